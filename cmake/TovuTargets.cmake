@@ -1,0 +1,52 @@
+# tovu_add_library(<name> SOURCES ... [QT ...] [LINKS ...])
+# One static library per src/ folder, exported as tovu::<name>.
+function(tovu_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;QT;LINKS" ${ARGN})
+  add_library(tovu_${name} STATIC ${ARG_SOURCES})
+  add_library(tovu::${name} ALIAS tovu_${name})
+  target_include_directories(tovu_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(tovu_${name} PRIVATE -Wall -Wextra)
+  foreach(qt IN LISTS ARG_QT)
+    target_link_libraries(tovu_${name} PUBLIC Qt6::${qt})
+  endforeach()
+  target_link_libraries(tovu_${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# tovu_add_test(<folder> <name> SOURCES ... [LINKS ...] [XVFB])
+# A Qt Test program registered with CTest and labelled with its folder.
+function(tovu_add_test folder name)
+  cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LINKS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    TOVU_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    TOVU_SHARED_DATA_DIR="${TOVU_SHARED_DATA_DIR}"
+    TOVU_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  if(ARG_XVFB)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${folder} TIMEOUT 600)
+endfunction()
+
+# tovu_add_bench(<name> SOURCES ... [LINKS ...])
+function(tovu_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LINKS})
+  target_compile_definitions(${name} PRIVATE
+    TOVU_SHARED_DATA_DIR="${TOVU_SHARED_DATA_DIR}" TOVU_BUILD_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# tovu_add_fuzzer(<name> SOURCES ... [LINKS ...]): libFuzzer target, clang only.
+function(tovu_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()

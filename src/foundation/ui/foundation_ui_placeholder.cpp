@@ -1,0 +1,1 @@
+// Removed once screen_info lands.
