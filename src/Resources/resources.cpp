@@ -1,0 +1,1 @@
+// Anchor of the resource library; resource collections are added to this target.
