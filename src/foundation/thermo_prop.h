@@ -1,0 +1,42 @@
+#pragma once
+// Temperature-dependent thermodynamic quantities: log10 K of a reaction from its log K
+// data, and the Debye-Hückel A, B and B-dot of the extended (B-dot) activity model
+// (Helgeson 1969) from the degree-7 fits of the EQ3/6 table.
+
+#include <QList>
+
+#include <memory>
+
+struct one_bdot_properties;
+struct one_rxn_eqk;
+
+class thermo_prop
+{
+public:
+    // The evaluator carries its own copy of the built-in EQ3/6 table.
+    thermo_prop();
+    ~thermo_prop();
+    thermo_prop(const thermo_prop &) = delete;
+    thermo_prop &operator=(const thermo_prop &) = delete;
+
+    // New built-in EQ3/6 Debye-Hückel table with its fits; the caller owns it.
+    one_bdot_properties *set_DebyeHuckel_coeffsEQ36();
+
+    // log10 K at T (°C): polynomial form 0 or van't Hoff form 3; any other form logs
+    // one line and gives 0.
+    double eqk_Log10(one_rxn_eqk *eqk, double T);
+    // Polynomial form: c[0] + sum c[i] T^q[i], plus log10(factor) when factor is not 1.
+    // A record without coefficients, or with fewer powers than coefficients, gives 0.
+    double eqk_Log10_polynom(one_rxn_eqk *eqk, double T);
+
+    // A, B and B-dot at T (°C) from this evaluator's table; the list is not read.
+    double DebyeHuckel_coefA(const QList<double> &values, double T);
+    double DebyeHuckel_coefB(const QList<double> &values, double T);
+    double DebyeHuckel_bDot(const QList<double> &values, double T);
+
+    // The evaluator's own table (the fits above come from it).
+    one_bdot_properties *bdot_table() const { return table.get(); }
+
+private:
+    std::unique_ptr<one_bdot_properties> table;
+};

@@ -1,1 +1,0 @@
-// Removed once screen_info lands.

@@ -1,0 +1,78 @@
+#pragma once
+// Screen sizes of the main window, its pages and the result viewer, the standard
+// position of a window, and a description of the platform. Measures the primary
+// screen once, when constructed; never shown.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class screen_info;
+}
+QT_END_NAMESPACE
+
+// The sizes as a pure function of a screen, so they can be checked without one.
+struct screen_sizes
+{
+    QSize scrSize90;     // 90% of the screen size, truncated
+    QRect scrGeometry;   // the screen geometry
+
+    static screen_sizes from_screen(QSize size, QRect geometry);
+
+    int window_main_width() const;
+    int window_main_height() const;
+    int setup_height() const;
+    int result_height() const;
+
+    // Where a window at current goes: left alone when x and y are both at least 10,
+    // otherwise centred by the helper's own size, but never above or left of the screen.
+    QPoint standard_position(QPoint current, QSize own) const;
+};
+
+class screen_info : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit screen_info(QWidget *parent = nullptr);
+    ~screen_info() override;
+
+    QSize scrSize90;       // 90% of the primary screen's size
+    QRect scrGeometry;     // primary screen geometry
+    QSize scrSize;         // width and height of scrGeometry
+    QString kernelType;
+    QString kernelVersion;
+    QString cpuArchitecture;
+    QString productType;
+    QString productVersion;
+    QString productName;
+    QString hostName;
+
+    int window_main_width();
+    int window_main_height();
+    int login_width() { return 580; }
+    int login_height() { return 680; }
+    int mainMenu_width() { return 700; }
+    int mainMenu_height() { return 540; }
+    int simfile_width() { return 800; }
+    int simfile_height() { return 540; }
+    int setup_width() { return 1028; }
+    int setup_height();
+    int result_width() { return 780; }
+    int result_height();
+
+    // Moves w to the standard position unless it already lies away from the top-left corner.
+    void scrPosition_center(QWidget *w);
+    // Writes the platform description to the debug output.
+    void platformInfo();
+    void generalInfo() {}
+
+private:
+    screen_sizes sizes() const;
+
+    Ui::screen_info *ui;
+};
