@@ -65,12 +65,12 @@ QString global::tokenExpr() { return QStringLiteral("\\s+|\\n|\\r|\\t"); }
 
 QString global::url_tovueq_postNews()
 {
-    return QStringLiteral("https://raw.githubusercontent.com/corvane/tovueq/main/tovueq-news.json");
+    return QStringLiteral("https://www.corvane.example/tovueq/tovueq-news.json");
 }
 
 QString global::url_tovueq_postUpdate()
 {
-    return QStringLiteral("https://raw.githubusercontent.com/corvane/tovueq/main/tovueq-update.json");
+    return QStringLiteral("https://www.corvane.example/tovueq/tovueq-update.json");
 }
 
 double global::default_cMolar() { return 1e-4; }

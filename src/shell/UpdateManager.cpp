@@ -1,0 +1,227 @@
+#include "UpdateManager.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QVersionNumber>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool allowLocal = false;
+
+const char *tooLargeProperty = "tovu_tooLarge";
+
+QString textOf(const QJsonObject &o, const char *key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString();
+}
+
+// A whole number within the 32-bit range, else 0.
+qint32 timecodeOf(const QJsonObject &o)
+{
+    const QJsonValue v = o.value(QLatin1String("timecode"));
+    if (!v.isDouble())
+        return 0;
+    const double d = v.toDouble();
+    if (d != std::floor(d) || d < std::numeric_limits<qint32>::min() || d > std::numeric_limits<qint32>::max())
+        return 0;
+    return static_cast<qint32>(d);
+}
+
+} // namespace
+
+UpdateManager::UpdateManager(QObject *parent)
+    : QObject(parent), network(new QNetworkAccessManager())
+{
+}
+
+UpdateManager::~UpdateManager()
+{
+    delete network;
+}
+
+void UpdateManager::setUpdateUrl(const QUrl &url) { urlUpdate = url; }
+void UpdateManager::setNewsUrl(const QUrl &url) { urlNews = url; }
+void UpdateManager::setCurrentVersion(const QString &version) { currentVersion = version; }
+
+void UpdateManager::setAllowLocalForTesting(bool allow) { allowLocal = allow; }
+
+bool UpdateManager::isAllowedUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (!allowLocal)
+        return false;
+    if (scheme == QLatin1String("file"))
+        return true;
+    return scheme == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
+}
+
+void UpdateManager::checkAll()
+{
+    checkForUpdates();
+    checkForNews();
+}
+
+QNetworkReply *UpdateManager::get(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(transfer_timeout_ms);
+    // Never follow a redirect from https down to plain http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = network->get(request);
+    // Drop a reply that announces or delivers more than the cap, before it is buffered whole.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > max_reply_bytes || total > max_reply_bytes) {
+            if (!reply->property(tooLargeProperty).toBool()) {
+                reply->setProperty(tooLargeProperty, true);
+                reply->abort();
+            }
+        }
+    });
+    return reply;
+}
+
+bool UpdateManager::takeBody(QNetworkReply *reply, QByteArray &body, QString &failure, const char *tooLarge)
+{
+    reply->deleteLater();
+    if (reply->property(tooLargeProperty).toBool()) {
+        failure = QString::fromLatin1(tooLarge);
+        return false;
+    }
+    // A redirect may only land on an address we would have fetched ourselves.
+    if (!isAllowedUrl(reply->url())) {
+        failure = QStringLiteral("Refused redirected address.");
+        return false;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        failure = reply->errorString();
+        return false;
+    }
+    body = reply->read(max_reply_bytes + 1);
+    if (body.size() > max_reply_bytes) {
+        failure = QString::fromLatin1(tooLarge);
+        return false;
+    }
+    return true;
+}
+
+void UpdateManager::checkForUpdates()
+{
+    if (!urlUpdate.isValid() || urlUpdate.isEmpty()) {
+        emit updateCheckFailed(QStringLiteral("Invalid update URL."));
+        return;
+    }
+    if (!isAllowedUrl(urlUpdate)) {
+        emit updateCheckFailed(QStringLiteral("Refused update URL: only https is allowed."));
+        return;
+    }
+    QNetworkReply *reply = get(urlUpdate);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { handleUpdateReply(reply); });
+}
+
+void UpdateManager::checkForNews()
+{
+    if (!urlNews.isValid() || urlNews.isEmpty()) {
+        emit newsCheckFailed(QStringLiteral("Invalid news URL."));
+        return;
+    }
+    if (!isAllowedUrl(urlNews)) {
+        emit newsCheckFailed(QStringLiteral("Refused news URL: only https is allowed."));
+        return;
+    }
+    QNetworkReply *reply = get(urlNews);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { handleNewsReply(reply); });
+}
+
+TovuUpdateInfo UpdateManager::parseUpdateInfo(const QJsonObject &manifest)
+{
+    TovuUpdateInfo info;
+    info.timecode = timecodeOf(manifest);
+    info.version = textOf(manifest, "version");
+    info.versionold = textOf(manifest, "versionold");
+    info.title = textOf(manifest, "title");
+    info.releasedate = textOf(manifest, "releasedate");
+    info.urldownload = textOf(manifest, "urldownload");
+    info.urlreleasenote = textOf(manifest, "urlreleasenote");
+    return info;
+}
+
+QList<TovuNewsItem> UpdateManager::parseNewsItems(const QJsonObject &feed)
+{
+    QList<TovuNewsItem> items;
+    const QJsonValue list = feed.value(QLatin1String("newsitems"));
+    if (!list.isArray())
+        return items;
+    for (const QJsonValue &element : list.toArray()) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject o = element.toObject();
+        TovuNewsItem item;
+        item.timecode = timecodeOf(o);
+        item.newsdate = textOf(o, "newsdate");
+        item.version = textOf(o, "version");
+        item.title = textOf(o, "title");
+        item.remark = textOf(o, "remark");
+        item.urlnews = textOf(o, "urlnews");
+        items.append(item);
+    }
+    return items;
+}
+
+void UpdateManager::handleUpdateReply(QNetworkReply *reply)
+{
+    QByteArray body;
+    QString failure;
+    if (!takeBody(reply, body, failure, "Update information too large.")) {
+        emit updateCheckFailed(failure);
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        emit updateCheckFailed(QStringLiteral("Unable to parse update information."));
+        return;
+    }
+    const TovuUpdateInfo info = parseUpdateInfo(doc.object());
+    emit updateCheckFinished(info);
+
+    const QVersionNumber current = QVersionNumber::fromString(currentVersion);
+    const QVersionNumber published = QVersionNumber::fromString(info.version);
+    if (current.isNull() || published.isNull()) {
+        emit updateCheckFailed(QStringLiteral("Invalid application version number."));
+        return;
+    }
+    const int order = QVersionNumber::compare(current, published);
+    if (order < 0)
+        emit updateAvailable(info);
+    else if (order == 0)
+        emit applicationIsCurrent(info);
+    else
+        emit applicationIsNewer(info);
+}
+
+void UpdateManager::handleNewsReply(QNetworkReply *reply)
+{
+    QByteArray body;
+    QString failure;
+    if (!takeBody(reply, body, failure, "News information too large.")) {
+        emit newsCheckFailed(failure);
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        emit newsCheckFailed(QStringLiteral("Unable to parse news information."));
+        return;
+    }
+    emit newsCheckFinished(parseNewsItems(doc.object()));
+}

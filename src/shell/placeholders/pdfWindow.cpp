@@ -1,0 +1,17 @@
+#include "pdfWindow.h"
+
+#include "placeholder_page.h"
+
+#include <QCoreApplication>
+
+pdfWindow::pdfWindow(QMainWindow *parent) : QMainWindow(parent)
+{
+    auto *centre = new QWidget(this);
+    placeholder::fill(centre, QStringLiteral("Guide viewer"));
+    setCentralWidget(centre);
+    resize(600, 400);
+}
+
+void pdfWindow::open(const QUrl &url) { setWindowTitle(url.fileName()); }
+
+void pdfWindow::on_actionQuit_triggered() { QCoreApplication::quit(); }
