@@ -1,0 +1,171 @@
+#include "SparseLUSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+SparseLUSolver::SparseLUSolver(int size)
+{
+    setSize(size);
+}
+
+void SparseLUSolver::setSize(int size)
+{
+    n = std::max(size, 0);
+    rows.resize(std::size_t(n));
+    for (Row &r : rows)
+        r.clear();
+    // The factors keep their buffers for the next factorize; they are unused until then.
+    factorized = false;
+    errorText = QString();
+}
+
+const double *SparseLUSolver::find(const Row &row, int col)
+{
+    auto it = std::lower_bound(row.begin(), row.end(), col,
+                               [](const std::pair<int, double> &e, int c) { return e.first < c; });
+    return (it != row.end() && it->first == col) ? &it->second : nullptr;
+}
+
+double SparseLUSolver::entry(int row, int col) const
+{
+    const double *v = find(rows[std::size_t(row)], col);
+    return v ? *v : 0.0;
+}
+
+void SparseLUSolver::setEntry(int row, int col, double value)
+{
+    Row &r = rows[std::size_t(row)];
+    factorized = false;
+    // Entries given in column order, as the linear systems of a pass are, append.
+    if ((value < 0.0 || value > 0.0) && (r.empty() || r.back().first < col)) {
+        r.push_back({col, value});
+        return;
+    }
+    auto it = std::lower_bound(r.begin(), r.end(), col,
+                               [](const std::pair<int, double> &e, int c) { return e.first < c; });
+    const bool present = it != r.end() && it->first == col;
+    if (value < 0.0 || value > 0.0) {
+        if (present)
+            it->second = value;
+        else
+            r.insert(it, {col, value});
+    } else if (present) {
+        r.erase(it);
+    }
+    factorized = false;
+}
+
+bool SparseLUSolver::factorize(double tol)
+{
+    factorized = false;
+    pivotTol = tol;
+    errorText = QString();
+    lu = rows; // keeps the capacity of earlier factors
+    perm.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        perm[std::size_t(i)] = i;
+
+    // cur[r]: index in row r of its first entry at a column not yet eliminated. Columns
+    // left of it hold the row's multipliers, so the entry at column k, if any, sits there.
+    cur.assign(std::size_t(n), 0);
+    for (int k = 0; k < n; ++k) {
+        // Pivot: largest magnitude in column k; the first position wins a tie.
+        int best = -1;
+        double bestMag = 0.0;
+        for (int p = k; p < n; ++p) {
+            const int r = perm[std::size_t(p)];
+            const Row &R = lu[std::size_t(r)];
+            const std::size_t c = cur[std::size_t(r)];
+            if (c < R.size() && R[c].first == k && std::fabs(R[c].second) > bestMag) {
+                bestMag = std::fabs(R[c].second);
+                best = p;
+            }
+        }
+        if (best < 0 || tol > bestMag) {
+            errorText = QStringLiteral("Singular matrix at elimination step %1 (largest pivot magnitude = %2).")
+                            .arg(k)
+                            .arg(bestMag, 0, 'g', 6);
+            return false;
+        }
+        if (best != k)
+            std::swap(perm[std::size_t(k)], perm[std::size_t(best)]);
+        const int pr = perm[std::size_t(k)];
+        const Row &P = lu[std::size_t(pr)];
+        const std::size_t pk = cur[std::size_t(pr)];
+        const double f = P[pk].second;
+        const auto pStart = P.begin() + std::ptrdiff_t(pk + 1);
+
+        for (int j = k + 1; j < n; ++j) {
+            const int rr = perm[std::size_t(j)];
+            Row &R = lu[std::size_t(rr)];
+            const std::size_t rc = cur[std::size_t(rr)];
+            if (rc >= R.size() || R[rc].first != k)
+                continue;
+            const double mult = R[rc].second / f;
+            R[rc].second = mult;
+            cur[std::size_t(rr)] = rc + 1;
+            // R[c] -= mult * P[c] for c > k: merge the two sorted tails, filling in.
+            merged.clear();
+            merged.insert(merged.end(), R.begin(), R.begin() + std::ptrdiff_t(rc + 1));
+            auto r = R.begin() + std::ptrdiff_t(rc + 1);
+            auto p = pStart;
+            while (r != R.end() || p != P.end()) {
+                if (p == P.end() || (r != R.end() && r->first < p->first)) {
+                    merged.push_back(*r++);
+                } else if (r == R.end() || p->first < r->first) {
+                    merged.push_back({p->first, 0.0 - mult * p->second});
+                    ++p;
+                } else {
+                    merged.push_back({r->first, r->second - mult * p->second});
+                    ++r;
+                    ++p;
+                }
+            }
+            R.swap(merged);
+        }
+        cur[std::size_t(pr)] = pk + 1;
+    }
+    factorized = true;
+    return true;
+}
+
+bool SparseLUSolver::solve(const QList<double> &b, QList<double> &x) const
+{
+    if (!factorized) {
+        errorText = QStringLiteral("solve() called before a successful factorize().");
+        return false;
+    }
+    if (b.size() != n) {
+        errorText = QStringLiteral("Size mismatch: b.size()=%1, matrix n=%2.").arg(b.size()).arg(n);
+        return false;
+    }
+    x.resize(n);
+    std::vector<double> y(std::size_t(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        const int r = perm[std::size_t(i)];
+        double s = b[r];
+        for (const auto &[c, v] : lu[std::size_t(r)]) {
+            if (c >= i)
+                break;
+            s -= v * y[std::size_t(c)];
+        }
+        y[std::size_t(i)] = s;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const Row &R = lu[std::size_t(perm[std::size_t(i)])];
+        double s = y[std::size_t(i)];
+        double g = 0.0;
+        for (const auto &[c, v] : R) {
+            if (c > i)
+                s -= v * x[c];
+            else if (c == i)
+                g = v;
+        }
+        if (pivotTol > std::fabs(g)) {
+            errorText = QStringLiteral("Near-zero diagonal in U at position %1 during back-substitution.").arg(i);
+            return false;
+        }
+        x[i] = s / g;
+    }
+    return true;
+}

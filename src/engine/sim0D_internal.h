@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers shared by the engine's transfer and condition code.
+
+#include "data_struct.h"
+#include "sim_data.h"
+#include "sim_records.h"
+
+#include <QString>
+
+#include <string>
+
+namespace sim0D_internal {
+
+inline std::string u8(const QString &s)
+{
+    return s.toStdString();
+}
+
+// Species position of the first species of that name, or -9.
+inline int speciesIndex(const sim_model &m, const std::string &name)
+{
+    for (int i = 0; i < m.nspecies; ++i) {
+        if (m.solutes[std::size_t(i)].name == name)
+            return i;
+    }
+    return engine_not_found;
+}
+
+// The batch's gas that is O2: composition of the essential oxygen element alone, 2 atoms.
+inline bool isO2Gas(const sim_data *sd, const QString &name)
+{
+    for (const one_gas *g : sd->gases) {
+        if (g->name != name || !g->composition)
+            continue;
+        const one_comp_elements *c = g->composition;
+        return c->element.size() == 1 && c->element[0] == sd->nameO && c->stoich.value(0) == 2.0;
+    }
+    return false;
+}
+
+
+} // namespace sim0D_internal

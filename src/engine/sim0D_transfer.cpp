@@ -1,0 +1,353 @@
+// Transfer of the batch and the water into the solver records. Its order fixes the
+// numbering of the unknowns (solutes in use, then gases in use) and of the reactions.
+
+#include "sim0D.h"
+#include "sim0D_internal.h"
+
+#include "data_struct.h"
+#include "sim_data.h"
+#include "water_struct.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace {
+
+using namespace sim0D_internal;
+
+void buildComposition(const sim_data *sd, const std::vector<pt0D_chem> &elements, const one_comp_elements *comp,
+                      std::vector<pt0D_chem_comp> &out, QList<QString> &errors, const QString &prefix)
+{
+    out.clear();
+    out.reserve(elements.size());
+    for (std::size_t e = 0; e < elements.size(); ++e)
+        out.push_back({int(e), elements[e].element, 0.0});
+    if (!comp)
+        return;
+    for (int k = 0; k < comp->element.size(); ++k) {
+        const QString &name = comp->element[k];
+        int found = -1;
+        for (int e = 0; e < sd->elements.size(); ++e) {
+            if (sd->elements[e]->symbol == name) {
+                found = e;
+                break;
+            }
+        }
+        if (found < 0) {
+            errors.append(prefix + "idx of element [ " + name + " ] not found");
+            continue;
+        }
+        out[std::size_t(found)].stoich = comp->stoich.value(k);
+    }
+}
+
+} // namespace
+
+void sim0D::setup_mat_solver()
+{
+    nmat = std::make_unique<pt0D_numeric_mat>(mdl->nspecies);
+}
+
+void sim0D::setup_pt_rxn_C()
+{
+    const std::size_t n = std::size_t(mdl->nspecies);
+    conc = std::make_unique<pt0D_rxn_C>();
+    const double c0 = gl.default_cmolal();
+    conc->molality.assign(n, c0);
+    conc->molality_prev.assign(n, c0);
+    conc->lnmolality.assign(n, std::log(c0));
+}
+
+pt0D_rxn *sim0D::transfer_data_one_rxn(one_rxn *rxn)
+{
+    auto *r = new pt0D_rxn();
+    r->name = u8(rxn->name);
+    const std::size_t n = std::size_t(mdl->nspecies);
+    r->stoich.assign(n, 0.0);
+
+    const one_comp_solutes *st = rxn->composition;
+    const int entries = st ? int(st->solute.size()) : 0;
+    r->species.assign(std::max(n, std::size_t(entries)), std::string());
+    r->speciesstoich.assign(std::max(n, std::size_t(entries)), 0.0);
+    if (st && st->stoich.size() < st->solute.size())
+        errors.append("#### error : reaction " + rxn->name + ", stoichiometry shorter than its species list");
+    for (int j = 0; j < entries; ++j) {
+        const double nu = st->stoich.value(j);
+        const int e = speciesByName.value(st->solute[j], engine_not_found);
+        if (e < 0) {
+            if (isO2Gas(sdata, st->solute[j]))
+                r->o2gShift = nu;
+            continue;
+        }
+        r->stoich[std::size_t(e)] = nu;
+        r->species[std::size_t(j)] = mdl->solutes[std::size_t(e)].name;
+        r->speciesstoich[std::size_t(j)] = nu;
+        if (isO2Gas(sdata, st->solute[j]))
+            r->o2gShift = nu;
+    }
+    for (std::size_t e = 0; e < n; ++e) {
+        if (r->stoich[e] != 0.0)
+            r->terms.push_back({int(e), r->stoich[e]});
+    }
+
+    if (const one_rxn_eqk *k = rxn->eqk) {
+        if (k->type_eqn == eqkLog10_polynom || k->type_eqn == eqkLog10_vantHoff)
+            r->eqntype = k->type_eqn;
+        r->order = int(k->coeff.size());
+        r->coeff.assign(k->coeff.begin(), k->coeff.end());
+        if (k->quotient.size() < k->coeff.size())
+            errors.append("#### error : reaction " + rxn->name + ", fewer powers than log K coefficients");
+        r->quotient.assign(k->quotient.begin(), k->quotient.begin() + std::min(k->quotient.size(), k->coeff.size()));
+        r->lnK25 = k->lnK25;
+        r->dH = k->dH;
+    }
+    r->satfactor = rxn->satfactor > 0.0 ? rxn->satfactor : 1.0;
+    r->ne = rxn->ne;
+    r->rdxcratio = rxn->rdxcratio;
+    return r;
+}
+
+void sim0D::transfer_data()
+{
+    const one_ctrlset *cs = sdata->ctrlset;
+
+    // 1. Control record.
+    ctrl = std::make_unique<sim_ctrl>();
+    if (cs) {
+        ctrl->matsolver = cs->matsolver;
+        ctrl->pivottol = cs->pivottol;
+        ctrl->csolvitmax = cs->csolvitmax;
+        ctrl->csolvcvg = cs->csolvcvg;
+        ctrl->csolvcmin = cs->csolvcmin;
+        ctrl->csolvcmax = cs->csolvcmax;
+        ctrl->csdxbound = cs->csdxbound;
+        ctrl->csdxreset = cs->csdxreset;
+        ctrl->csolvclip = cs->csolvclip;
+        ctrl->csjtrimflag = cs->csjtrimflag;
+        ctrl->csjtrim = cs->csjtrim;
+        ctrl->cscbtrimflag = cs->cscbtrimflag;
+        ctrl->cscbtrim = cs->cscbtrim;
+        ctrl->csalktrimflag = cs->csalktrimflag;
+        ctrl->csalktrim = cs->csalktrim;
+    } else {
+        errors.append("#### error : the batch has no control set");
+    }
+    ctrl->activitymethod = water->activitymethod;
+    ctrl->activitywater = water->activitywater;
+    const bool redoxMode = cs && cs->redox;
+
+    // 2. Model and results records.
+    mdl = std::make_unique<sim_model>();
+    mdl->results = std::make_unique<pt0D_results>();
+    pt0D_results &res = *mdl->results;
+
+    // 3. Debye-Hueckel reference lists.
+    dhref = std::make_unique<pt0D_rxn_DHref>();
+    if (const one_bdot_properties *t = sdata->bdot) {
+        for (int i = 0; i < t->DHbdot.size(); ++i) {
+            dhref->adh.push_back(t->adh.value(i));
+            dhref->bdh.push_back(t->bdh.value(i));
+            dhref->bdot.push_back(t->bdot.value(i));
+        }
+    }
+
+    // 4. Elements.
+    mdl->nelements = int(sdata->elements.size());
+    for (const one_element *e : sdata->elements)
+        mdl->elements.push_back({u8(e->symbol), e->molwt});
+
+    // 5. Solutes in use.
+    for (int i = 0; i < sdata->solutes.size(); ++i) {
+        const one_solute *s = sdata->solutes[i];
+        if (!s->inuse) {
+            qDebug() << "SD: solute " << s->name << "not in use";
+            continue;
+        }
+        const int pos = mdl->nspecies++;
+        // Reactions map their species by name onto the first species of that name.
+        if (!speciesByName.contains(s->name))
+            speciesByName.insert(s->name, pos);
+        pt0D_solute sp;
+        sp.index = i;
+        sp.name = u8(s->name);
+        sp.formula = u8(s->formula);
+        sp.type = "aqueous";
+        sp.charge = s->charge;
+        sp.DHazero = s->DHazero;
+        sp.molwt = s->molwt;
+        if (s->name == sdata->nameHplus)
+            ctrl->idxH = pos;
+        else if (s->name == sdata->nameH2O)
+            ctrl->idxH2O = pos;
+        else if (s->name == sdata->nameO2aq)
+            ctrl->idxO2 = pos;
+        buildComposition(sdata, mdl->elements, s->composition, sp.composition, errors, "#### ");
+        mdl->solutes.push_back(std::move(sp));
+        res.solutes_property.push_back({});
+    }
+
+    // 6. Gases in use: the last ngases species.
+    for (int i = 0; i < sdata->gases.size(); ++i) {
+        const one_gas *g = sdata->gases[i];
+        if (!g->inuse) {
+            qDebug() << "SD: gas rxn " << g->name << "not in use";
+            continue;
+        }
+        if (!speciesByName.contains(g->name))
+            speciesByName.insert(g->name, mdl->nspecies);
+        pt0D_solute sp;
+        sp.index = int(sdata->solutes.size()) + mdl->ngases;
+        sp.name = u8(g->name);
+        sp.formula = u8(g->formula);
+        sp.type = "gas";
+        sp.molwt = g->molwt;
+        buildComposition(sdata, mdl->elements, g->composition, sp.composition, errors, QString());
+        mdl->solutes.push_back(std::move(sp));
+        res.solutes_property.push_back({});
+        ++mdl->nspecies;
+        ++mdl->ngases;
+    }
+
+    // 7. Solids in use (carried only).
+    for (int i = 0; i < sdata->solids.size(); ++i) {
+        const one_solid *s = sdata->solids[i];
+        if (!s->inuse) {
+            qDebug() << "SD: solid " << s->name << "not in use";
+            continue;
+        }
+        pt0D_solid so;
+        so.index = i;
+        so.name = u8(s->name);
+        so.formula = u8(s->formula);
+        so.densitymolar = s->densitymolar;
+        so.densitymass = s->densitymass;
+        buildComposition(sdata, mdl->elements, nullptr, so.composition, errors, QString());
+        mdl->solids.push_back(std::move(so));
+        res.solids_property.push_back({});
+        ++mdl->nsolids;
+    }
+
+    // 8, 9. Aqueous and gas reactions in use.
+    auto takeReactions = [&](const QList<one_rxn *> &list, std::vector<pt0D_rxn> &out, int &count,
+                             std::vector<pt0D_rxn_property> &props, const char *tag) {
+        out.clear();
+        count = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            one_rxn *r = list[i];
+            if (!r->inuse) {
+                qDebug() << tag << r->name << "not in use";
+                continue;
+            }
+            std::unique_ptr<pt0D_rxn> built(transfer_data_one_rxn(r));
+            built->index = i;
+            out.push_back(std::move(*built));
+            ++count;
+        }
+        props.assign(out.size(), pt0D_rxn_property());
+    };
+    takeReactions(sdata->rxnsAq, mdl->rxnsfast, mdl->nrxnfast, res.rxnsfast_property, "SD: aqueous rxn ");
+    takeReactions(sdata->rxnsGas, mdl->rxnsgas, mdl->nrxngas, res.rxnsgas_property, "SD: gas rxn ");
+
+    // 10. Swap reactions of the water's conditions, then of its O2(aq) condition.
+    mdl->rxnsslow.clear();
+    mdl->nrxnslow = 0;
+    auto addSwap = [&](one_rxn *r, double satfactor, bool setSat) {
+        std::unique_ptr<pt0D_rxn> built(transfer_data_one_rxn(r));
+        if (setSat)
+            built->satfactor = satfactor;
+        mdl->rxnsslow.push_back(std::move(*built));
+        ++mdl->nrxnslow;
+        return &mdl->rxnsslow.back();
+    };
+    auto findRxn = [](const QList<one_rxn *> &list, const QString &name) -> one_rxn * {
+        for (one_rxn *r : list) {
+            if (r->name == name)
+                return r;
+        }
+        return nullptr;
+    };
+    auto swapFor = [&](const one_elementComp *c, bool gasAllowed) {
+        switch (c->compoption) {
+        case 1:
+        case 3: {
+            if (c->compoption == 3 && !gasAllowed)
+                break;
+            const QString &name = c->compoption == 1 ? c->solidname : c->gasname;
+            one_rxn *r = findRxn(c->compoption == 1 ? sdata->rxnsSolid : sdata->rxnsGas, name);
+            if (!r) {
+                qDebug() << "SD: ## swap reaction " << name << " not in this set";
+                break;
+            }
+            addSwap(r, c->statsat ? c->satfactor : 1.0, true);
+            break;
+        }
+        case 2:
+            if (c->typeeqn == 1) {
+                if (!sdata->rxnH2ORedox) {
+                    errors.append("#### error : redox pair with the water half reaction, but the batch has none");
+                    break;
+                }
+                pt0D_rxn *s = addSwap(sdata->rxnH2ORedox, 1.0, false);
+                s->ne = sdata->rxnH2ORedox->ne;
+                s->rdxcratio = sdata->rxnH2ORedox->rdxcratio;
+            } else {
+                for (const one_rxnRedox *p : sdata->redoxpairs) {
+                    if (p->redoxpair && p->redoxpair->name == c->redoxname) {
+                        pt0D_rxn *s = addSwap(p->redoxpair, 1.0, false);
+                        s->ne = p->ne;
+                        s->rdxcratio = p->concnratio;
+                        break;
+                    }
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    };
+    for (const one_elementComp *c : water->composition)
+        swapFor(c, true);
+    if (water->redoxO2g && (water->redoxO2g->compoption == 1 || water->redoxO2g->compoption == 2))
+        swapFor(water->redoxO2g, false);
+    res.rxnsslow_property.assign(mdl->rxnsslow.size(), pt0D_rxn_property());
+
+    // 11. Water conditions.
+    transfer_data_water();
+
+    // 12. Redox patch.
+    if (redoxMode) {
+        if (sdata->rxnH2ORedox) {
+            mdl->rxnH2O.reset(transfer_data_one_rxn(sdata->rxnH2ORedox));
+        } else {
+            errors.append("#### error : redox mode, but the batch has no water half reaction");
+        }
+        for (pt0D_water_set &set : wset->sets) {
+            if (set.swapkind != 2 || set.swapidx < 0 || set.swapidx >= int(mdl->rxnsslow.size()))
+                continue;
+            pt0D_rxn &s = mdl->rxnsslow[std::size_t(set.swapidx)];
+            if (set.typeeqn == 1) {
+                set.found = false;
+                if (mdl->rxnH2O) {
+                    s.ne = mdl->rxnH2O->ne;
+                    s.rdxcratio = mdl->rxnH2O->rdxcratio;
+                }
+                continue;
+            }
+            pt0D_rxn *hit = nullptr;
+            for (pt0D_rxn &f : mdl->rxnsfast) {
+                if (f.name == set.swapname)
+                    hit = &f;
+            }
+            if (!hit) {
+                qDebug() << "S0: #### swap redox reaction not found";
+                continue;
+            }
+            set.found = true;
+            hit->rdxused = true;
+            s.ne = hit->ne;
+            s.rdxcratio = hit->rdxcratio;
+        }
+    }
+    fold_o2g_couples();
+}

@@ -1,0 +1,300 @@
+// The water's composition conditions as solver-side condition sets, the Eh reaction
+// folded into couples written with O2(g), and the checks of the transferred model.
+
+#include "sim0D.h"
+#include "sim0D_internal.h"
+
+#include "data_struct.h"
+#include "sim_data.h"
+#include "water_struct.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+using namespace sim0D_internal;
+
+void sim0D::transfer_data_water()
+{
+    wset = std::make_unique<pt0D_water>();
+    wset->TC = water->TC;
+    wset->densitymass = water->densitymass;
+    wset->Ehimposed = water->Ehimposed;
+    mdl->results->density = {water->densitymass};
+
+    const std::string H2O = u8(sdata->nameH2O);
+    const std::string Hplus = u8(sdata->nameHplus);
+    const std::string O2aq = u8(sdata->nameO2aq);
+
+    auto addTerm = [&](pt0D_water_set &set, const std::string &name, double coef) {
+        set.terms.push_back(name);
+        set.termcoef.push_back(coef);
+        set.termidx.push_back(speciesIndex(*mdl, name));
+        ++set.nterms;
+    };
+    // Every solute holding the element, or the one named; gases are not dissolved
+    // matter, so they never enter a mass balance.
+    auto elementTerms = [&](pt0D_water_set &set, const one_elementComp *c) {
+        if (c->solute == c->element) {
+            for (int k = 0; k < c->solutesEl.size(); ++k)
+                addTerm(set, u8(c->solutesEl[k]), c->solutesElStoich.value(k));
+        } else {
+            addTerm(set, u8(c->solute), 1.0);
+        }
+    };
+    auto findSwap = [&](pt0D_water_set &set, const QString &name) {
+        set.swapname = u8(name);
+        set.swapidx = -1;
+        for (int s = 0; s < int(mdl->rxnsslow.size()); ++s) {
+            if (mdl->rxnsslow[std::size_t(s)].name == set.swapname)
+                set.swapidx = s;
+        }
+        return set.swapidx >= 0;
+    };
+    auto redoxPair = [&](pt0D_water_set &set, const one_elementComp *c) {
+        set.typeeqn = c->typeeqn;
+        if (!findSwap(set, c->redoxname))
+            return;
+        set.swap = true;
+        set.swapkind = 2;
+        set.solratio = c->solratio;
+        const one_rxnRedox *pair = nullptr;
+        if (set.typeeqn == 1) {
+            pair = sdata->rxnRedox_h2oRedox;
+        } else {
+            for (const one_rxnRedox *p : sdata->redoxpairs) {
+                if (p->rxnname == c->redoxname) {
+                    pair = p;
+                    break;
+                }
+            }
+        }
+        if (set.typeeqn == 1 && !pair) {
+            // The water pair is always H+ and O2(aq).
+            set.pair1 = Hplus;
+            set.pair2 = O2aq;
+        } else if (pair) {
+            set.pair1 = u8(pair->solutenames.value(0));
+            set.pair2 = u8(pair->solutenames.value(1));
+        }
+        if (!set.pair1.empty())
+            set.pair1idx = speciesIndex(*mdl, set.pair1);
+        if (!set.pair2.empty())
+            set.pair2idx = speciesIndex(*mdl, set.pair2);
+    };
+
+    const int nel = mdl->nelements;
+    if (water->composition.size() < nel)
+        errors.append(QStringLiteral("#### error : water %1 has %2 composition entries for %3 elements")
+                          .arg(water->name)
+                          .arg(water->composition.size())
+                          .arg(nel));
+    for (int i = 0; i < nel && i < water->composition.size(); ++i) {
+        const one_elementComp *c = water->composition[i];
+        pt0D_water_set set;
+        set.element = u8(c->element);
+        set.index = i;
+        switch (c->compoption) {
+        case 0:
+            if (c->element == sdata->nameO || c->element == sdata->nameH2O) {
+                addTerm(set, H2O, 1.0);
+            } else if (c->element == sdata->nameH) {
+                addTerm(set, Hplus, 1.0);
+                set.fixedpH = water->typeH == 1;
+                set.fixedH = water->typeH == 0;
+                set.Hmolal = water->Hmolal;
+                set.pHcomp = water->pHcomp;
+            } else {
+                elementTerms(set, c);
+            }
+            set.value = c->molal;
+            if (set.nterms < 1)
+                qDebug() << "S0: ####  elemental composition, set " << i << ". " << c->element << ", nsp "
+                         << set.nterms;
+            break;
+        case 1:
+            if (findSwap(set, c->solidname)) {
+                set.swap = true;
+                set.swapkind = 1;
+            }
+            break;
+        case 2:
+            elementTerms(set, c);
+            set.value = c->molal;
+            redoxPair(set, c);
+            break;
+        case 3: {
+            addTerm(set, u8(c->gasname), 1.0);
+            set.swap = true;
+            set.swapkind = 3;
+            set.value = c->gascomp ? c->gascomp->concnfc : 0.0;
+            bool known = false;
+            for (const one_gas *g : sdata->gases)
+                known = known || g->name == c->gasname;
+            if (!known)
+                qDebug() << "S0: ####  gas species not on solutes list";
+            if (!c->gascomp)
+                errors.append("#### error : gas swap of element " + c->element + " on " + c->gasname +
+                              " has no gas condition");
+            else if (set.termidx[0] < 0)
+                errors.append("#### error : gas swap of element " + c->element + ", gas " + c->gasname +
+                              " is not among the species");
+            break;
+        }
+        default:
+            qDebug() << "OS: ####  unknow composition option " << c->compoption << ", water " << water->name
+                     << ", element " << c->element;
+            continue;
+        }
+        wset->sets.push_back(std::move(set));
+    }
+
+    if (water->redox && water->redoxO2g) {
+        const one_elementComp *c = water->redoxO2g;
+        pt0D_water_set set;
+        set.element = O2aq;
+        set.index = nel;
+        bool make = true;
+        switch (c->compoption) {
+        case 0:
+            addTerm(set, O2aq, 1.0);
+            set.value = c->molal;
+            break;
+        case 1:
+            if (findSwap(set, c->solidname)) {
+                set.swap = true;
+                set.swapkind = 1;
+            }
+            break;
+        case 2:
+            addTerm(set, O2aq, 1.0);
+            set.value = c->molal;
+            redoxPair(set, c);
+            break;
+        case 3:
+            make = false;
+            break;
+        default:
+            qDebug() << "OS: ####  unknow composition option " << c->compoption << ", water " << water->name
+                     << ", for O2(aq)";
+            make = false;
+            break;
+        }
+        if (make)
+            wset->sets.push_back(std::move(set));
+    }
+    wset->nsets = int(wset->sets.size());
+}
+
+double sim0D::eh_reaction_logK(double T, bool *ok) const
+{
+    *ok = false;
+    const one_bdot_properties *t = sdata->bdot;
+    if (!t || t->ehLogK.isEmpty() || t->ehLogK.size() != t->TC.size())
+        return 0.0;
+    // Lagrange interpolation through the tabulated points.
+    const int n = int(t->TC.size());
+    double v = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double w = 1.0;
+        for (int j = 0; j < n; ++j) {
+            if (j != i)
+                w *= (T - t->TC[j]) / (t->TC[i] - t->TC[j]);
+        }
+        v += w * t->ehLogK[i];
+    }
+    *ok = std::isfinite(v);
+    return v;
+}
+
+void sim0D::fold_o2g_couples()
+{
+    // A couple written with O2(g) (Fe+++ + 0.5 H2O = Fe++ + H+ + 0.25 O2(g)) becomes the
+    // couple in electrons by taking away c times the Eh reaction
+    // 2 H2O = O2(g) + 4 H+ + 4 e-: H2O gains 2c, H+ loses 4c, and 4c electrons sit on the
+    // reactant side (ne = -4c in the sign of the shared Eh function).
+    for (const pt0D_water_set &set : wset->sets) {
+        if (set.swapkind != 2 || set.typeeqn != 0 || set.swapidx < 0)
+            continue;
+        pt0D_rxn &r = mdl->rxnsslow[std::size_t(set.swapidx)];
+        if (r.o2gShift == 0.0 || r.o2gFolded)
+            continue;
+        const double c = r.o2gShift;
+        if (ctrl->idxH2O < 0 || ctrl->idxH < 0) {
+            errors.append("#### error : redox couple " + QString::fromStdString(r.name) +
+                          " written with O2(g) needs H2O and H+ among the species");
+            continue;
+        }
+        for (int i = 0; i < mdl->nspecies; ++i) {
+            if (isO2Gas(sdata, QString::fromStdString(mdl->solutes[std::size_t(i)].name)))
+                r.stoich[std::size_t(i)] = 0.0;
+        }
+        r.stoich[std::size_t(ctrl->idxH2O)] += 2.0 * c;
+        r.stoich[std::size_t(ctrl->idxH)] -= 4.0 * c;
+        r.terms.clear();
+        for (int e = 0; e < mdl->nspecies; ++e) {
+            if (r.stoich[std::size_t(e)] != 0.0)
+                r.terms.push_back({e, r.stoich[std::size_t(e)]});
+        }
+        r.ne = -4.0 * c;
+        r.o2gFolded = true;
+    }
+}
+
+void sim0D::check_model()
+{
+    if (ctrl->idxH2O < 0)
+        errors.append("#### error : " + sdata->nameH2O + " is not among the species in use");
+
+    auto checkRxn = [&](const pt0D_rxn &r) {
+        if (r.eqntype != eqkLog10_polynom && r.eqntype != eqkLog10_vantHoff)
+            errors.append("#### error : reaction " + QString::fromStdString(r.name) + ", unknown log K form");
+        else if (r.eqntype == eqkLog10_polynom && (r.order < 1 || int(r.quotient.size()) < r.order))
+            errors.append("#### error : reaction " + QString::fromStdString(r.name) + ", incomplete log K polynomial");
+    };
+    for (const pt0D_rxn &r : mdl->rxnsfast)
+        checkRxn(r);
+    for (const pt0D_rxn &r : mdl->rxnsgas)
+        checkRxn(r);
+    for (const pt0D_rxn &r : mdl->rxnsslow)
+        checkRxn(r);
+    if (mdl->rxnH2O)
+        checkRxn(*mdl->rxnH2O);
+
+    for (int k = 0; k < int(wset->sets.size()); ++k) {
+        const pt0D_water_set &s = wset->sets[std::size_t(k)];
+        const QString el = QString::fromStdString(s.element);
+        // A row that the charge balance or the alkalinity replaces needs no target.
+        const bool replaced = (water->chargebalance && k == cbidx) || (water->alkSet && k == alkidx);
+        if (s.swapidx < 0)
+            errors.append("#### error : condition on " + el + ": swap reaction " + QString::fromStdString(s.swapname) +
+                          " is not in this set");
+        else if (!replaced && !s.swap && !s.fixedpH && !s.fixedH && s.nterms < 1)
+            errors.append("#### error : condition on " + el + " has no species to balance");
+        else if (!replaced && !s.swap && !s.fixedpH && !s.fixedH && !(s.value > 0.0))
+            errors.append("#### error : condition on " + el + " has no positive target concentration");
+        else if (!replaced && !s.swap && !s.fixedpH && s.fixedH && !(s.Hmolal > 0.0))
+            errors.append("#### error : condition on " + el + " fixes " + sdata->nameHplus +
+                          " at a molality that is not positive");
+        if (s.swap && s.swapkind == 3 && !replaced && !(s.value > 0.0))
+            errors.append("#### error : condition on " + el + ": the gas fugacity is not positive");
+        if ((s.fixedpH || s.fixedH) && !s.swap && ctrl->idxH < 0)
+            errors.append("#### error : condition on " + el + " fixes " + sdata->nameHplus +
+                          ", which is not among the species in use");
+        if (s.swapkind != 2)
+            continue;
+        if (s.typeeqn == 2) {
+            if (s.pair1idx < 0 || s.pair2idx < 0)
+                errors.append("#### error : redox pair of " + el + ": solutes [" + QString::fromStdString(s.pair1) +
+                              "] and [" + QString::fromStdString(s.pair2) + "] are not both among the species");
+        } else if (s.typeeqn == 0 || s.typeeqn == 1) {
+            const pt0D_rxn &r = mdl->rxnsslow[std::size_t(s.swapidx)];
+            if (r.ne == 0.0)
+                errors.append("#### error : redox couple " + QString::fromStdString(r.name) + " of " + el +
+                              " has no electrons");
+            if (s.typeeqn == 1 && (ctrl->idxO2 < 0 || ctrl->idxH < 0))
+                errors.append("#### error : Eh condition of " + el + " needs " + sdata->nameO2aq + " and " +
+                              sdata->nameHplus + " among the species");
+        }
+    }
+}

@@ -1,0 +1,265 @@
+#pragma once
+// Solver-side records of a speciation run. The engine copies the batch and the water
+// into these plain records at the start of a run and computes only on them, so a run
+// never changes the batch. Names are UTF-8 strings, lists are vectors; every record has
+// value semantics. Species positions index every per-species array of the run.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Position that names no species.
+inline constexpr int engine_not_found = -9;
+
+// Control values of one run, from the batch's control set and the water.
+struct sim_ctrl
+{
+    int matsolver = 0;          // 0 sparse LU, 1 dense elimination
+    double pivottol = 1e-14;    // pivot tolerance of the sparse method
+    int csolvitmax = 301;       // iteration limit
+    double csolvcvg = 1e-6;     // convergence limit on the summed |step|
+    double csolvcmin = 1e-140;  // lower molality bound
+    double csolvcmax = 5.0;     // upper molality bound
+    double csdxbound = 5.0;     // step bound
+    double csdxreset = 2.0;     // step put in place of one beyond the bound
+    bool csolvclip = true;      // clip molalities to [csolvcmin, csolvcmax]
+    bool csjtrimflag = true;    // trim small Jacobian entries
+    double csjtrim = 1e-14;
+    bool cscbtrimflag = true;   // trim the charge-balance row
+    double cscbtrim = 1e-10;
+    bool csalktrimflag = true;  // trim the alkalinity row
+    double csalktrim = 1e-10;
+    int idxH = -1;              // species position of H+
+    int idxH2O = -1;            // species position of H2O
+    int idxO2 = -1;             // species position of O2(aq)
+    int activitymethod = 0;     // activity_type of the water
+    int activitywater = 0;      // activityWater_type of the water
+};
+
+// One element of the batch.
+struct pt0D_chem
+{
+    std::string element;   // symbol
+    double molwt = 0.0;    // g/mol
+};
+
+// One element entry of a species' composition.
+struct pt0D_chem_comp
+{
+    int index = 0;         // position of the element in the batch
+    std::string element;   // symbol
+    double stoich = 0.0;   // atoms of the element in the species
+};
+
+// One species (unknown): a solute in use or a gas in use.
+struct pt0D_solute
+{
+    int index = 0;             // batch position (gases: after every batch solute)
+    std::string name;
+    std::string formula;
+    std::string type;          // "aqueous" or "gas"
+    double charge = 0.0;
+    double DHazero = 0.0;      // ion-size parameter, angstrom
+    double molwt = 0.0;
+    std::vector<pt0D_chem_comp> composition; // one entry per batch element
+};
+
+// Result entry of one species.
+struct pt0D_solutes_property
+{
+    double molality = 0.0;
+    double gamma = 0.0;
+    double activity = 0.0;
+};
+
+// One solid in use; carried, not solved for.
+struct pt0D_solid
+{
+    int index = 0;
+    std::string name;
+    std::string formula;
+    double densitymolar = 0.0;
+    double densitymass = 0.0;
+    std::vector<pt0D_chem_comp> composition;
+};
+
+// Solid results; not filled by this engine.
+struct pt0D_solids_property
+{
+    double moles = 0.0;
+    double saturation = 0.0;
+};
+
+// One reaction mapped onto the species of the run.
+struct pt0D_rxn
+{
+    int index = 0;                     // position in its batch list
+    std::string name;
+    std::vector<double> stoich;        // coefficient per species position
+    std::vector<std::string> species;  // names in the reaction's own entry order
+    std::vector<double> speciesstoich; // their coefficients
+    std::vector<std::pair<int, double>> terms; // non-zero (species, coefficient) pairs
+    int eqntype = -1;                  // 0 polynomial, 3 van't Hoff, -1 unknown form
+    int order = 0;                     // number of polynomial terms
+    std::vector<double> coeff;
+    std::vector<double> quotient;      // powers of T (degC)
+    double satfactor = 1.0;            // factor on K
+    double lnK25 = 0.0;                // van't Hoff: ln K at 25 degC
+    double dH = 0.0;                   // van't Hoff: kcal/mol
+    bool rdxused = false;              // serves a redox-pair condition
+    double ne = 0.0;                   // electrons, counted as eqn_functions counts them
+    double rdxcratio = 1.0;            // concentration ratio of a redox pair
+    double o2gShift = 0.0;             // coefficient of O2(g) in the source reaction
+    bool o2gFolded = false;            // the Eh reaction is folded in (couple in electrons)
+};
+
+// Per-reaction values at the water temperature.
+struct pt0D_rxn_property
+{
+    double lnK = 0.0;
+    double logK = 0.0;
+    double lnQK = 0.0;   // residual at the last evaluation
+    double TC = 0.0;     // used by the temperature record only
+};
+
+// Results of a run.
+struct pt0D_results
+{
+    double chargebalance = 0.0;
+    double ionicstrength = 0.0;
+    std::unique_ptr<pt0D_rxn_property> tcrecord; // TC holds the water temperature
+    std::vector<double> density;                 // first value: the water's densitymass
+    std::vector<pt0D_solutes_property> solutes_property;
+    std::vector<pt0D_solids_property> solids_property;
+    std::vector<pt0D_rxn_property> rxnsfast_property;
+    std::vector<pt0D_rxn_property> rxnsgas_property;
+    std::vector<pt0D_rxn_property> rxnsslow_property;
+    double lnKH2O = 0.0;
+    double logKH2O = 0.0;
+
+    pt0D_results() = default;
+    pt0D_results(const pt0D_results &o) { *this = o; }
+    pt0D_results &operator=(const pt0D_results &o)
+    {
+        if (this != &o) {
+            chargebalance = o.chargebalance;
+            ionicstrength = o.ionicstrength;
+            tcrecord = o.tcrecord ? std::make_unique<pt0D_rxn_property>(*o.tcrecord) : nullptr;
+            density = o.density;
+            solutes_property = o.solutes_property;
+            solids_property = o.solids_property;
+            rxnsfast_property = o.rxnsfast_property;
+            rxnsgas_property = o.rxnsgas_property;
+            rxnsslow_property = o.rxnsslow_property;
+            lnKH2O = o.lnKH2O;
+            logKH2O = o.logKH2O;
+        }
+        return *this;
+    }
+};
+
+// The chemical system of a run.
+struct sim_model
+{
+    int nelements = 0;
+    int nspecies = 0;   // unknowns: solutes in use, then gases in use
+    int ngases = 0;     // the last ngases species
+    int nsolids = 0;
+    int nrxnfast = 0;
+    int nrxngas = 0;
+    int nrxnslow = 0;
+    std::unique_ptr<pt0D_results> results;
+    std::vector<pt0D_chem> elements;
+    std::vector<pt0D_solute> solutes;
+    std::vector<pt0D_solid> solids;
+    std::vector<pt0D_rxn> rxnsfast;   // aqueous reactions
+    std::vector<pt0D_rxn> rxnsgas;    // gas reactions
+    std::vector<pt0D_rxn> rxnsslow;   // swap reactions of the water's conditions
+    std::unique_ptr<pt0D_rxn> rxnH2O; // water redox half reaction (redox mode)
+    std::vector<double> dx;           // step of the last solve
+    bool converged = false;
+    double cvgerror = 0.0;
+    int iterations = 0;
+
+    sim_model() = default;
+    sim_model(const sim_model &o) { *this = o; }
+    sim_model &operator=(const sim_model &o)
+    {
+        if (this != &o) {
+            nelements = o.nelements;
+            nspecies = o.nspecies;
+            ngases = o.ngases;
+            nsolids = o.nsolids;
+            nrxnfast = o.nrxnfast;
+            nrxngas = o.nrxngas;
+            nrxnslow = o.nrxnslow;
+            results = o.results ? std::make_unique<pt0D_results>(*o.results) : nullptr;
+            elements = o.elements;
+            solutes = o.solutes;
+            solids = o.solids;
+            rxnsfast = o.rxnsfast;
+            rxnsgas = o.rxnsgas;
+            rxnsslow = o.rxnsslow;
+            rxnH2O = o.rxnH2O ? std::make_unique<pt0D_rxn>(*o.rxnH2O) : nullptr;
+            dx = o.dx;
+            converged = o.converged;
+            cvgerror = o.cvgerror;
+            iterations = o.iterations;
+        }
+        return *this;
+    }
+};
+
+// Concentrations of the iteration, per species.
+struct pt0D_rxn_C
+{
+    std::vector<double> molality;
+    std::vector<double> lnmolality;
+    std::vector<double> molality_prev;
+};
+
+// Debye-Hueckel reference lists copied from the batch's table (not used by the models).
+struct pt0D_rxn_DHref
+{
+    std::vector<double> adh;
+    std::vector<double> bdh;
+    std::vector<double> bdot;
+};
+
+// One composition condition of the water.
+struct pt0D_water_set
+{
+    int index = 0;                 // element position; nelements for O2(aq)
+    std::string element;
+    int nterms = 0;
+    std::vector<int> termidx;      // species position of each term, -9 when none
+    std::vector<std::string> terms;
+    std::vector<double> termcoef;
+    double value = 0.0;            // target of the mass balance (fugacity for a gas swap)
+    bool fixedH = false;
+    bool fixedpH = false;
+    double Hmolal = 0.0;
+    double pHcomp = 0.0;
+    int swapidx = 0;               // position in rxnsslow, -1 when looked for and missing
+    std::string swapname;
+    bool swap = false;
+    int swapkind = 0;              // 0 none, 1 solid, 2 redox pair, 3 gas
+    bool found = true;             // a redox pair also keeps its mass balance
+    int typeeqn = 0;               // 0 Nernst, 1 Nernst with H2O, 2 solutes ratio
+    double solratio = 1.0;
+    std::string pair1;
+    std::string pair2;
+    int pair1idx = -1;
+    int pair2idx = -1;
+};
+
+// The water's conditions.
+struct pt0D_water
+{
+    double TC = 0.0;
+    double densitymass = 0.0;
+    double Ehimposed = 0.0;   // volts
+    int nsets = 0;
+    std::vector<pt0D_water_set> sets;
+};

@@ -1,0 +1,244 @@
+#include "sim_rxn_prop.h"
+
+#include "global.h"
+
+#include <QDebug>
+#include <QList>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double ln10 = 2.302585092994046;
+constexpr double log10e = 0.434294481903252;
+constexpr double gasConstant = 1.9872042586408; // cal/(mol K)
+constexpr double invT25 = 0.0033540164346805303; // 1 / 298.15 K
+
+const QList<double> &noTable()
+{
+    static const QList<double> none;
+    return none;
+}
+
+void appendEntry(pt0D_rxn_DH &b, double log10g)
+{
+    const double g = std::pow(10.0, log10g);
+    b.gamma.push_back(g);
+    b.lngamma.push_back(log10g * ln10);
+    b.log10gamma.push_back(log10g);
+}
+
+void reserve(pt0D_rxn_DH &b, int count)
+{
+    b.gamma.reserve(std::size_t(count));
+    b.lngamma.reserve(std::size_t(count));
+    b.log10gamma.reserve(std::size_t(count));
+}
+
+} // namespace
+
+double sim_rxn_prop::eqk_Log10(const pt0D_rxn &rxn, double T, bool *known)
+{
+    if (known)
+        *known = true;
+    switch (rxn.eqntype) {
+    case eqkLog10_polynom: {
+        if (rxn.order < 1 || int(rxn.coeff.size()) < rxn.order || int(rxn.quotient.size()) < rxn.order)
+            break;
+        double v = rxn.coeff[0];
+        for (int i = 1; i < rxn.order; ++i)
+            v += rxn.coeff[std::size_t(i)] * std::pow(T, rxn.quotient[std::size_t(i)]);
+        // log10(10^v * f) without forming 10^v, which overflows for the 500s of missing data.
+        if (!(rxn.satfactor == 1.0))
+            v += std::log10(rxn.satfactor);
+        return v;
+    }
+    case eqkLog10_vantHoff:
+        // Constant reaction enthalpy about 25 degC.
+        return (rxn.dH * 1000.0 / (-gasConstant) * (1.0 / (T + 273.15) - invT25) + rxn.lnK25) * log10e;
+    default:
+        break;
+    }
+    qDebug() << "PR: ####  unknown equilibrium constant equation form" << QString::fromStdString(rxn.name);
+    if (known)
+        *known = false;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+double sim_rxn_prop::ionic_strength(int count, const std::vector<pt0D_solute> &species, const pt0D_rxn_C *conc)
+{
+    double I = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double z = species[std::size_t(i)].charge;
+        I += 0.5 * conc->molality[std::size_t(i)] * z * z;
+    }
+    return I;
+}
+
+double sim_rxn_prop::solute_molality(int count, const std::vector<pt0D_solute> &species, int iw,
+                                     const pt0D_rxn_C *conc)
+{
+    double s = 0.0;
+    for (int i = 0; i < count; ++i) {
+        if (i != iw && species[std::size_t(i)].type != "gas")
+            s += conc->molality[std::size_t(i)];
+    }
+    return s;
+}
+
+std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::ionic_strength_correction_driver(const sim_ctrl *ctrl,
+                                                                          const sim_model *model,
+                                                                          const pt0D_rxn_C *conc,
+                                                                          const pt0D_rxn_DHref *ref)
+{
+    const double T = model->results && model->results->tcrecord ? model->results->tcrecord->TC : 25.0;
+    const int n = model->nspecies;
+    const std::vector<pt0D_solute> &sp = model->solutes;
+
+    std::unique_ptr<pt0D_rxn_DH> block;
+    switch (ctrl->activitymethod) {
+    case ac_ideal:
+        block = activityCoef_ideal(n, sp, conc);
+        break;
+    case ac_dh:
+        block = activityCoef_dh(n, sp, T, conc, ref);
+        break;
+    case ac_dh_ext:
+        block = activityCoef_dhExt(n, sp, T, conc, ref);
+        break;
+    case ac_dh_davies:
+        block = activityCoef_Davies(n, sp, T, conc, ref);
+        break;
+    default:
+        block = activityCoef_bdot(n, sp, T, conc, ref);
+        break;
+    }
+
+    const int iw = ctrl->idxH2O;
+    if (iw < 0 || iw >= n)
+        return block;
+    double logaw = 0.0;
+    switch (ctrl->activitywater) {
+    case acw_mol_fr:
+        logaw = std::log10(activityCoefWater_molfr(n, sp, iw, conc));
+        break;
+    case acw_dh_bdot:
+        logaw = activityCoefWater_bdot(n, sp, iw, T, conc, block.get());
+        break;
+    default:
+        break;
+    }
+    block->gamma[std::size_t(iw)] = std::pow(10.0, logaw);
+    block->lngamma[std::size_t(iw)] = logaw * ln10;
+    block->log10gamma[std::size_t(iw)] = logaw;
+    return block;
+}
+
+std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::activityCoef_ideal(int count, const std::vector<pt0D_solute> &species,
+                                                              const pt0D_rxn_C *conc)
+{
+    auto b = std::make_unique<pt0D_rxn_DH>();
+    b->ionicstrength = ionic_strength(count, species, conc);
+    b->gamma.assign(std::size_t(count), 1.0);
+    b->lngamma.assign(std::size_t(count), 0.0);
+    b->log10gamma.assign(std::size_t(count), 0.0);
+    return b;
+}
+
+std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::debye_hueckel(dh_form form, int count,
+                                                         const std::vector<pt0D_solute> &species, double T,
+                                                         const pt0D_rxn_C *conc)
+{
+    auto b = std::make_unique<pt0D_rxn_DH>();
+    reserve(*b, count);
+    const double I = ionic_strength(count, species, conc);
+    const double sqrtI = std::sqrt(I);
+    b->ionicstrength = I;
+    b->DHa = DebyeHuckel_coefA(noTable(), T);
+    if (form != dh_form::limiting)
+        b->DHb = DebyeHuckel_coefB(noTable(), T);
+    if (form == dh_form::bdot)
+        b->DHbdot = DebyeHuckel_bDot(noTable(), T);
+    for (int j = 0; j < count; ++j) {
+        const pt0D_solute &s = species[std::size_t(j)];
+        double lg = 0.0;
+        if (s.charge != 0.0) {
+            const double z2 = s.charge * s.charge;
+            if (form == dh_form::limiting)
+                lg = -b->DHa * z2 * sqrtI;
+            else
+                lg = -b->DHa * z2 * sqrtI / (1.0 + s.DHazero * b->DHb * sqrtI) + b->DHbdot * I;
+        }
+        appendEntry(*b, lg);
+    }
+    return b;
+}
+
+std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::activityCoef_dh(int count, const std::vector<pt0D_solute> &species,
+                                                           double T, const pt0D_rxn_C *conc, const pt0D_rxn_DHref *)
+{
+    return debye_hueckel(dh_form::limiting, count, species, T, conc);
+}
+
+std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::activityCoef_dhExt(int count, const std::vector<pt0D_solute> &species,
+                                                              double T, const pt0D_rxn_C *conc,
+                                                              const pt0D_rxn_DHref *)
+{
+    return debye_hueckel(dh_form::extended, count, species, T, conc);
+}
+
+std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::activityCoef_bdot(int count, const std::vector<pt0D_solute> &species,
+                                                             double T, const pt0D_rxn_C *conc,
+                                                             const pt0D_rxn_DHref *)
+{
+    return debye_hueckel(dh_form::bdot, count, species, T, conc);
+}
+
+std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::activityCoef_Davies(int count, const std::vector<pt0D_solute> &species,
+                                                               double T, const pt0D_rxn_C *conc,
+                                                               const pt0D_rxn_DHref *)
+{
+    auto b = std::make_unique<pt0D_rxn_DH>();
+    reserve(*b, count);
+    const double I = ionic_strength(count, species, conc);
+    const double sqrtI = std::sqrt(I);
+    b->ionicstrength = I;
+    b->DHa = DebyeHuckel_coefA(noTable(), T);
+    const double f = sqrtI / (1.0 + sqrtI) - 0.3 * I;
+    for (int j = 0; j < count; ++j) {
+        const double z = species[std::size_t(j)].charge;
+        appendEntry(*b, z == 0.0 ? 0.0 : -b->DHa * z * z * f);
+    }
+    return b;
+}
+
+double sim_rxn_prop::activityCoefWater_bdot(int count, const std::vector<pt0D_solute> &species, int iw, double T,
+                                            const pt0D_rxn_C *conc, const pt0D_rxn_DH *block)
+{
+    const double A = DebyeHuckel_coefA(noTable(), T);
+    const double B = DebyeHuckel_coefB(noTable(), T);
+    const double bdot = DebyeHuckel_bDot(noTable(), T);
+    const double I = block->ionicstrength;
+    const double sqrtI = std::sqrt(I);
+    const double S = solute_molality(count, species, iw, conc);
+
+    // sigma(x) = sum 3 (-1)^n (n + 1) / (n + 3) x^n near 0, where the closed form cancels.
+    const double x = waterIonSize * B * sqrtI;
+    double sigma = 0.0;
+    if (x < 0.1) {
+        double p = 1.0;
+        for (int k = 0; k < 16; ++k, p *= -x)
+            sigma += 3.0 * (k + 1) / (k + 3) * p;
+    } else {
+        sigma = 3.0 / (x * x * x) * (1.0 + x - 1.0 / (1.0 + x) - 2.0 * std::log1p(x));
+    }
+
+    return (-S / ln10 + (2.0 / 3.0) * A * I * sqrtI * sigma - bdot * I * I) / waterMolality;
+}
+
+double sim_rxn_prop::activityCoefWater_molfr(int count, const std::vector<pt0D_solute> &species, int iw,
+                                             const pt0D_rxn_C *conc)
+{
+    return waterMolality / (waterMolality + solute_molality(count, species, iw, conc));
+}

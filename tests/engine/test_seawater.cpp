@@ -1,0 +1,116 @@
+// End to end: the major-ion sea water of the EQ3NR test case swmaj, speciated with the
+// cmp database that our importer builds, against the EQ3NR output.
+
+#include "seawater_case.h"
+#include "sim0D.h"
+#include "tovu_test.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cmath>
+
+class TestSeawater : public QObject
+{
+    Q_OBJECT
+
+    seawater_case::seawater sw;
+    seawater_case::reference ref;
+    std::unique_ptr<sim0D> engine;
+    std::unique_ptr<one_water_result> result;
+    bool failed = true;
+
+    const one_waterResult_solute *species(const QString &name) const
+    {
+        for (const auto *s : result->soln_aq) {
+            if (s->solute == name)
+                return s;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString db = TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db";
+        const QString input = TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swmaj.3i";
+        const QString output = TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swmaj.3o";
+        if (!QFileInfo::exists(db))
+            QSKIP("the cmp database has not been built");
+        if (!QFileInfo::exists(input) || !QFileInfo::exists(output))
+            QSKIP("the EQ3NR test case swmaj is not available");
+        QVERIFY(ref.read(output));
+        QVERIFY2(sw.setup(db, input, 25.0, 1.02336), qPrintable(sw.problem));
+        engine = std::make_unique<sim0D>();
+        one_chargeBalance_setup cb;
+        failed = engine->driver(sw.batch.get(), &cb, sw.water);
+        result.reset(engine->results());
+    }
+
+    void converges()
+    {
+        QVERIFY2(!failed, qPrintable(engine->listErrorMsgs().join('\n')));
+        QVERIFY(result->converged);
+        QVERIFY(std::fabs(result->resultpH - 8.22) < 1e-8);
+    }
+
+    void ionicStrengthAndWaterActivity()
+    {
+        QVERIFY2(std::fabs(result->ionicstrength / ref.ionicStrength - 1.0) < 0.01,
+                 qPrintable(QString("I %1, EQ3NR %2").arg(result->ionicstrength).arg(ref.ionicStrength)));
+        const one_waterResult_solute *w = species("H2O");
+        QVERIFY(w);
+        QVERIFY2(std::fabs(w->gamma - ref.waterActivity) < 0.001,
+                 qPrintable(QString("a_w %1, EQ3NR %2").arg(w->gamma).arg(ref.waterActivity)));
+    }
+
+    void majorIons_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *n : {"Na+", "Cl-", "Mg++", "Ca++", "SO4--"})
+            QTest::newRow(n) << QString(n);
+    }
+    void majorIons()
+    {
+        QFETCH(QString, name);
+        const one_waterResult_solute *s = species(name);
+        QVERIFY(s);
+        QVERIFY(ref.species.contains(name) && ref.species.contains("Cl-"));
+        const double mRef = ref.species[name].first;
+        QVERIFY2(std::fabs(s->cmolal / mRef - 1.0) < 0.02,
+                 qPrintable(QString("m %1, EQ3NR %2").arg(s->cmolal).arg(mRef)));
+
+        // EQ3NR prints single-ion gammas on the NBS pH scale: every log gamma shifted by
+        // z s so that Cl- takes the Bates-Guggenheim value. Undo the shift with the
+        // B-dot value of Cl- at the reference ionic strength (25 degC, a = 3 angstrom).
+        const double I = ref.ionicStrength, sqrtI = std::sqrt(I);
+        const double clBdot = -0.5114 * sqrtI / (1.0 + 3.0 * 0.3288 * sqrtI) + 0.041 * I;
+        const double shift = clBdot - ref.species["Cl-"].second;
+        double z = 0.0;
+        for (const auto &e : engine->model()->solutes) {
+            if (QString::fromStdString(e.name) == name)
+                z = e.charge;
+        }
+        const double lgRef = ref.species[name].second - z * shift;
+        const double lg = std::log10(s->gamma);
+        QVERIFY2(std::fabs(lg - lgRef) < 0.02, qPrintable(QString("log gamma %1, EQ3NR %2 (printed %3)")
+                                                              .arg(lg)
+                                                              .arg(lgRef)
+                                                              .arg(ref.species[name].second)));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!result)
+            return;
+        qDeleteAll(result->soln_elem);
+        qDeleteAll(result->soln_aq);
+        qDeleteAll(result->soln_gas);
+        qDeleteAll(result->soln_aqrxns);
+        qDeleteAll(result->soln_gasrxns);
+        delete result->soln_rxnH2O;
+    }
+};
+
+TOVU_TEST_CORE_MAIN(TestSeawater)
+#include "test_seawater.moc"
