@@ -227,7 +227,7 @@ void MainWindow::simfile_save()
     sbatch *batch = projectPage->retrieve_sbatch();
     if (!batch)
         return;
-    jsdbfile_mgr::jsdbfile_json_save(batch);
+    // The page has written the file and emits only when that succeeded.
     gl.settings_write_jsdbPath(batch->sdata->file);
 }
 
@@ -237,10 +237,11 @@ void MainWindow::setup_save()
     if (!batch)
         return;
     projectPage->update_batch(batch);
-    jsdbfile_mgr::jsdbfile_json_save(batch);
+    // The page writes and reports a failure in a box; folder and recent files follow a success only.
+    if (projectPage->save_project(batch) != 0)
+        return;
     const QString path = batch->sdata->file;
     qDebug() << "MW: jsdb filePathName_jsdb : " << path;
-    gl.settings_write_jsdbPath(path);
     projectPage->adjustForCurrentFile(path);
     emit signal_update_simfile();
 }

@@ -1,0 +1,145 @@
+// Reading and writing a ".jsdb" project of 100 speciated waters.
+
+#include "jsdbfile_mgr.h"
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+one_comp_elements *composition(int nelements)
+{
+    auto *c = new one_comp_elements;
+    for (int k = 0; k < nelements; ++k) {
+        c->element.append(QString("E%1").arg(k));
+        c->stoich.append(k + 1.0);
+        c->element_id.append(k);
+    }
+    c->count = nelements;
+    return c;
+}
+
+one_rxn *reaction(const QString &name)
+{
+    auto *r = new one_rxn;
+    r->name = name;
+    r->formula = name;
+    r->expression = name + " = S0 + S1";
+    r->type = aqueous;
+    r->elemental = composition(2);
+    r->composition = new one_comp_solutes;
+    for (int k = 0; k < 3; ++k) {
+        r->composition->solute.append(QString("S%1").arg(k));
+        r->composition->stoich.append(k - 1.0);
+        r->composition->solute_id.append(k);
+    }
+    r->eqk = new one_rxn_eqk;
+    for (int k = 0; k < 8; ++k) {
+        r->eqk->order_idx.append(k);
+        r->eqk->coeff.append(1.0 / (k + 3.0));
+        r->eqk->quotient.append(k);
+        r->eqk->eqkLog10.append(-k * 1.5);
+        r->eqk->temperature.append(k * 40.0);
+    }
+    return r;
+}
+
+// A chemical system of 12 elements, nsolutes solutes, as many aqueous reactions and half
+// as many solid reactions, and 100 waters, each with 12 conditions and a result over the
+// whole system.
+std::unique_ptr<sbatch> project(const QString &file, int nsolutes)
+{
+    const int nrxns = nsolutes, nsolids = nsolutes / 2;
+    auto batch = std::make_unique<sbatch>();
+    sim_data *sd = batch->sdata;
+    sd->file = file;
+    sd->ctrlset = sd->make<one_ctrlset>();
+    sd->nameO2aq = "O2(aq)";
+    for (int i = 0; i < 12; ++i) {
+        one_element *el = sd->make<one_element>();
+        el->symbol = QString("E%1").arg(i);
+        el->molwt = 10.0 + i;
+        sd->elements.append(el);
+    }
+    for (int i = 0; i < nsolutes; ++i) {
+        auto *s = new one_solute;
+        s->name = QString("S%1").arg(i);
+        s->composition = composition(2);
+        sd->solutes.append(sd->adopt(s));
+    }
+    for (int i = 0; i < nrxns; ++i)
+        sd->rxnsAq.append(sd->adopt(reaction(QString("R%1").arg(i))));
+    for (int i = 0; i < nsolids; ++i) {
+        sd->rxnsSolid.append(sd->adopt(reaction(QString("M%1").arg(i))));
+        auto *m = new one_solid;
+        m->name = QString("M%1").arg(i);
+        m->idrxns = {i};
+        m->composition = composition(3);
+        sd->solids.append(sd->adopt(m));
+    }
+    for (int i = 0; i < 100; ++i) {
+        one_water *w = batch->factory.setup_one_water();
+        w->name = QString("water %1").arg(i);
+        for (int k = 0; k < 12; ++k) {
+            auto *c = new one_elementComp;
+            c->element = QString("E%1").arg(k);
+            c->molal = 1e-3 * (k + 1);
+            w->composition.append(c);
+        }
+        auto *r = new one_water_result;
+        r->converged = true;
+        for (int k = 0; k < 12; ++k)
+            r->soln_elem.append(new one_waterResult_element{QString("E%1").arg(k), 1e-3, 1e-3, 40.0});
+        for (int k = 0; k < nsolutes; ++k)
+            r->soln_aq.append(new one_waterResult_solute{QString("S%1").arg(k), "F", 1e-5, 1e-5, 0.8, 8e-6, 0});
+        for (int k = 0; k < nrxns; ++k)
+            r->soln_aqrxns.append(new one_waterResult_rxn{QString("R%1").arg(k), "F", -3.5, 0});
+        for (int k = 0; k < nsolids; ++k)
+            r->soln_solidrxns.append(new one_waterResult_rxn{QString("M%1").arg(k), "F", 2.5, -0.4});
+        w->results = r;
+        sd->waters.append(sd->adopt(w));
+    }
+    sd->nwaters = int(sd->waters.size());
+    return batch;
+}
+
+void BM_jsdb_write(benchmark::State &state)
+{
+    qInstallMessageHandler(quiet);
+    QTemporaryDir dir;
+    auto batch = project(dir.filePath("bench.jsdb"), int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jsdbfile_mgr::jsdbfile_json_save(batch.get()));
+}
+// Results over 20 and over 80 aqueous species per water.
+BENCHMARK(BM_jsdb_write)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
+
+void BM_jsdb_read(benchmark::State &state)
+{
+    qInstallMessageHandler(quiet);
+    QTemporaryDir dir;
+    auto batch = project(dir.filePath("bench.jsdb"), int(state.range(0)));
+    if (jsdbfile_mgr::jsdbfile_json_save(batch.get()) != 0) {
+        state.SkipWithError("cannot write the project");
+        return;
+    }
+    for (auto _ : state) {
+        auto mgr = std::make_unique<jsdbfile_mgr>();
+        benchmark::DoNotOptimize(mgr->jsdbfile_json_read(dir.filePath("bench.jsdb")));
+        // Freeing the records read is not part of reading.
+        state.PauseTiming();
+        mgr.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_jsdb_read)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the project-file reader, then writes what it read back into
+// a document: neither side may crash, hang or touch memory it does not own.
+
+#include "jsdbfile_mgr.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool installed = (qInstallMessageHandler(quiet), true);
+    (void)installed;
+
+    jsdbfile_mgr mgr;
+    mgr.jsdbfile_json_parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+
+    // Whatever was read must be writable again.
+    sbatch batch;
+    batch.simtype = mgr.simtype;
+    std::swap(batch.sdata, mgr.sdata);
+    const QJsonObject top = jsdbfile_mgr::json_document(&batch);
+    std::swap(batch.sdata, mgr.sdata);
+    (void)top;
+    return 0;
+}

@@ -1,0 +1,471 @@
+#include "jsdbfile_mgr.h"
+
+#include "jsdb_values.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QSet>
+#include <QUtf8StringView>
+
+using namespace jsdb;
+
+jsdbfile_mgr::jsdbfile_mgr() : sdata(new sim_data) {}
+
+jsdbfile_mgr::~jsdbfile_mgr() { delete sdata; }
+
+// ------------------------------------------------------------------ document
+
+bool jsdbfile_mgr::jsdbfile_json_read(QString path)
+{
+    projectName = QFileInfo(path).baseName();
+
+    // An unreadable file reads as an empty document: every section then reports.
+    QByteArray bytes;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        bytes = file.readAll();
+    return jsdbfile_json_parse(bytes);
+}
+
+bool jsdbfile_mgr::jsdbfile_json_parse(const QByteArray &content)
+{
+    // Invalid UTF-8 becomes replacement characters rather than failing the parse.
+    const QJsonObject top =
+        QJsonDocument::fromJson(QUtf8StringView(content).isValidUtf8()
+                                    ? content
+                                    : QString::fromUtf8(content).toUtf8())
+            .object();
+
+    QList<int> codes;
+    const auto collect = [&codes](int status) {
+        if (status != 0)
+            codes.append(status);
+    };
+    collect(json_read_header(top));
+    collect(json_read_ctrlparameters(top));
+    collect(json_read_elements(top));
+    collect(json_read_gases(top));
+    collect(json_read_solutes(top));
+    collect(json_read_solids(top));
+    collect(json_read_rxns(top));
+    collect(json_read_redox(top));
+    collect(json_read_waters(top));
+
+    json_read_patch();
+
+    if (codes.isEmpty())
+        return false;
+    qDebug() << "JM: errors count reading jsdb file : " << codes;
+    return true;
+}
+
+QJsonObject jsdbfile_mgr::json_document(sbatch *batch)
+{
+    QJsonObject top;
+    if (!batch || !batch->sdata)
+        return top;
+    top.insert(u"header", json_write_header(batch));
+    top.insert(u"control parameters", json_write_ctrlparameters(batch));
+    top.insert(u"elements", json_write_elements(batch));
+    top.insert(u"gases", json_write_gases(batch));
+    top.insert(u"reactions", json_write_rxns(batch));
+    top.insert(u"solutes", json_write_solutes(batch));
+    top.insert(u"solids", json_write_solids(batch));
+    top.insert(u"redox", json_write_redox(batch));
+    top.insert(u"waters", json_write_waters(batch));
+    return top;
+}
+
+int jsdbfile_mgr::jsdbfile_json_save(sbatch *batch)
+{
+    return jsdbfile_json_write(batch, json_document(batch));
+}
+
+int jsdbfile_mgr::jsdbfile_json_new(sbatch *batch)
+{
+    return jsdbfile_json_write(batch, json_document(batch));
+}
+
+int jsdbfile_mgr::jsdbfile_json_write(sbatch *batch, QJsonObject top)
+{
+    if (!batch || !batch->sdata || top.isEmpty()) {
+        qDebug() << "JM: #### nothing to write to the jsdb file";
+        return err_write_empty;
+    }
+    const QString path = batch->sdata->file;
+    if (path.isEmpty()) {
+        qDebug() << "JM: #### no jsdb file name given, nothing written";
+        return err_write_open;
+    }
+
+    // The save file writes a temporary beside the target and renames it over the
+    // target only once everything is on disk; any failure leaves the old file as it was.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qDebug() << "JM: #### cannot open jsdb file for writing " << path << out.errorString();
+        return err_write_open;
+    }
+    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
+    if (out.write(bytes) != bytes.size()) {
+        qDebug() << "JM: #### writing the jsdb file failed " << path << out.errorString();
+        out.cancelWriting();
+        return err_write_failed;
+    }
+    if (!out.commit()) {
+        qDebug() << "JM: #### writing the jsdb file failed " << path << out.errorString();
+        return err_write_failed;
+    }
+    return 0;
+}
+
+QList<QString> jsdbfile_mgr::unique_member_keys(const QList<QString> &names)
+{
+    // Every name keeps its own key for its first record; repeats get the first free
+    // "#k" suffix that neither a name of the list nor an earlier key uses.
+    // The next suffix to try is kept per name, so many repeats stay linear.
+    QSet<QString> taken(names.cbegin(), names.cend());
+    QSet<QString> given;
+    QHash<QString, int> next;
+    QList<QString> keys;
+    keys.reserve(names.size());
+    for (const QString &name : names) {
+        if (!given.contains(name)) {
+            given.insert(name);
+            keys.append(name);
+            continue;
+        }
+        int &k = next[name];
+        if (k < 2)
+            k = 2;
+        QString key;
+        for (;; ++k) {
+            key = name + "#" + QString::number(k);
+            if (!taken.contains(key))
+                break;
+        }
+        ++k;
+        taken.insert(key);
+        given.insert(key);
+        keys.append(key);
+    }
+    return keys;
+}
+
+// ------------------------------------------------------------------ fix-up and lookups
+
+int jsdbfile_mgr::json_read_patch()
+{
+    // Element lists of the aqueous and gas reactions, from their stoichiometry.
+    for (one_rxn *rxn : std::as_const(sdata->rxnsAq))
+        if (rxn)
+            rxn->elements = rxn_compile_list_elements(rxn->composition);
+    for (one_rxn *rxn : std::as_const(sdata->rxnsGas))
+        if (rxn)
+            rxn->elements = rxn_compile_list_elements(rxn->composition);
+
+    // A ppm factor that was never derived.
+    for (one_element *el : std::as_const(sdata->elements))
+        if (el && el->cvtmtoppm <= 0.0)
+            el->cvtmtoppm = 1000.0 * el->molwt;
+
+    for (qsizetype i = 0; i < sdata->waters.size(); ++i) {
+        one_water *w = sdata->waters.at(i);
+        if (!w)
+            continue;
+        if (w->activitymethod > ac_dh_bdot) {
+            w->activitymethod = ac_dh_bdot;
+            qDebug() << "JFM: ## solute activity correction method for water " << i << w->name
+                     << " not set.";
+            qDebug() << "        setting to default " << int(ac_dh_bdot);
+        }
+        if (w->activitywater > acw_dh_bdot) {
+            w->activitywater = acw_mol_fr;
+            qDebug() << "JFM: ## water activity correction method for water " << i << w->name
+                     << " not set.";
+            qDebug() << "        setting to default " << int(acw_mol_fr);
+        }
+    }
+
+    // Gas links of the composition conditions, by exact name.
+    for (one_water *w : std::as_const(sdata->waters)) {
+        if (!w)
+            continue;
+        for (one_elementComp *c : std::as_const(w->composition)) {
+            if (!c || c->gasname.isEmpty())
+                continue;
+            c->gascomp = nullptr;
+            for (one_gasComp *g : std::as_const(w->compositiongas)) {
+                if (g && g->name == c->gasname) {
+                    c->gascomp = g;
+                    break;
+                }
+            }
+            if (!c->gascomp)
+                qDebug() << "JFM: #### gas composition condition error";
+        }
+    }
+
+    patch_solid_rxns();
+    return 0;
+}
+
+void jsdbfile_mgr::patch_solid_rxns()
+{
+    // The stored indices point into the solid reactions as they were written; the reader
+    // sorted that list by name, so each index is carried over through its member key.
+    for (one_solid *solid : std::as_const(sdata->solids)) {
+        if (!solid)
+            continue;
+        QList<int> rebuilt;
+        bool lost = false;
+        for (int idx : std::as_const(solid->idrxns)) {
+            const int pos = idx >= 0 && idx < solidRxnKeysWritten.size()
+                                ? solidRxnPosRead.value(solidRxnKeysWritten.at(idx), -1)
+                                : -1;
+            if (pos < 0)
+                lost = true;
+            else if (!rebuilt.contains(pos))
+                rebuilt.append(pos);
+        }
+        // An index that no longer names a reaction: link by the solid's name instead.
+        if (lost && rebuilt.isEmpty()) {
+            for (qsizetype i = 0; i < sdata->rxnsSolid.size(); ++i)
+                if (sdata->rxnsSolid.at(i) && sdata->rxnsSolid.at(i)->name == solid->name)
+                    rebuilt.append(int(i));
+        }
+        solid->idrxns = rebuilt;
+        solid->nrxns = int(rebuilt.size());
+    }
+}
+
+QList<QString> jsdbfile_mgr::rxn_compile_list_elements(one_comp_solutes *stoich)
+{
+    QList<QString> names;
+    if (!stoich)
+        return names;
+    for (const QString &solute : std::as_const(stoich->solute)) {
+        one_comp_elements *comp = nullptr;
+        int idx = find_idxSD_solute(solute);
+        if (idx != not_found) {
+            comp = sdata->solutes.at(idx)->composition;
+        } else if ((idx = find_idxSD_liquid(solute)) != not_found) {
+            comp = sdata->liquids.at(idx)->composition;
+        } else if ((idx = find_idxSD_gas(solute)) != not_found) {
+            comp = sdata->gases.at(idx)->composition;
+        } else {
+            qDebug() << "DD ####  solute [ " << solute << " ] not found in the database";
+            continue;
+        }
+        if (!comp)
+            continue;
+        for (const QString &el : std::as_const(comp->element))
+            if (!names.contains(el))
+                names.append(el);
+    }
+    return names;
+}
+
+namespace {
+
+// Index of the first record whose name equals the lower-cased name, or -9.
+template <class T>
+int first_named(const QList<T *> &list, const QString &name)
+{
+    const QString sought = name.toLower();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i) && list.at(i)->name.toLower() == sought)
+            return int(i);
+    return tovu_not_found;
+}
+
+} // namespace
+
+int jsdbfile_mgr::find_idxSD_solute(QString name) { return first_named(sdata->solutes, name); }
+int jsdbfile_mgr::find_idxSD_liquid(QString name) { return first_named(sdata->liquids, name); }
+int jsdbfile_mgr::find_idxSD_gas(QString name) { return first_named(sdata->gases, name); }
+
+// ------------------------------------------------------------------ header
+
+QJsonObject jsdbfile_mgr::json_write_header(sbatch *batch)
+{
+    global glob;
+    const sim_data *sd = batch->sdata;
+    QJsonObject h;
+    h.insert(u"file", sd->file);
+    h.insert(u"versionSim", glob.version_simulator());
+    h.insert(u"format", glob.default_format_jsdb());
+    h.insert(u"compTag", glob.tag_compilation());
+    h.insert(u"date", QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss"));
+    h.insert(u"simtype", glob.simType_toString(simulation_type(batch->simtype)));
+    h.insert(u"dbtype", glob.dbtype_toString(thermo_data_type(sd->dbtype)));
+    h.insert(u"dbref", sd->dbref);
+    h.insert(u"versionDB", glob.version_database());
+    h.insert(u"dbuser", sd->dbuser);
+    h.insert(u"description", sd->description);
+    return h;
+}
+
+int jsdbfile_mgr::json_read_header(QJsonObject top)
+{
+    sdata->format = glob.default_format_jsdb();
+    sdata->versionSim = glob.version_simulator();
+    sdata->compTag = glob.tag_compilation();
+    sdata->dbtype = 7; // outside the enum: no type read
+    sdata->versionDB = glob.version_database();
+    sdata->dbref.clear();
+    sdata->dbuser.clear();
+
+    const QJsonObject h = object(top, u"header");
+    if (h.isEmpty()) {
+        qDebug() << "#### jsdb read, header : err_code " << err_header << " tag " << sdata->compTag;
+        return err_header;
+    }
+    sdata->file = text(h, u"file");
+    sdata->versionSim = text(h, u"versionSim");
+    sdata->format = text(h, u"format");
+    const QJsonValue tag = h.value("compTag");
+    sdata->compTag = tag.isDouble() ? tag.toInt(0) : tag.toString().toInt();
+    simtype = glob.simType_toEnum(text(h, u"simtype"));
+    sdata->dbtype = glob.dbtype_toEnum(text(h, u"dbtype"));
+    sdata->versionDB = text(h, u"versionDB");
+    sdata->dbref = text(h, u"dbref");
+    sdata->dbuser = text(h, u"dbuser");
+    sdata->description = text(h, u"description");
+    sdata->formatcode = glob.parse_format_jsdb(sdata->format);
+    return 0;
+}
+
+// ------------------------------------------------------------------ control parameters
+
+QJsonObject jsdbfile_mgr::json_write_ctrlparameters(sbatch *batch)
+{
+    QJsonObject c;
+    const one_ctrlset *cs = batch->sdata->ctrlset;
+    if (!cs)
+        return c;
+    c.insert(u"dbaccess", of(cs->dbaccess));
+    c.insert(u"redox", of(cs->redox));
+    c.insert(u"orgcmpd", of(cs->orgcmpd));
+    c.insert(u"cbext", of(cs->cbext));
+    c.insert(u"matsolver", of(cs->matsolver));
+    c.insert(u"pivottol", of(cs->pivottol));
+    c.insert(u"pivottolchkb", of(cs->pivottolchkb));
+    c.insert(u"csolvitmax", of(cs->csolvitmax));
+    c.insert(u"csolvcvg", of(cs->csolvcvg));
+    c.insert(u"csolvcvgchkb", of(cs->csolvcvgchkb));
+    c.insert(u"csolvcmax", of(cs->csolvcmax));
+    c.insert(u"csolvcmin", of(cs->csolvcmin));
+    c.insert(u"csolvclip", of(cs->csolvclip));
+    c.insert(u"csolvclipchkb", of(cs->csolvclipchkb));
+    c.insert(u"csdxbound", of(cs->csdxbound));
+    c.insert(u"csdxreset", of(cs->csdxreset));
+    c.insert(u"csdxchkb", of(cs->csdxchkb));
+    c.insert(u"cstrimchkb", of(cs->cstrimchkb));
+    c.insert(u"csjtrimflag", of(cs->csjtrimflag));
+    c.insert(u"cscbtrimflag", of(cs->cscbtrimflag));
+    c.insert(u"csalktrimflag", of(cs->csalktrimflag));
+    c.insert(u"csjtrim", of(cs->csjtrim));
+    c.insert(u"cscbtrim", of(cs->cscbtrim));
+    c.insert(u"csalktrim", of(cs->csalktrim));
+    c.insert(u"tlimithigh", of(cs->tlimithigh));
+    c.insert(u"tlimitlow", of(cs->tlimitlow));
+    return c;
+}
+
+int jsdbfile_mgr::json_read_ctrlparameters(QJsonObject top)
+{
+    // The reader's defaults: value and default halves alike.
+    one_ctrlset *cs = sdata->make<one_ctrlset>();
+    cs->dbaccess = true;
+    cs->redox = cs->orgcmpd = cs->cbext = false;
+    cs->matsolver = 0;
+    cs->pivottol = cs->pivottolDef = 1e-14;
+    cs->csolvitmax = cs->csolvitmaxDef = 101;
+    cs->csolvcvg = cs->csolvcvgDef = 1e-6;
+    cs->csolvcmax = cs->csolvcmaxDef = 5.0;
+    cs->csolvcmin = cs->csolvcminDef = 1e-42;
+    cs->csdxbound = cs->csdxboundDef = 5.0;
+    cs->csdxreset = cs->csdxresetDef = 2.0;
+    cs->csjtrim = cs->csjtrimDef = 1e-14;
+    cs->cscbtrim = cs->cscbtrimDef = 1e-10;
+    cs->csalktrim = cs->csalktrimDef = 1e-10;
+    cs->pivottolchkb = cs->csolvcvgchkb = cs->csolvclip = cs->csolvclipchkb = true;
+    cs->csdxchkb = cs->cstrimchkb = cs->csjtrimflag = cs->cscbtrimflag = cs->csalktrimflag = true;
+    cs->csolvitmaxRedox = 301;
+    cs->csolvcminRedox = 1e-140;
+    cs->tlimithigh = 350.0;
+    cs->tlimitlow = 0.1;
+
+    const QJsonObject c = object(top, u"control parameters");
+    const int status = c.isEmpty() ? err_ctrlparameters : 0;
+    if (status == 0) {
+        cs->dbaccess = flag(c, u"dbaccess");
+        cs->redox = flag(c, u"redox");
+        cs->orgcmpd = flag(c, u"orgcmpd");
+        cs->cbext = flag(c, u"cbext");
+        cs->matsolver = integer(c, u"matsolver");
+        cs->pivottol = real(c, u"pivottol");
+        cs->pivottolchkb = flag(c, u"pivottolchkb");
+        cs->csolvitmax = integer(c, u"csolvitmax");
+        cs->csolvcvg = real(c, u"csolvcvg");
+        cs->csolvcvgchkb = flag(c, u"csolvcvgchkb");
+        cs->csolvcmax = real(c, u"csolvcmax");
+        cs->csolvcmin = real(c, u"csolvcmin");
+        cs->csolvclip = flag(c, u"csolvclip");
+        cs->csolvclipchkb = flag(c, u"csolvclipchkb");
+        cs->csdxbound = real(c, u"csdxbound");
+        cs->csdxreset = real(c, u"csdxreset");
+        cs->csdxchkb = flag(c, u"csdxchkb");
+        cs->cstrimchkb = flag(c, u"cstrimchkb");
+        cs->csjtrimflag = flag(c, u"csjtrimflag");
+        cs->cscbtrimflag = flag(c, u"cscbtrimflag");
+        cs->csalktrimflag = flag(c, u"csalktrimflag");
+        cs->csjtrim = real(c, u"csjtrim");
+        cs->cscbtrim = real(c, u"cscbtrim");
+        cs->csalktrim = real(c, u"csalktrim");
+        cs->tlimithigh = real(c, u"tlimithigh");
+        cs->tlimitlow = real(c, u"tlimitlow");
+    }
+
+    // Corrections of values that cannot be used, section or not.
+    if (cs->pivottol <= 0.0) {
+        cs->pivottol = 1e-14;
+        cs->pivottolchkb = true;
+    }
+    if (cs->csolvitmax <= 0)
+        cs->csolvitmax = 31;
+    if (cs->csolvcvg <= 0.0)
+        cs->csolvcvg = 1e-6;
+    if (cs->csolvcmax <= 0.0 || cs->csolvcmin <= 0.0) {
+        cs->csolvclip = cs->csolvclipchkb = true;
+        cs->csolvcmax = 25.0;
+        cs->csolvcmin = 1e-36;
+    }
+    if (cs->csdxbound <= 0.0 || cs->csdxreset <= 0.0) {
+        cs->csdxchkb = true;
+        cs->csdxbound = 5.0;
+        cs->csdxreset = 2.0;
+    }
+    if (cs->csjtrim <= 0.0) {
+        cs->csjtrim = 1e-12;
+        cs->cstrimchkb = cs->csjtrimflag = true;
+    }
+    if (cs->cscbtrim <= 0.0) {
+        cs->cscbtrim = 1e-10;
+        cs->cstrimchkb = cs->cscbtrimflag = true;
+    }
+    if (cs->csalktrim <= 0.0) {
+        cs->csalktrim = 1e-10;
+        cs->cstrimchkb = cs->csalktrimflag = true;
+    }
+
+    sdata->ctrlset = cs;
+    if (status != 0)
+        qDebug() << "#### jsdb read, ctrl : err_code " << err_ctrlparameters << " it max. "
+                 << cs->csolvitmax;
+    return status;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// Project-file manager: reads a ".jsdb" document into a data set of its own and writes
+// a batch back to the batch's project file, section by section.
+//
+// Every scalar of the document is a JSON string (the header's "compTag" excepted);
+// readers take each value through its text, so an absent or non-text value reads as
+// 0, false, 0.0, the empty text or the enum converter's fallback.
+// Writing needs no instance: the writers read only the batch they are given.
+
+#include "allocate_struct.h"
+#include "global.h"
+#include "sbatch.h"
+#include "sim_data.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class jsdbfile_mgr
+{
+public:
+    // Status codes of the section readers: the section is missing or empty.
+    static constexpr int err_header = 1101;
+    static constexpr int err_ctrlparameters = 1201;
+    static constexpr int err_elements = 1301;
+    static constexpr int err_gases = 1401;
+    static constexpr int err_solutes = 1501;
+    static constexpr int err_rxns = 1601;
+    static constexpr int err_waters = 1801;
+    // Status codes of the writers; on each of them the file on disk is left untouched.
+    static constexpr int err_write_empty = 1901;    // nothing to write (no batch, no members)
+    static constexpr int err_write_open = 1902;     // the file cannot be created or opened
+    static constexpr int err_write_failed = 1903;   // writing or committing failed
+    // Format codes above this one place waters by their stored index.
+    static constexpr int format_index_placement = 260800;
+    // Index of a name that no list holds.
+    static constexpr int not_found = tovu_not_found;
+
+    jsdbfile_mgr();
+    ~jsdbfile_mgr();
+    jsdbfile_mgr(const jsdbfile_mgr &) = delete;
+    jsdbfile_mgr &operator=(const jsdbfile_mgr &) = delete;
+
+    sim_data *sdata;                   // content of the file read, owned by the manager
+    simulation_type simtype = batchSpcn; // set by the header reader from "simtype"
+    global glob;
+    allocate_struct factory;
+
+    // Base name of the file last read (file name up to its first ".").
+    QString project_name() const { return projectName; }
+
+    // --- document
+    // Reads the whole file; true when at least one section reported a status code.
+    bool jsdbfile_json_read(QString path);
+    // The same for a document already in memory (the project name is left alone).
+    bool jsdbfile_json_parse(const QByteArray &content);
+    // Writes the whole batch to its project file; 0, or a write status on failure.
+    static int jsdbfile_json_save(sbatch *batch);
+    // Entry for a newly created project; writes the same document as saving.
+    static int jsdbfile_json_new(sbatch *batch);
+    // Writes a finished top object to the batch's project file through a save file,
+    // so a failed or interrupted write never leaves a truncated project behind.
+    static int jsdbfile_json_write(sbatch *batch, QJsonObject top);
+    // The whole document of a batch, as saving writes it.
+    static QJsonObject json_document(sbatch *batch);
+
+    // Fix-up after reading: element lists of reactions, ppm factors, activity models,
+    // gas links of the composition conditions, solid-to-reaction links.
+    int json_read_patch();
+    // Distinct element names of a reaction's species, in order of first appearance.
+    QList<QString> rxn_compile_list_elements(one_comp_solutes *stoich);
+    // Index of the first species whose name matches with case ignored, or -9.
+    int find_idxSD_solute(QString name);
+    int find_idxSD_liquid(QString name);
+    int find_idxSD_gas(QString name);
+
+    // --- sections: readers take the whole top object, writers the batch
+    int json_read_header(QJsonObject top);
+    static QJsonObject json_write_header(sbatch *batch);
+    int json_read_ctrlparameters(QJsonObject top);
+    static QJsonObject json_write_ctrlparameters(sbatch *batch);
+    int json_read_elements(QJsonObject top);
+    static QJsonObject json_write_elements(sbatch *batch);
+    int json_read_gases(QJsonObject top);
+    static QJsonObject json_write_gases(sbatch *batch);
+    int json_read_solutes(QJsonObject top);
+    static QJsonObject json_write_solutes(sbatch *batch);
+    int json_read_solids(QJsonObject top);
+    static QJsonObject json_write_solids(sbatch *batch);
+    int json_read_rxns(QJsonObject top);
+    static QJsonObject json_write_rxns(sbatch *batch);
+    // One reaction list; the records belong to the manager's data set.
+    QList<one_rxn *> json_read_rxnstype(QJsonObject list);
+    static QJsonObject json_write_rxnstype(QList<one_rxn *> rxns);
+    int json_read_redox(QJsonObject top);
+    static QJsonObject json_write_redox(sbatch *batch);
+    int json_read_waters(QJsonObject top);
+    static QJsonObject json_write_waters(sbatch *batch);
+    // A new result of the water, not yet owned; the caller attaches it to the water.
+    one_water_result *json_read_water_result(QJsonObject results, one_water *water);
+    static QJsonObject json_write_water_result(one_water *water, sbatch *batch);
+
+    // Member keys of a list of names: the name itself, and for a repeated name the name
+    // followed by "#2", "#3"... (skipping keys that another name already takes), so
+    // that no record of the list is lost on save.
+    static QList<QString> unique_member_keys(const QList<QString> &names);
+
+private:
+    QString projectName;
+    // Solid reactions as the file listed them (member keys in written order) and the
+    // position each member key took in the list read; used to rebuild "idrxns".
+    QList<QString> solidRxnKeysWritten;
+    QHash<QString, int> solidRxnPosRead;
+
+    void patch_solid_rxns();
+};

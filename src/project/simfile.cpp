@@ -1,0 +1,488 @@
+#include "simfile.h"
+
+#include "dbreader.h"
+#include "file_browser.h"
+#include "jsdbfile_mgr.h"
+#include "sbatch.h"
+#include "simfile_gates.h"
+#include "ui_simfile.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QToolBar>
+
+namespace {
+const char *loadTip = "Load data from selected database files\nThis option active only if configuration file\n"
+                      "has been selected";
+const char *continueTip = "Continue to simulation configuration\nwithout loading data from database files";
+} // namespace
+
+simfile::~simfile()
+{
+    // Batches point at the managers' and readers' records: they go first.
+    batches.clear();
+    managers.clear();
+    readers.clear();
+    delete browser;
+    delete toolBar;
+    menus.clear();
+    delete ui;
+}
+
+// ------------------------------------------------------------------ owned objects
+
+std::unique_ptr<sbatch> simfile::staged_batch() const
+{
+    auto next = std::make_unique<sbatch>();
+    sim_data *to = next->sdata;
+    if (batch) {
+        const sim_data *from = batch->sdata;
+        next->simtype = batch->simtype;
+        next->notes = batch->notes;
+        to->file = from->file;
+        to->filePath_default = from->filePath_default;
+        to->dbref = from->dbref;
+        to->dbuser = from->dbuser;
+        to->description = from->description;
+        to->dbtype = from->dbtype;
+        to->format = from->format;
+        to->formatcode = from->formatcode;
+    } else {
+        to->file = projectPath;
+        to->filePath_default = projectFolder;
+        to->dbref = dbRefPath;
+        to->dbuser = dbUserPath;
+    }
+    return next;
+}
+
+void simfile::take_batch(std::unique_ptr<sbatch> staged)
+{
+    batch = staged.get();
+    batches.push_back(std::move(staged));
+}
+
+void simfile::take_manager(std::unique_ptr<jsdbfile_mgr> staged)
+{
+    jsdbMgr = staged.get();
+    managers.push_back(std::move(staged));
+}
+
+void simfile::take_reader(std::unique_ptr<dbreader> staged)
+{
+    dbReader = staged.get();
+    readers.push_back(std::move(staged));
+}
+
+void simfile::update_batch(sbatch *b) { batch = b; }
+
+void simfile::append(const QString &text) { ui->textEdit_Messages->append(text); }
+
+one_ctrlset *simfile::batch_ctrlset() const { return batch ? batch->sdata->ctrlset : nullptr; }
+
+// ------------------------------------------------------------------ configuration
+
+void simfile::set_simType(simulation_type type)
+{
+    auto next = std::make_unique<sbatch>();
+    next->simtype = type;
+    next->sdata->dbref = dbRefPath;
+    next->sdata->dbuser = dbUserPath;
+    next->sdata->file = projectPath;
+    next->sdata->filePath_default = projectFolder;
+    take_batch(std::move(next));
+    projectOpen = false;
+    settings_read();
+}
+
+// ------------------------------------------------------------------ Find and Open
+
+void simfile::on_pushButton_Find_clicked()
+{
+    const QString candidate = ui->comboBox_path->itemText(1) + "/" + ui->lineEdit_configFile->text();
+    const QString name = QFileInfo(candidate).fileName();
+    append("SF: file name : " + name);
+    append("SF: file path : " + candidate);
+    QString start;
+    if (QFileInfo::exists(candidate)) {
+        append("SF: jsdb file found : [ " + name + " ]");
+        start = candidate;
+    } else {
+        append("SF: ## jsdb file not found : [ " + name + " ]");
+        start = gl.settings_read_jsdbPath();
+    }
+    open_jsdbFile(simfile_gates::current().open_file(this, tr(".jsdb"), start, tr("Text files (*.jsdb)")));
+}
+
+void simfile::on_pushButton_Open_clicked()
+{
+    const QString candidate = ui->comboBox_path->itemText(1) + "/" + ui->lineEdit_configFile->text();
+    const QString name = QFileInfo(candidate).fileName();
+    append("SF: file name : " + name);
+    append("SF: file path : " + candidate);
+    QString chosen;
+    if (QFileInfo::exists(candidate)) {
+        append("SF: jsdb file found : [ " + name + " ]");
+        chosen = candidate;
+    } else {
+        append("SF: ## jsdb file not found : [ " + name + " ]");
+        chosen = simfile_gates::current().open_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
+                                                    tr("Text files (*.jsdb)"));
+    }
+    open_jsdbFile(chosen);
+}
+
+void simfile::mainWindow_openConfigFile() { on_pushButton_Open_clicked(); }
+
+void simfile::open_jsdbFile(QString path)
+{
+    if (path.isEmpty())
+        return;
+    const int status = load_jsdbFile(path);
+    if (status == open_ok) {
+        ui->pushButton_Load->setEnabled(true);
+        ui->checkBox_DBAccess->setEnabled(true);
+        ui->checkBox_DBReload->setEnabled(true);
+        actionLoad->setEnabled(true);
+        actionSave->setEnabled(false);
+        actionSaveAs->setEnabled(false);
+        return;
+    }
+    qDebug() << "SF: jsdbfile error code " << status;
+    append(" ");
+    append("SF: #### could not read input file");
+    simfile_gates::current().notice(QStringLiteral("Input File Manager"),
+                                    "Could not read input file\n" + path, mapToGlobal(QPoint(200, 200)));
+    ui->lineEdit_configFile->setText(ui->lineEdit_configFile->text() + "#error");
+    ui->pushButton_Load->setEnabled(false);
+    ui->checkBox_DBAccess->setEnabled(false);
+    ui->checkBox_DBReload->setEnabled(false);
+    actionLoad->setEnabled(false);
+    // The project read before is still the page's: only it may be saved.
+    actionSave->setEnabled(projectOpen);
+    actionSaveAs->setEnabled(projectOpen);
+}
+
+bool simfile::verify_jsdbFile(QString path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        append("SF: could not open config file [ " + path + " ]");
+        return true;
+    }
+    file.close();
+    return false;
+}
+
+int simfile::load_jsdbFile(QString path)
+{
+    gl.settings_write_jsdbPath(path);
+
+    // Everything is read into new objects first; the page's batch, manager, paths and
+    // Save target change only once the whole file has read without fault.
+    auto mgr = std::make_unique<jsdbfile_mgr>();
+    std::unique_ptr<sbatch> next = staged_batch();
+    next->simData_init(next->sdata);
+    next->simData_init(mgr->sdata);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        append("SF: cannot open simulation config file \n    [ " + path + " ],");
+        append(QFileInfo::exists(path) ? "    file exists." : "    file does not exist.");
+        return open_cannot_open;
+    }
+    file.close();
+
+    append("SF: simulation config file located \n    [ " + path + " ].");
+    set_jsdbFile_fields(path);
+    if (mgr->jsdbfile_json_read(path))
+        return open_read_errors;
+
+    const int type = mgr->sdata->dbtype;
+    if (type < 0 || type >= typeNames.size()) {
+        qDebug() << "SF: #### unknown database type index " << type;
+        return open_unknown_dbtype;
+    }
+
+    take_manager(std::move(mgr));
+    take_batch(std::move(next));
+    projectPath = path;
+    projectFolder = QFileInfo(path).absolutePath();
+    batch->sdata->file = projectPath;
+    projectOpen = true;
+    postProcess_jsdb();
+    settings_write_jsdbPath(path);
+    adjustForCurrentFile(path);
+    batch->sdata->dbtype = type;
+    ui->comboBox_DBTypes->setCurrentIndex(type);
+    ui->checkBox_redox->setEnabled(true);
+    raise();
+    return open_ok;
+}
+
+void simfile::postProcess_jsdb()
+{
+    one_ctrlset *cs = jsdbMgr ? jsdbMgr->sdata->ctrlset : nullptr;
+
+    ui->checkBox_DBAccess->setEnabled(true);
+    ui->comboBox_DBTypes->setEnabled(true);
+    ui->pushButton_Load->setText(tr("Load Database"));
+    ui->pushButton_Load->setToolTip(tr(loadTip));
+
+    ui->checkBox_DBAccess->setChecked(cs && cs->dbaccess);
+    ui->checkBox_redox->setChecked(cs && cs->redox);
+    ui->checkBox_organicCmpd->setChecked(cs && cs->orgcmpd);
+    if (ui->checkBox_DBAccess->isChecked()) {
+        ui->comboBox_DBTypes->setEnabled(true);
+        ui->checkBox_redox->setEnabled(true);
+        if (cs && cs->redox)
+            ui->checkBox_organicCmpd->setEnabled(true);
+    } else {
+        ui->pushButton_Load->setText(tr("Continue"));
+        ui->pushButton_Load->setToolTip(tr(continueTip));
+        ui->comboBox_DBTypes->setEnabled(false);
+    }
+
+    // The batch keeps a control set of its own, apart from the manager's.
+    batch->sdata->ctrlset = batch->sdata->adopt(cpy.copy_ctrlset(cs));
+
+    // The backup keeps the file as it was when first opened: never replaced.
+    backupPath = batch->sdata->file + "-bk";
+    if (QFileInfo::exists(batch->sdata->file) && !QFileInfo::exists(backupPath))
+        QFile::copy(batch->sdata->file, backupPath);
+
+    ui->pushButton_Load->setEnabled(true);
+    actionLoad->setEnabled(true);
+    ui->pushButton_Load->setDefault(true);
+    actionSave->setEnabled(false);
+    actionSaveAs->setEnabled(false);
+    settings_write();
+}
+
+// ------------------------------------------------------------------ New, Save, Save As, Close
+
+QString simfile::with_extension(QString name)
+{
+    if (!name.endsWith(QStringLiteral(".jsdb")))
+        name += QStringLiteral(".jsdb");
+    return name;
+}
+
+void simfile::on_pushButton_New_clicked()
+{
+    QString name = simfile_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
+                                                      tr("Text files (*.jsdb)"));
+    if (name.isEmpty())
+        return;
+    name = with_extension(name);
+
+    auto mgr = std::make_unique<jsdbfile_mgr>();
+    std::unique_ptr<sbatch> next = staged_batch();
+    next->simData_init(next->sdata);
+    next->simData_init(mgr->sdata);
+    next->sdata->file = name;
+    next->sdata->dbtype = qMax(0, ui->comboBox_DBTypes->currentIndex());
+
+    // The empty project is written before anything of the page changes, so a file that
+    // cannot be written leaves the open project as it was.
+    const int status = jsdbfile_mgr::jsdbfile_json_new(next.get());
+    if (status != 0) {
+        append("SF: #### could not create configuration file [ " + name + " ]");
+        simfile_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
+                                          "Could not create configuration file\n" + name);
+        return;
+    }
+
+    take_manager(std::move(mgr));
+    take_batch(std::move(next));
+    append("SF >> New simulation configuration file [ " + name + " ] created.");
+    set_jsdbFile_fields(name);
+    projectPath = name;
+    projectOpen = true;
+    emit signal_simfile_save();
+    postProcess_jsdb();
+    settings_write_jsdbPath(name);
+    adjustForCurrentFile(name);
+    ui->pushButton_Load->setEnabled(true);
+    actionSave->setEnabled(true);
+    actionSaveAs->setEnabled(false);
+    actionLoad->setEnabled(false);
+    raise();
+}
+
+int simfile::save_project(sbatch *target)
+{
+    if (!target)
+        return jsdbfile_mgr::err_write_empty;
+    const QString path = target->sdata->file;
+    const int status = jsdbfile_mgr::jsdbfile_json_save(target);
+    if (status != 0) {
+        append("SF: #### could not save configuration file [ " + path + " ]");
+        simfile_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
+                                          "Could not save configuration file\n" + path);
+        return status;
+    }
+    gl.settings_write_jsdbPath(path);
+    return 0;
+}
+
+void simfile::configFile_Save_clicked()
+{
+    if (!batch || !projectOpen) {
+        append("SF: ## no configuration file open, nothing saved");
+        return;
+    }
+    batch->sdata->dbref = dbRefPath;
+    batch->sdata->dbuser = dbUserPath;
+    batch->sdata->file = projectPath;
+    batch->sdata->filePath_default = projectFolder;
+    settings_write();
+    if (save_project(batch) == 0)
+        emit signal_simfile_save();
+}
+
+void simfile::configFile_SaveAs_clicked()
+{
+    if (!batch || !projectOpen) {
+        append("SF: ## no configuration file open, nothing saved");
+        return;
+    }
+    batch->sdata->dbref = dbRefPath;
+    batch->sdata->dbuser = dbUserPath;
+    batch->sdata->file = projectPath;
+    batch->sdata->filePath_default = projectFolder;
+    settings_write();
+
+    QString name = simfile_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
+                                                      tr("Text files (*.jsdb)"));
+    if (name.isEmpty())
+        return;
+    name = with_extension(name);
+    batch->sdata->file = name;
+    if (save_project(batch) != 0) {
+        // Saves from the set-up page must not aim at a file that was never written.
+        batch->sdata->file = projectPath;
+        return;
+    }
+    batch->notes.append(QStringLiteral("note from simfile page, save as"));
+    emit signal_simfile_save();
+    set_jsdbFile_fields(batch->sdata->file);
+}
+
+void simfile::on_pushButton_Close_clicked()
+{
+    settings_write();
+    emit signal_simfile_close();
+}
+
+// ------------------------------------------------------------------ recent files and fields
+
+void simfile::settings_write_jsdbPath(QString path) { gl.settings_write_jsdbPath(path); }
+
+void simfile::setupMenu_RecentFiles(QMenu *menu)
+{
+    recentActions.clear();
+    for (int i = 0; i < recentMax; ++i) {
+        auto *action = new QAction(this);
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this, &simfile::menu_openRecent);
+        recentActions.append(action);
+    }
+    recentMenu = menu->addMenu(tr("Open Recent "));
+    for (QAction *action : recentActions)
+        recentMenu->addAction(action);
+    updateRecentActionList();
+}
+
+void simfile::updateRecentActionList()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Files"));
+    const QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    settings.endGroup();
+    if (recentActions.isEmpty())
+        return;
+    const int n = qMin(recentMax, int(recent.size()));
+    for (int i = 0; i < recentActions.size(); ++i) {
+        QAction *action = recentActions[i];
+        if (i < n) {
+            action->setText(QFileInfo(recent[i]).fileName());
+            action->setData(recent[i]);
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+}
+
+void simfile::adjustForCurrentFile(const QString &path)
+{
+    currentFile = path;
+    setWindowFilePath(path);
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Files"));
+    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > recentMax)
+        recent.removeLast();
+    settings.setValue(QStringLiteral("recentFiles"), recent);
+    settings.endGroup();
+    updateRecentActionList();
+}
+
+void simfile::menu_openRecent()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    const QString path = action->data().toString();
+    if (!path.isEmpty())
+        load_jsdbFile(path);
+}
+
+void simfile::show_path_fields(QComboBox *box, const QString &folder)
+{
+    box->clear();
+    box->addItem(QStringLiteral("Path"));
+    box->addItem(folder);
+    box->view()->setMinimumWidth(box->minimumSizeHint().width() + 10);
+}
+
+void simfile::set_jsdbFile_fields(QString path)
+{
+    const QFileInfo info(path);
+    ui->lineEdit_configFile->setText(info.fileName());
+    show_path_fields(ui->comboBox_path, info.path());
+}
+
+// ------------------------------------------------------------------ examples
+
+QString simfile::examples_folder()
+{
+    return QDir(global().path_user_app()).filePath(QStringLiteral("JSDB"));
+}
+
+void simfile::openFile_examples()
+{
+    qDebug() << "**DBG** openFile_examples";
+    if (browser) {
+        if (!browser->isVisible())
+            browser->show();
+        browser->raise();
+    } else {
+        browser = new file_browser(nullptr);
+        browser->show();
+    }
+    browser->set_newPath(examples_folder());
+    if (simfile_gates::current().run_dialog(browser) == QDialog::Accepted) {
+        qDebug() << "**DBG** openFile file name " << browser->retrieve_fileName();
+        qDebug() << "                      path " << browser->retrieve_filePath();
+    }
+}

@@ -1,0 +1,269 @@
+// The project page's construction, its tool bar with the Files, Utilities, Settings and
+// Help/Docs menus, its settings group "SPCN", and the slots the main window calls.
+
+#include "simfile.h"
+
+#include "dbreader.h"
+#include "jsdbfile_mgr.h"
+#include "sbatch.h"
+#include "simfile_gates.h"
+#include "ui_simfile.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSettings>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <type_traits>
+
+simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nullptr)
+{
+    ui->setupUi(this);
+
+    ui->pushButton_Open->setAutoDefault(false);
+    ui->pushButton_New->setAutoDefault(false);
+    ui->pushButton_Close->setAutoDefault(false);
+    ui->pushButton_Load->setAutoDefault(false);
+
+    ui->checkBox_DBAccess->setEnabled(false);
+    ui->comboBox_DBTypes->setEnabled(false);
+    ui->pushButton_Load->setEnabled(false);
+    ui->checkBox_redox->setEnabled(false);
+    ui->checkBox_organicCmpd->setEnabled(false);
+    ui->checkBox_DBReload->setEnabled(false);
+    ui->checkBox_DBReload->setChecked(false);
+
+    ui->lineEdit_DBUser->setStyleSheet(QStringLiteral("background:#999;"));
+    ui->textEdit_Messages->setReadOnly(true);
+
+    settings_read_dbManager();
+    {
+        // The box's slot must not run while the lists are being put in.
+        const QSignalBlocker block(ui->comboBox_DBTypes);
+        ui->comboBox_DBTypes->clear();
+        ui->comboBox_DBTypes->addItems(typeNames);
+    }
+
+    reloadFlag = true;
+    loadedFlag = false;
+    loadedDBType = eq36_96_cmp;
+    dbTypeIndex = 0;
+    ui->comboBox_DBTypes->setCurrentIndex(0);
+
+    set_db_paths_of(0);
+    ui->lineEdit_DBUser->setText(userFiles.value(0));
+
+    ui->checkBox_redox->setChecked(false);
+    ui->checkBox_organicCmpd->setChecked(false);
+    append(QStringLiteral("----- Starting Speciation"));
+
+    recentMax = 10;
+    simfile_toolBar();
+
+    ui->lineEdit_configFile->setToolTip(tr("Simulation configuration file\ncurrently selected"));
+    ui->pushButton_Find->setToolTip(tr("Locate an existing configuration file"));
+    ui->pushButton_Open->setToolTip(tr("Open an existing configuration file"));
+    ui->pushButton_New->setToolTip(tr("Start a new configuration file"));
+    ui->pushButton_Close->setToolTip(tr("Close this window\nand return to main menu"));
+    ui->checkBox_DBAccess->setToolTip(
+        tr("Do not load data from database files\nUse data found in configuration file only"));
+    ui->checkBox_redox->setToolTip(tr("Include redox reactions in this simulation"));
+    ui->checkBox_organicCmpd->setToolTip(
+        tr("Include organic acids and compounds in this simulation\nThis option available only if "
+           "'Include Redox Reactions'\ncheckbox has been checked"));
+    ui->comboBox_DBTypes->setToolTip(tr("Currently set thermodynamic database type\nUse database manager to change"));
+    ui->lineEdit_DBRef->setToolTip(tr("Currently set reference database file\nUse database manager to change"));
+    ui->lineEdit_DBUser->setToolTip(tr("Currently set user database file\nUse database manager to change"));
+    ui->pushButton_Load->setToolTip(tr("Load data from selected database files\nThis option active only if "
+                                       "configuration file\nhas been selected"));
+    ui->checkBox_DBReload->setToolTip(tr("Force this program to load data\nfrom selected database files"));
+}
+
+void simfile::simfile_toolBar()
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setAlignment(Qt::AlignTop);
+
+    toolBar = new QToolBar(this);
+    toolBar->setOrientation(Qt::Horizontal);
+    toolBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar->setFixedHeight(fs.tableCell_height());
+    QFile sheet(QStringLiteral(":/styleSheets/qss_toolBar_std.qss"));
+    if (sheet.exists() && sheet.open(QIODevice::ReadOnly))
+        toolBar->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    else
+        qDebug() << "SF: ####  stylesheet for toolbar not found";
+    layout->addWidget(toolBar);
+
+    // Menus have no parent widget; the page keeps them and frees them with itself.
+    const auto addMenu = [this](const QString &title) {
+        menus.push_back(std::make_unique<QMenu>());
+        QMenu *menu = menus.back().get();
+        auto *button = new QToolButton(toolBar);
+        button->setText(title);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        toolBar->addWidget(button);
+        return menu;
+    };
+    const auto addEntry = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto slot) {
+        QAction *action = menu->addAction(text);
+        if (!keys.isEmpty())
+            action->setShortcut(keys);
+        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>)
+            connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    const QString divider = QStringLiteral("-----------------");
+
+    QMenu *files = addMenu(tr("Files  "));
+    addEntry(files, tr("Find/Locate"), QKeySequence(tr("Ctrl+F")), &simfile::on_pushButton_Find_clicked);
+    addEntry(files, tr("Open"), QKeySequence(tr("Ctrl+O")), &simfile::on_pushButton_Open_clicked);
+    addEntry(files, tr("New"), QKeySequence(tr("Ctrl+N")), &simfile::on_pushButton_New_clicked);
+    actionExamples = addEntry(files, tr("Examples"), QKeySequence(tr("Ctrl+N")), &simfile::openFile_examples);
+    actionExamples->setEnabled(false);
+    setupMenu_RecentFiles(files);
+    addEntry(files, divider, QKeySequence(), nullptr)->setEnabled(false);
+    actionLoad = addEntry(files, tr("Load Database"), QKeySequence(tr("Ctrl+L")), &simfile::on_pushButton_Load_clicked);
+    actionSave = addEntry(files, tr("Save"), QKeySequence(), &simfile::configFile_Save_clicked);
+    actionSaveAs = addEntry(files, tr("Save As"), QKeySequence(), &simfile::configFile_SaveAs_clicked);
+    files->addSeparator();
+    addEntry(files, tr("Close"), QKeySequence(tr("Ctrl+W")), &simfile::on_pushButton_Close_clicked);
+    addEntry(files, divider, QKeySequence(), nullptr)->setEnabled(false);
+    addEntry(files, tr("Quit"), QKeySequence(tr("Ctrl+Q")), &simfile::toolBar_menuFiles_quit);
+
+    QMenu *utilities = addMenu(tr("Utilities"));
+    addEntry(utilities, tr("Database Manager"), QKeySequence(), &simfile::toolBar_menuUtilities_Database_Manager);
+    addEntry(utilities, tr("Database Parser"), QKeySequence(), &simfile::toolBar_menuUtilities_Database_Parser);
+
+    QMenu *settingsMenu = addMenu(tr("Settings"));
+    actionDisplay = addEntry(settingsMenu, tr("Display"), QKeySequence(), &simfile::menuSetting_Display_triggered);
+    actionControl = addEntry(settingsMenu, tr("Control Parameters"), QKeySequence(),
+                             &simfile::menuSetting_Control_triggered);
+
+    QMenu *docs = addMenu(tr("Help/Docs"));
+    addEntry(docs, tr("About Tovu"), QKeySequence(), &simfile::docAbout_open);
+    addEntry(docs, tr("User Guide"), QKeySequence(), &simfile::docUserGuide_open);
+    addEntry(docs, tr("Plots Utility"), QKeySequence(), &simfile::docPlotsGuide_open);
+
+    actionSave->setEnabled(false);
+    actionSaveAs->setEnabled(false);
+    actionLoad->setEnabled(false);
+    actionDisplay->setEnabled(false);
+    actionControl->setEnabled(false);
+}
+
+// ------------------------------------------------------------------ settings
+
+void simfile::settings_read()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("SPCN"));
+    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    scr.scrPosition_center(this);
+
+    projectPath = settings.value(QStringLiteral("file_jsdb")).toString();
+    projectFolder = settings.value(QStringLiteral("filePath_default")).toString();
+    set_jsdbFile_fields(projectPath);
+
+    // The type is stored as its index; a text that an older build wrote reads through
+    // its converter, and an index outside the lists is left alone.
+    const QVariant stored = settings.value(QStringLiteral("dbtype_index"));
+    if (stored.isValid()) {
+        bool isNumber = false;
+        int index = stored.toInt(&isNumber);
+        if (!isNumber)
+            index = gl.dbtype_toEnum(stored.toString());
+        if (valid_type_index(index)) {
+            if (index != dbTypeIndex)
+                reloadFlag = true;
+            dbTypeIndex = index;
+        }
+    }
+
+    const QString ref = settings.value(QStringLiteral("dbref")).toString();
+    if (ref.compare(dbRefPath, Qt::CaseSensitive) != 0)
+        reloadFlag = true;
+    dbRefPath = ref;
+    const QString user = settings.value(QStringLiteral("dbuser")).toString();
+    if (user.compare(dbUserPath, Qt::CaseSensitive) != 0)
+        reloadFlag = true;
+    dbUserPath = user;
+    settings.endGroup();
+
+    updateRecentActionList();
+}
+
+void simfile::settings_write()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("SPCN"));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("wx"), x());
+    settings.setValue(QStringLiteral("wy"), y());
+    settings.setValue(QStringLiteral("width"), width());
+    settings.setValue(QStringLiteral("height"), height());
+    settings.setValue(QStringLiteral("file_jsdb"), projectPath);
+    settings.setValue(QStringLiteral("filePath_default"), projectFolder);
+    settings.setValue(QStringLiteral("dbtype_index"), static_cast<int>(loadedDBType));
+    settings.setValue(QStringLiteral("dbref"), dbRefPath);
+    settings.setValue(QStringLiteral("dbuser"), dbUserPath);
+    settings.endGroup();
+    settings.sync();
+}
+
+void simfile::settings_ui_update()
+{
+    settings_read();
+    settings_read_dbManager();
+    ui->comboBox_DBTypes->setCurrentIndex(dbTypeIndex);
+    set_db_paths_of(dbTypeIndex);
+
+    ui->checkBox_DBAccess->setEnabled(false);
+    ui->checkBox_DBReload->setEnabled(false);
+    ui->checkBox_DBReload->setChecked(false);
+    ui->pushButton_Load->setEnabled(false);
+    ui->comboBox_DBTypes->setEnabled(false);
+    actionLoad->setEnabled(false);
+    actionSave->setEnabled(false);
+    actionSaveAs->setEnabled(false);
+    ui->checkBox_redox->setEnabled(false);
+    ui->checkBox_organicCmpd->setEnabled(false);
+}
+
+void simfile::signal_update_simfile()
+{
+    settings_write();
+    if (!batch)
+        return;
+    set_jsdbFile_fields(batch->sdata->file);
+    if (batch->sdata->dbtype != dbTypeIndex)
+        append("SF ## batch->dbtype " + QString::number(batch->sdata->dbtype) + " inconsistent with list idx "
+               + QString::number(dbTypeIndex));
+}
+
+// ------------------------------------------------------------------ menus
+
+void simfile::toolBar_menuFiles_quit()
+{
+    close();
+    simfile_gates::current().quit();
+}
+
+void simfile::toolBar_menuUtilities_Database_Parser() { simfile_gates::current().show_database_parser(this); }
+
+void simfile::menuSetting_Display_triggered() {}
+void simfile::menuSetting_Control_triggered() {}
+
+void simfile::docAbout_open() { emit signal_docAbout_open(); }
+void simfile::docAbout_close() { emit signal_docAbout_close(); }
+void simfile::docUserGuide_open() { emit signal_docUserGuide_open(); }
+void simfile::docUserGuide_close() { emit signal_docUserGuide_close(); }
+void simfile::docPlotsGuide_open() { emit signal_docPlotsGuide_open(); }
+void simfile::docPlotsGuide_close() { emit signal_docPlotsGuide_close(); }

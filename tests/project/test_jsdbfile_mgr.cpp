@@ -1,0 +1,1387 @@
+// Project files: the ".jsdb" document written from a batch and read back.
+
+#include "tovu_test.h"
+
+#include "jsdbfile_mgr.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QString data_file(const char *name)
+{
+    return QStringLiteral(TOVU_TEST_DATA_DIR "/project/") + QLatin1String(name);
+}
+
+// Tests can leave what they wrote in a folder of the caller's choice: the fuzzer's seeds.
+void keep_seed(const QString &path, const QString &suffix = QString())
+{
+    const QString dir = qEnvironmentVariable("TOVU_JSDB_SEED_DIR");
+    if (dir.isEmpty())
+        return;
+    QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    if (!tag.isEmpty())
+        tag.prepend('-');
+    const QString target = dir + "/" + QString::fromLatin1(QTest::currentTestFunction()) + tag
+                           + suffix + ".jsdb";
+    QFile::remove(target);
+    QFile::copy(path, target);
+}
+
+QJsonObject read_json(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool write_json(const QString &path, const QJsonObject &top)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(QJsonDocument(top).toJson()) > 0;
+}
+
+one_comp_elements *comp_of(std::initializer_list<std::pair<const char *, double>> entries)
+{
+    auto *c = new one_comp_elements;
+    int id = 1;
+    for (const auto &[el, st] : entries) {
+        c->element.append(el);
+        c->stoich.append(st);
+        c->element_id.append(id++);
+    }
+    c->count = int(c->element.size());
+    return c;
+}
+
+one_solute *solute(sim_data *sd, const char *name, double charge,
+                   std::initializer_list<std::pair<const char *, double>> comp)
+{
+    auto *s = new one_solute;
+    s->thermo = new one_thermoData;
+    s->name = name;
+    s->formula = QString(name) + "f";
+    s->formulaSTD = QString(name) + "std";
+    s->type = aqueous;
+    s->tag = 11;
+    s->charge = charge;
+    s->molwt = 61.0168;
+    s->DHazero = 4.5;
+    s->composition = comp_of(comp);
+    sd->solutes.append(sd->adopt(s));
+    return s;
+}
+
+one_rxn *reaction(const char *name, int type, std::initializer_list<std::pair<const char *, double>> stoich)
+{
+    auto *r = new one_rxn;
+    r->name = name;
+    r->formula = QString(name) + "f";
+    r->formulaSTD = QString(name) + "std";
+    r->name_species = name;
+    r->expression = QString("expr ") + name;
+    r->type = type;
+    r->tag = 21;
+    r->rdxrxn = true;
+    r->orgcmpd = true;
+    r->ne = 2;
+    r->satfactor = 0.75;
+    r->rdxcratio = 0.5;
+    r->elemental = comp_of({{"Ca", 1}, {"C", 1}});
+    r->composition = new one_comp_solutes;
+    for (const auto &[s, st] : stoich) {
+        r->composition->solute.append(s);
+        r->composition->stoich.append(st);
+        r->composition->solute_id.append(-9);
+    }
+    r->composition->count = int(r->composition->solute.size());
+    r->eqk = new one_rxn_eqk;
+    r->eqk->tag = 31;
+    r->eqk->type_eqn = eqkLog10_vantHoff;
+    const double coeffs[] = {-0.0434435123456789, 12.345678901234567, 1.0 / 3.0};
+    for (int k = 0; k < 3; ++k) {
+        r->eqk->order_idx.append(k);
+        r->eqk->coeff.append(coeffs[k]);
+        r->eqk->quotient.append(k * 0.5);
+        r->eqk->eqkLog10.append(-1.25 * (k + 1));
+        r->eqk->temperature.append(25.0 * (k + 1));
+    }
+    r->eqk->count = 3;
+    r->preexp = 1e-9;
+    r->ea = 41.8;
+    r->adjust = 0.9;
+    return r;
+}
+
+// A batch holding every kind of record with values that differ from the readers'
+// fallbacks, each list already in the order the reader sorts it into.
+std::unique_ptr<sbatch> full_batch(const QString &path)
+{
+    auto batch = std::make_unique<sbatch>();
+    batch->simtype = batchKin;
+    sim_data *sd = batch->sdata;
+    sd->file = path;
+    sd->dbtype = eq36_96_sup;
+    sd->dbref = "db/ref.db";
+    sd->dbuser = "db/user.db";
+    sd->description = "full project";
+    sd->nameO2aq = "O2(aq)";
+
+    one_ctrlset *cs = sd->make<one_ctrlset>();
+    cs->dbaccess = false;
+    cs->redox = true;
+    cs->orgcmpd = true;
+    cs->cbext = true;
+    cs->matsolver = 1;
+    cs->pivottol = 2e-15;
+    cs->pivottolchkb = false;
+    cs->csolvitmax = 77;
+    cs->csolvcvg = 3e-7;
+    cs->csolvcvgchkb = false;
+    cs->csolvcmax = 7.5;
+    cs->csolvcmin = 1e-50;
+    cs->csolvclip = false;
+    cs->csolvclipchkb = false;
+    cs->csdxbound = 4.5;
+    cs->csdxreset = 1.5;
+    cs->csdxchkb = false;
+    cs->cstrimchkb = false;
+    cs->csjtrimflag = false;
+    cs->cscbtrimflag = false;
+    cs->csalktrimflag = false;
+    cs->csjtrim = 2e-13;
+    cs->cscbtrim = 3e-11;
+    cs->csalktrim = 4e-11;
+    cs->tlimithigh = 275.5;
+    cs->tlimitlow = 0.5;
+    sd->ctrlset = cs;
+
+    for (auto [sym, mw] : {std::pair{"C", 12.011}, {"Ca", 40.078}, {"Fe", 55.845}, {"O", 15.9994}}) {
+        one_element *el = sd->make<one_element>();
+        el->iduse = true;
+        el->redoxuse = QString(sym) == "Fe";
+        el->tag = 5;
+        el->symbol = sym;
+        el->molwt = mw;
+        el->cvtmtoppm = 1000 * mw;
+        el->basis = QString(sym) + "basis";
+        el->basis_id = 3;
+        sd->elements.append(el);
+    }
+    sd->nelements = int(sd->elements.size());
+
+    solute(sd, "Ca++", 2, {{"Ca", 1}});
+    one_solute *fe2 = solute(sd, "Fe++", 2, {{"Fe", 1}});
+    one_solute *fe3 = solute(sd, "Fe+++", 3, {{"Fe", 1}});
+    solute(sd, "H+", 1, {{"H", 1}});
+    solute(sd, "HCO3-", -1, {{"H", 1}, {"C", 1}, {"O", 3}});
+    sd->nsolutes = int(sd->solutes.size());
+
+    for (const char *name : {"CO2(g)", "O2(g)"}) {
+        auto *g = new one_gas;
+        g->thermo = new one_thermoData;
+        g->name = name;
+        g->formula = QString(name) + "f";
+        g->formulaSTD = QString(name) + "std";
+        g->type = gas;
+        g->tag = 9;
+        g->molwt = 44.0095;
+        g->fcoeff = 0.98;
+        g->composition = QString(name) == "CO2(g)" ? comp_of({{"C", 1}, {"O", 2}}) : comp_of({{"O", 2}});
+        sd->gases.append(sd->adopt(g));
+    }
+    sd->ngases = int(sd->gases.size());
+
+    sd->rxnsAq = {sd->adopt(reaction("CaHCO3+", aqueous, {{"Ca++", 1}, {"HCO3-", 1}})),
+                  sd->adopt(reaction("OH-", aqueous, {{"H2O", 1}, {"H+", -1}}))};
+    sd->rxnsGas = {sd->adopt(reaction("CO2(g)", gas, {{"HCO3-", 1}, {"H+", 1}}))};
+    sd->rxnsSolid = {sd->adopt(reaction("Calcite", solid, {{"Ca++", 1}, {"HCO3-", 1}})),
+                     sd->adopt(reaction("Siderite", solid, {{"Fe++", 1}, {"HCO3-", 1}}))};
+    sd->nrxnsAq = 2;
+    sd->nrxnsGas = 1;
+    sd->nrxnsSolid = 2;
+
+    for (int i = 0; i < 2; ++i) {
+        auto *s = new one_solid;
+        s->thermo = new one_thermoData;
+        s->name = i == 0 ? "Calcite" : "Siderite";
+        s->formula = s->name + "f";
+        s->formulaSTD = s->name + "std";
+        s->type = solid;
+        s->tag = 4;
+        s->orgcmpd = true;
+        s->molwt = 100.087;
+        s->molarvolume = 36.934;
+        s->densitymass = 2.7099;
+        s->densitymolar = 0.027075;
+        s->idrxns = {i};
+        s->nrxns = 1;
+        s->composition = comp_of({{"Ca", 1}, {"C", 1}, {"O", 3}});
+        s->fixeduse = true;
+        sd->solids.append(sd->adopt(s));
+    }
+    sd->nsolids = 2;
+
+    one_rxn *ferric = sd->adopt(reaction("Fe+++", redox, {{"Fe++", 1}, {"e-", -1}}));
+    auto *pair = sd->make<one_rxnRedox>();
+    pair->expression = "Fe+++ + e- = Fe++";
+    pair->statredox = false;
+    pair->statredoxpair = true;
+    pair->ne = 1;
+    pair->direction = -1;
+    pair->concnratio = 0.125;
+    pair->element = sd->elements.at(2);
+    pair->redoxpair = ferric;
+    pair->solutes = {fe3, fe2};
+    sd->redoxpairs.append(pair);
+    auto *gpair = sd->make<one_rxnRedoxGas>();
+    gpair->expression = "O2(g) + 4 e- = 2 O--";
+    gpair->ne = 4;
+    gpair->direction = 1;
+    gpair->concnratio = 0.25;
+    gpair->gas = sd->gases.at(1);
+    gpair->redoxpair = ferric;
+    gpair->solutes = {fe2};
+    sd->redoxgases.append(gpair);
+
+    auto *w = new one_water;
+    w->index = 5; // the writer stores the position, not this
+    w->name = "sea water";
+    w->description = "from the bay";
+    w->date_str = "2026-01-02T03:04:05";
+    w->date_utc = 1767322245;
+    w->date_updated = "2026-02-03T04:05:06";
+    w->date_utcUpdated = 1770091506;
+    w->densitymass = 1.025;
+    w->TC = 12.5;
+    w->activitymethod = ac_dh_davies;
+    w->activitywater = acw_dh_bdot;
+    w->chargebalance = true;
+    w->chargebalanceSolute = "Ca++";
+    w->alkSet = true;
+    w->alkElem = "C";
+    w->alkmmeq = 2.3;
+    w->alkmeq = 0.0023;
+    w->alkmgeq = 140.3;
+    w->alkUnit = 2;
+    w->Ehimposed = 0.35;
+    w->Ehresult = 0.31;
+    w->typeH = H;
+    w->concnunitElem = Molar;
+    w->concnunit = ppm;
+    w->concnunitGas = atm;
+    w->pHcomp = 8.1;
+    w->Hmolal = 7.9e-9;
+    w->HMolar = 8.1e-9;
+    w->pHspcn = 8.05;
+    const auto entry = [](const char *el, int option) {
+        auto *c = new one_elementComp;
+        c->element = el;
+        c->solute = QString(el) + "sol";
+        c->molal = 1e-3;
+        c->Molar = 2e-3;
+        c->ppm = 40.1;
+        c->compoption = option;
+        c->solidname = "Calcite";
+        c->statsat = true;
+        c->satfactor = 0.8;
+        c->redoxname = option == 2 ? "Fe+++" : "";
+        c->typeeqn = option == 2 ? 2 : 1;
+        c->solratio = option == 2 ? 0.25 : 0.75;
+        c->gasname = option == 3 ? "CO2(g)" : "";
+        return c;
+    };
+    w->composition = {entry("C", 3), entry("Ca", 1), entry("Fe", 2)};
+    auto *gc = new one_gasComp;
+    gc->asfloat = true;
+    gc->name = "CO2(g)";
+    gc->ecomp = "C";
+    gc->typeog = 0;
+    gc->concnatm = 3.5e-4;
+    gc->concnfc = 3.4e-4;
+    w->compositiongas = {gc};
+    w->redox = true;
+    w->redoxO2g = entry("O", 2);
+    w->redoxO2g->redoxname = "O2(g)";
+    w->redoxO2g->solratio = 0.5;
+    w->statmixing = true;
+    w->mixdata = new one_water_mixModel{1, 2, "river", "rain", 0.3, 0.7, true, 2, "Ca", 15.5, 7.5, 0.01, Molar};
+    auto *r = new one_water_result;
+    r->date_str = "2026-03-04T05:06:07";
+    r->date_utc = 1772600767;
+    r->TC = 12.5;
+    r->pH = 8.2;
+    r->resultpH = 8.04;
+    r->densitymass = 1.024;
+    r->ionicstrength = 0.7;
+    r->chargebalance = -1e-12;
+    r->alkCarb = 2.1e-3;
+    r->conduct = 5.5;
+    r->tds = 35000;
+    r->dielectConst = 78.4;
+    r->Eh = 0.35;
+    r->resultEh = 0.29;
+    r->loops = 17;
+    r->converged = true;
+    r->soln_elem = {new one_waterResult_element{"Ca", 0.0102, 0.0104, 412.5},
+                    new one_waterResult_element{"", 0, 0, 0}};
+    r->soln_aq = {new one_waterResult_solute{"Ca++", "Ca+2", 0.009, 0.0092, 0.25, 0.0023, 0}};
+    r->soln_gas = {new one_waterResult_solute{"CO2(g)", "CO2", 0, 0, 0.99, 0, 0}};
+    r->soln_aqrxns = {new one_waterResult_rxn{"OH-", "OH-", -13.99, 0}};
+    r->soln_solidrxns = {new one_waterResult_rxn{"Calcite", "CaCO3", 1.85, 0.62}};
+    w->results = r;
+    sd->waters.append(sd->adopt(w));
+
+    auto *w2 = new one_water;
+    w2->index = 9;
+    w2->name = "river";
+    w2->activitymethod = ac_dh_bdot;
+    w2->activitywater = acw_mol_fr;
+    w2->alkElem = "H";
+    w2->redoxO2g = new one_elementComp;
+    w2->stattitrate = true; // a set flag without mixing record must still save
+    sd->waters.append(sd->adopt(w2));
+    sd->nwaters = 2;
+    return batch;
+}
+
+// The value at a path of object keys and array positions.
+QJsonValue dig(QJsonValue v, const QStringList &path)
+{
+    for (const QString &p : path)
+        v = v.isArray() ? v.toArray().at(p.toInt()) : v.toObject().value(p);
+    return v;
+}
+
+// Removes a member at a path of object keys ("waters/allwaters/water_idx_0/index").
+QJsonObject without(QJsonObject o, const QStringList &path)
+{
+    if (path.size() == 1) {
+        o.remove(path.first());
+        return o;
+    }
+    o.insert(path.first(), without(o.value(path.first()).toObject(), path.mid(1)));
+    return o;
+}
+
+QJsonObject with(QJsonObject o, const QStringList &path, const QJsonValue &value)
+{
+    if (path.size() == 1) {
+        o.insert(path.first(), value);
+        return o;
+    }
+    o.insert(path.first(), with(o.value(path.first()).toObject(), path.mid(1), value));
+    return o;
+}
+
+} // namespace
+
+class test_jsdbfile_mgr : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // Writes top to a file, reads it with a new manager and returns that manager.
+    std::unique_ptr<jsdbfile_mgr> read_back(const QJsonObject &top, const QString &name, bool *flag = nullptr)
+    {
+        const QString p = path(name);
+        if (!write_json(p, top))
+            return nullptr;
+        keep_seed(p);
+        auto mgr = std::make_unique<jsdbfile_mgr>();
+        const bool f = mgr->jsdbfile_json_read(p);
+        if (flag)
+            *flag = f;
+        return mgr;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void full_document_round_trip();
+    void sections_in_sorted_order_and_stable_save();
+    void missing_section_codes_data();
+    void missing_section_codes();
+    void unreadable_file_reports_every_code();
+    void invalid_utf8_is_replaced();
+    void water_placement_data();
+    void water_placement();
+    void old_format_file();
+    void control_corrections_data();
+    void control_corrections();
+    void scalar_conventions_data();
+    void scalar_conventions();
+    void read_fixups();
+    void result_ratios_data();
+    void result_ratios();
+    void faults_data();
+    void faults();
+};
+
+void test_jsdbfile_mgr::full_document_round_trip()
+{
+    const QString file = path("full.jsdb");
+    auto batch = full_batch(file);
+    QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+    keep_seed(file);
+
+    jsdbfile_mgr mgr;
+    QVERIFY(!mgr.jsdbfile_json_read(file));
+    const sim_data *a = batch->sdata;
+    const sim_data *b = mgr.sdata;
+    QCOMPARE(mgr.project_name(), QString("full"));
+
+    // Header: the writer's own tags, the batch's texts.
+    QCOMPARE(b->file, a->file);
+    QCOMPARE(b->versionSim, QString("1.0.3"));
+    QCOMPARE(b->format, QString("jsdb.260801"));
+    QCOMPARE(b->formatcode, 260801);
+    QCOMPARE(b->compTag, 1784593476);
+    QCOMPARE(mgr.simtype, batchKin);
+    QCOMPARE(b->dbtype, a->dbtype);
+    QCOMPARE(b->versionDB, QString("vdb.1.0.3"));
+    QCOMPARE(b->dbref, a->dbref);
+    QCOMPARE(b->dbuser, a->dbuser);
+    QCOMPARE(b->description, a->description);
+
+    // Control parameters: every stored value and flag.
+    const one_ctrlset *x = a->ctrlset, *y = b->ctrlset;
+    QVERIFY(y && y != x);
+    QCOMPARE(y->dbaccess, x->dbaccess);
+    QCOMPARE(y->redox, x->redox);
+    QCOMPARE(y->orgcmpd, x->orgcmpd);
+    QCOMPARE(y->cbext, x->cbext);
+    QCOMPARE(y->matsolver, x->matsolver);
+    QCOMPARE(y->pivottol, x->pivottol);
+    QCOMPARE(y->pivottolchkb, x->pivottolchkb);
+    QCOMPARE(y->csolvitmax, x->csolvitmax);
+    QCOMPARE(y->csolvcvg, x->csolvcvg);
+    QCOMPARE(y->csolvcvgchkb, x->csolvcvgchkb);
+    QCOMPARE(y->csolvcmax, x->csolvcmax);
+    QCOMPARE(y->csolvcmin, x->csolvcmin);
+    QCOMPARE(y->csolvclip, x->csolvclip);
+    QCOMPARE(y->csolvclipchkb, x->csolvclipchkb);
+    QCOMPARE(y->csdxbound, x->csdxbound);
+    QCOMPARE(y->csdxreset, x->csdxreset);
+    QCOMPARE(y->csdxchkb, x->csdxchkb);
+    QCOMPARE(y->cstrimchkb, x->cstrimchkb);
+    QCOMPARE(y->csjtrimflag, x->csjtrimflag);
+    QCOMPARE(y->cscbtrimflag, x->cscbtrimflag);
+    QCOMPARE(y->csalktrimflag, x->csalktrimflag);
+    QCOMPARE(y->csjtrim, x->csjtrim);
+    QCOMPARE(y->cscbtrim, x->cscbtrim);
+    QCOMPARE(y->csalktrim, x->csalktrim);
+    QCOMPARE(y->tlimithigh, x->tlimithigh);
+    QCOMPARE(y->tlimitlow, x->tlimitlow);
+    // Default halves come from the reader, not the file.
+    QCOMPARE(y->csolvitmaxDef, 101);
+    QCOMPARE(y->csolvcminDef, 1e-42);
+
+    const auto same_comp = [](const one_comp_elements *p, const one_comp_elements *q) {
+        return p && q && p->stoich == q->stoich && p->element == q->element && p->element_id == q->element_id;
+    };
+
+    QCOMPARE(b->nelements, 4);
+    QCOMPARE(b->elements.size(), a->elements.size());
+    for (qsizetype i = 0; i < a->elements.size(); ++i) {
+        const one_element *p = a->elements.at(i), *q = b->elements.at(i);
+        QCOMPARE(q->iduse, p->iduse);
+        QCOMPARE(q->redoxuse, p->redoxuse);
+        QCOMPARE(q->tag, p->tag);
+        QCOMPARE(q->symbol, p->symbol);
+        QCOMPARE(q->molwt, p->molwt);
+        QCOMPARE(q->cvtmtoppm, p->cvtmtoppm);
+        QCOMPARE(q->basis, p->basis);
+        QCOMPARE(q->basis_id, p->basis_id);
+    }
+
+    QCOMPARE(b->nsolutes, a->nsolutes);
+    QCOMPARE(b->solutes.size(), a->solutes.size());
+    for (qsizetype i = 0; i < a->solutes.size(); ++i) {
+        const one_solute *p = a->solutes.at(i), *q = b->solutes.at(i);
+        QCOMPARE(q->inuse, p->inuse);
+        QCOMPARE(q->name, p->name);
+        QCOMPARE(q->formula, p->formula);
+        QCOMPARE(q->formulaSTD, p->formulaSTD);
+        QCOMPARE(q->type, p->type);
+        QCOMPARE(q->tag, p->tag);
+        QCOMPARE(q->charge, p->charge);
+        QCOMPARE(q->molwt, p->molwt);
+        QCOMPARE(q->DHazero, p->DHazero);
+        QVERIFY(same_comp(q->composition, p->composition));
+        QVERIFY(q->thermo);
+    }
+
+    QCOMPARE(b->ngases, a->ngases);
+    QCOMPARE(b->gases.size(), a->gases.size());
+    for (qsizetype i = 0; i < a->gases.size(); ++i) {
+        const one_gas *p = a->gases.at(i), *q = b->gases.at(i);
+        QCOMPARE(q->inuse, p->inuse);
+        QCOMPARE(q->name, p->name);
+        QCOMPARE(q->formula, p->formula);
+        QCOMPARE(q->formulaSTD, p->formulaSTD);
+        QCOMPARE(q->type, p->type);
+        QCOMPARE(q->tag, p->tag);
+        QCOMPARE(q->molwt, p->molwt);
+        QCOMPARE(q->fcoeff, p->fcoeff);
+        QVERIFY(same_comp(q->composition, p->composition));
+    }
+
+    QCOMPARE(b->nsolids, a->nsolids);
+    QCOMPARE(b->solids.size(), a->solids.size());
+    for (qsizetype i = 0; i < a->solids.size(); ++i) {
+        const one_solid *p = a->solids.at(i), *q = b->solids.at(i);
+        QCOMPARE(q->inuse, p->inuse);
+        QCOMPARE(q->name, p->name);
+        QCOMPARE(q->formula, p->formula);
+        QCOMPARE(q->formulaSTD, p->formulaSTD);
+        QCOMPARE(q->type, p->type);
+        QCOMPARE(q->tag, p->tag);
+        QCOMPARE(q->orgcmpd, p->orgcmpd);
+        QCOMPARE(q->molwt, p->molwt);
+        QCOMPARE(q->molarvolume, p->molarvolume);
+        QCOMPARE(q->densitymass, p->densitymass);
+        QCOMPARE(q->densitymolar, p->densitymolar);
+        QCOMPARE(q->idrxns, p->idrxns);
+        QCOMPARE(q->nrxns, p->nrxns);
+        QCOMPARE(q->fixeduse, p->fixeduse);
+        QVERIFY(same_comp(q->composition, p->composition));
+    }
+
+    const auto same_rxns = [&](const QList<one_rxn *> &pl, const QList<one_rxn *> &ql) {
+        QCOMPARE(ql.size(), pl.size());
+        for (qsizetype i = 0; i < pl.size(); ++i) {
+            const one_rxn *p = pl.at(i), *q = ql.at(i);
+            QCOMPARE(q->inuse, p->inuse);
+            QCOMPARE(q->name, p->name);
+            QCOMPARE(q->formula, p->formula);
+            QCOMPARE(q->formulaSTD, p->formulaSTD);
+            QCOMPARE(q->name_species, p->name_species);
+            QCOMPARE(q->expression, p->expression);
+            QCOMPARE(q->type, p->type);
+            QCOMPARE(q->tag, p->tag);
+            QCOMPARE(q->rdxrxn, p->rdxrxn);
+            QCOMPARE(q->rdxpair, p->rdxpair);
+            QCOMPARE(q->orgcmpd, p->orgcmpd);
+            QCOMPARE(q->ne, p->ne);
+            QCOMPARE(q->satfactor, p->satfactor);
+            QCOMPARE(q->rdxcratio, p->rdxcratio);
+            QVERIFY(same_comp(q->elemental, p->elemental));
+            QCOMPARE(q->composition->stoich, p->composition->stoich);
+            QCOMPARE(q->composition->solute, p->composition->solute);
+            QCOMPARE(q->composition->solute_id, p->composition->solute_id);
+            QCOMPARE(q->composition->count, p->composition->count);
+            QCOMPARE(q->eqk->tag, p->eqk->tag);
+            QCOMPARE(q->eqk->type_eqn, p->eqk->type_eqn);
+            QCOMPARE(q->eqk->count, p->eqk->count);
+            QCOMPARE(q->eqk->order_idx, p->eqk->order_idx);
+            QCOMPARE(q->eqk->coeff, p->eqk->coeff); // every digit
+            QCOMPARE(q->eqk->quotient, p->eqk->quotient);
+            QCOMPARE(q->eqk->eqkLog10, p->eqk->eqkLog10);
+            QCOMPARE(q->eqk->temperature, p->eqk->temperature);
+            QCOMPARE(q->preexp, p->preexp);
+            QCOMPARE(q->ea, p->ea);
+            QCOMPARE(q->adjust, p->adjust);
+        }
+    };
+    same_rxns(a->rxnsAq, b->rxnsAq);
+    same_rxns(a->rxnsGas, b->rxnsGas);
+    same_rxns(a->rxnsSolid, b->rxnsSolid);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(b->nrxnsAq, 2);
+    QCOMPARE(b->nrxnsGas, 1);
+    QCOMPARE(b->nrxnsSolid, 2);
+    // Element lists come from the species of the stoichiometry, first appearance first.
+    QCOMPARE(b->rxnsAq.at(0)->elements, (QList<QString>{"Ca", "H", "C", "O"}));
+
+    QCOMPARE(b->redoxpairs.size(), 1);
+    const one_rxnRedox *rp = b->redoxpairs.at(0), *ap = a->redoxpairs.at(0);
+    QCOMPARE(rp->expression, ap->expression);
+    QCOMPARE(rp->statredox, ap->statredox);
+    QCOMPARE(rp->statredoxpair, ap->statredoxpair);
+    QCOMPARE(rp->ne, ap->ne);
+    QCOMPARE(rp->direction, ap->direction);
+    QCOMPARE(rp->concnratio, ap->concnratio);
+    QCOMPARE(rp->elemname, QString("Fe"));
+    QCOMPARE(rp->rxnname, QString("Fe+++"));
+    QCOMPARE(rp->solutenames, (QList<QString>{"Fe+++", "Fe++"}));
+    QVERIFY(!rp->element && !rp->redoxpair && rp->solutes.isEmpty());
+    QCOMPARE(b->redoxgases.size(), 1);
+    const one_rxnRedoxGas *rg = b->redoxgases.at(0), *ag = a->redoxgases.at(0);
+    QCOMPARE(rg->expression, ag->expression);
+    QCOMPARE(rg->statredox, ag->statredox);
+    QCOMPARE(rg->ne, ag->ne);
+    QCOMPARE(rg->direction, ag->direction);
+    QCOMPARE(rg->concnratio, ag->concnratio);
+    QCOMPARE(rg->elemname, QString("O2(g)"));
+    QCOMPARE(rg->rxnname, QString("Fe+++"));
+    QCOMPARE(rg->solutenames, (QList<QString>{"Fe++"}));
+
+    QCOMPARE(b->nwaters, 2);
+    QCOMPARE(b->waters.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const one_water *p = a->waters.at(i), *q = b->waters.at(i);
+        QCOMPARE(q->index, int(i + 1));
+        QCOMPARE(q->name, p->name);
+        QCOMPARE(q->description, p->description);
+        QCOMPARE(q->date_str, p->date_str);
+        QCOMPARE(q->date_utc, p->date_utc);
+        QCOMPARE(q->date_updated, p->date_updated);
+        QCOMPARE(q->date_utcUpdated, p->date_utcUpdated);
+        QCOMPARE(q->densitymass, p->densitymass);
+        QCOMPARE(q->TC, p->TC);
+        QCOMPARE(q->activitymethod, p->activitymethod);
+        QCOMPARE(q->activitywater, p->activitywater);
+        QCOMPARE(q->chargebalance, p->chargebalance);
+        QCOMPARE(q->chargebalanceSolute, p->chargebalanceSolute);
+        QCOMPARE(q->alkSet, p->alkSet);
+        QCOMPARE(q->alkElem, p->alkElem);
+        QCOMPARE(q->alkmmeq, p->alkmmeq);
+        QCOMPARE(q->alkmeq, p->alkmeq);
+        QCOMPARE(q->alkmgeq, p->alkmgeq);
+        QCOMPARE(q->alkUnit, p->alkUnit);
+        QCOMPARE(q->Ehimposed, p->Ehimposed);
+        QCOMPARE(q->Ehresult, p->Ehresult);
+        QCOMPARE(q->typeH, p->typeH);
+        QCOMPARE(q->concnunitElem, p->concnunitElem);
+        QCOMPARE(q->concnunit, p->concnunit);
+        QCOMPARE(q->concnunitGas, p->concnunitGas);
+        QCOMPARE(q->pHcomp, p->pHcomp);
+        QCOMPARE(q->Hmolal, p->Hmolal);
+        QCOMPARE(q->HMolar, p->HMolar);
+        QCOMPARE(q->pHspcn, p->pHspcn);
+        QCOMPARE(q->statmixing, p->statmixing);
+        QCOMPARE(q->stattitrate, p->stattitrate);
+        QCOMPARE(q->redox, p->redox);
+        QCOMPARE(q->composition.size(), p->composition.size());
+        for (qsizetype k = 0; k < p->composition.size(); ++k) {
+            const one_elementComp *c = p->composition.at(k), *d = q->composition.at(k);
+            QCOMPARE(d->element, c->element);
+            QCOMPARE(d->solute, c->solute);
+            QCOMPARE(d->molal, c->molal);
+            QCOMPARE(d->Molar, c->Molar);
+            QCOMPARE(d->ppm, c->ppm);
+            QCOMPARE(d->compoption, c->compoption);
+            QCOMPARE(d->solidname, c->solidname);
+            QCOMPARE(d->statsat, c->statsat);
+            QCOMPARE(d->satfactor, c->satfactor);
+            QCOMPARE(d->redoxname, c->redoxname);
+            QCOMPARE(d->typeeqn, c->typeeqn);
+            QCOMPARE(d->solratio, c->solratio);
+            QCOMPARE(d->gasname, c->gasname);
+        }
+        QCOMPARE(q->compositiongas.size(), p->compositiongas.size());
+        for (qsizetype k = 0; k < p->compositiongas.size(); ++k) {
+            const one_gasComp *g = p->compositiongas.at(k), *h = q->compositiongas.at(k);
+            QCOMPARE(h->asfloat, g->asfloat);
+            QCOMPARE(h->name, g->name);
+            QCOMPARE(h->ecomp, g->ecomp);
+            QCOMPARE(h->typeog, g->typeog);
+            QCOMPARE(h->concnatm, g->concnatm);
+            QCOMPARE(h->concnfc, g->concnfc);
+        }
+    }
+    const one_water *w = b->waters.at(0), *v = a->waters.at(0);
+    // The gas swap is linked to the water's gas condition of that name.
+    QCOMPARE(w->composition.at(0)->gascomp, w->compositiongas.at(0));
+    const one_elementComp *o2 = w->redoxO2g, *o2a = v->redoxO2g;
+    QCOMPARE(o2->molal, o2a->molal);
+    QCOMPARE(o2->Molar, o2a->Molar);
+    QCOMPARE(o2->ppm, o2a->ppm);
+    QCOMPARE(o2->compoption, o2a->compoption);
+    QCOMPARE(o2->solidname, o2a->solidname);
+    QCOMPARE(o2->statsat, o2a->statsat);
+    QCOMPARE(o2->satfactor, o2a->satfactor);
+    QCOMPARE(o2->redoxname, o2a->redoxname);
+    QCOMPARE(o2->typeeqn, o2a->typeeqn);
+    QCOMPARE(o2->solratio, o2a->solratio);
+    const one_water_mixModel *m = w->mixdata, *ma = v->mixdata;
+    QVERIFY(m);
+    QCOMPARE(m->idwaterone, ma->idwaterone);
+    QCOMPARE(m->idwatertwo, ma->idwatertwo);
+    QCOMPARE(m->namewaterone, ma->namewaterone);
+    QCOMPARE(m->namewatertwo, ma->namewatertwo);
+    QCOMPARE(m->volumeone, ma->volumeone);
+    QCOMPARE(m->volumetwo, ma->volumetwo);
+    QCOMPARE(m->titrationph, ma->titrationph);
+    QCOMPARE(m->idelement, ma->idelement);
+    QCOMPARE(m->symbolelement, ma->symbolelement);
+    QCOMPARE(m->targetTC, ma->targetTC);
+    QCOMPARE(m->targetph, ma->targetph);
+    QCOMPARE(m->targetconcn, ma->targetconcn);
+    QCOMPARE(m->targetcunit, ma->targetcunit);
+    QVERIFY(!b->waters.at(1)->mixdata);
+    QVERIFY(!b->waters.at(1)->results);
+
+    const one_water_result *r = w->results, *ra = v->results;
+    QVERIFY(r);
+    QCOMPARE(r->date_str, ra->date_str);
+    QCOMPARE(r->date_utc, ra->date_utc);
+    QCOMPARE(r->TC, ra->TC);
+    QCOMPARE(r->pH, ra->pH);
+    QCOMPARE(r->resultpH, ra->resultpH);
+    QCOMPARE(r->densitymass, ra->densitymass);
+    QCOMPARE(r->ionicstrength, ra->ionicstrength);
+    QCOMPARE(r->chargebalance, ra->chargebalance);
+    QCOMPARE(r->alkCarb, ra->alkCarb);
+    QCOMPARE(r->conduct, ra->conduct);
+    QCOMPARE(r->tds, ra->tds);
+    QCOMPARE(r->dielectConst, ra->dielectConst);
+    QCOMPARE(r->Eh, ra->Eh);
+    QCOMPARE(r->resultEh, ra->resultEh);
+    QCOMPARE(r->loops, ra->loops);
+    QCOMPARE(r->converged, ra->converged);
+    QCOMPARE(r->soln_elem.size(), 2); // an empty element entry stays
+    QCOMPARE(r->soln_elem.at(0)->element, QString("Ca"));
+    QCOMPARE(r->soln_elem.at(0)->cMolar, 0.0102);
+    QCOMPARE(r->soln_elem.at(0)->cmolal, 0.0104);
+    QCOMPARE(r->soln_elem.at(0)->cppm, 412.5);
+    const one_waterResult_solute *s = r->soln_aq.at(0);
+    QCOMPARE(s->solute, QString("Ca++"));
+    QCOMPARE(s->formula, QString("Ca+2"));
+    QCOMPARE(s->cMolar, 0.009);
+    QCOMPARE(s->cmolal, 0.0092);
+    QCOMPARE(s->gamma, 0.25);
+    QCOMPARE(s->activity, 0.0023);
+    QCOMPARE(r->soln_gas.at(0)->solute, QString("CO2(g)"));
+    QCOMPARE(r->soln_gas.at(0)->gamma, 0.99);
+    QCOMPARE(r->soln_aqrxns.at(0)->name, QString("OH-"));
+    QCOMPARE(r->soln_aqrxns.at(0)->formula, QString("OH-"));
+    QCOMPARE(r->soln_aqrxns.at(0)->eqk10, -13.99);
+    QCOMPARE(r->soln_solidrxns.at(0)->name, QString("Calcite"));
+    QCOMPARE(r->soln_solidrxns.at(0)->eqk10, 1.85);
+    QCOMPARE(r->soln_solidrxns.at(0)->sat, 0.62);
+    // Redox on: the dissolved-oxygen ratio (k = 0), then the redox-pair entry (k = 1).
+    QCOMPARE(r->comp, (QList<double>{0.5, 0.25}));
+    QCOMPARE(r->label, (QList<QString>{"redox O2(g) solutes ratio ", "redox Fe+++ solutes ratio "}));
+}
+
+void test_jsdbfile_mgr::sections_in_sorted_order_and_stable_save()
+{
+    const QString file = path("order.jsdb");
+    auto batch = full_batch(file);
+    QCOMPARE(jsdbfile_mgr::jsdbfile_json_new(batch.get()), 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    f.close();
+    QVERIFY(!text.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(text.contains("\n    \"control parameters\": {"));
+    const QStringList order = {"control parameters", "elements", "gases", "header", "reactions",
+                               "redox", "solids", "solutes", "waters"};
+    qsizetype at = -1;
+    for (const QString &key : order) {
+        const qsizetype next = text.indexOf("\n    \"" + key.toUtf8() + "\": {");
+        QVERIFY2(next > at, qPrintable(key));
+        at = next;
+    }
+    QCOMPARE(read_json(file).keys(), order);
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
+                .match(dig(read_json(file), {"header", "date"}).toString())
+                .hasMatch());
+    QCOMPARE(dig(read_json(file), {"header", "compTag"}), QJsonValue(1784593476));
+
+    // Reading and saving again changes nothing but the header's date.
+    jsdbfile_mgr mgr;
+    QVERIFY(!mgr.jsdbfile_json_read(file));
+    sbatch again;
+    again.simtype = mgr.simtype;
+    std::swap(again.sdata, mgr.sdata);
+    again.sdata->file = path("order2.jsdb");
+    again.sdata->nameO2aq = "O2(aq)"; // a batch's essential names come from its database
+    QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(&again), 0);
+    std::swap(again.sdata, mgr.sdata);
+    keep_seed(file, "-first");
+    keep_seed(path("order2.jsdb"), "-second");
+    QJsonObject first = read_json(file), second = read_json(path("order2.jsdb"));
+    first = without(first, {"header", "date"});
+    first = with(first, {"header", "file"}, path("order2.jsdb"));
+    second = without(second, {"header", "date"});
+    QCOMPARE(second, first);
+}
+
+void test_jsdbfile_mgr::missing_section_codes_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("flag");
+    QTest::newRow("none missing") << QString() << 0 << false;
+    QTest::newRow("header") << "header" << 1101 << true;
+    QTest::newRow("control parameters") << "control parameters" << 1201 << true;
+    QTest::newRow("elements") << "elements" << 1301 << true;
+    QTest::newRow("gases") << "gases" << 1401 << true;
+    QTest::newRow("solutes") << "solutes" << 1501 << true;
+    QTest::newRow("solids report none") << "solids" << 0 << false;
+    QTest::newRow("reactions") << "reactions" << 1601 << true;
+    QTest::newRow("redox reports none") << "redox" << 0 << false;
+    QTest::newRow("waters") << "waters" << 1801 << true;
+}
+
+void test_jsdbfile_mgr::missing_section_codes()
+{
+    QFETCH(QString, section);
+    QFETCH(int, code);
+    QFETCH(bool, flag);
+    auto batch = full_batch(path("sections.jsdb"));
+    QJsonObject top = jsdbfile_mgr::json_document(batch.get());
+    if (!section.isEmpty())
+        top.insert(section, QJsonObject()); // present but empty counts as missing
+    if (code != 0)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: errors count reading jsdb file .*"
+                                                            + QString::number(code)));
+    bool result = false;
+    auto mgr = read_back(top, "missing.jsdb", &result);
+    QVERIFY(mgr);
+    QCOMPARE(result, flag);
+
+    jsdbfile_mgr fresh;
+    fresh.json_read_header(top);
+    fresh.json_read_ctrlparameters(top);
+    const QHash<QString, std::function<int(QJsonObject)>> readers = {
+        {"header", [&](QJsonObject t) { return fresh.json_read_header(t); }},
+        {"control parameters", [&](QJsonObject t) { return fresh.json_read_ctrlparameters(t); }},
+        {"elements", [&](QJsonObject t) { return fresh.json_read_elements(t); }},
+        {"gases", [&](QJsonObject t) { return fresh.json_read_gases(t); }},
+        {"solutes", [&](QJsonObject t) { return fresh.json_read_solutes(t); }},
+        {"solids", [&](QJsonObject t) { return fresh.json_read_solids(t); }},
+        {"reactions", [&](QJsonObject t) { return fresh.json_read_rxns(t); }},
+        {"redox", [&](QJsonObject t) { return fresh.json_read_redox(t); }},
+        {"waters", [&](QJsonObject t) { return fresh.json_read_waters(t); }},
+    };
+    if (!section.isEmpty())
+        QCOMPARE(readers.value(section)(top), code);
+    // A missing header leaves the old-format code and the preset tags.
+    if (section == "header") {
+        QCOMPARE(mgr->sdata->formatcode, 240101);
+        QCOMPARE(mgr->sdata->dbtype, 7);
+        QCOMPARE(mgr->sdata->versionSim, QString("1.0.3"));
+    }
+    if (section == "control parameters") {
+        QCOMPARE(mgr->sdata->ctrlset->csolvitmax, 101);
+        QCOMPARE(mgr->sdata->ctrlset->csolvcmin, 1e-42);
+        QVERIFY(mgr->sdata->ctrlset->dbaccess);
+    }
+    // The other sections are read all the same.
+    if (section != "elements")
+        QCOMPARE(mgr->sdata->elements.size(), 4);
+    if (section != "waters")
+        QCOMPARE(mgr->sdata->waters.size(), 2);
+}
+
+void test_jsdbfile_mgr::unreadable_file_reports_every_code()
+{
+    for (const QString &p : {path("does-not-exist.jsdb"), data_file("not_json.jsdb")}) {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
+            "^JM: errors count reading jsdb file .*QList\\(1101, 1201, 1301, 1401, 1501, 1601, 1801\\)$"));
+        jsdbfile_mgr mgr;
+        QVERIFY(mgr.jsdbfile_json_read(p));
+        QCOMPARE(mgr.sdata->formatcode, 240101);
+        QVERIFY(mgr.sdata->waters.isEmpty());
+        QVERIFY(mgr.sdata->ctrlset);
+    }
+}
+
+void test_jsdbfile_mgr::invalid_utf8_is_replaced()
+{
+    jsdbfile_mgr mgr;
+    QCOMPARE(mgr.json_read_header(QJsonObject()), 1101);
+    mgr.jsdbfile_json_parse("{\"header\": {\"description\": \"caf\xff\", \"format\": \"jsdb.260801\"}}");
+    QCOMPARE(mgr.sdata->description, QString("caf") + QChar(QChar::ReplacementCharacter));
+    QCOMPARE(mgr.sdata->formatcode, 260801);
+}
+
+void test_jsdbfile_mgr::water_placement_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("nwaters");
+    QTest::addColumn<QStringList>("list");
+    // Blocks as "key=name:index" (index absent: no "index" key).
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("indexes");
+    QTest::addColumn<QString>("log");
+
+    QStringList twelve, twelveNames, twelveList;
+    QList<int> twelveIdx;
+    for (int i = 0; i < 12; ++i) {
+        twelve << QString("water_idx_%1=w%1:%2").arg(i).arg(i + 1);
+        twelveNames << QString("w%1").arg(i);
+        twelveIdx << i + 1;
+    }
+    QTest::newRow("current: twelve waters by index") << "jsdb.260801" << "12" << twelveNames << twelve
+                                                     << twelveNames << twelveIdx << QString();
+    QTest::newRow("current: later block of one index wins")
+        << "jsdb.260801" << "2" << QStringList{"a", "b"}
+        << QStringList{"water_idx_0=a:1", "water_idx_1=b:1"} << QStringList{"b"} << QList<int>{1}
+        << "JR ## removing allocated space for water  1 \"b\"";
+    QTest::newRow("current: missing block removes its slot")
+        << "jsdb.260801" << "3" << QStringList{"a", "b", "c"}
+        << QStringList{"water_idx_0=a:1", "water_idx_2=c:3"} << QStringList{"a", "c"}
+        << QList<int>{1, 3} << "JR ## removing allocated space for water  1 \"b\"";
+    QTest::newRow("current: nwaters not a number places none")
+        << "jsdb.260801" << "abc" << QStringList{"a"} << QStringList{"water_idx_0=a:1"}
+        << QStringList{} << QList<int>{} << "JR: #### input water  1 \"a\"  not assigned";
+    QTest::newRow("old: placed by name, indexes follow key order")
+        << "jsdb.240101" << "2" << QStringList{"sw", "alpha"}
+        << QStringList{"sw=sw:", "alpha=alpha:"} << QStringList{"sw", "alpha"} << QList<int>{2, 1}
+        << QString();
+    QTest::newRow("old: names compared with case ignored")
+        << "" << "1" << QStringList{"Sea"} << QStringList{"x=sea:"} << QStringList{"sea"}
+        << QList<int>{1} << QString();
+    QTest::newRow("old: two blocks of one name keep the later")
+        << "jsdb.240101" << "2" << QStringList{"a", "a"} << QStringList{"k1=a:", "k2=a:"}
+        << QStringList{"a"} << QList<int>{2} << "JR ## removing allocated space for water  1 \"a\"";
+    QTest::newRow("old: name not listed is dropped")
+        << "jsdb.240101" << "1" << QStringList{"a"} << QStringList{"a=a:", "b=b:"}
+        << QStringList{"a"} << QList<int>{1} << "JR: ## water names mismatch : [ \"b\" ]";
+}
+
+void test_jsdbfile_mgr::water_placement()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, nwaters);
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, blocks);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, indexes);
+    QFETCH(QString, log);
+
+    QJsonObject all;
+    for (const QString &b : blocks) {
+        const QString key = b.section('=', 0, 0);
+        const QString name = b.section('=', 1).section(':', 0, 0);
+        const QString index = b.section(':', 1);
+        QJsonObject w{{"name", name}};
+        if (!index.isEmpty())
+            w.insert("index", index);
+        all.insert(key, w);
+    }
+    const QJsonObject top{{"header", QJsonObject{{"format", format}}},
+                          {"waters", QJsonObject{{"nwaters", nwaters},
+                                                 {"list", QJsonArray::fromStringList(list)},
+                                                 {"allwaters", all}}}};
+    if (!log.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(log));
+    jsdbfile_mgr mgr;
+    mgr.json_read_header(top);
+    mgr.json_read_ctrlparameters(top);
+    QCOMPARE(mgr.json_read_waters(top), 0);
+    QStringList got;
+    QList<int> idx;
+    for (const one_water *w : mgr.sdata->waters) {
+        got << w->name;
+        idx << w->index;
+    }
+    QCOMPARE(got, names);
+    QCOMPARE(idx, indexes);
+    QCOMPARE(mgr.sdata->nwaters, int(names.size()));
+}
+
+void test_jsdbfile_mgr::old_format_file()
+{
+    // A file of an older release: no format tag, waters keyed by name without index,
+    // element "name" in place of "symbol", "compTag" as text, no dates, "aux" types.
+    jsdbfile_mgr mgr;
+    QVERIFY(!mgr.jsdbfile_json_read(data_file("old_format.jsdb")));
+    const sim_data *sd = mgr.sdata;
+    QCOMPARE(sd->formatcode, 240101);
+    QCOMPARE(sd->compTag, 17);
+    QCOMPARE(mgr.project_name(), QString("old_format"));
+
+    QCOMPARE(sd->elements.size(), 2);
+    QCOMPARE(sd->elements.at(0)->symbol, QString("Ca"));
+    QCOMPARE(sd->elements.at(0)->cvtmtoppm, 40078.0); // derived from molwt
+    QCOMPARE(sd->elements.at(1)->symbol, QString("H"));
+    QCOMPARE(sd->elements.at(1)->basis_id, 0);
+
+    QCOMPARE(sd->solutes.size(), 2);
+    QCOMPARE(sd->solutes.at(0)->type, int(redox)); // "aux"
+    QCOMPARE(sd->solutes.at(1)->composition->element.size(), 0);
+
+    QCOMPARE(sd->rxnsAq.size(), 2);
+    QCOMPARE(sd->rxnsAq.at(0)->name, QString("CaOH+"));
+    QCOMPARE(sd->rxnsAq.at(0)->satfactor, 1.0);
+    QCOMPARE(sd->rxnsAq.at(0)->rdxcratio, 0.0);
+    QCOMPARE(sd->rxnsAq.at(0)->adjust, 0.0);
+    QCOMPARE(sd->rxnsAq.at(0)->composition->solute_id, QList<int>{0});
+    QCOMPARE(sd->rxnsAq.at(1)->eqk->coeff, QList<double>{-0.0434435});
+    QVERIFY(sd->rxnsGas.isEmpty());
+
+    QCOMPARE(sd->waters.size(), 2);
+    const one_water *sw = sd->waters.at(0);
+    QCOMPARE(sw->name, QString("sw"));
+    QCOMPARE(sw->index, 2);
+    QCOMPARE(sw->alkElem, QString("H"));
+    QCOMPARE(sw->alkmeq, 0.002);
+    QCOMPARE(sw->activitymethod, int(ac_dh_bdot)); // unknown text, then the default
+    QCOMPARE(sw->composition.size(), 1);           // the entry without element is dropped
+    QCOMPARE(sw->composition.at(0)->solute, QString("Ca"));
+    QCOMPARE(sw->composition.at(0)->satfactor, 0.0);
+    QVERIFY(sw->mixdata);
+    QCOMPARE(sw->mixdata->symbolelement, QString("Ca"));
+    QVERIFY(sw->mixdata->titrationph);
+    QVERIFY(!sw->results);
+    QCOMPARE(sd->waters.at(1)->name, QString("alpha"));
+    QCOMPARE(sd->waters.at(1)->index, 1);
+    QVERIFY(sd->waters.at(1)->results);
+    QVERIFY(sd->waters.at(1)->results->converged);
+}
+
+void test_jsdbfile_mgr::control_corrections_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // "-" removes the key
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("csolvitmax 0") << "csolvitmax" << "0" << "csolvitmax" << 31.0;
+    QTest::newRow("csolvitmax -5") << "csolvitmax" << "-5" << "csolvitmax" << 31.0;
+    QTest::newRow("csolvitmax abc") << "csolvitmax" << "abc" << "csolvitmax" << 31.0;
+    QTest::newRow("csolvitmax absent") << "csolvitmax" << "-" << "csolvitmax" << 31.0;
+    QTest::newRow("csolvitmax 301") << "csolvitmax" << "301" << "csolvitmax" << 301.0;
+    QTest::newRow("pivottol 0 sets its flag") << "pivottol" << "0" << "pivottolchkb" << 1.0;
+    QTest::newRow("csolvcmin 0 resets cmax") << "csolvcmin" << "0" << "csolvcmax" << 25.0;
+    QTest::newRow("csolvcmin 0 resets cmin") << "csolvcmin" << "0" << "csolvcmin" << 1e-36;
+    QTest::newRow("csolvcmax 0 sets clip") << "csolvcmax" << "0" << "csolvclip" << 1.0;
+    QTest::newRow("csdxreset 0 resets bound") << "csdxreset" << "0" << "csdxbound" << 5.0;
+    QTest::newRow("csjtrim 0") << "csjtrim" << "0" << "csjtrim" << 1e-12;
+    QTest::newRow("csjtrim 0 sets its flag") << "csjtrim" << "0" << "csjtrimflag" << 1.0;
+    QTest::newRow("cscbtrim absent") << "cscbtrim" << "-" << "cscbtrim" << 1e-10;
+    QTest::newRow("csalktrim 0 sets trim flag") << "csalktrim" << "0" << "cstrimchkb" << 1.0;
+    QTest::newRow("tlimithigh absent stays 0") << "tlimithigh" << "-" << "tlimithigh" << 0.0;
+    QTest::newRow("dbaccess 2 is true") << "dbaccess" << "2" << "dbaccess" << 1.0;
+    QTest::newRow("dbaccess true is false") << "dbaccess" << "true" << "dbaccess" << 0.0;
+}
+
+void test_jsdbfile_mgr::control_corrections()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, field);
+    QFETCH(double, expected);
+    auto batch = full_batch(QString());
+    QJsonObject top = jsdbfile_mgr::json_document(batch.get());
+    top = value == "-" ? without(top, {"control parameters", key})
+                       : with(top, {"control parameters", key}, value);
+    jsdbfile_mgr mgr;
+    QCOMPARE(mgr.json_read_ctrlparameters(top), 0);
+    const one_ctrlset *cs = mgr.sdata->ctrlset;
+    const QHash<QString, double> fields = {
+        {"csolvitmax", cs->csolvitmax}, {"pivottolchkb", cs->pivottolchkb},
+        {"csolvcmax", cs->csolvcmax},   {"csolvcmin", cs->csolvcmin},
+        {"csolvclip", cs->csolvclip},   {"csdxbound", cs->csdxbound},
+        {"csjtrim", cs->csjtrim},       {"csjtrimflag", cs->csjtrimflag},
+        {"cscbtrim", cs->cscbtrim},     {"cstrimchkb", cs->cstrimchkb},
+        {"tlimithigh", cs->tlimithigh}, {"dbaccess", cs->dbaccess},
+    };
+    QVERIFY(fields.contains(field));
+    QCOMPARE(fields.value(field), expected);
+}
+
+void test_jsdbfile_mgr::scalar_conventions_data()
+{
+    // Element values as read: each row sets one key of the first element.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("flag 1") << "inuse" << QJsonValue("1") << "inuse" << 1.0;
+    QTest::newRow("flag -1") << "inuse" << QJsonValue("-1") << "inuse" << 1.0;
+    QTest::newRow("flag as JSON number") << "inuse" << QJsonValue(1) << "inuse" << 0.0;
+    QTest::newRow("flag as JSON boolean") << "inuse" << QJsonValue(true) << "inuse" << 0.0;
+    QTest::newRow("flag yes") << "inuse" << QJsonValue("yes") << "inuse" << 0.0;
+    QTest::newRow("six digits exact") << "molwt" << QJsonValue("2e-15") << "molwt" << 2e-15;
+    QTest::newRow("real as JSON number") << "molwt" << QJsonValue(40.0) << "molwt" << 0.0;
+    QTest::newRow("integer out of range") << "tag" << QJsonValue("3000000000") << "tag" << 0.0;
+    QTest::newRow("basis_id absent") << "basis_id" << QJsonValue(QJsonValue::Undefined) << "basis_id" << 0.0;
+    QTest::newRow("cvtmtoppm -1 derived") << "cvtmtoppm" << QJsonValue("-1") << "cvtmtoppm" << 12011.0;
+    QTest::newRow("cvtmtoppm 55 kept") << "cvtmtoppm" << QJsonValue("55") << "cvtmtoppm" << 55.0;
+}
+
+void test_jsdbfile_mgr::scalar_conventions()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, field);
+    QFETCH(double, expected);
+    auto batch = full_batch(QString());
+    QJsonObject top = jsdbfile_mgr::json_document(batch.get());
+    top = value.isUndefined() ? without(top, {"elements", "properties", "C", key})
+                              : with(top, {"elements", "properties", "C", key}, value);
+    jsdbfile_mgr mgr;
+    QCOMPARE(mgr.json_read_elements(top), 0);
+    mgr.json_read_patch();
+    const one_element *el = mgr.sdata->elements.at(0);
+    QCOMPARE(el->symbol, QString("C"));
+    const QHash<QString, double> fields = {{"inuse", el->iduse},     {"molwt", el->molwt},
+                                           {"tag", double(el->tag)}, {"basis_id", double(el->basis_id)},
+                                           {"cvtmtoppm", el->cvtmtoppm}};
+    QCOMPARE(fields.value(field), expected);
+}
+
+void test_jsdbfile_mgr::read_fixups()
+{
+    auto batch = full_batch(QString());
+    QJsonObject top = jsdbfile_mgr::json_document(batch.get());
+    // Unknown activity models become the defaults; a gas name differing in case stays unlinked.
+    top = with(top, {"waters", "allwaters", "water_idx_0", "activitymethod"}, "nonsense");
+    top = with(top, {"waters", "allwaters", "water_idx_0", "activitywater"}, "");
+    QJsonArray comp = dig(top, {"waters", "allwaters", "water_idx_0", "composition"}).toArray();
+    QJsonObject c0 = comp.at(0).toObject();
+    c0.insert("gasname", "co2(g)");
+    comp.replace(0, c0);
+    top = with(top, {"waters", "allwaters", "water_idx_0", "composition"}, comp);
+    QTest::ignoreMessage(QtDebugMsg, "JFM: #### gas composition condition error");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JFM: ## solute activity correction method"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JFM: ## water activity correction method"));
+    auto mgr = read_back(top, "fixups.jsdb");
+    QVERIFY(mgr);
+    const one_water *w = mgr->sdata->waters.at(0);
+    QCOMPARE(w->activitymethod, int(ac_dh_bdot));
+    QCOMPARE(w->activitywater, int(acw_mol_fr));
+    QVERIFY(!w->composition.at(0)->gascomp);
+
+    // Lookups ignore case; a species found nowhere is skipped with its line.
+    QCOMPARE(mgr->find_idxSD_solute("hco3-"), 4);
+    QCOMPARE(mgr->find_idxSD_gas("o2(G)"), 1);
+    QCOMPARE(mgr->find_idxSD_liquid("CO2(g)"), -9);
+    QCOMPARE(mgr->find_idxSD_solute("nothing"), -9);
+    one_comp_solutes stoich;
+    stoich.solute = {"H+", "CO2(g)", "nowhere", "HCO3-"};
+    QTest::ignoreMessage(QtDebugMsg, "DD ####  solute [  \"nowhere\"  ] not found in the database");
+    QCOMPARE(mgr->rxn_compile_list_elements(&stoich), (QList<QString>{"H", "C", "O"}));
+}
+
+void test_jsdbfile_mgr::result_ratios_data()
+{
+    QTest::addColumn<bool>("redox");
+    QTest::addColumn<int>("o2eqn");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("redox off: no ratios") << false << 2 << QStringList{};
+    QTest::newRow("redox on: oxygen first") << true << 2 << QStringList{"comp-0", "comp-1"};
+    QTest::newRow("redox on: oxygen by Nernst") << true << 0 << QStringList{"comp-1"};
+}
+
+void test_jsdbfile_mgr::result_ratios()
+{
+    QFETCH(bool, redox);
+    QFETCH(int, o2eqn);
+    QFETCH(QStringList, keys);
+    auto batch = full_batch(path("ratios.jsdb"));
+    batch->sdata->ctrlset->redox = redox;
+    batch->sdata->waters.at(0)->redoxO2g->typeeqn = o2eqn;
+    const QJsonObject res = jsdbfile_mgr::json_write_water_result(batch->sdata->waters.at(0), batch.get());
+    QStringList got;
+    for (const QString &k : res.keys())
+        if (k.startsWith("comp-"))
+            got << k;
+    QCOMPARE(got, keys);
+    for (const QString &k : keys)
+        QVERIFY(res.contains("label-" + k.mid(5)));
+
+    QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+    jsdbfile_mgr mgr;
+    mgr.jsdbfile_json_read(path("ratios.jsdb"));
+    QCOMPARE(mgr.sdata->waters.at(0)->results->comp.size(), keys.size());
+    QCOMPARE(mgr.sdata->waters.at(0)->results->label.size(), keys.size());
+}
+
+// The mended faults, one row each.
+void test_jsdbfile_mgr::faults_data()
+{
+    QTest::addColumn<QString>("fault");
+    for (const char *f : {"save to a missing folder fails",
+                          "save with an empty path fails",
+                          "save onto a folder fails",
+                          "save that runs out of space keeps the old file",
+                          "dissolved oxygen survives read and re-save",
+                          "huge nwaters reserves no more than the blocks",
+                          "index outside 1..n is not assigned",
+                          "redox pair without links is written from its names",
+                          "two reactions of one name are both kept",
+                          "two solids of one name are both kept",
+                          "old duplicate keys read unchanged",
+                          "solid reaction links follow the re-sorted list",
+                          "log K coefficients read back exactly"})
+        QTest::newRow(f) << QString(f);
+}
+
+void test_jsdbfile_mgr::faults()
+{
+    QFETCH(QString, fault);
+    const QString file = path("fault.jsdb");
+    QFile::remove(file);
+    auto batch = full_batch(file);
+    sim_data *sd = batch->sdata;
+
+    if (fault == "save to a missing folder fails") {
+        sd->file = path("no/such/folder/p.jsdb");
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: #### cannot open jsdb file"));
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), jsdbfile_mgr::err_write_open);
+        QVERIFY(!QFile::exists(sd->file));
+    } else if (fault == "save with an empty path fails") {
+        sd->file.clear();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: #### no jsdb file name"));
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), jsdbfile_mgr::err_write_open);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: #### nothing to write"));
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_write(batch.get(), QJsonObject()), jsdbfile_mgr::err_write_empty);
+    } else if (fault == "save onto a folder fails") {
+        sd->file = dir.path();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: #### cannot open jsdb file"));
+        QVERIFY(jsdbfile_mgr::jsdbfile_json_save(batch.get()) != 0);
+        QVERIFY(QFileInfo(dir.path()).isDir());
+    } else if (fault == "save that runs out of space keeps the old file") {
+#ifdef Q_OS_UNIX
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        // Grow the project past a file-size limit, the way a full disk stops a write.
+        for (int i = 0; i < 200; ++i) {
+            auto *w = sd->adopt(batch->simData_init_water());
+            w->name = QString("extra %1").arg(i);
+            sd->waters.append(w);
+        }
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = rlim_t(before.size());
+        auto *previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: #### writing the jsdb file failed"));
+        const int status = jsdbfile_mgr::jsdbfile_json_save(batch.get());
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        QCOMPARE(status, jsdbfile_mgr::err_write_failed);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        // No stray temporary is left beside the project.
+        QCOMPARE(QDir(dir.path()).entryList({"fault.jsdb*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"fault.jsdb"});
+#else
+        QSKIP("needs a file-size limit");
+#endif
+    } else if (fault == "dissolved oxygen survives read and re-save") {
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        jsdbfile_mgr mgr;
+        mgr.jsdbfile_json_read(file);
+        QVERIFY(mgr.sdata->waters.at(0)->redox);
+        QVERIFY(!mgr.sdata->waters.at(1)->redox);
+        sbatch again;
+        std::swap(again.sdata, mgr.sdata);
+        QVERIFY(dig(jsdbfile_mgr::json_write_waters(&again), {"allwaters", "water_idx_0", "redoxO2g"}).isObject());
+        std::swap(again.sdata, mgr.sdata);
+    } else if (fault == "huge nwaters reserves no more than the blocks") {
+        QJsonObject top = jsdbfile_mgr::json_document(batch.get());
+        top = with(top, {"waters", "nwaters"}, "2000000000");
+        auto mgr = read_back(top, "huge.jsdb");
+        QVERIFY(mgr);
+        QCOMPARE(mgr->sdata->waters.size(), 2);
+        QCOMPARE(mgr->sdata->waters.at(1)->name, QString("river"));
+    } else if (fault == "index outside 1..n is not assigned") {
+        QJsonObject top = jsdbfile_mgr::json_document(batch.get());
+        top = with(top, {"waters", "allwaters", "water_idx_1", "index"}, "3");
+        QTest::ignoreMessage(QtDebugMsg, "JR: #### input water  3 \"river\"  not assigned");
+        QTest::ignoreMessage(QtDebugMsg, "JR ## removing allocated space for water  1 \"river\"");
+        auto mgr = read_back(top, "index.jsdb");
+        QVERIFY(mgr);
+        QCOMPARE(mgr->sdata->waters.size(), 1);
+        QCOMPARE(mgr->sdata->waters.at(0)->name, QString("sea water"));
+    } else if (fault == "redox pair without links is written from its names") {
+        one_rxnRedox *p = sd->redoxpairs.at(0);
+        p->elemname = "Fe";
+        p->rxnname = "Fe+++";
+        p->solutenames = {"Fe+++", "Fe++"};
+        p->element = nullptr;
+        p->redoxpair = nullptr;
+        p->solutes.clear();
+        sd->redoxgases.at(0)->elemname = "O2(g)";
+        sd->redoxgases.at(0)->gas = nullptr;
+        QTest::ignoreMessage(QtDebugMsg, "JM: ## redox pair without element link, written as  \"Fe\"");
+        QTest::ignoreMessage(QtDebugMsg, "JM: ## redox pair without reaction link, written as  \"Fe+++\"");
+        QTest::ignoreMessage(QtDebugMsg, "JM: ## redox gas pair without gas link, written as  \"O2(g)\"");
+        const QJsonObject sec = jsdbfile_mgr::json_write_redox(batch.get());
+        const QJsonObject pair = dig(sec, {"redoxpairs", "0"}).toObject();
+        QCOMPARE(pair["element"].toString(), QString("Fe"));
+        QCOMPARE(pair["redoxpair"].toString(), QString("Fe+++"));
+        QCOMPARE(pair["solutes"].toArray(), QJsonArray({"Fe+++", "Fe++"}));
+        QCOMPARE(dig(sec, {"redoxgases", "0", "gas"}).toString(), QString("O2(g)"));
+    } else if (fault == "two reactions of one name are both kept") {
+        one_rxn *dup = sd->adopt(reaction("OH-", aqueous, {{"H+", -1}}));
+        dup->tag = 99;
+        sd->rxnsAq.append(dup);
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        QVERIFY(dig(read_json(file), {"reactions", "aqueous", "allrxns"}).toObject().contains("OH-#2"));
+        jsdbfile_mgr mgr;
+        mgr.jsdbfile_json_read(file);
+        QCOMPARE(mgr.sdata->rxnsAq.size(), 3);
+        QCOMPARE(mgr.sdata->rxnsAq.at(2)->name, QString("OH-"));
+        QCOMPARE(mgr.sdata->rxnsAq.at(2)->tag, 99);
+        QCOMPARE(jsdbfile_mgr::unique_member_keys({"A", "A", "A#2", "A"}),
+                 (QList<QString>{"A", "A#3", "A#2", "A#4"}));
+    } else if (fault == "two solids of one name are both kept") {
+        auto *s = new one_solid;
+        s->name = "Calcite";
+        s->molwt = 1.5;
+        s->composition = new one_comp_elements;
+        sd->solids.append(sd->adopt(s));
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        jsdbfile_mgr mgr;
+        mgr.jsdbfile_json_read(file);
+        QCOMPARE(mgr.sdata->solids.size(), 3);
+        QCOMPARE(mgr.sdata->solids.at(1)->name, QString("Calcite"));
+        QCOMPARE(mgr.sdata->solids.at(1)->molwt, 1.5);
+    } else if (fault == "old duplicate keys read unchanged") {
+        // An older writer kept one member per name: the reader takes what is there.
+        jsdbfile_mgr mgr;
+        mgr.jsdbfile_json_read(data_file("old_format.jsdb"));
+        QCOMPARE(mgr.sdata->solids.size(), 1);
+        QCOMPARE(mgr.sdata->solids.at(0)->name, QString("Calcite"));
+        QCOMPARE(mgr.sdata->rxnsSolid.size(), 1);
+        QCOMPARE(mgr.sdata->solids.at(0)->idrxns, QList<int>{0});
+    } else if (fault == "solid reaction links follow the re-sorted list") {
+        // Written as Siderite, Calcite, Calcite: read back as Calcite, Calcite, Siderite.
+        one_rxn *second = sd->adopt(reaction("Calcite", solid, {{"Ca++", 1}}));
+        sd->rxnsSolid = {sd->rxnsSolid.at(1), sd->rxnsSolid.at(0), second};
+        sd->solids.at(0)->idrxns = {1, 2};
+        sd->solids.at(1)->idrxns = {0};
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        jsdbfile_mgr mgr;
+        mgr.jsdbfile_json_read(file);
+        QCOMPARE(mgr.sdata->rxnsSolid.at(2)->name, QString("Siderite"));
+        QCOMPARE(mgr.sdata->solids.at(0)->idrxns, (QList<int>{0, 1}));
+        QCOMPARE(mgr.sdata->solids.at(1)->idrxns, QList<int>{2});
+        QCOMPARE(mgr.sdata->solids.at(1)->nrxns, 1);
+    } else if (fault == "log K coefficients read back exactly") {
+        const QJsonObject sec = jsdbfile_mgr::json_write_rxnstype(sd->rxnsAq);
+        const QJsonObject term = dig(sec, {"allrxns", "OH-", "eqk", "equation", "0"}).toObject();
+        QCOMPARE(term["coeff"].toString().toDouble(), -0.0434435123456789);
+        QCOMPARE(term["eqkL10"].toString(), QString("-1.25"));
+        QCOMPARE(dig(sec, {"allrxns", "OH-", "rate", "preexp"}).toString(), QString("1e-09"));
+        QCOMPARE(dig(sec, {"allrxns", "OH-", "rate", "ea"}).toString(), QString("41.8"));
+    } else {
+        QFAIL("unknown row");
+    }
+}
+
+TOVU_TEST_CORE_MAIN(test_jsdbfile_mgr)
+#include "test_jsdbfile_mgr.moc"

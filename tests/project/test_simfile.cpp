@@ -1,0 +1,716 @@
+// Project page: opening, creating and saving project files, the backup copy, the recent
+// files, and the choice and loading of the thermodynamic database.
+
+#include "dbreader.h"
+#include "jsdbfile_mgr.h"
+#include "test_simfile_gates.h"
+#include "sbatch.h"
+#include "simfile.h"
+#include "thermodb/loader_fixture.h"
+#include "tovu_test.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QStringList typeLabels = global().dbtypes_list();
+
+// Writes a project through the program's own writer.
+bool write_project(const QString &path, int dbtype, bool redox = false, const QString &description = {})
+{
+    sbatch b;
+    b.simData_init(b.sdata);
+    b.sdata->file = path;
+    b.sdata->dbtype = dbtype;
+    b.sdata->ctrlset->redox = redox;
+    b.sdata->description = description;
+    return jsdbfile_mgr::jsdbfile_json_save(&b) == 0;
+}
+
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write_bytes(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// The database manager's choice as first installation and the manager store it.
+void set_databases(const QStringList &refs, const QString &userFolder, int selected = 0)
+{
+    QSettings s;
+    s.beginGroup("DEFAULT");
+    s.beginWriteArray("DBTypes", typeLabels.size());
+    for (int i = 0; i < typeLabels.size(); ++i) {
+        s.setArrayIndex(i);
+        s.setValue("aDBType", typeLabels[i]);
+    }
+    s.endArray();
+    s.endGroup();
+    s.beginGroup("DB");
+    s.setValue("dbtype_index", selected);
+    s.remove("file_DBTypes");
+    if (!refs.isEmpty()) {
+        s.beginWriteArray("file_DBTypes", refs.size());
+        for (int i = 0; i < refs.size(); ++i) {
+            s.setArrayIndex(i);
+            s.setValue("file", refs[i]);
+            s.setValue("user", userFolder + "/db_UserLocal.db");
+        }
+        s.endArray();
+    }
+    s.endGroup();
+    s.sync();
+}
+
+QStringList recent_files() { return QSettings().value("Files/recentFiles").toStringList(); }
+QString last_folder() { return QSettings().value("jsdbPath/prevDir").toString(); }
+
+template <class T>
+T *w(simfile &page, const char *name)
+{
+    T *widget = page.findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no widget %s on the page", name);
+    return widget;
+}
+
+QString pane(simfile &page) { return w<QTextEdit>(page, "textEdit_Messages")->toPlainText(); }
+
+// An entry of the tool bar's menus (submenus included), found by its text.
+QAction *entry(simfile &page, const QString &text)
+{
+    QList<QMenu *> menus;
+    for (QToolButton *b : page.findChildren<QToolButton *>())
+        if (b->menu())
+            menus << b->menu();
+    while (!menus.isEmpty()) {
+        QMenu *m = menus.takeFirst();
+        for (QAction *a : m->actions()) {
+            if (a->menu())
+                menus << a->menu();
+            else if (a->text() == text)
+                return a;
+        }
+    }
+    return nullptr;
+}
+
+// The file names the Open Recent submenu shows, in order.
+QStringList recent_menu(simfile &page)
+{
+    for (QToolButton *b : page.findChildren<QToolButton *>())
+        if (b->menu())
+            for (QAction *a : b->menu()->actions())
+                if (a->menu() && a->text() == "Open Recent ") {
+                    QStringList shown;
+                    for (QAction *r : a->menu()->actions())
+                        if (r->isVisible())
+                            shown << r->text();
+                    return shown;
+                }
+    return {};
+}
+
+} // namespace
+
+class test_simfile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> tmp;
+    QString dir(const QString &name) const
+    {
+        QDir().mkpath(tmp->filePath(name));
+        return tmp->filePath(name);
+    }
+
+    // A page as the main window's Speciation button leaves it.
+    std::unique_ptr<simfile> make_page()
+    {
+        auto page = std::make_unique<simfile>(nullptr);
+        page->settings_ui_update();
+        page->set_simType(batchSpcn);
+        return page;
+    }
+
+    // Two loadable databases (types 0 and 1) in their own folder.
+    QStringList fixture_databases()
+    {
+        const QString folder = dir("db");
+        QStringList refs;
+        for (int i = 0; i < typeLabels.size(); ++i)
+            refs << folder + QString("/type%1.db").arg(i);
+        for (int i = 0; i < 2; ++i)
+            if (!QFile::exists(refs[i])) {
+                const QString error = loader_fixture::build(refs[i]);
+                if (!error.isEmpty())
+                    qFatal("fixture database: %s", qPrintable(error));
+            }
+        return refs;
+    }
+
+private slots:
+    void init()
+    {
+        QSettings().clear();
+        tmp = std::make_unique<QTemporaryDir>();
+        set_databases({}, dir("db"));
+    }
+
+    void open_and_find_data()
+    {
+        QTest::addColumn<bool>("find");
+        QTest::addColumn<bool>("shownExists");
+        QTest::addColumn<QString>("dialogStart"); // "" no dialog, "file" or "last"
+        QTest::newRow("open, shown file present") << false << true << "";
+        QTest::newRow("open, shown file missing") << false << false << "last";
+        QTest::newRow("find, shown file present") << true << true << "file";
+        QTest::newRow("find, shown file missing") << true << false << "last";
+    }
+
+    void open_and_find()
+    {
+        QFETCH(bool, find);
+        QFETCH(bool, shownExists);
+        QFETCH(QString, dialogStart);
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+        global().settings_write_jsdbPath(dir("last") + "/x.jsdb");
+        QSettings().setValue("SPCN/file_jsdb", shownExists ? p : dir("proj") + "/gone.jsdb");
+
+        page_gates gates; // every dialog is cancelled
+        auto page = make_page();
+        if (find)
+            page->on_pushButton_Find_clicked();
+        else
+            page->on_pushButton_Open_clicked();
+
+        if (dialogStart.isEmpty()) {
+            QVERIFY(gates.openStarts.isEmpty());
+            QVERIFY(page->retrieve_jsdb());
+            QCOMPARE(page->retrieve_sbatch()->sdata->file, p);
+            QVERIFY(QFile::exists(p + "-bk"));
+            QCOMPARE(recent_files().value(0), p);
+        } else {
+            QCOMPARE(gates.openStarts, QStringList{dialogStart == "file" ? p : dir("last")});
+            // Cancelled: nothing opened, nothing reported.
+            QVERIFY(!page->retrieve_jsdb());
+            QVERIFY(gates.notices.isEmpty());
+        }
+    }
+
+    void open_hands_file_to_batch()
+    {
+        set_databases(fixture_databases(), dir("db"));
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 2, true));
+        page_gates gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+
+        sbatch *b = page->retrieve_sbatch();
+        QCOMPARE(b->sdata->dbtype, 2);
+        QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentIndex(), 2);
+        // The batch works on its own copy of the file's control set.
+        QVERIFY(b->sdata->ctrlset != page->retrieve_jsdb()->sdata->ctrlset);
+        QVERIFY(b->sdata->ctrlset->redox);
+        QVERIFY(w<QCheckBox>(*page, "checkBox_redox")->isChecked());
+        QVERIFY(w<QCheckBox>(*page, "checkBox_organicCmpd")->isEnabled());
+        QVERIFY(w<QPushButton>(*page, "pushButton_Load")->isEnabled());
+        QVERIFY(entry(*page, "Load Database")->isEnabled());
+        QVERIFY(!entry(*page, "Save")->isEnabled());
+        QCOMPARE(QSettings().value("SPCN/file_jsdb").toString(), p);
+    }
+
+    void new_project_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no extension") << "a" << "a.jsdb";
+        QTest::newRow("extension in capitals") << "b.JSDB" << "b.JSDB.jsdb";
+        QTest::newRow("extension") << "c.jsdb" << "c.jsdb";
+    }
+
+    void new_project()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        const QString old = dir("proj") + "/old.jsdb";
+        QVERIFY(write_project(old, 0, false, "kept"));
+        const QByteArray oldBytes = bytes(old);
+        const QString target = dir("proj") + "/" + expected;
+
+        page_gates gates;
+        gates.saveAnswers << dir("proj") + "/" + answer;
+        auto page = make_page();
+        page->open_jsdbFile(old);
+        w<QComboBox>(*page, "comboBox_DBTypes")->setCurrentIndex(1);
+        QSignalSpy saves(page.get(), &simfile::signal_simfile_save);
+        page->on_pushButton_New_clicked();
+
+        QCOMPARE(saves.count(), 1);
+        QCOMPARE(page->retrieve_sbatch()->sdata->file, target);
+        QVERIFY(!bytes(target).isEmpty());
+        QCOMPARE(bytes(target + "-bk"), bytes(target));
+        QCOMPARE(bytes(old), oldBytes);
+        jsdbfile_mgr back;
+        QVERIFY(!back.jsdbfile_json_read(target));
+        QCOMPARE(back.sdata->dbtype, 1);
+        QCOMPARE(back.sdata->nwaters, 1);
+        QCOMPARE(recent_files().value(0), target);
+        QVERIFY(entry(*page, "Save")->isEnabled());
+        QVERIFY(!entry(*page, "Load Database")->isEnabled());
+        QVERIFY(w<QCheckBox>(*page, "checkBox_DBAccess")->isChecked());
+        QVERIFY(!w<QCheckBox>(*page, "checkBox_redox")->isChecked());
+    }
+
+    void new_cancelled_changes_nothing()
+    {
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+        page_gates gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        sbatch *before = page->retrieve_sbatch();
+        page->on_pushButton_New_clicked();
+        QCOMPARE(gates.saveStarts.size(), 1);
+        QCOMPARE(page->retrieve_sbatch(), before);
+        QCOMPARE(before->sdata->file, p);
+    }
+
+    void backup_never_overwritten()
+    {
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0, false, "first"));
+        const QByteArray first = bytes(p);
+        const QString n = dir("proj") + "/n.jsdb";
+        QVERIFY(write_bytes(n + "-bk", "older backup"));
+
+        page_gates gates;
+        gates.saveAnswers << n;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        QCOMPARE(bytes(p + "-bk"), first);
+        QVERIFY(write_project(p, 0, false, "second"));
+        page->open_jsdbFile(p);
+        QCOMPARE(page->retrieve_jsdb()->sdata->description, QString("second"));
+        QCOMPARE(bytes(p + "-bk"), first);
+
+        page->on_pushButton_New_clicked();
+        QCOMPARE(bytes(n + "-bk"), QByteArray("older backup"));
+    }
+
+    void recent_files_list()
+    {
+        QStringList files;
+        for (int i = 0; i < 11; ++i) {
+            files << dir("proj") + QString("/f%1.jsdb").arg(i);
+            QVERIFY(write_project(files.last(), 0));
+        }
+        page_gates gates;
+        auto page = make_page();
+        for (const QString &f : files)
+            page->open_jsdbFile(f);
+        page->open_jsdbFile(files[3]);
+
+        // Most recent first, no duplicate, the oldest (f0) dropped.
+        const QStringList expected{files[3], files[10], files[9], files[8], files[7],
+                                   files[6], files[5], files[4], files[2], files[1]};
+        QCOMPARE(recent_files(), expected);
+        QStringList names;
+        for (const QString &f : expected)
+            names << QFileInfo(f).fileName();
+        QCOMPARE(recent_menu(*page), names);
+
+        // A recent-file entry opens its file.
+        entry(*page, "f5.jsdb")->trigger();
+        QCOMPARE(page->retrieve_sbatch()->sdata->file, files[5]);
+        QCOMPARE(recent_files().value(0), files[5]);
+    }
+
+    void failed_open_keeps_project_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::newRow("file missing") << "missing" << int(simfile::open_cannot_open);
+        QTest::newRow("not a project document") << "garbage" << int(simfile::open_read_errors);
+        QTest::newRow("database type beyond the list") << "pqc" << int(simfile::open_unknown_dbtype);
+    }
+
+    void failed_open_keeps_project()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 1, false, "good"));
+        const QString bad = dir("other") + "/bad.jsdb";
+        if (kind == "garbage")
+            QVERIFY(write_bytes(bad, "this is no project {"));
+        if (kind == "pqc")
+            QVERIFY(write_project(bad, pqc_3_dat));
+        const QByteArray badBytes = bytes(bad);
+
+        page_gates gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        sbatch *batch = page->retrieve_sbatch();
+        jsdbfile_mgr *mgr = page->retrieve_jsdb();
+
+        QCOMPARE(page->load_jsdbFile(bad), status);
+        page->open_jsdbFile(bad);
+        QCOMPARE(gates.notices, QStringList{"Input File Manager|Could not read input file\n" + bad});
+        QVERIFY(w<QLineEdit>(*page, "lineEdit_configFile")->text().endsWith("#error"));
+        QCOMPARE(last_folder(), dir("other"));
+
+        // The project read before is still the page's, whole.
+        QCOMPARE(page->retrieve_sbatch(), batch);
+        QCOMPARE(page->retrieve_jsdb(), mgr);
+        QCOMPARE(batch->sdata->file, p);
+        QCOMPARE(batch->sdata->dbtype, 1);
+        QVERIFY(batch->sdata->ctrlset);
+        QCOMPARE(batch->sdata->nwaters, 1);
+        QCOMPARE(recent_files().value(0), p);
+        QVERIFY(!w<QPushButton>(*page, "pushButton_Load")->isEnabled());
+        QVERIFY(entry(*page, "Save")->isEnabled());
+
+        // Save writes the project that was read, never the file that failed.
+        QVERIFY(QFile::remove(p));
+        entry(*page, "Save")->trigger();
+        QVERIFY(QFile::exists(p));
+        QCOMPARE(bytes(bad), badBytes);
+        QCOMPARE(QFile::exists(bad), kind != "missing");
+    }
+
+    void failed_first_open_offers_no_save()
+    {
+        const QString bad = dir("other") + "/bad.jsdb";
+        QVERIFY(write_bytes(bad, "[]"));
+        QSettings().setValue("SPCN/file_jsdb", dir("proj") + "/earlier.jsdb");
+        page_gates gates;
+        auto page = make_page();
+        page->open_jsdbFile(bad);
+        QCOMPARE(gates.notices.size(), 1);
+        QVERIFY(!entry(*page, "Save")->isEnabled());
+        QVERIFY(!entry(*page, "Save As")->isEnabled());
+        page->configFile_Save_clicked();
+        QVERIFY(!QFile::exists(dir("proj") + "/earlier.jsdb"));
+    }
+
+    void failed_save_reported_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("save") << false;
+        QTest::newRow("save as") << true;
+    }
+
+    void failed_save_reported()
+    {
+        QFETCH(bool, saveAs);
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+        page_gates gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        const QStringList recentBefore = recent_files();
+        global().settings_write_jsdbPath(dir("elsewhere") + "/x.jsdb");
+        QSignalSpy saves(page.get(), &simfile::signal_simfile_save);
+
+        QString target = p;
+        if (saveAs) {
+            target = tmp->filePath("no/such/folder/q.jsdb");
+            gates.saveAnswers << target;
+            page->configFile_SaveAs_clicked();
+        } else {
+            QVERIFY(QDir(dir("proj")).removeRecursively());
+            page->configFile_Save_clicked();
+        }
+
+        QCOMPARE(gates.criticals,
+                 QStringList{"Simulation Configuration File|Could not save configuration file\n" + target});
+        QCOMPARE(saves.count(), 0);
+        QCOMPARE(recent_files(), recentBefore);
+        QCOMPARE(last_folder(), dir("elsewhere"));
+        QCOMPARE(page->retrieve_sbatch()->sdata->file, p);
+        QVERIFY(page->retrieve_sbatch()->notes.isEmpty());
+    }
+
+    void save_as_leaves_page_target()
+    {
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+        page_gates gates;
+        gates.saveAnswers << dir("proj") + "/copy";
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        page->configFile_SaveAs_clicked();
+        QVERIFY(QFile::exists(dir("proj") + "/copy.jsdb"));
+        QCOMPARE(page->retrieve_sbatch()->sdata->file, dir("proj") + "/copy.jsdb");
+        QCOMPARE(page->retrieve_sbatch()->notes, QList<QString>{"note from simfile page, save as"});
+        QCOMPARE(recent_files().value(0), p);
+
+        // Save on the page goes back to the project's own file.
+        QVERIFY(QFile::remove(p));
+        page->configFile_Save_clicked();
+        QVERIFY(QFile::exists(p));
+    }
+
+    void missing_database_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no files recorded") << "none";
+        QTest::newRow("reference file missing") << "missing";
+        QTest::newRow("reference path is a folder") << "folder";
+    }
+
+    void missing_database()
+    {
+        QFETCH(QString, kind);
+        QStringList refs;
+        if (kind == "missing")
+            refs = QStringList(4, dir("db") + "/gone.db");
+        if (kind == "folder")
+            refs = QStringList(4, dir("db"));
+        set_databases(refs, dir("db"));
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+
+        page_gates gates;
+        auto page = make_page();
+        if (kind == "none")
+            QCOMPARE(w<QLineEdit>(*page, "lineEdit_DBRef")->text(), QString(" file not set"));
+        page->open_jsdbFile(p);
+        QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
+        w<QPushButton>(*page, "pushButton_Load")->click();
+
+        QCOMPARE(gates.criticals,
+                 QStringList{"Simulation Configuration File|Reference and User database files not set"});
+        QVERIFY(pane(*page).contains("SF: errors occurring while loading database:\n"
+                                     "SF: database file verification failed\n"
+                                     "SF: ####  ERROR while loading database"));
+        QCOMPARE(setups.count(), 0);
+        QVERIFY(w<QPushButton>(*page, "pushButton_Load")->isEnabled());
+        QVERIFY(!entry(*page, "Save")->isEnabled());
+    }
+
+    void first_run_shows_type_zero()
+    {
+        set_databases(fixture_databases(), dir("db"));
+        page_gates gates;
+        auto page = make_page();
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString());
+        QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentText(), typeLabels[0]);
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_DBRef")->text(), QString("type0.db"));
+        QVERIFY(!w<QPushButton>(*page, "pushButton_Load")->isEnabled());
+    }
+
+    void check_boxes_write_the_batch()
+    {
+        const QString p = dir("proj") + "/p.jsdb";
+        sbatch b;
+        b.simData_init(b.sdata);
+        b.sdata->file = p;
+        b.sdata->ctrlset->redox = b.sdata->ctrlset->orgcmpd = true;
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(&b), 0);
+        page_gates gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        auto *redox = w<QCheckBox>(*page, "checkBox_redox");
+        auto *organic = w<QCheckBox>(*page, "checkBox_organicCmpd");
+        one_ctrlset *cs = page->retrieve_sbatch()->sdata->ctrlset;
+        QVERIFY(organic->isChecked() && organic->isEnabled());
+
+        // Unchecking redox disables the organic box but keeps its flag.
+        redox->click();
+        QVERIFY(!cs->redox);
+        QVERIFY(cs->orgcmpd);
+        QVERIFY(!organic->isEnabled());
+        redox->click();
+        QVERIFY(cs->redox && organic->isEnabled());
+        organic->click();
+        QVERIFY(!cs->orgcmpd);
+        QVERIFY(!organic->isEnabled());
+        // The manager's own control set is left as the file had it.
+        QVERIFY(page->retrieve_jsdb()->sdata->ctrlset->orgcmpd);
+
+        w<QCheckBox>(*page, "checkBox_DBAccess")->click();
+        QVERIFY(!cs->dbaccess);
+        QCOMPARE(w<QPushButton>(*page, "pushButton_Load")->text(), QString("Continue"));
+    }
+
+    void update_after_setup_save()
+    {
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+        page_gates gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        sbatch *b = page->retrieve_sbatch();
+        b->sdata->file = dir("saved") + "/s.jsdb";
+        page->update_batch(b);
+        page->adjustForCurrentFile(b->sdata->file);
+        page->signal_update_simfile();
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString("s.jsdb"));
+        QCOMPARE(w<QComboBox>(*page, "comboBox_path")->itemText(1), dir("saved"));
+        QCOMPARE(recent_files().value(0), dir("saved") + "/s.jsdb");
+    }
+
+    void loader_reused_or_rebuilt_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("newReader");
+        QTest::newRow("same project again") << "again" << false;
+        QTest::newRow("another project of the same type") << "sameType" << false;
+        QTest::newRow("Force DB Reload ticked") << "reload" << true;
+        QTest::newRow("another type chosen in the box") << "box" << true;
+        QTest::newRow("project of another type") << "otherType" << true;
+        QTest::newRow("after continuing without database access") << "noAccess" << true;
+    }
+
+    void loader_reused_or_rebuilt()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, newReader);
+        const QStringList refs = fixture_databases();
+        set_databases(refs, dir("db"));
+        const QString p = dir("proj") + "/p.jsdb";
+        const QString q = dir("proj") + "/q.jsdb";
+        const QString r = dir("proj") + "/r.jsdb";
+        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(q, 0, true));
+        QVERIFY(write_project(r, 1));
+
+        page_gates gates;
+        auto page = make_page();
+        QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
+        auto load = [&] { w<QPushButton>(*page, "pushButton_Load")->click(); };
+        page->open_jsdbFile(p);
+        load();
+        QCOMPARE(setups.count(), 1);
+        dbreader *first = page->retrieve_dbdata();
+        QVERIFY(first && !first->sdata->elements.isEmpty());
+        QVERIFY(entry(*page, "Save")->isEnabled());
+        QVERIFY(!w<QPushButton>(*page, "pushButton_Load")->isEnabled());
+
+        if (step == "noAccess") {
+            page->open_jsdbFile(p);
+            w<QCheckBox>(*page, "checkBox_DBAccess")->click();
+            QCOMPARE(w<QPushButton>(*page, "pushButton_Load")->text(), QString("Continue"));
+            QVERIFY(!w<QComboBox>(*page, "comboBox_DBTypes")->isEnabled());
+            load();
+            QVERIFY(page->retrieve_dbdata() != first);
+            QVERIFY(page->retrieve_dbdata()->sdata->elements.isEmpty());
+            first = page->retrieve_dbdata();
+        }
+        page->open_jsdbFile(step == "sameType" ? q : step == "otherType" ? r : p);
+        if (step == "reload")
+            w<QCheckBox>(*page, "checkBox_DBReload")->click();
+        if (step == "box")
+            w<QComboBox>(*page, "comboBox_DBTypes")->setCurrentIndex(1);
+        load();
+
+        QCOMPARE(page->retrieve_dbdata() != first, newReader);
+        const int type = (step == "box" || step == "otherType") ? 1 : 0;
+        QCOMPARE(page->retrieve_sbatch()->sdata->dbref, refs[type]);
+        QCOMPARE(page->retrieve_sbatch()->sdata->dbtype, type);
+        QVERIFY(!page->retrieve_dbdata()->sdata->elements.isEmpty());
+        QVERIFY(gates.criticals.isEmpty());
+        // The loaded type is stored as its index.
+        QCOMPARE(QSettings().value("SPCN/dbtype_index").toInt(), type);
+        QVERIFY(!entry(*page, "Examples")->isEnabled());
+        QVERIFY(!entry(*page, "Display")->isEnabled());
+    }
+
+    void load_takes_the_box_type()
+    {
+        // The page's own stored type says 1, the database manager's choice and the
+        // project say 0: the box shows 0, and Load must load what the box shows.
+        const QStringList refs = fixture_databases();
+        set_databases(refs, dir("db"), 0);
+        QSettings().setValue("SPCN/dbtype_index", 1);
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+        page_gates gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentIndex(), 0);
+        w<QPushButton>(*page, "pushButton_Load")->click();
+        QCOMPARE(page->retrieve_sbatch()->sdata->dbref, refs[0]);
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_DBRef")->text(), QString("type0.db"));
+    }
+
+    void database_manager_choice()
+    {
+        const QStringList refs = fixture_databases();
+        page_gates gates;
+        auto page = make_page();
+        gates.onManager = [&] {
+            set_databases(refs, dir("db"), 1);
+            return true;
+        };
+        page->toolBar_menuUtilities_Database_Manager();
+        QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentIndex(), 1);
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_DBRef")->text(), QString("type1.db"));
+    }
+
+    void default_databases_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("cmp") << 0;
+        QTest::newRow("geo") << 1;
+        QTest::newRow("sup") << 2;
+        QTest::newRow("ymp") << 3;
+    }
+
+    void default_databases()
+    {
+        QFETCH(int, type);
+        const QStringList names{"cmp", "geo", "sup", "ymp"};
+        const QString built = QString(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-%1.db").arg(names[type]);
+        if (!QFile::exists(built))
+            QSKIP("the default databases have not been built");
+        QStringList refs;
+        for (const QString &n : names)
+            refs << dir("DBSET") + "/db-EQ3v1996-" + n + ".db";
+        QVERIFY(QFile::copy(built, refs[type]));
+        set_databases(refs, dir("DBSET"), type);
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, type, true));
+
+        page_gates gates;
+        auto page = make_page();
+        QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
+        page->open_jsdbFile(p);
+        w<QPushButton>(*page, "pushButton_Load")->click();
+
+        QCOMPARE(setups.count(), 1);
+        QVERIFY(gates.criticals.isEmpty());
+        QCOMPARE(page->retrieve_sbatch()->sdata->dbref, refs[type]);
+        const sim_data *db = page->retrieve_dbdata()->sdata;
+        QVERIFY(!db->elements.isEmpty());
+        QVERIFY(!db->solutes.isEmpty());
+        QVERIFY(!db->rxnsAq.isEmpty());
+        QCOMPARE(QSettings().value("SPCN/dbtype_index").toInt(), type);
+    }
+};
+
+TOVU_TEST_MAIN(test_simfile)
+#include "test_simfile.moc"
