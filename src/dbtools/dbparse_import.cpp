@@ -1,0 +1,42 @@
+#include "dbparse_import.h"
+
+#include "dbEQ36v96_read.h"
+#include "dbEQ36v96_write.h"
+#include "dbparse_fit.h"
+
+dbparse_import_result dbparse_import_eq36(const dbparse_import_job &job, db_prompt *prompt)
+{
+    global gl;
+    dbparse_import_result result;
+    result.messages.append(QStringLiteral(">> Parsing selected data file"));
+    result.messages.append(job.source);
+
+    dbEQ36v96_read reader;
+    reader.dbtype = job.dbtype;
+    reader.file_source = job.source;
+    result.read = reader.fmEQ3v1996(job.source);
+    if (result.read != 0)
+        return result;
+
+    dbparse_fit fit;
+    fit.set_eqk_polynom_eq36(&reader);
+    result.messages.append(fit.messages);
+
+    result.messages.append(QStringLiteral(">>  data read completed"));
+    result.messages.append(QStringLiteral("    no. of solutes : ") + QString::number(reader.solutes.size()));
+    result.messages.append(QStringLiteral("           reactions, redox : ") + QString::number(reader.rxns_redox.size()));
+    result.messages.append(QStringLiteral("                      equil. (aqueous) : ")
+                           + QString::number(reader.rxns_aqueous.size()));
+    result.messages.append(QStringLiteral("                      solid : ") + QString::number(reader.rxns_solids.size()));
+    result.messages.append(QStringLiteral("                      gas : ") + QString::number(reader.rxns_gases.size()));
+
+    const QList<QString> labels = gl.dbtypes_list();
+    dbEQ36v96_write writer;
+    writer.setVersion(job.info_source.isEmpty() ? labels.value(int(job.dbtype)) : job.info_source,
+                      job.info_version.isEmpty() ? gl.version_database() : job.info_version,
+                      job.info_format.isEmpty() ? gl.default_format_jsdb() : job.info_format);
+    writer.setPrompt(prompt);
+    reader.file_target = job.target;
+    result.write = writer.fmEQ3v1996(job.target, &reader);
+    return result;
+}

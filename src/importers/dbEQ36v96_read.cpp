@@ -1,0 +1,195 @@
+#include "dbEQ36v96_read.h"
+
+#include "eq36_tokens.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QTextStream>
+
+using eq36::split;
+using eq36::tok;
+
+dbEQ36v96_read::dbEQ36v96_read()
+{
+    date = QStringLiteral("20221214");
+    version = QStringLiteral("v1.0");
+}
+
+dbEQ36v96_read::~dbEQ36v96_read() = default;
+
+int dbEQ36v96_read::fmEQ3v1996(QString path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return read_bad_file;
+    QTextStream stream(&file);
+    // Plain ASCII but for a few Latin-1 bytes in the comments of geo and ymp.
+    stream.setEncoding(QStringConverter::Latin1);
+    return fmEQ3v1996(&stream);
+}
+
+int dbEQ36v96_read::fmEQ3v1996_text(const QString &text)
+{
+    QString copy = text;
+    QTextStream stream(&copy, QIODevice::ReadOnly);
+    return fmEQ3v1996(&stream);
+}
+
+int dbEQ36v96_read::fmEQ3v1996(QTextStream *stream)
+{
+    int result = read_ok;
+    const int header = fmEQ3v1996_header(stream);
+    if (header == 0) {
+        fmEQ3v1996_BDot(stream);
+        fmEQ3v1996_elements(stream);
+    }
+    fmEQ3v1996_redoxElements();
+
+    // One reader reads one file, so the reaction lists are cleared once: a block typed
+    // for another section must survive the sections that follow it.
+    rxns_redox.clear();
+    rxns_aqueous.clear();
+    rxns_solids.clear();
+    rxns_liquids.clear();
+    rxns_gases.clear();
+
+    if (header != 0) {
+        result = read_bad_file;
+    } else {
+        fmEQ3v1996_basis(stream);
+        n_solutes = int(solutes.size());
+        const char *const markers[] = {"aqueous", "solids", "liquids", "gases", "solid solutions"};
+        for (const char *marker : markers) {
+            result = fmEQ3v1996_rxns(stream, QString::fromLatin1(marker));
+            if (result != read_ok)
+                break;
+        }
+    }
+
+    n_rxns_redox = int(rxns_redox.size());
+    n_rxns_aqueous = int(rxns_aqueous.size());
+    n_rxns_solid = int(rxns_solids.size());
+    n_rxns_liquid = int(rxns_liquids.size());
+    n_rxns_gas = int(rxns_gases.size());
+    n_solids = int(solids.size());
+    n_liquids = int(liquids.size());
+    n_gases = int(gases.size());
+
+    // Reaction ids are positions in their lists, from 0, in all five lists.
+    for (QList<one_rxn *> *list : {&rxns_aqueous, &rxns_redox, &rxns_solids, &rxns_liquids, &rxns_gases})
+        for (qsizetype i = 0; i < list->size(); ++i)
+            list->at(i)->id = int(i);
+
+    patch_formulaFix();
+    patch_replace_O2g();
+
+    if (result != read_ok)
+        qDebug() << "## Error code [ " << result << " ] : aborting.";
+    else
+        qDebug() << "  > finished reading input data file header block";
+    return result;
+}
+
+int dbEQ36v96_read::readTo(QTextStream *stream, QString marker)
+{
+    while (!stream->atEnd()) {
+        const QString line = stream->readLine();
+        if (line.contains(marker)) {
+            qDebug() << "  > reading data file, found string [ " << marker << " ]";
+            return 0;
+        }
+    }
+    qDebug() << "# in readTo, did not find string [ " << marker << " ]";
+    return 1;
+}
+
+QString dbEQ36v96_read::get_a_line(QTextStream *stream)
+{
+    QString line = QStringLiteral("END");
+    while (!stream->atEnd()) {
+        line = stream->readLine();
+        const QString t0 = tok(split(line), 0);
+        if (!(t0.contains(QLatin1Char('*')) || t0.contains(QLatin1String("+-")) || line.isEmpty()))
+            break;
+    }
+    return line;
+}
+
+bool dbEQ36v96_read::checkHeader(const QList<QString> &lines) const
+{
+    // 1-based positions of the label lines of the B-dot header, and how each begins.
+    static const struct { int line; const char *label; } labels[] = {
+        {3, "temperatures"},         {6, "pressures"},
+        {9, "debye huckel a (adh)"}, {12, "debye huckel b (bdh)"},
+        {15, "bdot"},                {18, "cco2"},
+        {22, "log k for eh reaction"}};
+    for (const auto &l : labels) {
+        if (!lines.value(l.line - 1).trimmed().startsWith(QLatin1String(l.label))) {
+            qDebug() << "## data0 header: line" << l.line << "is not [ " << l.label << " ]";
+            return false;
+        }
+    }
+    // Each value line holds four numbers.
+    for (int line : {4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 23, 24}) {
+        const QList<QString> t = split(lines.value(line - 1));
+        for (int i = 1; i <= 4; ++i) {
+            double v = 0.0;
+            if (!eq36::numOk(t, i, v)) {
+                qDebug() << "## data0 header: value line" << line << "is incomplete";
+                return false;
+            }
+        }
+    }
+    // The grid temperatures must increase, or no polynomial can pass through them.
+    QList<double> tc;
+    for (int line : {4, 5})
+        for (int i = 1; i <= 4; ++i)
+            tc.append(eq36::num(split(lines.value(line - 1)), i));
+    for (qsizetype i = 1; i < tc.size(); ++i) {
+        if (!(tc[i] > tc[i - 1])) {
+            qDebug() << "## data0 header: grid temperatures do not increase";
+            return false;
+        }
+    }
+    return true;
+}
+
+int dbEQ36v96_read::fmEQ3v1996_header(QTextStream *stream)
+{
+    title = tok(split(stream->readLine()), 0);
+    if (readTo(stream, QStringLiteral("Miscellaneous")) != 0)
+        return 1;
+    stream->readLine();
+
+    QList<QString> lines;
+    for (int i = 0; i < 24; ++i)
+        lines.append(get_a_line(stream));
+    if (!checkHeader(lines))
+        return 1;
+
+    bdot = owner.make<one_bdot_properties>();
+    auto take4 = [&](QList<double> &into, int line) {
+        const QList<QString> t = split(lines.value(line - 1));
+        for (int i = 1; i <= 4; ++i)
+            into.append(eq36::num(t, i));
+    };
+    take4(bdot->TC, 4);
+    take4(bdot->TC, 5);
+    take4(bdot->pressure, 7);
+    take4(bdot->pressure, 8);
+    take4(bdot->DHa, 10);
+    take4(bdot->DHa, 11);
+    take4(bdot->DHb, 13);
+    take4(bdot->DHb, 14);
+    take4(bdot->DHbdot, 16);
+    take4(bdot->DHbdot, 17);
+    for (int line : {19, 20, 21}) {
+        const QList<QString> t = split(lines.value(line - 1));
+        const int n = line == 21 ? 1 : 2;
+        for (int i = 1; i <= n; ++i)
+            bdot->hdrlist.append(eq36::num(t, i)); // CO2 coefficients; nothing reads them
+    }
+    take4(bdot->ehLogK, 23);
+    take4(bdot->ehLogK, 24);
+    return 0;
+}

@@ -1,0 +1,468 @@
+#include "dbEQ36v96_write.h"
+
+#include "dbEQ36v96_read.h"
+#include "db_prompt.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString connectionName = QStringLiteral("tovu_eq36_writer");
+const QString commentRow = QStringLiteral("EQ3v1996");
+
+// One table's rows: one transaction around one prepared INSERT.
+class row_batch
+{
+public:
+    row_batch(QSqlDatabase &db, const char *table) : query(db)
+    {
+        qsizetype columns = 0;
+        for (const dbEQ36v96_write::table_layout &t : dbEQ36v96_write::layout())
+            if (qstrcmp(t.name, table) == 0)
+                columns = t.columns.size();
+        QSqlQuery(db).exec(QStringLiteral("BEGIN TRANSACTION"));
+        QString sql = QStringLiteral("INSERT INTO %1 VALUES (").arg(QLatin1String(table));
+        for (qsizetype i = 1; i <= columns; ++i)
+            sql += (i > 1 ? QStringLiteral(", :f") : QStringLiteral(":f")) + QString::number(i);
+        sql += QLatin1Char(')');
+        query.prepare(sql);
+        end = QSqlQuery(db);
+    }
+    ~row_batch() { end.exec(QStringLiteral("END TRANSACTION")); }
+
+    // Binds the values by position and runs the row; the driver's error text on failure.
+    bool row(const QVariantList &values, QString &error)
+    {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(int(i), values.at(i));
+        if (query.exec())
+            return true;
+        error = query.lastError().text();
+        return false;
+    }
+
+private:
+    QSqlQuery query;
+    QSqlQuery end;
+};
+
+QVariant text(const QString &s) { return QVariant(s); } // a null text binds as NULL
+
+qsizetype boundedCount(int count, std::initializer_list<qsizetype> sizes)
+{
+    qsizetype n = std::max(count, 0);
+    for (qsizetype s : sizes)
+        n = std::min(n, s);
+    return n;
+}
+
+} // namespace
+
+dbEQ36v96_write::dbEQ36v96_write() = default;
+
+void dbEQ36v96_write::setVersion(QString source_, QString version_, QString format_)
+{
+    source = source_;
+    version = version_;
+    format = format_;
+}
+
+void dbEQ36v96_write::setPrompt(db_prompt *p) { prompt = p; }
+
+bool dbEQ36v96_write::exec(const QString &sql, const QString &failure)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    ++failures;
+    qDebug() << failure << q.lastError().text() << " ]";
+    return false;
+}
+
+int dbEQ36v96_write::fmEQ3v1996(QString path, dbEQ36v96_read *reader)
+{
+    db_prompt *ask = prompt ? prompt : db_prompt::installed();
+    tag = tag_1996;
+    time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    db_file = path;
+
+    // Work on a copy beside the target; it replaces the target only when complete.
+    const QString work = path + QStringLiteral(".writing-") + QString::number(QCoreApplication::applicationPid());
+    QFile::remove(work);
+    bool opened = QFileInfo(QFileInfo(path).absolutePath()).isDir();
+    if (opened && QFileInfo::exists(path)) {
+        // Tables of other tools in the target survive; the copy must be writable.
+        opened = QFile::copy(path, work)
+                 && QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::ReadOwner);
+    }
+
+    int result = write_ok;
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(work);
+        if (!opened || !db.open()) {
+            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
+            result = write_cannot_open;
+        } else if (!ask->confirm(QStringLiteral("This will write over existing database"))) {
+            result = write_cancelled;
+        } else {
+            // The working copy is thrown away on any failure, so it needs no journal on disk.
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            ask->busy(true);
+            failures = 0;
+            dbTable_header();
+            dbTable_content(reader);
+            ask->busy(false);
+            if (failures > 0)
+                result = write_statement_failed;
+        }
+        db.close();
+        db = QSqlDatabase();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+
+    if (result == write_ok) {
+        // One step that replaces the target whole, or leaves it as it was.
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(path).toStdString(), ec);
+        if (ec) {
+            qDebug() << "DP WRITE : could not replace [ " << path << " ]" << QString::fromStdString(ec.message());
+            result = write_replace_failed;
+        }
+    }
+    QFile::remove(work);
+    QFile::remove(work + QStringLiteral("-journal"));
+    return result;
+}
+
+void dbEQ36v96_write::dbTable_header()
+{
+    exec(QStringLiteral("DROP TABLE IF EXISTS main.INFO"), QStringLiteral("  MSG 100. [ "));
+    exec(QString::fromLatin1(layout().at(0).create), QStringLiteral("  MSG 101. [ "));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO INFO VALUES (:f1, :f2, :f3, :f4, :f5, :f6)"));
+    const QVariantList values = {QString::number(tag), text(source), text(version), text(format),
+                                 time, QStringLiteral("thermodynamic database")};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values.at(i));
+    if (!q.exec()) {
+        ++failures;
+        qDebug() << "  MSG 102. [ " << q.lastError().text() << " ]";
+    }
+}
+
+void dbEQ36v96_write::dbTable_create_tables()
+{
+    const QList<table_layout> &tables = layout();
+    for (qsizetype i = 1; i < tables.size(); ++i) {
+        const QString name = QString::fromLatin1(tables.at(i).name);
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + name);
+        const QString shown = name == QLatin1String("thermodata") ? QStringLiteral("data") : name;
+        exec(QString::fromLatin1(tables.at(i).create),
+             QStringLiteral("Trouble creating table ") + shown + QStringLiteral(" [ "));
+    }
+}
+
+void dbEQ36v96_write::dbTable_content(dbEQ36v96_read *reader)
+{
+    id_comp_elements = id_reaction = id_rxn_stoich = id_eqk = id_thermodata = 0;
+    dbTable_create_tables();
+    dbTable_add_bdot_properties(reader->bdot);
+    dbTable_add_elements(reader->elements);
+    dbTable_add_solutes(reader->solutes);
+    dbTable_add_activityProps(reader->solutes);
+    dbTable_add_solids(reader->solids);
+    dbTable_add_liquids(reader->liquids);
+    dbTable_add_gases(reader->gases);
+    dbTable_add_eqRxns(reader->rxns_aqueous);
+    dbTable_add_eqRxns(reader->rxns_redox);
+    dbTable_add_eqRxns(reader->rxns_solids);
+    dbTable_add_eqRxns(reader->rxns_liquids);
+    dbTable_add_eqRxns(reader->rxns_gases);
+
+    const struct { const char *sql; const char *table; } indexes[] = {
+        {"CREATE INDEX idx_elements ON comp_elements (name)", "comp_elements"},
+        {"CREATE INDEX idx_solutes ON rxn_stoich (name)", "rxn_stoich"},
+        {"CREATE INDEX idx_eqks ON eqk (name)", "eqk"}};
+    for (const auto &ix : indexes)
+        exec(QString::fromLatin1(ix.sql), QStringLiteral("DP WRITE : create index on table ")
+                                              + QLatin1String(ix.table) + QStringLiteral(" failed, [ "));
+    qDebug() << ">> all data written to reference database.";
+}
+
+void dbEQ36v96_write::dbTable_add_bdot_properties(one_bdot_properties *b)
+{
+    if (b) {
+        row_batch batch(db, "bdot");
+        QString error;
+        // A list shorter than TC (no fit run) leaves NULL in its column.
+        auto at = [](const QList<double> &l, qsizetype i) { return i < l.size() ? QVariant(l.at(i)) : QVariant(); };
+        for (qsizetype i = 0; i < b->TC.size(); ++i) {
+            const QVariantList row = {int(i + 1), tag, b->TC.at(i), at(b->DHa, i), at(b->adh, i),
+                                      at(b->DHb, i), at(b->bdh, i), at(b->DHbdot, i),
+                                      at(b->bdot, i), at(b->ehLogK, i)};
+            if (!batch.row(row, error)) {
+                ++failures;
+                qDebug() << "bdot i " << i << " err msg [ " << error << " ]";
+            }
+        }
+    }
+    qDebug() << ">> finished writing table [ bdot ].";
+}
+
+void dbEQ36v96_write::dbTable_add_elements(QList<one_element *> elements)
+{
+    {
+        row_batch batch(db, "elements");
+        QString error;
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const one_element *e = elements.at(i);
+            if (!batch.row({int(i + 1), tag, text(e->symbol), e->molwt, e->basis_id, text(e->basis),
+                            text(e->source)},
+                           error)) {
+                ++failures;
+                qDebug() << "elements i " << i << " err msg [ " << error << " ]";
+            }
+        }
+    }
+    qDebug() << ">> finished writing table [ elements ].";
+}
+
+void dbEQ36v96_write::addCompositions(const QList<const one_comp_elements *> &comps,
+                                      const QList<int> &types, const QList<QString> &names,
+                                      const char *msg, const char *after)
+{
+    row_batch batch(db, "comp_elements");
+    QString error;
+    for (qsizetype i = 0; i < comps.size(); ++i) {
+        const one_comp_elements *c = comps.at(i);
+        if (!c)
+            continue; // a species that no block completed has no composition
+        const QString type = gl.speciesType_toString(data_species_type(types.at(i)));
+        const qsizetype n = boundedCount(c->count, {c->element.size(), c->element_id.size(), c->stoich.size()});
+        for (qsizetype j = 0; j < n; ++j) {
+            if (!batch.row({int(++id_comp_elements), type, int(i), text(names.at(i)),
+                            text(c->element.at(j)), c->element_id.at(j), c->stoich.at(j), time},
+                           error)) {
+                ++failures;
+                qDebug() << msg << i << after << error << " ]";
+            }
+        }
+    }
+}
+
+void dbEQ36v96_write::addThermo(const QList<const one_thermoData *> &records,
+                                const QList<int> &types, const QList<QString> &names,
+                                const QList<int> &ids, const char *msg,
+                                const QList<int> &positions)
+{
+    row_batch batch(db, "thermodata");
+    QString error;
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        const one_thermoData *t = records.at(k);
+        if (!t)
+            continue;
+        if (!batch.row({int(++id_thermodata), tag,
+                        gl.speciesType_toString(data_species_type(types.at(k))), text(names.at(k)),
+                        ids.at(k), t->gibbsFm, text(t->unitGFm), t->enthalpyFm, text(t->unitHFm),
+                        t->entropyFm, text(t->unitSFm), time, time, commentRow},
+                       error)) {
+            ++failures;
+            qDebug() << msg << positions.at(k) << ". thermo data: err msg [ " << error << " ]";
+        }
+    }
+}
+
+void dbEQ36v96_write::dbTable_add_solutes(QList<one_solute *> solutes)
+{
+    QList<const one_comp_elements *> comps;
+    QList<int> types;
+    QList<QString> names;
+    QList<const one_thermoData *> thermo;
+    QList<int> ttypes, tids, tpos;
+    QList<QString> tnames;
+    {
+        row_batch batch(db, "solutes");
+        QString error;
+        for (qsizetype i = 0; i < solutes.size(); ++i) {
+            const one_solute *s = solutes.at(i);
+            const QString type = gl.speciesType_toString(data_species_type(s->type));
+            if (!batch.row({int(i + 1), tag, type, text(s->name), text(s->formula), text(s->formulaSTD),
+                            s->molwt, s->DHazero, double(s->charge), time, time, commentRow},
+                           error)) {
+                ++failures;
+                qDebug() << "solutes i " << i << " err msg [ " << error << " ]";
+            }
+            comps.append(s->composition);
+            types.append(s->type);
+            names.append(s->name);
+            if (s->hasthermo && s->thermo) {
+                thermo.append(s->thermo);
+                ttypes.append(s->type);
+                tnames.append(s->name);
+                tids.append(s->id);
+                tpos.append(int(i));
+            }
+        }
+    }
+    addCompositions(comps, types, names, "solutes comp_elements i ", " err msg [ ");
+    addThermo(thermo, ttypes, tnames, tids, "solutes i ", tpos);
+    qDebug() << ">> finished writing table [ solutes ].";
+}
+
+void dbEQ36v96_write::dbTable_add_activityProps(QList<one_solute *> solutes)
+{
+    row_batch batch(db, "activity");
+    QString error;
+    for (qsizetype i = 0; i < solutes.size(); ++i) {
+        const one_solute *s = solutes.at(i);
+        if (!batch.row({int(i + 1), tag, s->id, text(s->name), 0, s->DHazero, double(s->charge), 0.0, time},
+                       error)) {
+            ++failures;
+            qDebug() << "activity i " << i << " err msg [ " << error << " ]";
+        }
+    }
+}
+
+template <class T>
+void dbEQ36v96_write::addSpecies(const QList<T *> &list, const char *table, const char *rowMsg,
+                                 const char *compMsg, const char *compAfter, const char *closing)
+{
+    QList<const one_comp_elements *> comps;
+    QList<int> types;
+    QList<QString> names;
+    {
+        row_batch batch(db, table);
+        QString error;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const T *s = list.at(i);
+            if (!batch.row({int(i + 1), tag, gl.speciesType_toString(data_species_type(s->type)),
+                            text(s->name), text(s->formula), text(s->formulaSTD), s->molwt,
+                            s->molarvolume, time, time, commentRow},
+                           error)) {
+                ++failures;
+                qDebug() << rowMsg << i << " err msg [ " << error << " ]";
+            }
+            comps.append(s->composition);
+            types.append(s->type);
+            names.append(s->name);
+        }
+    }
+    // Phase records carry no has-thermo mark, so they give no thermodata rows.
+    addCompositions(comps, types, names, compMsg, compAfter);
+    qDebug() << closing;
+}
+
+void dbEQ36v96_write::dbTable_add_solids(QList<one_solid *> solids)
+{
+    addSpecies(solids, "solids", "solids i ", "solid comp_elements i ", " err msg [ ",
+               ">> finished writing table [ solids ].");
+}
+
+void dbEQ36v96_write::dbTable_add_liquids(QList<one_liquid *> liquids)
+{
+    addSpecies(liquids, "liquids", "liquids i ", "liquids comp_elements i ", " err msg [ ",
+               ">> finished writing table [ liquids ].");
+}
+
+void dbEQ36v96_write::dbTable_add_gases(QList<one_gas *> gases)
+{
+    addSpecies(gases, "gases", "gases i ", "gases i ", " composition err msg [ ",
+               ">> finished writing table [ gases ].");
+}
+
+void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
+{
+    {
+        row_batch batch(db, "reaction");
+        QString error;
+        for (qsizetype i = 0; i < rxns.size(); ++i) {
+            const one_rxn *r = rxns.at(i);
+            if (!batch.row({int(++id_reaction), tag, gl.speciesType_toString(data_species_type(r->type)),
+                            r->id, text(r->name), text(r->formula), text(r->formulaSTD), QVariant(),
+                            time, time, commentRow},
+                           error)) {
+                ++failures;
+                qDebug() << "reaction type [ " << r->type << " ] i " << i << " err msg [ " << error << " ]";
+            }
+        }
+    }
+    {
+        row_batch batch(db, "rxn_stoich");
+        QString error;
+        for (qsizetype i = 0; i < rxns.size(); ++i) {
+            const one_rxn *r = rxns.at(i);
+            const one_comp_solutes *c = r->composition;
+            if (!c)
+                continue;
+            const QString type = gl.speciesType_toString(data_species_type(r->type));
+            const qsizetype n = boundedCount(c->count, {c->solute.size(), c->formulaSTD.size(),
+                                                             c->solute_id.size(), c->stoich.size()});
+            for (qsizetype j = 0; j < n; ++j) {
+                if (!batch.row({int(++id_rxn_stoich), type, r->id, text(r->name), text(c->solute.at(j)),
+                                text(c->formulaSTD.at(j)), c->solute_id.at(j), c->stoich.at(j), time},
+                               error)) {
+                    ++failures;
+                    qDebug() << "reaction type [ " << r->type << " ] stoich i " << i << " err msg [ "
+                             << error << " ]";
+                }
+            }
+        }
+    }
+    {
+        row_batch batch(db, "eqk");
+        QString error;
+        for (qsizetype i = 0; i < rxns.size(); ++i) {
+            const one_rxn *r = rxns.at(i);
+            const one_rxn_eqk *e = r->eqk;
+            if (!e)
+                continue;
+            const QString type = gl.speciesType_toString(data_species_type(r->type));
+            const QString eqn = gl.eqkType_toString(eqk_eqn_type(e->type_eqn));
+            const qsizetype n = boundedCount(e->count, {e->order_idx.size(), e->coeff.size(),
+                                                             e->quotient.size(), e->eqkLog10.size(),
+                                                             e->temperature.size()});
+            for (qsizetype j = 0; j < n; ++j) {
+                if (!batch.row({int(++id_eqk), tag, type, r->id, text(r->name), eqn, e->order_idx.at(j),
+                                e->coeff.at(j), e->quotient.at(j), e->eqkLog10.at(j),
+                                e->temperature.at(j), time, time, commentRow},
+                               error)) {
+                    ++failures;
+                    qDebug() << "reaction type [ " << r->type << " ] eqk i " << i << " err msg [ "
+                             << error << " ]";
+                }
+            }
+        }
+    }
+    {
+        QList<const one_thermoData *> thermo;
+        QList<int> ttypes, tids, tpos;
+        QList<QString> tnames;
+        for (qsizetype i = 0; i < rxns.size(); ++i) {
+            const one_rxn *r = rxns.at(i);
+            if (r->hasthermo && r->thermo) {
+                thermo.append(r->thermo);
+                ttypes.append(r->type);
+                tnames.append(r->name);
+                tids.append(r->id);
+                tpos.append(int(i));
+            }
+        }
+        addThermo(thermo, ttypes, tnames, tids, "rxns i ", tpos);
+    }
+    const QString first = rxns.isEmpty() ? QStringLiteral("none")
+                                         : gl.speciesType_toString(data_species_type(rxns.first()->type));
+    qDebug() << ">> finished writing tables on reaction type [ " << first << " ].";
+}
