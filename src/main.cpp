@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationDomain(shell_startup::organisation_domain);
     QCoreApplication::setApplicationName("Tovu");
     qInstallMessageHandler(shell_startup::message_handler);
+    shell_startup::install_core_prompts();
 
     if (!shell_startup::agreement_gate())
         return 0;

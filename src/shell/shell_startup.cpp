@@ -1,11 +1,14 @@
 #include "shell_startup.h"
 
+#include "db_prompt_box.h"
+#include "dbreader.h"
 #include "eula_handler.h"
 #include "shell_gates.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QMessageBox>
 
 #include <cstdio>
 
@@ -40,6 +43,30 @@ bool apply_style_sheet(QApplication &app, const QString &path)
     }
     app.setStyleSheet(QString::fromLatin1(file.readAll()));
     return true;
+}
+
+namespace {
+
+// The loader's version notice: a plain box with the text and OK.
+class version_notice_box : public db_version_notice
+{
+public:
+    void show_notice(const QString &text) override
+    {
+        QMessageBox box;
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+    }
+};
+
+} // namespace
+
+void install_core_prompts()
+{
+    static version_notice_box notice;
+    dbreader::set_version_notice(&notice);
+    db_prompt_box::install_default();
 }
 
 } // namespace shell_startup

@@ -26,4 +26,7 @@ bool agreement_gate(int code = required_agreement_code);
 // Applies a style sheet resource to the whole application; false, with a log line, when missing.
 bool apply_style_sheet(QApplication &app, const QString &path = QString::fromLatin1(primary_style_sheet));
 
+// Gives the core its message boxes: the loader's version notice and the database writers' prompt.
+void install_core_prompts();
+
 } // namespace shell_startup
