@@ -29,6 +29,44 @@ void log_failure(const char *own, const QSqlQuery &q)
     qDebug() << "     error message : " << q.lastError().text();
 }
 
+// Runs a whole-table query; false, with the loader's failure lines, when it fails.
+bool select_table(QSqlQuery &q, const QString &sql, const char *failure)
+{
+    q.setForwardOnly(true);
+    if (q.exec(sql))
+        return true;
+    log_failure(failure, q);
+    return false;
+}
+
+// The columns every species table shares.
+struct species_columns
+{
+    explicit species_columns(const columns &col)
+        : id(col("id")), tag(col("tag")), type(col("type")), name(col("name")),
+          formula(col("formula")), std(col("formulaSTD")), molwt(col("mol_wt")),
+          date(col("date")), revised(col("date_revised")), comment(col("comment"))
+    {
+    }
+    int id, tag, type, name, formula, std, molwt, date, revised, comment;
+};
+
+// Fills the fields every species record shares from the current row.
+template <class T>
+void read_species_row(const QSqlQuery &q, const species_columns &c, global &gl, T *s)
+{
+    s->id = dbrow::integer(q, c.id);
+    s->tag = dbrow::integer(q, c.tag);
+    s->type = gl.speciesType_toEnum(dbrow::text(q, c.type));
+    s->name = dbrow::text(q, c.name);
+    s->formula = dbrow::text(q, c.formula);
+    s->formulaSTD = dbrow::text(q, c.std);
+    s->molwt = dbrow::real(q, c.molwt);
+    s->date = dbrow::text(q, c.date);
+    s->date_revised = dbrow::text(q, c.revised);
+    s->comment = dbrow::text(q, c.comment);
+}
+
 // Reaction text from parallel lists: reactants (negative coefficients), " = ", products.
 // A coefficient of magnitude other than 1 stands before its species with one blank.
 QString build_text(const QList<QString> &names, const QList<double> &stoich)
@@ -151,30 +189,16 @@ QList<one_solute *> dbreader::db_retrieve_solutes_fmEQ3v1996()
 {
     QList<one_solute *> list;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM solutes"))) {
-        log_failure("DD : #### query of solutes data returned error.", q);
+    if (!select_table(q, QStringLiteral("SELECT * FROM solutes"), "DD : #### query of solutes data returned error."))
         return list;
-    }
     const columns col(q);
-    const int cId = col("id"), cTag = col("tag"), cType = col("type"), cName = col("name"),
-              cFormula = col("formula"), cStd = col("formulaSTD"), cMolwt = col("mol_wt"),
-              cDHa = col("DHazero"), cCharge = col("charge"), cDate = col("date"),
-              cRevised = col("date_revised"), cComment = col("comment");
+    const species_columns c(col);
+    const int cDHa = col("DHazero"), cCharge = col("charge");
     while (q.next()) {
         one_solute *s = sdata->adopt(alloc.setup_one_solute());
-        s->id = dbrow::integer(q, cId);
-        s->tag = dbrow::integer(q, cTag);
-        s->type = gl.speciesType_toEnum(dbrow::text(q, cType));
-        s->name = dbrow::text(q, cName);
-        s->formula = dbrow::text(q, cFormula);
-        s->formulaSTD = dbrow::text(q, cStd);
-        s->molwt = dbrow::real(q, cMolwt);
+        read_species_row(q, c, gl, s);
         s->DHazero = dbrow::real(q, cDHa);
         s->charge = dbrow::integer(q, cCharge);
-        s->date = dbrow::text(q, cDate);
-        s->date_revised = dbrow::text(q, cRevised);
-        s->comment = dbrow::text(q, cComment);
         s->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(s->name));
         list.append(s);
     }
@@ -185,29 +209,15 @@ QList<one_solid *> dbreader::db_retrieve_solids_fmEQ3v1996()
 {
     QList<one_solid *> list;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM solids"))) {
-        log_failure("DD : #### query of solids data returned error.", q);
+    if (!select_table(q, QStringLiteral("SELECT * FROM solids"), "DD : #### query of solids data returned error."))
         return list;
-    }
     const columns col(q);
-    const int cId = col("id"), cTag = col("tag"), cType = col("type"), cName = col("name"),
-              cFormula = col("formula"), cStd = col("formulaSTD"), cMolwt = col("mol_wt"),
-              cVolume = col("molar_volume"), cDate = col("date"), cRevised = col("date_revised"),
-              cComment = col("comment");
+    const species_columns c(col);
+    const int cVolume = col("molar_volume");
     while (q.next()) {
         one_solid *s = sdata->adopt(alloc.setup_one_solid());
-        s->id = dbrow::integer(q, cId);
-        s->tag = dbrow::integer(q, cTag);
-        s->type = gl.speciesType_toEnum(dbrow::text(q, cType));
-        s->name = dbrow::text(q, cName);
-        s->formula = dbrow::text(q, cFormula);
-        s->formulaSTD = dbrow::text(q, cStd);
-        s->molwt = dbrow::real(q, cMolwt);
+        read_species_row(q, c, gl, s);
         s->molarvolume = dbrow::real(q, cVolume);
-        s->date = dbrow::text(q, cDate);
-        s->date_revised = dbrow::text(q, cRevised);
-        s->comment = dbrow::text(q, cComment);
         s->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(s->name));
         // 500.0 is the databases' placeholder for an unknown molar volume.
         if (s->molarvolume > 0 && s->molarvolume != 500.0) {
@@ -223,29 +233,15 @@ QList<one_liquid *> dbreader::db_retrieve_liquids_fmEQ3v1996()
 {
     QList<one_liquid *> list;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM liquids"))) {
-        log_failure("DD : #### query of liquid data returned error.", q);
+    if (!select_table(q, QStringLiteral("SELECT * FROM liquids"), "DD : #### query of liquid data returned error."))
         return list;
-    }
     const columns col(q);
-    const int cId = col("id"), cTag = col("tag"), cType = col("type"), cName = col("name"),
-              cFormula = col("formula"), cStd = col("formulaSTD"), cMolwt = col("mol_wt"),
-              cVolume = col("molar_volume"), cDate = col("date"), cRevised = col("date_revised"),
-              cComment = col("comment");
+    const species_columns c(col);
+    const int cVolume = col("molar_volume");
     while (q.next()) {
         one_liquid *l = sdata->adopt(alloc.setup_one_liquid());
-        l->id = dbrow::integer(q, cId);
-        l->tag = dbrow::integer(q, cTag);
-        l->type = gl.speciesType_toEnum(dbrow::text(q, cType));
-        l->name = dbrow::text(q, cName);
-        l->formula = dbrow::text(q, cFormula);
-        l->formulaSTD = dbrow::text(q, cStd);
-        l->molwt = dbrow::real(q, cMolwt);
+        read_species_row(q, c, gl, l);
         l->molarvolume = dbrow::real(q, cVolume);
-        l->date = dbrow::text(q, cDate);
-        l->date_revised = dbrow::text(q, cRevised);
-        l->comment = dbrow::text(q, cComment);
         l->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(l->name));
         list.append(l);
     }
@@ -256,29 +252,14 @@ QList<one_gas *> dbreader::db_retrieve_gases_fmEQ3v1996()
 {
     QList<one_gas *> list;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM gases"))) {
-        log_failure("DD : #### query of gases data returned error.", q);
+    if (!select_table(q, QStringLiteral("SELECT * FROM gases"), "DD : #### query of gases data returned error."))
         return list;
-    }
-    const columns col(q);
-    const int cId = col("id"), cTag = col("tag"), cType = col("type"), cName = col("name"),
-              cFormula = col("formula"), cStd = col("formulaSTD"), cMolwt = col("mol_wt"),
-              cDate = col("date"), cRevised = col("date_revised"), cComment = col("comment");
+    const species_columns c{columns(q)};
     while (q.next()) {
         one_gas *g = sdata->adopt(alloc.setup_one_gas());
-        g->id = dbrow::integer(q, cId);
-        g->tag = dbrow::integer(q, cTag);
         // The type text is read, but a gas is a gas whatever it says.
-        (void)gl.speciesType_toEnum(dbrow::text(q, cType));
+        read_species_row(q, c, gl, g);
         g->type = data_species_type::gas;
-        g->name = dbrow::text(q, cName);
-        g->formula = dbrow::text(q, cFormula);
-        g->formulaSTD = dbrow::text(q, cStd);
-        g->molwt = dbrow::real(q, cMolwt);
-        g->date = dbrow::text(q, cDate);
-        g->date_revised = dbrow::text(q, cRevised);
-        g->comment = dbrow::text(q, cComment);
         g->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(g->name));
         list.append(g);
     }
