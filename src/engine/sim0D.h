@@ -74,8 +74,10 @@ private:
     // Checks of the transferred model that would otherwise read out of range or give a
     // silent wrong value; each problem adds an error text.
     void check_model();
-    // Folds the Eh reaction into redox couples written with O2(g).
+    // Folds the Eh reaction into redox couples written with O2(g), by the foundation's
+    // fold, which the reported Eh uses as well.
     void fold_o2g_couples();
+    // log10 K of the Eh reaction at T from the batch's table, the foundation's interpolation.
     double eh_reaction_logK(double T, bool *ok) const;
     void add_nernst_row(int row, const pt0D_rxn &rxn, const pt0D_rxn_property &prop, const pt0D_rxn_DH *block);
     void add_reaction_row(int row, const pt0D_rxn &rxn, double lnK, const pt0D_rxn_DH *block,

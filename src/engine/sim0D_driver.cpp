@@ -4,6 +4,7 @@
 #include "sim0D.h"
 
 #include "conversion.h"
+#include "eqn_functions.h"
 #include "sim_data.h"
 #include "water_struct.h"
 
@@ -64,7 +65,7 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
             if (!ok)
                 errors.append("#### error : redox couple " + QString::fromStdString(mdl->rxnsslow[r].name) +
                               " is written with O2(g), and the batch has no Eh reaction log K");
-            p.logK -= mdl->rxnsslow[r].o2gShift * logKEh;
+            p.logK = eqn_functions::fold_o2g_couple(mdl->rxnsslow[r].o2gShift, p.logK, logKEh).logK;
             p.lnK = p.logK * ln10;
         }
     }

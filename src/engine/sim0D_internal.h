@@ -2,6 +2,7 @@
 // Small helpers shared by the engine's transfer and condition code.
 
 #include "data_struct.h"
+#include "eqn_functions.h"
 #include "sim_data.h"
 #include "sim_records.h"
 
@@ -26,16 +27,10 @@ inline int speciesIndex(const sim_model &m, const std::string &name)
     return engine_not_found;
 }
 
-// The batch's gas that is O2: composition of the essential oxygen element alone, 2 atoms.
+// The batch's gas that is O2, as the reported Eh recognises it.
 inline bool isO2Gas(const sim_data *sd, const QString &name)
 {
-    for (const one_gas *g : sd->gases) {
-        if (g->name != name || !g->composition)
-            continue;
-        const one_comp_elements *c = g->composition;
-        return c->element.size() == 1 && c->element[0] == sd->nameO && c->stoich.value(0) == 2.0;
-    }
-    return false;
+    return eqn_functions::is_O2_gas(sd, name);
 }
 
 

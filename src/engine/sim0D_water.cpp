@@ -5,6 +5,7 @@
 #include "sim0D_internal.h"
 
 #include "data_struct.h"
+#include "eqn_functions.h"
 #include "sim_data.h"
 #include "water_struct.h"
 
@@ -188,55 +189,37 @@ void sim0D::transfer_data_water()
 
 double sim0D::eh_reaction_logK(double T, bool *ok) const
 {
-    *ok = false;
-    const one_bdot_properties *t = sdata->bdot;
-    if (!t || t->ehLogK.isEmpty() || t->ehLogK.size() != t->TC.size())
-        return 0.0;
-    // Lagrange interpolation through the tabulated points.
-    const int n = int(t->TC.size());
-    double v = 0.0;
-    for (int i = 0; i < n; ++i) {
-        double w = 1.0;
-        for (int j = 0; j < n; ++j) {
-            if (j != i)
-                w *= (T - t->TC[j]) / (t->TC[i] - t->TC[j]);
-        }
-        v += w * t->ehLogK[i];
-    }
-    *ok = std::isfinite(v);
-    return v;
+    return eqn_functions::eh_reaction_logK(sdata->bdot, T, ok);
 }
 
 void sim0D::fold_o2g_couples()
 {
     // A couple written with O2(g) (Fe+++ + 0.5 H2O = Fe++ + H+ + 0.25 O2(g)) becomes the
-    // couple in electrons by taking away c times the Eh reaction
-    // 2 H2O = O2(g) + 4 H+ + 4 e-: H2O gains 2c, H+ loses 4c, and 4c electrons sit on the
-    // reactant side (ne = -4c in the sign of the shared Eh function).
+    // couple in electrons by the shared fold; its log K follows once it is evaluated.
     for (const pt0D_water_set &set : wset->sets) {
         if (set.swapkind != 2 || set.typeeqn != 0 || set.swapidx < 0)
             continue;
         pt0D_rxn &r = mdl->rxnsslow[std::size_t(set.swapidx)];
         if (r.o2gShift == 0.0 || r.o2gFolded)
             continue;
-        const double c = r.o2gShift;
         if (ctrl->idxH2O < 0 || ctrl->idxH < 0) {
             errors.append("#### error : redox couple " + QString::fromStdString(r.name) +
                           " written with O2(g) needs H2O and H+ among the species");
             continue;
         }
+        const eqn_functions::o2g_fold f = eqn_functions::fold_o2g_couple(r.o2gShift, 0.0, 0.0);
         for (int i = 0; i < mdl->nspecies; ++i) {
             if (isO2Gas(sdata, QString::fromStdString(mdl->solutes[std::size_t(i)].name)))
                 r.stoich[std::size_t(i)] = 0.0;
         }
-        r.stoich[std::size_t(ctrl->idxH2O)] += 2.0 * c;
-        r.stoich[std::size_t(ctrl->idxH)] -= 4.0 * c;
+        r.stoich[std::size_t(ctrl->idxH2O)] += f.dH2O;
+        r.stoich[std::size_t(ctrl->idxH)] += f.dHplus;
         r.terms.clear();
         for (int e = 0; e < mdl->nspecies; ++e) {
             if (r.stoich[std::size_t(e)] != 0.0)
                 r.terms.push_back({e, r.stoich[std::size_t(e)]});
         }
-        r.ne = -4.0 * c;
+        r.ne = f.ne;
         r.o2gFolded = true;
     }
 }

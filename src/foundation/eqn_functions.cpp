@@ -1,11 +1,14 @@
 #include "eqn_functions.h"
 
 #include "data_struct.h"
+#include "sbatch.h"
+#include "sim_data.h"
 #include "water_struct.h"
 
 #include <QDebug>
 
 #include <cmath>
+#include <limits>
 
 double eqn_functions::Eh_fromLnQ(double eqk10, double lnQ, double ne, double TC)
 {
@@ -17,31 +20,114 @@ double eqn_functions::lnQ_fromEh(double eqk10, double Eh, double ne, double TC)
     return ln10 * eqk10 + ne * Eh / (kBoltzmann_eV * (TC + 273.15));
 }
 
-double eqn_functions::get_Eh_redoxRxnPair(sbatch *, one_rxn *rxn, one_water_result *result, double T)
+double eqn_functions::eh_reaction_logK(const one_bdot_properties *table, double TC, bool *ok)
 {
-    // ln Q as a sum of logarithms: a product of small activities would underflow.
-    double lnQ = 0.0;
-    const one_comp_solutes *stoich = rxn->composition;
-    if (stoich) {
-        for (qsizetype k = 0; k < stoich->solute.size(); ++k) {
-            const QString &name = stoich->solute[k];
-            const one_waterResult_solute *found = nullptr;
-            if (result) {
-                for (const one_waterResult_solute *s : result->soln_aq) {
-                    if (s->solute == name) {
-                        found = s;
-                        break;
-                    }
-                }
-            }
-            if (!found) {
-                qDebug() << "EF: #### solute" << name << "for redox reaction" << rxn->name << "not found";
-                continue;
-            }
-            const double nu = stoich->stoich.value(k);
-            if (nu != 0.0)
-                lnQ += nu * std::log(found->gamma * found->cmolal);
+    *ok = false;
+    if (!table || table->ehLogK.isEmpty() || table->ehLogK.size() != table->TC.size())
+        return 0.0;
+    const qsizetype n = table->TC.size();
+    double v = 0.0;
+    for (qsizetype i = 0; i < n; ++i) {
+        double w = 1.0;
+        for (qsizetype j = 0; j < n; ++j) {
+            if (j != i)
+                w *= (TC - table->TC[j]) / (table->TC[i] - table->TC[j]);
+        }
+        v += w * table->ehLogK[i];
+    }
+    *ok = std::isfinite(v);
+    return v;
+}
+
+eqn_functions::o2g_fold eqn_functions::fold_o2g_couple(double c, double eqk10, double logKEh)
+{
+    // Couple - c (2 H2O = O2(g) + 4 H+ + 4 e-): the O2(g) cancels and 4c electrons are
+    // left on the reactant side.
+    o2g_fold f;
+    f.dH2O = 2.0 * c;
+    f.dHplus = -4.0 * c;
+    f.ne = -4.0 * c;
+    f.logK = eqk10 - c * logKEh;
+    return f;
+}
+
+bool eqn_functions::is_O2_gas(const sim_data *sd, const QString &name)
+{
+    if (!sd)
+        return false;
+    for (const one_gas *g : sd->gases) {
+        if (g->name != name || !g->composition)
+            continue;
+        const one_comp_elements *c = g->composition;
+        return c->element.size() == 1 && c->element[0] == sd->nameO && c->stoich.value(0) == 2.0;
+    }
+    return false;
+}
+
+namespace {
+
+// ln a of the named aqueous solute of the result (gamma * cmolal; water is held at
+// molality 1 with its activity as gamma), or 0 with a log line when it is absent.
+double lnActivity(const one_water_result *result, const QString &name, const QString &rxnName)
+{
+    if (result) {
+        for (const one_waterResult_solute *s : result->soln_aq) {
+            if (s->solute == name)
+                return std::log(s->gamma * s->cmolal);
         }
     }
-    return Eh_fromLnQ(rxn->eqk10, lnQ, rxn->ne, T);
+    qDebug() << "EF: #### solute" << name << "for redox reaction" << rxnName << "not found";
+    return 0.0;
+}
+
+} // namespace
+
+double eqn_functions::get_Eh_redoxRxnPair(sbatch *batch, one_rxn *rxn, one_water_result *result, double T)
+{
+    const sim_data *sd = batch ? batch->sdata : nullptr;
+    // Net coefficient of each solute, so that the H2O and H+ of a folded couple cancel.
+    QList<std::pair<QString, double>> terms;
+    auto add = [&](const QString &name, double nu) {
+        for (auto &t : terms) {
+            if (t.first == name) {
+                t.second += nu;
+                return;
+            }
+        }
+        terms.append({name, nu});
+    };
+    double c = 0.0; // O2(g) coefficient
+    if (const one_comp_solutes *stoich = rxn->composition) {
+        for (qsizetype k = 0; k < stoich->solute.size(); ++k) {
+            const double nu = stoich->stoich.value(k);
+            if (is_O2_gas(sd, stoich->solute[k]))
+                c += nu;
+            else
+                add(stoich->solute[k], nu);
+        }
+    }
+    double eqk10 = rxn->eqk10;
+    double ne = rxn->ne;
+    if (c != 0.0) {
+        bool ok = false;
+        const double logKEh = eh_reaction_logK(sd->bdot, T, &ok);
+        if (!ok) {
+            qDebug() << "EF: #### redox reaction" << rxn->name
+                     << "is written with O2(g), and the batch has no Eh reaction log K";
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        const o2g_fold f = fold_o2g_couple(c, eqk10, logKEh);
+        add(sd->nameH2O, f.dH2O);
+        add(sd->nameHplus, f.dHplus);
+        eqk10 = f.logK;
+        ne = f.ne;
+    }
+
+    // ln Q as a sum of logarithms: a product of small activities would underflow.
+    double lnQ = 0.0;
+    for (const auto &[name, nu] : terms) {
+        if (nu != 0.0)
+            lnQ += nu * lnActivity(result, name, rxn->name);
+    }
+    return Eh_fromLnQ(eqk10, lnQ, ne, T);
 }

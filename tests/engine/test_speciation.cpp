@@ -3,6 +3,7 @@
 
 #include "engine_fixture.h"
 #include "eqn_functions.h"
+#include "sbatch.h"
 #include "sim0D.h"
 #include "tovu_test.h"
 
@@ -78,6 +79,18 @@ struct run
         }
         return s;
     }
+};
+
+// A batch over a fixture's data set for the reported Eh; the data set goes back to
+// the fixture, which owns it.
+struct borrowedBatch
+{
+    sbatch batch;
+    sim_data *own;
+    explicit borrowedBatch(sim_data *sd) : own(batch.sdata) { batch.sdata = sd; }
+    ~borrowedBatch() { batch.sdata = own; }
+    borrowedBatch(const borrowedBatch &) = delete;
+    borrowedBatch &operator=(const borrowedBatch &) = delete;
 };
 
 // Every aqueous and gas reaction of the batch holds to tol.
@@ -321,19 +334,16 @@ private slots:
         run r(s);
         QVERIFY2(!r.failed, qPrintable(r.engine.listErrorMsgs().join('\n')));
 
-        if (couple == 2) {
-            // The couple's own Eh: Fe+++ + e- = Fe++ with log K 13.02.
-            const double eh = eqn_functions::Eh_fromLnQ(13.02, r.lna("Fe++") - r.lna("Fe+++"), -1.0, 25.0);
-            QVERIFY2(std::fabs(eh - Eh) < 1e-9, qPrintable(QString::number(eh, 'g', 12)));
-            // E0 = 13.02 x 0.05916 V = 0.770 V: equal activities at 0.77 V.
-            QVERIFY(std::fabs(r.lna("Fe++") - r.lna("Fe+++")) < 0.05);
-            return;
-        }
-        // The reported Eh, by the shared function, gives the imposed one back.
+        // The reported Eh, by the shared function, gives the imposed one back; an
+        // O2(g) couple is reported as written, the function folds it.
         reported->eqk10 = reported->eqk->coeff[0];
-        eqn_functions ef;
-        const double eh = ef.get_Eh_redoxRxnPair(nullptr, reported, r.result.get(), 25.0);
+        borrowedBatch b(s.sd.get());
+        const double eh = eqn_functions().get_Eh_redoxRxnPair(&b.batch, reported, r.result.get(), 25.0);
         QVERIFY2(std::fabs(eh - Eh) < 1e-9, qPrintable(QString::number(eh, 'g', 12)));
+        if (couple == 2) {
+            // Its own E0, 13.02 x 59.16 mV = 0.770 V: equal Fe activities at 0.77 V.
+            QVERIFY(std::fabs(r.lna("Fe++") - r.lna("Fe+++")) < 0.05);
+        }
     }
 
     void badDataEndsTheRunWithAnError_data()

@@ -48,6 +48,23 @@ one_water_result *makeResult(sim_data *sd, const QStringList &names, const QList
     return r;
 }
 
+// The data set's O2 gas, H2O and H+ names and its Eh reaction 2 H2O = O2(g) + 4 H+ + 4 e-.
+void addEhReaction(sim_data *sd)
+{
+    sd->nameO = "O";
+    sd->nameH2O = "H2O";
+    sd->nameHplus = "H+";
+    one_gas *g = sd->make<one_gas>();
+    g->name = "O2(g)";
+    g->composition = sd->make<one_comp_elements>();
+    g->composition->element = {"O"};
+    g->composition->stoich = {2.0};
+    sd->gases.append(g);
+    sd->bdot = sd->make<one_bdot_properties>();
+    sd->bdot->TC = {0.01, 25.0, 60.0, 100.0, 150.0, 200.0, 250.0, 300.0};
+    sd->bdot->ehLogK = {-91.0448, -83.1049, -74.0534, -65.8641, -57.8929, -51.6848, -46.7256, -42.6828};
+}
+
 } // namespace
 
 // Alkalinity equation and total, total dissolved solids, and Eh of a half reaction.
@@ -215,6 +232,22 @@ private slots:
         QTest::newRow("two electrons at 100 C")
             << 5.0 << 2.0 << 100.0 << QStringList{"A", "B"} << QList<double>{2, -1} << QList<double>{1e-4, 1e-3}
             << QList<double>{1.0, 0.8} << -0.36661713002928464;
+        // Couples written with O2(g) take away c times the Eh reaction of the fixture
+        // (log K -83.1049 at 25 C); the O2(g) entry of the result and the stored ne
+        // (given a wrong 1 here) play no part.
+        // Fe+++ + 0.5 H2O = Fe++ + H+ + 0.25 O2(g) is Fe+++ + e- = Fe++ of log K 13.02:
+        // equal Fe activities give its E0, 13.02 x 59.16 mV.
+        QTest::newRow("Fe couple written with O2(g), equal activities")
+            << 13.02 + 0.25 * -83.1049 << 1.0 << 25.0 << QStringList{"Fe+++", "H2O", "Fe++", "H+", "O2(g)"}
+            << QList<double>{-1, -0.5, 1, 1, 0.25} << QList<double>{1e-3, 1, 1e-3, 1e-2, 1e-3}
+            << QList<double>{0.4, 0.98, 0.4, 0.9, 1} << 13.02 * 0.05915934968378567;
+        // NO3- + H+ + H2O = NH3(aq) + 2 O2(g), log K -62.1, is NO3- + 9 H+ + 8 e- =
+        // NH3(aq) + 3 H2O of log K 104.1098; a_w 0.98 and pH 7.05 enter its Q:
+        // Eh = (kT/8)(ln10 104.1098 - ln a(NH3) - 3 ln a_w + 9 ln a(H+) + ln a(NO3-)).
+        QTest::newRow("nitrate couple written with O2(g), water activity 0.98")
+            << -62.1 << 1.0 << 25.0 << QStringList{"NO3-", "H+", "H2O", "NH3(aq)", "O2(g)"}
+            << QList<double>{-1, -1, -1, 1, 2} << QList<double>{1e-4, 1e-7, 1, 1e-6, 1e-3}
+            << QList<double>{0.8, 0.9, 0.98, 1, 1} << 0.31522611601958717;
     }
     void Eh()
     {
@@ -228,6 +261,7 @@ private slots:
         QFETCH(double, expected);
 
         sbatch batch;
+        addEhReaction(batch.sdata);
         one_rxn *rxn = batch.sdata->make<one_rxn>();
         rxn->name = "half";
         rxn->ne = ne;
@@ -259,6 +293,25 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "EF: #### solute \"Fe++\" for redox reaction \"half\" not found");
         const double eh = eqn_functions().get_Eh_redoxRxnPair(&batch, rxn, result, 25.0);
         QVERIFY(qAbs(eh - eqn_functions::Eh_fromLnQ(2.0, -std::log(1e-3), 1.0, 25.0)) < 1e-15);
+    }
+
+    // Without the Eh reaction an O2(g) couple has no Eh: NaN, not the shifted value.
+    void EhOfO2gCoupleNeedsTheEhReaction()
+    {
+        sbatch batch;
+        addEhReaction(batch.sdata);
+        batch.sdata->bdot->ehLogK.clear();
+        one_rxn *rxn = batch.sdata->make<one_rxn>();
+        rxn->name = "Fe+++";
+        rxn->eqk10 = -7.756;
+        rxn->composition = batch.sdata->make<one_comp_solutes>();
+        rxn->composition->solute = {"Fe+++", "H2O", "Fe++", "H+", "O2(g)"};
+        rxn->composition->stoich = {-1, -0.5, 1, 1, 0.25};
+        one_water_result *result = makeResult(batch.sdata, rxn->composition->solute, {1e-3, 1, 1e-3, 1e-2, 1});
+
+        QTest::ignoreMessage(QtDebugMsg, "EF: #### redox reaction \"Fe+++\" is written with O2(g), and the batch "
+                                         "has no Eh reaction log K");
+        QVERIFY(std::isnan(eqn_functions().get_Eh_redoxRxnPair(&batch, rxn, result, 25.0)));
     }
 
     // The engine imposes an Eh through lnQ_fromEh; the reported Eh must be the one imposed.
