@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   qt6-pdf-dev qt6-datavisualization-dev qt6-declarative-dev
   libxkbcommon-dev libgl-dev libgl1-mesa-dri
+  fonts-liberation2
   libbenchmark-dev sqlite3 xvfb xauth
 )
 
