@@ -26,8 +26,12 @@ bool jsdbfile_mgr::jsdbfile_json_read(QString path)
     // An unreadable file reads as an empty document: every section then reports.
     QByteArray bytes;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
+    // What a text-mode read gives (every carriage return dropped), in one pass rather
+    // than through the device's slower text-mode reading.
+    if (bytes.contains('\r'))
+        bytes.removeIf([](char c) { return c == '\r'; });
     return jsdbfile_json_parse(bytes);
 }
 
@@ -160,12 +164,13 @@ QList<QString> jsdbfile_mgr::unique_member_keys(const QList<QString> &names)
 int jsdbfile_mgr::json_read_patch()
 {
     // Element lists of the aqueous and gas reactions, from their stoichiometry.
+    const QHash<QString, one_comp_elements *> species = species_compositions();
     for (one_rxn *rxn : std::as_const(sdata->rxnsAq))
         if (rxn)
-            rxn->elements = rxn_compile_list_elements(rxn->composition);
+            rxn->elements = compile_elements(rxn->composition, species);
     for (one_rxn *rxn : std::as_const(sdata->rxnsGas))
         if (rxn)
-            rxn->elements = rxn_compile_list_elements(rxn->composition);
+            rxn->elements = compile_elements(rxn->composition, species);
 
     // A ppm factor that was never derived.
     for (one_element *el : std::as_const(sdata->elements))
@@ -244,22 +249,41 @@ void jsdbfile_mgr::patch_solid_rxns()
 
 QList<QString> jsdbfile_mgr::rxn_compile_list_elements(one_comp_solutes *stoich)
 {
+    return compile_elements(stoich, species_compositions());
+}
+
+QHash<QString, one_comp_elements *> jsdbfile_mgr::species_compositions() const
+{
+    // The lookups' order: a solute before a liquid before a gas, the first of a name first.
+    QHash<QString, one_comp_elements *> found;
+    const auto add = [&found](const auto &list) {
+        for (const auto *r : list) {
+            if (!r)
+                continue;
+            const QString key = r->name.toLower();
+            if (!found.contains(key))
+                found.insert(key, r->composition);
+        }
+    };
+    add(sdata->solutes);
+    add(sdata->liquids);
+    add(sdata->gases);
+    return found;
+}
+
+QList<QString> jsdbfile_mgr::compile_elements(one_comp_solutes *stoich,
+                                              const QHash<QString, one_comp_elements *> &species)
+{
     QList<QString> names;
     if (!stoich)
         return names;
     for (const QString &solute : std::as_const(stoich->solute)) {
-        one_comp_elements *comp = nullptr;
-        int idx = find_idxSD_solute(solute);
-        if (idx != not_found) {
-            comp = sdata->solutes.at(idx)->composition;
-        } else if ((idx = find_idxSD_liquid(solute)) != not_found) {
-            comp = sdata->liquids.at(idx)->composition;
-        } else if ((idx = find_idxSD_gas(solute)) != not_found) {
-            comp = sdata->gases.at(idx)->composition;
-        } else {
+        const auto it = species.constFind(solute.toLower());
+        if (it == species.cend()) {
             qDebug() << "DD ####  solute [ " << solute << " ] not found in the database";
             continue;
         }
+        const one_comp_elements *comp = it.value();
         if (!comp)
             continue;
         for (const QString &el : std::as_const(comp->element))

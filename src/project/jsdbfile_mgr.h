@@ -114,4 +114,8 @@ private:
     QHash<QString, int> solidRxnPosRead;
 
     void patch_solid_rxns();
+    // Composition of every species by lower-cased name, as the index lookups find it.
+    QHash<QString, one_comp_elements *> species_compositions() const;
+    QList<QString> compile_elements(one_comp_solutes *stoich,
+                                    const QHash<QString, one_comp_elements *> &species);
 };

@@ -391,11 +391,11 @@ QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
         if (const one_rxn_eqk *q = r->eqk) {
             eqk.insert(u"tag", of(q->tag));
             eqk.insert(u"eqntype", glob.eqkType_toString(eqk_eqn_type(q->type_eqn)));
-            QJsonArray terms;
+            rows terms;
             const qsizetype n = std::min({q->order_idx.size(), q->coeff.size(), q->quotient.size(),
                                           q->eqkLog10.size(), q->temperature.size()});
             for (qsizetype k = 0; k < n; ++k) {
-                QJsonObject t;
+                QJsonObject t = terms.next();
                 t.insert(u"order", of(q->order_idx.at(k)));
                 t.insert(u"coeff", exact(q->coeff.at(k)));
                 t.insert(u"quotient", of(q->quotient.at(k)));
@@ -403,7 +403,7 @@ QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
                 t.insert(u"eqkTC", of(q->temperature.at(k)));
                 terms.append(t);
             }
-            eqk.insert(u"equation", terms);
+            eqk.insert(u"equation", terms.array);
         } else {
             eqk.insert(u"tag", of(0));
             eqk.insert(u"eqntype", glob.eqkType_toString(eqkLog10_polynom));

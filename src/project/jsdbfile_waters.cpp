@@ -11,9 +11,9 @@ using namespace jsdb;
 
 namespace {
 
-QJsonObject write_elementComp(const one_elementComp *c)
+// Each writer fills the row it is given (see jsdb::rows) and returns it.
+QJsonObject write_elementComp(const one_elementComp *c, QJsonObject o)
 {
-    QJsonObject o;
     o.insert(u"element", c->element);
     o.insert(u"solute", c->solute);
     o.insert(u"molal", of(c->molal));
@@ -47,9 +47,8 @@ QJsonObject write_redoxO2g(const one_elementComp *c, const QString &o2name)
     return o;
 }
 
-QJsonObject write_gasComp(const one_gasComp *g)
+QJsonObject write_gasComp(const one_gasComp *g, QJsonObject o)
 {
-    QJsonObject o;
     o.insert(u"asfloat", of(g->asfloat));
     o.insert(u"name", g->name);
     o.insert(u"ecomp", g->ecomp);
@@ -142,18 +141,18 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
         o.insert(u"concnunitGas", glob.unitConcnGas_toString(units_concn_gas(w->concnunitGas)));
         o.insert(u"description", w->description);
 
-        QJsonArray comp;
+        rows comp;
         for (const one_elementComp *c : w->composition)
             if (c)
-                comp.append(write_elementComp(c));
-        o.insert(u"composition", comp);
+                comp.append(write_elementComp(c, comp.next()));
+        o.insert(u"composition", comp.array);
         if (w->redox && w->redoxO2g)
             o.insert(u"redoxO2g", write_redoxO2g(w->redoxO2g, sd->nameO2aq));
-        QJsonArray gas;
+        rows gas;
         for (const one_gasComp *g : w->compositiongas)
             if (g)
-                gas.append(write_gasComp(g));
-        o.insert(u"compositiongas", gas);
+                gas.append(write_gasComp(g, gas.next()));
+        o.insert(u"compositiongas", gas.array);
 
         QJsonObject mix;
         mix.insert(u"statmixing", of(w->statmixing));
@@ -412,25 +411,25 @@ QJsonObject jsdbfile_mgr::json_write_water_result(one_water *water, sbatch *batc
         }
     }
 
-    QJsonArray elems;
+    rows elems;
     for (const one_waterResult_element *e : r->soln_elem) {
         if (!e)
             continue;
-        QJsonObject x;
+        QJsonObject x = elems.next();
         x.insert(u"element", e->element);
         x.insert(u"cmolal", of(e->cmolal));
         x.insert(u"cMolar", of(e->cMolar));
         x.insert(u"cppm", of(e->cppm));
         elems.append(x);
     }
-    o.insert(u"soln_elem", elems);
+    o.insert(u"soln_elem", elems.array);
 
     const auto solutes = [](const QList<one_waterResult_solute *> &list, bool withActivity) {
-        QJsonArray arr;
+        rows arr;
         for (const one_waterResult_solute *s : list) {
             if (!s)
                 continue;
-            QJsonObject x;
+            QJsonObject x = arr.next();
             x.insert(u"solute", s->solute);
             x.insert(u"formula", s->formula);
             x.insert(u"cmolal", of(s->cmolal));
@@ -440,17 +439,17 @@ QJsonObject jsdbfile_mgr::json_write_water_result(one_water *water, sbatch *batc
                 x.insert(u"activity", of(s->activity));
             arr.append(x);
         }
-        return arr;
+        return arr.array;
     };
     o.insert(u"soln_aq", solutes(r->soln_aq, true));
     o.insert(u"soln_gas", solutes(r->soln_gas, false));
 
     const auto rxns = [](const QList<one_waterResult_rxn *> &list, QStringView nameKey, bool withSat) {
-        QJsonArray arr;
+        rows arr;
         for (const one_waterResult_rxn *x : list) {
             if (!x)
                 continue;
-            QJsonObject e;
+            QJsonObject e = arr.next();
             e.insert(nameKey, x->name);
             e.insert(u"formula", x->formula);
             e.insert(u"eqk10", of(x->eqk10));
@@ -458,7 +457,7 @@ QJsonObject jsdbfile_mgr::json_write_water_result(one_water *water, sbatch *batc
                 e.insert(u"sat", of(x->sat));
             arr.append(e);
         }
-        return arr;
+        return arr.array;
     };
     o.insert(u"soln_aqrxns", rxns(r->soln_aqrxns, u"aqrxn", false));
     o.insert(u"soln_solidrxns", rxns(r->soln_solidrxns, u"solidrxn", true));
