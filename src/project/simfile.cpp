@@ -17,12 +17,6 @@
 #include <QSettings>
 #include <QToolBar>
 
-namespace {
-const char *loadTip = "Load data from selected database files\nThis option active only if configuration file\n"
-                      "has been selected";
-const char *continueTip = "Continue to simulation configuration\nwithout loading data from database files";
-} // namespace
-
 simfile::~simfile()
 {
     // Batches point at the managers' and readers' records: they go first.
@@ -231,22 +225,14 @@ void simfile::postProcess_jsdb()
     one_ctrlset *cs = jsdbMgr ? jsdbMgr->sdata->ctrlset : nullptr;
 
     ui->checkBox_DBAccess->setEnabled(true);
-    ui->comboBox_DBTypes->setEnabled(true);
-    ui->pushButton_Load->setText(tr("Load Database"));
-    ui->pushButton_Load->setToolTip(tr(loadTip));
-
     ui->checkBox_DBAccess->setChecked(cs && cs->dbaccess);
     ui->checkBox_redox->setChecked(cs && cs->redox);
     ui->checkBox_organicCmpd->setChecked(cs && cs->orgcmpd);
+    show_load_mode(ui->checkBox_DBAccess->isChecked());
     if (ui->checkBox_DBAccess->isChecked()) {
-        ui->comboBox_DBTypes->setEnabled(true);
         ui->checkBox_redox->setEnabled(true);
         if (cs && cs->redox)
             ui->checkBox_organicCmpd->setEnabled(true);
-    } else {
-        ui->pushButton_Load->setText(tr("Continue"));
-        ui->pushButton_Load->setToolTip(tr(continueTip));
-        ui->comboBox_DBTypes->setEnabled(false);
     }
 
     // The batch keeps a control set of its own, apart from the manager's.

@@ -191,6 +191,8 @@ private:
     void take_batch(std::unique_ptr<sbatch> staged);
     void take_manager(std::unique_ptr<jsdbfile_mgr> staged);
     void take_reader(std::unique_ptr<dbreader> staged);
+    // Load Database, or Continue without the database, as the database-access box says.
+    void show_load_mode(bool dbaccess);
     // Adds a paragraph to the message pane.
     void append(const QString &text);
     // Appends ".jsdb" unless the name ends with it (case ignored).

@@ -116,19 +116,18 @@ void simfile::on_comboBox_DBTypes_currentIndexChanged(int index)
     dbTypeIndex = index;
 }
 
+void simfile::show_load_mode(bool dbaccess)
+{
+    ui->pushButton_Load->setText(dbaccess ? tr("Load Database") : tr("Continue"));
+    ui->pushButton_Load->setToolTip(dbaccess ? tr(loadTip) : tr(continueTip));
+    ui->comboBox_DBTypes->setEnabled(dbaccess);
+}
+
 void simfile::on_checkBox_DBAccess_clicked(bool checked)
 {
     if (one_ctrlset *cs = batch_ctrlset())
         cs->dbaccess = checked;
-    if (checked) {
-        ui->pushButton_Load->setText(tr("Load Database"));
-        ui->pushButton_Load->setToolTip(tr(loadTip));
-        ui->comboBox_DBTypes->setEnabled(true);
-    } else {
-        ui->pushButton_Load->setText(tr("Continue"));
-        ui->pushButton_Load->setToolTip(tr(continueTip));
-        ui->comboBox_DBTypes->setEnabled(false);
-    }
+    show_load_mode(checked);
     ui->checkBox_redox->setEnabled(true);
     ui->checkBox_organicCmpd->setEnabled(ui->checkBox_redox->isChecked());
 }

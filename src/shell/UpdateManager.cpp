@@ -44,6 +44,9 @@ UpdateManager::UpdateManager(QObject *parent)
 
 UpdateManager::~UpdateManager()
 {
+    // Replies still in flight go with the network manager; whatever they report on the way
+    // out must not reach a main window that is being torn down.
+    blockSignals(true);
     delete network;
 }
 

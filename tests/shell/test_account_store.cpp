@@ -81,6 +81,9 @@ private slots:
         QTest::newRow("salted form, no iterations")
             << "pbkdf2-sha256$0$73616c74$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"
             << "password" << false << true;
+        QTest::newRow("salted form, damaged work factor")
+            << "pbkdf2-sha256$2000000000$73616c74$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"
+            << "password" << false << true;
     }
     void stored_forms()
     {

@@ -1,7 +1,9 @@
 #include "account_store.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -11,6 +13,8 @@ namespace {
 
 const QString scheme = QStringLiteral("pbkdf2-sha256");
 constexpr int hash_bytes = 32;
+// A stored work factor beyond this is damage, not a digest: checking it would hang sign-in.
+constexpr int most_iterations = 100 * account_store::pbkdf2_iterations;
 int work_factor = account_store::pbkdf2_iterations;
 
 QByteArray derive(const QString &text, const QByteArray &salt, int iterations)
@@ -61,7 +65,9 @@ bool parseSalted(const QString &stored, salted &out)
         return false;
     bool ok = false;
     out.iterations = parts[1].toInt(&ok);
-    if (!ok || out.iterations < 1 || !isHex(parts[2], true) || !isHex(parts[3], true))
+    if (!ok || out.iterations < 1 || out.iterations > most_iterations)
+        return false;
+    if (!isHex(parts[2], true) || !isHex(parts[3], true))
         return false;
     out.salt = QByteArray::fromHex(parts[2].toLatin1());
     out.hash = QByteArray::fromHex(parts[3].toLatin1());
@@ -168,20 +174,25 @@ bool account_store::constantTimeEquals(const QByteArray &a, const QByteArray &b)
 
 void account_store::write(const std::vector<std::pair<QString, QVariant>> &values)
 {
-    {
-        QSettings settings;
-        settings.beginGroup(QStringLiteral("LOGIN"));
-        for (const auto &[key, value] : values)
-            settings.setValue(key, value);
-        settings.endGroup();
-    }
+    // Closed before the digests go in, not after: the settings writer keeps the mode it finds.
     protectSettingsFile();
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("LOGIN"));
+    for (const auto &[key, value] : values)
+        settings.setValue(key, value);
+    settings.endGroup();
 }
 
 void account_store::protectSettingsFile()
 {
     QSettings settings;
+    const QString path = settings.fileName();
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (!QFile::exists(path)) {
+        // A file the settings writer created would take the umask's mode for its first write.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile(path).open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly);
+    }
+    QFile::setPermissions(path, ownerOnly);
     settings.sync();
-    if (QFile::exists(settings.fileName()))
-        QFile::setPermissions(settings.fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -45,15 +45,23 @@ void dbmanager::set_DBDefault_locations_extCall(int type)
     QDir().mkpath(folder);
     const QString name = QString::fromLatin1(defaultNames[type]);
     const QString target = folder + QLatin1Char('/') + name;
+    const QString backup = target + QStringLiteral("-bak");
+    bool movedAside = false;
     if (QFile::exists(target)) {
-        QFile::remove(target + QStringLiteral("-bak"));
-        QFile::rename(target, target + QStringLiteral("-bak"));
+        QFile::remove(backup);
+        movedAside = QFile::rename(target, backup);
     }
     const QString source = QStringLiteral(":/thermo/") + name;
     const bool copied = QFile::copy(source, target);
     if (copied)
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (copied && QFileInfo(target).size() > 0) {
+    const bool installed = copied && QFileInfo(target).size() > 0;
+    // A failed copy must not leave the settings pointing at a database that was moved away.
+    if (!installed && movedAside) {
+        QFile::remove(target);
+        QFile::rename(backup, target);
+    }
+    if (installed) {
         QSettings settings;
         settings.beginGroup("DB");
         const int n = qMax(ntypes, settings.beginReadArray("file_DBTypes"));
