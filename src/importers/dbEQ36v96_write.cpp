@@ -21,17 +21,19 @@ namespace {
 const QString connectionName = QStringLiteral("tovu_eq36_writer");
 const QString commentRow = QStringLiteral("EQ3v1996");
 
-// One table's rows: one transaction around one prepared INSERT.
+// One table's rows: one transaction around one prepared INSERT. A failed commit loses
+// every row of the table, so it counts as a failure like a failed row.
 class row_batch
 {
 public:
-    row_batch(QSqlDatabase &db, const char *table) : query(db)
+    row_batch(QSqlDatabase &db, const char *table, int &failures)
+        : query(db), failures(failures), table(table)
     {
         qsizetype columns = 0;
         for (const dbEQ36v96_write::table_layout &t : dbEQ36v96_write::layout())
             if (qstrcmp(t.name, table) == 0)
                 columns = t.columns.size();
-        QSqlQuery(db).exec(QStringLiteral("BEGIN TRANSACTION"));
+        begun = QSqlQuery(db).exec(QStringLiteral("BEGIN TRANSACTION"));
         QString sql = QStringLiteral("INSERT INTO %1 VALUES (").arg(QLatin1String(table));
         for (qsizetype i = 1; i <= columns; ++i)
             sql += (i > 1 ? QStringLiteral(", :f") : QStringLiteral(":f")) + QString::number(i);
@@ -39,7 +41,13 @@ public:
         query.prepare(sql);
         end = QSqlQuery(db);
     }
-    ~row_batch() { end.exec(QStringLiteral("END TRANSACTION")); }
+    ~row_batch()
+    {
+        if (begun && !end.exec(QStringLiteral("END TRANSACTION"))) {
+            ++failures;
+            qDebug() << "DP WRITE : commit of table [ " << table << " ] failed [ " << end.lastError().text() << " ]";
+        }
+    }
 
     // Binds the values by position and runs the row; the driver's error text on failure.
     bool row(const QVariantList &values, QString &error)
@@ -55,6 +63,9 @@ public:
 private:
     QSqlQuery query;
     QSqlQuery end;
+    int &failures;
+    const char *table;
+    bool begun = false;
 };
 
 QVariant text(const QString &s) { return QVariant(s); } // a null text binds as NULL
@@ -205,7 +216,7 @@ void dbEQ36v96_write::dbTable_content(dbEQ36v96_read *reader)
 void dbEQ36v96_write::dbTable_add_bdot_properties(one_bdot_properties *b)
 {
     if (b) {
-        row_batch batch(db, "bdot");
+        row_batch batch(db, "bdot", failures);
         QString error;
         // A list shorter than TC (no fit run) leaves NULL in its column.
         auto at = [](const QList<double> &l, qsizetype i) { return i < l.size() ? QVariant(l.at(i)) : QVariant(); };
@@ -225,7 +236,7 @@ void dbEQ36v96_write::dbTable_add_bdot_properties(one_bdot_properties *b)
 void dbEQ36v96_write::dbTable_add_elements(QList<one_element *> elements)
 {
     {
-        row_batch batch(db, "elements");
+        row_batch batch(db, "elements", failures);
         QString error;
         for (qsizetype i = 0; i < elements.size(); ++i) {
             const one_element *e = elements.at(i);
@@ -244,7 +255,7 @@ void dbEQ36v96_write::addCompositions(const QList<const one_comp_elements *> &co
                                       const QList<int> &types, const QList<QString> &names,
                                       const char *msg, const char *after)
 {
-    row_batch batch(db, "comp_elements");
+    row_batch batch(db, "comp_elements", failures);
     QString error;
     for (qsizetype i = 0; i < comps.size(); ++i) {
         const one_comp_elements *c = comps.at(i);
@@ -268,7 +279,7 @@ void dbEQ36v96_write::addThermo(const QList<const one_thermoData *> &records,
                                 const QList<int> &ids, const char *msg,
                                 const QList<int> &positions)
 {
-    row_batch batch(db, "thermodata");
+    row_batch batch(db, "thermodata", failures);
     QString error;
     for (qsizetype k = 0; k < records.size(); ++k) {
         const one_thermoData *t = records.at(k);
@@ -294,7 +305,7 @@ void dbEQ36v96_write::dbTable_add_solutes(QList<one_solute *> solutes)
     QList<int> ttypes, tids, tpos;
     QList<QString> tnames;
     {
-        row_batch batch(db, "solutes");
+        row_batch batch(db, "solutes", failures);
         QString error;
         for (qsizetype i = 0; i < solutes.size(); ++i) {
             const one_solute *s = solutes.at(i);
@@ -324,7 +335,7 @@ void dbEQ36v96_write::dbTable_add_solutes(QList<one_solute *> solutes)
 
 void dbEQ36v96_write::dbTable_add_activityProps(QList<one_solute *> solutes)
 {
-    row_batch batch(db, "activity");
+    row_batch batch(db, "activity", failures);
     QString error;
     for (qsizetype i = 0; i < solutes.size(); ++i) {
         const one_solute *s = solutes.at(i);
@@ -344,7 +355,7 @@ void dbEQ36v96_write::addSpecies(const QList<T *> &list, const char *table, cons
     QList<int> types;
     QList<QString> names;
     {
-        row_batch batch(db, table);
+        row_batch batch(db, table, failures);
         QString error;
         for (qsizetype i = 0; i < list.size(); ++i) {
             const T *s = list.at(i);
@@ -386,7 +397,7 @@ void dbEQ36v96_write::dbTable_add_gases(QList<one_gas *> gases)
 void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
 {
     {
-        row_batch batch(db, "reaction");
+        row_batch batch(db, "reaction", failures);
         QString error;
         for (qsizetype i = 0; i < rxns.size(); ++i) {
             const one_rxn *r = rxns.at(i);
@@ -400,7 +411,7 @@ void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
         }
     }
     {
-        row_batch batch(db, "rxn_stoich");
+        row_batch batch(db, "rxn_stoich", failures);
         QString error;
         for (qsizetype i = 0; i < rxns.size(); ++i) {
             const one_rxn *r = rxns.at(i);
@@ -422,7 +433,7 @@ void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
         }
     }
     {
-        row_batch batch(db, "eqk");
+        row_batch batch(db, "eqk", failures);
         QString error;
         for (qsizetype i = 0; i < rxns.size(); ++i) {
             const one_rxn *r = rxns.at(i);

@@ -15,8 +15,7 @@ bool dbreader::verify_solute_organicCmpd(const QString &name)
 {
     const auto result = classifier.classify(name.toUtf8().toStdString());
     // A metal-organic complex is not organic here.
-    return QString::fromStdString(std::string(result.category)).toLower()
-           == QLatin1String("organic");
+    return QString::fromStdString(result.category).toLower() == QLatin1String("organic");
 }
 
 bool dbreader::verify_rxn_organicCmpd(const QList<QString> &names)
@@ -39,6 +38,8 @@ int dbreader::db_organize_fmEQ3v1996()
     sdata->solutesOrg.clear();
     sdata->solutesStd.clear();
 
+    // The parser keeps no state between reactions, so one serves them all.
+    const Eq36RxnParser parser;
     const QList<one_rxn *> aqueous = sdata->rxnsAqAll + sdata->rxnsRedoxAll;
     for (one_rxn *r : aqueous) {
         const QList<QString> names = r->composition ? r->composition->solute : QList<QString>();
@@ -53,15 +54,13 @@ int dbreader::db_organize_fmEQ3v1996()
 
         bool halfReaction = false;
         try {
-            Eq36RxnParser parser;
             const auto reaction = parser.parseReactionLine(r->expressionFormula.toUtf8().toStdString());
             const auto half = parser.toHalfReaction(reaction);
             if (half.is_redox) {
                 halfReaction = true;
                 r->rdxrxn = true;
                 r->ne = half.n;
-                r->rdxdirection = QString::fromStdString(
-                    std::string(Eq36RxnParser::directionToString(half.direction)));
+                r->rdxdirection = QString::fromLatin1(Eq36RxnParser::directionToString(half.direction));
                 if (half.eh_eligible)
                     r->rdxpair = true;
             }
