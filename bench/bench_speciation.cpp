@@ -67,7 +67,7 @@ void summary(seawater_case::seawater *sw)
         for (int j = 0; j < x->composition->solute.size(); ++j) {
             for (const auto *s : r->soln_aq) {
                 if (s->solute == x->composition->solute[j])
-                    logIAP += x->composition->stoich[j] * std::log10(s->gamma * s->cmolal);
+                    logIAP += x->composition->stoich.value(j) * std::log10(s->gamma * s->cmolal);
             }
         }
         one_rxn_eqk k = *x->eqk;

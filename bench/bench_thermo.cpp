@@ -1,5 +1,5 @@
-// Cost of the thermodynamic evaluations that every Newton pass of a speciation makes:
-// log10 K of a reaction and the Debye-Hückel A, B and B-dot at the water temperature.
+// Cost of the thermodynamic evaluations of a speciation: log10 K of each reaction (once
+// per run) and the Debye-Hückel A, B and B-dot at the water temperature (every pass).
 
 #include "data_struct.h"
 #include "global.h"

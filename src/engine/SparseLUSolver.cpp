@@ -52,7 +52,6 @@ void SparseLUSolver::setEntry(int row, int col, double value)
     } else if (present) {
         r.erase(it);
     }
-    factorized = false;
 }
 
 bool SparseLUSolver::factorize(double tol)

@@ -13,7 +13,6 @@
 #include "one_chargeBalance_setup.h"
 #include "sim_records.h"
 #include "sim_rxn_prop.h"
-#include "thermo_prop.h"
 
 #include <QHash>
 #include <QList>
@@ -89,7 +88,6 @@ private:
 
     global gl;
     mat_solver msolver;
-    thermo_prop tprop;
 
     sim_data *sdata = nullptr;
     one_water *water = nullptr;

@@ -210,7 +210,7 @@ one_water_result *sim0D::results()
     const pt0D_results &res = *mdl->results;
     const QDateTime now = QDateTime::currentDateTime();
     r->date_str = now.toString(Qt::ISODate);
-    r->date_utc = qint32(now.toSecsSinceEpoch());
+    r->date_utc = now.toSecsSinceEpoch(); // 64-bit: a 32-bit stamp ends in 2038
     r->loops = mdl->iterations;
     r->converged = mdl->converged;
     r->cvgerror = mdl->cvgerror;

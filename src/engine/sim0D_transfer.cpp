@@ -111,6 +111,7 @@ pt0D_rxn *sim0D::transfer_data_one_rxn(one_rxn *rxn)
 void sim0D::transfer_data()
 {
     const one_ctrlset *cs = sdata->ctrlset;
+    speciesByName.clear();
 
     // 1. Control record.
     ctrl = std::make_unique<sim_ctrl>();

@@ -226,6 +226,9 @@ void sim0D::fold_o2g_couples()
 
 void sim0D::check_model()
 {
+    // The solver takes no step for any other method, so the start values would pass as converged.
+    if (ctrl->matsolver != 0 && ctrl->matsolver != 1)
+        errors.append(QStringLiteral("#### error : matrix solver type %1 unknown").arg(ctrl->matsolver));
     if (ctrl->idxH2O < 0)
         errors.append("#### error : " + sdata->nameH2O + " is not among the species in use");
 

@@ -11,9 +11,6 @@
 namespace {
 
 constexpr double ln10 = 2.302585092994046;
-constexpr double log10e = 0.434294481903252;
-constexpr double gasConstant = 1.9872042586408; // cal/(mol K)
-constexpr double invT25 = 0.0033540164346805303; // 1 / 298.15 K
 
 const QList<double> &noTable()
 {
@@ -43,20 +40,12 @@ double sim_rxn_prop::eqk_Log10(const pt0D_rxn &rxn, double T, bool *known)
     if (known)
         *known = true;
     switch (rxn.eqntype) {
-    case eqkLog10_polynom: {
+    case eqkLog10_polynom:
         if (rxn.order < 1 || int(rxn.coeff.size()) < rxn.order || int(rxn.quotient.size()) < rxn.order)
             break;
-        double v = rxn.coeff[0];
-        for (int i = 1; i < rxn.order; ++i)
-            v += rxn.coeff[std::size_t(i)] * std::pow(T, rxn.quotient[std::size_t(i)]);
-        // log10(10^v * f) without forming 10^v, which overflows for the 500s of missing data.
-        if (!(rxn.satfactor == 1.0))
-            v += std::log10(rxn.satfactor);
-        return v;
-    }
+        return logK_polynom(rxn.coeff.data(), rxn.quotient.data(), rxn.order, rxn.satfactor, T);
     case eqkLog10_vantHoff:
-        // Constant reaction enthalpy about 25 degC.
-        return (rxn.dH * 1000.0 / (-gasConstant) * (1.0 / (T + 273.15) - invT25) + rxn.lnK25) * log10e;
+        return logK_vantHoff(rxn.lnK25, rxn.dH, T);
     default:
         break;
     }

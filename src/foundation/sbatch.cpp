@@ -118,7 +118,8 @@ QList<QString> sbatch::set_commonElement_solutes(QString element)
     for (one_solute *s : std::as_const(sdata->solutes)) {
         if (!s->inuse || !s->composition)
             continue;
-        if (s->composition->element.contains(element) && !names.contains(s->name))
+        // One entry per solute, even for a repeated name: the coefficient list runs in parallel.
+        if (s->composition->element.contains(element))
             names.append(s->name);
     }
     return names;

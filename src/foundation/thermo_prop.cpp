@@ -62,8 +62,7 @@ double thermo_prop::eqk_Log10(one_rxn_eqk *eqk, double T)
         case eqkLog10_polynom:
             return eqk_Log10_polynom(eqk, T);
         case eqkLog10_vantHoff:
-            // van't Hoff with a constant reaction enthalpy.
-            return (eqk->lnK25 - (1000.0 * eqk->dH / gasConstant) * (1.0 / (T + 273.15) - invT25)) / ln10;
+            return logK_vantHoff(eqk->lnK25, eqk->dH, T);
         default:
             break;
         }
@@ -85,14 +84,24 @@ double thermo_prop::eqk_Log10_polynom(one_rxn_eqk *eqk, double T)
         return 0.0;
     }
 
+    return logK_polynom(c.constData(), q.constData(), int(c.size()), eqk->factor, T);
+}
+
+double thermo_prop::logK_polynom(const double *c, const double *q, int order, double factor, double T)
+{
     double v = c[0];
-    for (qsizetype i = 1; i < c.size(); ++i)
+    for (int i = 1; i < order; ++i)
         v += c[i] * std::pow(T, q[i]);
 
     // log10(10^v * factor) overflows for the 500 that data files use for missing log K.
-    if (!(eqk->factor == 1.0))
-        v += std::log10(eqk->factor);
+    if (!(factor == 1.0))
+        v += std::log10(factor);
     return v;
+}
+
+double thermo_prop::logK_vantHoff(double lnK25, double dH, double T)
+{
+    return (lnK25 - (1000.0 * dH / gasConstant) * (1.0 / (T + 273.15) - invT25)) / ln10;
 }
 
 double thermo_prop::DebyeHuckel_coefA(const QList<double> &, double T)

@@ -29,6 +29,13 @@ public:
     // A record without coefficients, or with fewer powers than coefficients, gives 0.
     double eqk_Log10_polynom(one_rxn_eqk *eqk, double T);
 
+    // The two forms on plain values, shared with the engine's own reaction records.
+    // Polynomial: c[0] + sum c[i] T^q[i] for i < order, plus log10(factor) when factor
+    // is not 1; the caller guarantees order >= 1 entries in c and q.
+    static double logK_polynom(const double *c, const double *q, int order, double factor, double T);
+    // van't Hoff with the reaction enthalpy dH (kcal/mol) constant about 25 °C.
+    static double logK_vantHoff(double lnK25, double dH, double T);
+
     // A, B and B-dot at T (°C) from this evaluator's table; the list is not read.
     double DebyeHuckel_coefA(const QList<double> &values, double T);
     double DebyeHuckel_coefB(const QList<double> &values, double T);

@@ -367,6 +367,7 @@ private slots:
         QTest::newRow("zero element total") << 14 << "has no positive target";
         QTest::newRow("fixed H+ of zero") << 15 << "at a molality that is not positive";
         QTest::newRow("stoichiometry shorter than its species") << 16 << "stoichiometry shorter than its species list";
+        QTest::newRow("unknown matrix solver") << 17 << "matrix solver type 7 unknown";
     }
     void badDataEndsTheRunWithAnError()
     {
@@ -452,6 +453,9 @@ private slots:
             break;
         case 16:
             s.sd->rxnsAq.last()->composition->stoich.removeLast();
+            break;
+        case 17:
+            s.sd->ctrlset->matsolver = 7;
             break;
         }
         run r(s);

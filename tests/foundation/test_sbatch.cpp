@@ -235,6 +235,18 @@ private slots:
         QCOMPARE(c->gasesElStoich, gasesStoich);
     }
 
+    void speciesListsStayParallel()
+    {
+        // Two solutes of one name (a data file may repeat one): one entry per solute on both lists.
+        sbatch b;
+        fill(b);
+        addSolute(b, "Fe+2", {"Fe"}, {3.0});
+        const QList<QString> names = b.set_commonElement_solutes("Fe");
+        const QList<double> stoich = b.set_commonElement_solutes_stoich("Fe");
+        QCOMPARE(names, (QList<QString>{"Fe+2", "Fe2(OH)2+4", "Fe+2"}));
+        QCOMPARE(stoich, (QList<double>{1.0, 2.0, 3.0}));
+    }
+
     void lookups_data()
     {
         QTest::addColumn<QString>("lookup");
