@@ -59,6 +59,36 @@ QJsonArray text_array(const QList<QString> &texts)
     return arr;
 }
 
+// The fields every species record stores; each section adds its own beside them.
+template <class S>
+QJsonObject write_species(const S *s, global &glob)
+{
+    QJsonObject o;
+    o.insert(u"inuse", of(s->inuse));
+    o.insert(u"name", s->name);
+    o.insert(u"formula", s->formula);
+    o.insert(u"formulaSTD", s->formulaSTD);
+    o.insert(u"type", glob.speciesType_toString(data_species_type(s->type)));
+    o.insert(u"tag", of(s->tag));
+    o.insert(u"molwt", of(s->molwt));
+    o.insert(u"composition", write_comp_elements(s->composition));
+    return o;
+}
+
+template <class S>
+void read_species(const QJsonObject &o, S *s, global &glob)
+{
+    s->inuse = flag(o, u"inuse");
+    s->name = text(o, u"name");
+    s->formula = text(o, u"formula");
+    s->formulaSTD = text(o, u"formulaSTD");
+    s->type = glob.speciesType_toEnum(text(o, u"type"));
+    s->tag = integer(o, u"tag");
+    s->molwt = real(o, u"molwt");
+    delete s->composition; // the factory gives none; a stray one is not kept
+    s->composition = read_comp_elements(array(o, u"composition"));
+}
+
 void log_count(const char *what, qsizetype found, int declared)
 {
     if (found != declared)
@@ -146,16 +176,8 @@ QJsonObject jsdbfile_mgr::json_write_gases(sbatch *batch)
     for (const one_gas *g : gases) {
         if (!g)
             continue;
-        QJsonObject o;
-        o.insert(u"inuse", of(g->inuse));
-        o.insert(u"name", g->name);
-        o.insert(u"formula", g->formula);
-        o.insert(u"formulaSTD", g->formulaSTD);
-        o.insert(u"type", glob.speciesType_toString(data_species_type(g->type)));
-        o.insert(u"tag", of(g->tag));
-        o.insert(u"molwt", of(g->molwt));
+        QJsonObject o = write_species(g, glob);
         o.insert(u"fcoeff", of(g->fcoeff));
-        o.insert(u"composition", write_comp_elements(g->composition));
         props.insert(g->name, o);
     }
     sec.insert(u"properties", props);
@@ -174,16 +196,8 @@ int jsdbfile_mgr::json_read_gases(QJsonObject top)
     for (auto it = props.constBegin(); it != props.constEnd(); ++it) {
         const QJsonObject o = it.value().toObject();
         one_gas *g = factory.setup_one_gas();
-        g->inuse = flag(o, u"inuse");
-        g->name = text(o, u"name");
-        g->formula = text(o, u"formula");
-        g->formulaSTD = text(o, u"formulaSTD");
-        g->type = glob.speciesType_toEnum(text(o, u"type"));
-        g->tag = integer(o, u"tag");
-        g->molwt = real(o, u"molwt");
+        read_species(o, g, glob);
         g->fcoeff = real(o, u"fcoeff");
-        delete g->composition; // the factory gives none; a stray one is not kept
-        g->composition = read_comp_elements(array(o, u"composition"));
         g->composition->count = int(g->composition->element.size());
         sdata->gases.append(sdata->adopt(g));
     }
@@ -203,17 +217,9 @@ QJsonObject jsdbfile_mgr::json_write_solutes(sbatch *batch)
     for (const one_solute *s : solutes) {
         if (!s)
             continue;
-        QJsonObject o;
-        o.insert(u"inuse", of(s->inuse));
-        o.insert(u"name", s->name);
-        o.insert(u"formula", s->formula);
-        o.insert(u"formulaSTD", s->formulaSTD);
-        o.insert(u"type", glob.speciesType_toString(data_species_type(s->type)));
-        o.insert(u"tag", of(s->tag));
-        o.insert(u"molwt", of(s->molwt));
+        QJsonObject o = write_species(s, glob);
         o.insert(u"charge", of(s->charge));
         o.insert(u"DHazero", of(s->DHazero));
-        o.insert(u"composition", write_comp_elements(s->composition));
         all.insert(s->name, o);
     }
     sec.insert(u"allsolutes", all);
@@ -233,17 +239,9 @@ int jsdbfile_mgr::json_read_solutes(QJsonObject top)
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
         const QJsonObject o = it.value().toObject();
         one_solute *s = factory.setup_one_solute();
-        s->inuse = flag(o, u"inuse");
-        s->name = text(o, u"name");
-        s->formula = text(o, u"formula");
-        s->formulaSTD = text(o, u"formulaSTD");
-        s->type = glob.speciesType_toEnum(text(o, u"type"));
-        s->tag = integer(o, u"tag");
-        s->molwt = real(o, u"molwt");
+        read_species(o, s, glob);
         s->charge = real(o, u"charge");
         s->DHazero = real(o, u"DHazero");
-        delete s->composition;
-        s->composition = read_comp_elements(array(o, u"composition"));
         sdata->solutes.append(sdata->adopt(s));
     }
     sdata->nsolutes = int(sdata->solutes.size());
@@ -267,13 +265,7 @@ QJsonObject jsdbfile_mgr::json_write_solids(sbatch *batch)
         const one_solid *s = solids.at(i);
         if (!s)
             continue;
-        QJsonObject o;
-        o.insert(u"inuse", of(s->inuse));
-        o.insert(u"name", s->name);
-        o.insert(u"formula", s->formula);
-        o.insert(u"formulaSTD", s->formulaSTD);
-        o.insert(u"type", glob.speciesType_toString(data_species_type(s->type)));
-        o.insert(u"tag", of(s->tag));
+        QJsonObject o = write_species(s, glob);
         o.insert(u"orgcmpd", of(s->orgcmpd));
         o.insert(u"molwt", of(s->molwt));
         o.insert(u"molarvolume", of(s->molarvolume));
@@ -283,7 +275,6 @@ QJsonObject jsdbfile_mgr::json_write_solids(sbatch *batch)
         for (int id : s->idrxns)
             ids.append(QJsonObject{{"id", of(id)}});
         o.insert(u"idrxns", ids);
-        o.insert(u"composition", write_comp_elements(s->composition));
         o.insert(u"fixeduse", of(s->fixeduse));
         all.insert(keys.at(i), o);
     }
@@ -303,14 +294,8 @@ int jsdbfile_mgr::json_read_solids(QJsonObject top)
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
         const QJsonObject o = it.value().toObject();
         one_solid *s = factory.setup_one_solid();
-        s->inuse = flag(o, u"inuse");
-        s->name = text(o, u"name");
-        s->formula = text(o, u"formula");
-        s->formulaSTD = text(o, u"formulaSTD");
-        s->type = glob.speciesType_toEnum(text(o, u"type"));
-        s->tag = integer(o, u"tag");
+        read_species(o, s, glob);
         s->orgcmpd = flag(o, u"orgcmpd");
-        s->molwt = real(o, u"molwt");
         s->molarvolume = real(o, u"molarvolume");
         s->densitymass = real(o, u"densitymass");
         s->densitymolar = real(o, u"densitymolar");
@@ -318,8 +303,6 @@ int jsdbfile_mgr::json_read_solids(QJsonObject top)
         for (const QJsonValue &v : array(o, u"idrxns"))
             s->idrxns.append(integer(v.toObject(), u"id"));
         s->nrxns = int(s->idrxns.size());
-        delete s->composition;
-        s->composition = read_comp_elements(array(o, u"composition"));
         s->fixeduse = flag(o, u"fixeduse");
         sdata->solids.append(sdata->adopt(s));
     }
