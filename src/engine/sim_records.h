@@ -137,26 +137,6 @@ struct pt0D_results
     std::vector<pt0D_rxn_property> rxnsslow_property;
     double lnKH2O = 0.0;
     double logKH2O = 0.0;
-
-    pt0D_results() = default;
-    pt0D_results(const pt0D_results &o) { *this = o; }
-    pt0D_results &operator=(const pt0D_results &o)
-    {
-        if (this != &o) {
-            chargebalance = o.chargebalance;
-            ionicstrength = o.ionicstrength;
-            tcrecord = o.tcrecord ? std::make_unique<pt0D_rxn_property>(*o.tcrecord) : nullptr;
-            density = o.density;
-            solutes_property = o.solutes_property;
-            solids_property = o.solids_property;
-            rxnsfast_property = o.rxnsfast_property;
-            rxnsgas_property = o.rxnsgas_property;
-            rxnsslow_property = o.rxnsslow_property;
-            lnKH2O = o.lnKH2O;
-            logKH2O = o.logKH2O;
-        }
-        return *this;
-    }
 };
 
 // The chemical system of a run.
@@ -182,33 +162,6 @@ struct sim_model
     double cvgerror = 0.0;
     int iterations = 0;
 
-    sim_model() = default;
-    sim_model(const sim_model &o) { *this = o; }
-    sim_model &operator=(const sim_model &o)
-    {
-        if (this != &o) {
-            nelements = o.nelements;
-            nspecies = o.nspecies;
-            ngases = o.ngases;
-            nsolids = o.nsolids;
-            nrxnfast = o.nrxnfast;
-            nrxngas = o.nrxngas;
-            nrxnslow = o.nrxnslow;
-            results = o.results ? std::make_unique<pt0D_results>(*o.results) : nullptr;
-            elements = o.elements;
-            solutes = o.solutes;
-            solids = o.solids;
-            rxnsfast = o.rxnsfast;
-            rxnsgas = o.rxnsgas;
-            rxnsslow = o.rxnsslow;
-            rxnH2O = o.rxnH2O ? std::make_unique<pt0D_rxn>(*o.rxnH2O) : nullptr;
-            dx = o.dx;
-            converged = o.converged;
-            cvgerror = o.cvgerror;
-            iterations = o.iterations;
-        }
-        return *this;
-    }
 };
 
 // Concentrations of the iteration, per species.
