@@ -161,7 +161,6 @@ struct sim_model
     bool converged = false;
     double cvgerror = 0.0;
     int iterations = 0;
-
 };
 
 // Concentrations of the iteration, per species.
