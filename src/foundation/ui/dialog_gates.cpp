@@ -1,0 +1,137 @@
+#include "dialog_gates.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+dialog_gates *installed = nullptr;
+
+QMessageBox::Icon box_icon(dialog_gates::icon kind)
+{
+    switch (kind) {
+    case dialog_gates::icon::information: return QMessageBox::Information;
+    case dialog_gates::icon::warning: return QMessageBox::Warning;
+    case dialog_gates::icon::critical: return QMessageBox::Critical;
+    case dialog_gates::icon::question: return QMessageBox::Question;
+    case dialog_gates::icon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+dialog_gates &dialog_gates::current()
+{
+    static dialog_gates real;
+    return installed ? *installed : real;
+}
+
+void dialog_gates::install(dialog_gates *gates) { installed = gates; }
+
+int dialog_gates::message(const message_box &spec)
+{
+    QMessageBox box(spec.parent);
+    box.setIcon(box_icon(spec.kind));
+    box.setWindowTitle(spec.title);
+    box.setTextFormat(spec.rich_text ? Qt::RichText : Qt::PlainText);
+    box.setText(spec.text);
+    const QStringList texts = spec.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : spec.buttons;
+    QList<QPushButton *> buttons;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        buttons << box.addButton(texts[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    const qsizetype last = buttons.size() - 1;
+    box.setDefaultButton(buttons.value(qBound<qsizetype>(0, qsizetype(spec.default_button), last)));
+    const qsizetype escape = spec.escape_button < 0 ? last : qMin(qsizetype(spec.escape_button), last);
+    box.setEscapeButton(buttons.value(escape));
+    if (spec.pos)
+        box.move(*spec.pos);
+    box.exec();
+    const qsizetype pressed = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return int(pressed < 0 ? escape : pressed);
+}
+
+QString dialog_gates::open_file(QWidget *parent, const QString &caption, const QString &start,
+                            const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
+}
+
+QStringList dialog_gates::open_files(QWidget *parent, const QString &caption, const QString &start,
+                                 const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, start, filter);
+}
+
+QString dialog_gates::save_file(QWidget *parent, const QString &caption, const QString &start,
+                            const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
+}
+
+QString dialog_gates::existing_directory(QWidget *parent, const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, start);
+}
+
+std::optional<QString> dialog_gates::get_text(QWidget *parent, const QString &title,
+                                          const QString &label, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QColor dialog_gates::get_color(QWidget *parent, const QColor &initial, const QString &title)
+{
+    return QColorDialog::getColor(initial, parent, title);
+}
+
+int dialog_gates::run_dialog(QDialog *dialog) { return dialog->exec(); }
+
+void dialog_gates::open_url(const QUrl &url) { QDesktopServices::openUrl(url); }
+
+void dialog_gates::quit() { QCoreApplication::quit(); }
+
+namespace {
+dialog_gates::message_box plain_box(QWidget *parent, dialog_gates::icon kind, const QString &title,
+                                    const QString &text)
+{
+    dialog_gates::message_box box;
+    box.parent = parent;
+    box.kind = kind;
+    box.title = title;
+    box.text = text;
+    return box;
+}
+} // namespace
+
+void dialog_gates::inform(QWidget *parent, const QString &title, const QString &text)
+{
+    message(plain_box(parent, icon::information, title, text));
+}
+
+void dialog_gates::warn(QWidget *parent, const QString &title, const QString &text)
+{
+    message(plain_box(parent, icon::warning, title, text));
+}
+
+void dialog_gates::critical(QWidget *parent, const QString &title, const QString &text)
+{
+    message(plain_box(parent, icon::critical, title, text));
+}
+
+bool dialog_gates::ask(QWidget *parent, const QString &title, const QString &text, const QString &yes,
+                       const QString &no)
+{
+    message_box box = plain_box(parent, icon::question, title, text);
+    box.buttons = {yes, no};
+    return message(box) == 0;
+}

@@ -1,0 +1,73 @@
+// The real message box behind the seam: the index of the pressed button comes back, and
+// Escape answers the escape button.
+
+#include "tovu_test.h"
+#include "dialog_gates.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+class test_dialog_gates : public QObject
+{
+    Q_OBJECT
+
+    // Acts on the box once it is shown.
+    static void whenShown(std::function<void(QMessageBox *)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            act(box);
+        });
+    }
+
+private slots:
+    void pressedButtonIndex_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+        QTest::newRow("third") << 2;
+    }
+    void pressedButtonIndex()
+    {
+        QFETCH(int, press);
+        whenShown([press](QMessageBox *box) {
+            QCOMPARE(box->buttons().size(), 3);
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QString::number(press))
+                    b->click();
+        });
+        dialog_gates::message_box spec;
+        spec.text = "pick";
+        spec.buttons = {"0", "1", "2"};
+        QCOMPARE(dialog_gates::current().message(spec), press);
+    }
+
+    void escapeAnswersEscapeButton()
+    {
+        whenShown([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        dialog_gates::message_box spec;
+        spec.buttons = {"Save", "Discard", "Cancel"};
+        QCOMPARE(dialog_gates::current().message(spec), 2);
+
+        whenShown([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        spec.escape_button = 1;
+        QCOMPARE(dialog_gates::current().message(spec), 1);
+    }
+
+    void plainTextByDefault()
+    {
+        whenShown([](QMessageBox *box) {
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            QCOMPARE(box->text(), QString("<b>x</b>"));
+            QCOMPARE(box->buttons().size(), 1);
+            box->buttons().first()->click();
+        });
+        dialog_gates::current().inform(nullptr, "t", "<b>x</b>");
+    }
+};
+
+TOVU_TEST_MAIN(test_dialog_gates)
+#include "test_dialog_gates.moc"
