@@ -29,23 +29,12 @@ seawater_case::seawater *seawaterCase()
     return sw.get();
 }
 
-void freeResult(one_water_result *r)
-{
-    qDeleteAll(r->soln_elem);
-    qDeleteAll(r->soln_aq);
-    qDeleteAll(r->soln_gas);
-    qDeleteAll(r->soln_aqrxns);
-    qDeleteAll(r->soln_gasrxns);
-    delete r->soln_rxnH2O;
-    delete r;
-}
-
 void summary(seawater_case::seawater *sw)
 {
     sim0D engine;
     one_chargeBalance_setup cb;
     const bool failed = engine.driver(sw->batch.get(), &cb, sw->water);
-    one_water_result *r = engine.results();
+    const one_water_result *r = sw->batch->attach_result(sw->water, engine.results());
     auto lg = [&](const char *name) {
         for (const auto *s : r->soln_aq) {
             if (s->solute == name)
@@ -78,7 +67,6 @@ void summary(seawater_case::seawater *sw)
                 "calcite saturation %.4f\n",
                 failed ? "FAILED" : "converged", r->loops, r->resultpH, r->ionicstrength, aw, lg("Na+"),
                 lg("Ca++"), lg("HCO3-"), calcite);
-    freeResult(r);
 }
 
 void BM_speciate_seawater(benchmark::State &state)
@@ -95,7 +83,7 @@ void BM_speciate_seawater(benchmark::State &state)
         sim0D engine;
         one_chargeBalance_setup cb;
         benchmark::DoNotOptimize(engine.driver(sw->batch.get(), &cb, sw->water));
-        freeResult(engine.results());
+        sw->batch->attach_result(sw->water, engine.results());
     }
     sw->batch->ctrlset->matsolver = previous;
 }

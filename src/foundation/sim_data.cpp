@@ -1,5 +1,7 @@
 #include "sim_data.h"
 
+#include <QDebug>
+
 #include <mutex>
 #include <unordered_map>
 
@@ -46,6 +48,8 @@ sim_data::~sim_data()
         entry.second(entry.first);
 }
 
+std::size_t sim_data::record_count() const { return store->records.size(); }
+
 bool sim_data::owns(const void *record) const
 {
     return record && store->records.count(const_cast<void *>(record)) != 0;
@@ -78,6 +82,36 @@ bool sim_data::give(void *p)
     std::lock_guard<std::mutex> guard(reg.lock);
     reg.owners.erase(p);
     return true;
+}
+
+void sim_data::discard(one_water_result *result)
+{
+    if (!result)
+        return;
+    if (!owns(result)) {
+        qDebug() << "SD: ## a result this data set does not own is left alone";
+        return;
+    }
+    release(result);
+    qDeleteAll(result->soln_elem);
+    qDeleteAll(result->soln_aq);
+    qDeleteAll(result->soln_gas);
+    qDeleteAll(result->soln_aqrxns);
+    qDeleteAll(result->soln_solidrxns);
+    qDeleteAll(result->soln_gasrxns);
+    delete result->soln_rxnH2O;
+    delete result;
+}
+
+one_water_result *sim_data::attach_result(one_water *water, one_water_result *result)
+{
+    if (!water)
+        return result;
+    if (water->results != result) {
+        discard(water->results);
+        water->results = result;
+    }
+    return adopt(result);
 }
 
 // Nested records, one list per kind; adopt and release walk the same fields.

@@ -180,6 +180,15 @@ struct sim_data
         return record;
     }
 
+    // Frees an owned result and its entries. Nothing else may point into a result.
+    void discard(one_water_result *result);
+    // Hangs a new result on water, which this data set owns, and frees the result it
+    // replaces; takes ownership of result and returns it. This is the one way results
+    // are kept, so no caller frees a result's lists by hand.
+    one_water_result *attach_result(one_water *water, one_water_result *result);
+
+    // Number of records this data set owns.
+    std::size_t record_count() const;
     // True when this data set owns the record.
     bool owns(const void *record) const;
     // The data set that owns the record, or none.

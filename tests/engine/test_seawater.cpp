@@ -17,7 +17,7 @@ class TestSeawater : public QObject
     seawater_case::seawater sw;
     seawater_case::reference ref;
     std::unique_ptr<sim0D> engine;
-    std::unique_ptr<one_water_result> result;
+    one_water_result *result = nullptr; // attached to the water
     bool failed = true;
 
     const one_waterResult_solute *species(const QString &name) const
@@ -44,7 +44,7 @@ private slots:
         engine = std::make_unique<sim0D>();
         one_chargeBalance_setup cb;
         failed = engine->driver(sw.batch.get(), &cb, sw.water);
-        result.reset(engine->results());
+        result = sw.batch->attach_result(sw.water, engine->results());
     }
 
     void converges()
@@ -97,18 +97,6 @@ private slots:
                                                               .arg(lg)
                                                               .arg(lgRef)
                                                               .arg(ref.species[name].second)));
-    }
-
-    void cleanupTestCase()
-    {
-        if (!result)
-            return;
-        qDeleteAll(result->soln_elem);
-        qDeleteAll(result->soln_aq);
-        qDeleteAll(result->soln_gas);
-        qDeleteAll(result->soln_aqrxns);
-        qDeleteAll(result->soln_gasrxns);
-        delete result->soln_rxnH2O;
     }
 };
 

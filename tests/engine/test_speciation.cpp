@@ -21,24 +21,13 @@ struct run
 {
     sim0D engine;
     bool failed = true;
-    std::unique_ptr<one_water_result> result;
+    one_water_result *result = nullptr; // attached to the water, owned by its data set
 
     run(chem &s)
     {
         one_chargeBalance_setup cb;
         failed = engine.driver(s.sd.get(), &cb, s.water);
-        result.reset(engine.results());
-    }
-    ~run()
-    {
-        if (!result)
-            return;
-        qDeleteAll(result->soln_elem);
-        qDeleteAll(result->soln_aq);
-        qDeleteAll(result->soln_gas);
-        qDeleteAll(result->soln_aqrxns);
-        qDeleteAll(result->soln_gasrxns);
-        delete result->soln_rxnH2O;
+        result = s.sd->attach_result(s.water, engine.results());
     }
     const one_waterResult_solute *species(const QString &name) const
     {
@@ -177,6 +166,23 @@ private slots:
         QVERIFY(std::fabs(r.result->resultpH - 13.9951 / 2) < 1e-4);
         QCOMPARE(r.m("H2O"), 1.0);
         verifyMassAction(s, r, 1e-10);
+    }
+
+    // Each run's result replaces the last one; the old one is freed, nothing leaks
+    // (LeakSanitizer), and the data set's record count stays where it was.
+    void repeatedRunsKeepOneResult()
+    {
+        chem s;
+        carbonateWater(s, 8.3);
+        run first(s);
+        QVERIFY(!first.failed);
+        const std::size_t records = s.sd->record_count();
+        for (int i = 0; i < 1000; ++i) {
+            run again(s);
+            QVERIFY(!again.failed);
+            QCOMPARE(s.water->results, again.result);
+        }
+        QCOMPARE(s.sd->record_count(), records);
     }
 
     void fixedPHCarbonateWaterHoldsEveryEquation()
@@ -338,7 +344,7 @@ private slots:
         // O2(g) couple is reported as written, the function folds it.
         reported->eqk10 = reported->eqk->coeff[0];
         borrowedBatch b(s.sd.get());
-        const double eh = eqn_functions().get_Eh_redoxRxnPair(&b.batch, reported, r.result.get(), 25.0);
+        const double eh = eqn_functions().get_Eh_redoxRxnPair(&b.batch, reported, r.result, 25.0);
         QVERIFY2(std::fabs(eh - Eh) < 1e-9, qPrintable(QString::number(eh, 'g', 12)));
         if (couple == 2) {
             // Its own E0, 13.02 x 59.16 mV = 0.770 V: equal Fe activities at 0.77 V.
@@ -549,7 +555,7 @@ private slots:
         cb.elements = {fe, o};
         sim0D engine;
         QVERIFY(!engine.driver(s.sd.get(), &cb, s.water));
-        std::unique_ptr<one_water_result> r(engine.results());
+        const one_water_result *r = s.sd->attach_result(s.water, engine.results());
         double expected = 0.0;
         for (const auto *x : r->soln_aq) {
             if (x->solute == "Fe++")
@@ -561,10 +567,6 @@ private slots:
         QVERIFY(std::fabs(cb.elements[0].chargesum / expected - 1.0) < 1e-6);
         QVERIFY(std::fabs(cb.elements[0].chargesumprev / expected - 1.0) < 1e-3);
         QCOMPARE(cb.elements[1].chargesum, 0.0);
-        qDeleteAll(r->soln_elem);
-        qDeleteAll(r->soln_aq);
-        qDeleteAll(r->soln_aqrxns);
-        delete r->soln_rxnH2O;
     }
 
     void missingInputsFailWithoutACrash()
@@ -572,7 +574,9 @@ private slots:
         sim0D engine;
         QVERIFY(engine.driver(nullptr, nullptr, nullptr));
         QCOMPARE(engine.listErrorMsgs().size(), 1);
-        std::unique_ptr<one_water_result> r(engine.results());
+        sim_data owner;
+        auto *water = owner.make<one_water>();
+        const one_water_result *r = owner.attach_result(water, engine.results());
         QVERIFY(!r->converged);
         QVERIFY(r->soln_aq.isEmpty());
     }
