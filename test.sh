@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTOVU_SANITIZE=ON
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTOVU_SANITIZE=ON -DTOVU_WERROR=ON
 cmake --build build/test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -97,7 +97,7 @@ std::unique_ptr<sbatch> project(const QString &file, int nsolutes)
         for (int k = 0; k < 12; ++k)
             r->soln_elem.append(new one_waterResult_element{QString("E%1").arg(k), 1e-3, 1e-3, 40.0});
         for (int k = 0; k < nsolutes; ++k)
-            r->soln_aq.append(new one_waterResult_solute{QString("S%1").arg(k), "F", 1e-5, 1e-5, 0.8, 8e-6, 0});
+            r->soln_aq.append(new one_waterResult_solute{QString("S%1").arg(k), "F", 1e-5, 1e-5, 0.8, 8e-6, 0, 0, tovu_not_found, {}});
         for (int k = 0; k < nrxns; ++k)
             r->soln_aqrxns.append(new one_waterResult_rxn{QString("R%1").arg(k), "F", -3.5, 0});
         for (int k = 0; k < nsolids; ++k)

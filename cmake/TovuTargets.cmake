@@ -1,3 +1,9 @@
+# Warnings of every target of ours; TOVU_WERROR makes them errors (the test build).
+set(TOVU_WARNINGS -Wall -Wextra -Wshadow)
+if(TOVU_WERROR)
+  list(APPEND TOVU_WARNINGS -Werror)
+endif()
+
 # tovu_add_library(<name> SOURCES ... [QT ...] [LINKS ...])
 # One static library per src/ folder, exported as tovu::<name>.
 function(tovu_add_library name)
@@ -5,7 +11,7 @@ function(tovu_add_library name)
   add_library(tovu_${name} STATIC ${ARG_SOURCES})
   add_library(tovu::${name} ALIAS tovu_${name})
   target_include_directories(tovu_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(tovu_${name} PRIVATE -Wall -Wextra)
+  target_compile_options(tovu_${name} PRIVATE ${TOVU_WARNINGS})
   foreach(qt IN LISTS ARG_QT)
     target_link_libraries(tovu_${name} PUBLIC Qt6::${qt})
   endforeach()
@@ -19,6 +25,7 @@ function(tovu_add_test folder name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LINKS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${TOVU_WARNINGS})
   target_compile_definitions(${name} PRIVATE
     TOVU_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     TOVU_SHARED_DATA_DIR="${TOVU_SHARED_DATA_DIR}"
@@ -38,6 +45,7 @@ function(tovu_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LINKS})
+  target_compile_options(${name} PRIVATE ${TOVU_WARNINGS})
   target_compile_definitions(${name} PRIVATE
     TOVU_SHARED_DATA_DIR="${TOVU_SHARED_DATA_DIR}" TOVU_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
@@ -46,7 +54,7 @@ endfunction()
 function(tovu_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined ${TOVU_WARNINGS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()

@@ -70,11 +70,11 @@ bool mat_solver::driver(pt0D_numeric_mat *system)
     return true;
 }
 
-bool mat_solver::gjpivot(int n, double **a, int *colorder, double *b)
+bool mat_solver::gjpivot(int n, double **a, int *colorder, double *rhs)
 {
     std::vector<double> y(std::size_t(n) + 1, 0.0);
     for (int i = 0; i < n; ++i)
-        a[i][n] = b[i];
+        a[i][n] = rhs[i];
 
     for (int t = 0; t < n; ++t) {
         // Complete pivoting: largest magnitude of the remaining block, earliest on ties.
@@ -126,7 +126,7 @@ bool mat_solver::gjpivot(int n, double **a, int *colorder, double *b)
         }
     }
     for (int i = 0; i < n; ++i)
-        b[colorder[i]] = y[std::size_t(i)];
+        rhs[colorder[i]] = y[std::size_t(i)];
     return false;
 }
 

@@ -40,8 +40,8 @@ public:
     // Solves the system in place; true on failure (rhs is then unchanged).
     bool driver(pt0D_numeric_mat *system);
     // Dense elimination with complete pivoting on the n x (n+1) matrix a; true on an
-    // exact zero pivot. b receives the solution on success.
-    bool gjpivot(int n, double **a, int *colorder, double *b);
+    // exact zero pivot. rhs receives the solution on success.
+    bool gjpivot(int n, double **a, int *colorder, double *rhs);
     // New zero-filled array of n doubles holding the last solution; the caller owns it.
     double *bvector();
     // Text of the last sparse-method failure.

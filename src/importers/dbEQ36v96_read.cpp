@@ -38,8 +38,8 @@ int dbEQ36v96_read::fmEQ3v1996_text(const QString &text)
 int dbEQ36v96_read::fmEQ3v1996(QTextStream *stream)
 {
     int result = read_ok;
-    const int header = fmEQ3v1996_header(stream);
-    if (header == 0) {
+    const int headerCode = fmEQ3v1996_header(stream);
+    if (headerCode == 0) {
         fmEQ3v1996_BDot(stream);
         fmEQ3v1996_elements(stream);
     }
@@ -53,7 +53,7 @@ int dbEQ36v96_read::fmEQ3v1996(QTextStream *stream)
     rxns_liquids.clear();
     rxns_gases.clear();
 
-    if (header != 0) {
+    if (headerCode != 0) {
         result = read_bad_file;
     } else {
         fmEQ3v1996_basis(stream);

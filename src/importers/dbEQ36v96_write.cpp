@@ -26,8 +26,8 @@ const QString commentRow = QStringLiteral("EQ3v1996");
 class row_batch
 {
 public:
-    row_batch(QSqlDatabase &db, const char *table, int &failures)
-        : query(db), failures(failures), table(table)
+    row_batch(QSqlDatabase &db, const char *tableName, int &failureCount)
+        : query(db), failures(failureCount), table(tableName)
     {
         qsizetype columns = 0;
         for (const dbEQ36v96_write::table_layout &t : dbEQ36v96_write::layout())

@@ -26,7 +26,7 @@ public:
 class db_prompt_headless : public db_prompt
 {
 public:
-    explicit db_prompt_headless(bool answer = true) : answer(answer) {}
+    explicit db_prompt_headless(bool reply = true) : answer(reply) {}
     void inform(const QString &text) override;
     bool confirm(const QString &text) override;
 

@@ -93,6 +93,15 @@ void verifyMassAction(const chem &s, const run &r, double tol)
 }
 
 // Sodium carbonate water at a fixed pH.
+// A solute out of use.
+one_solute *spareSolute()
+{
+    auto *x = new one_solute;
+    x->inuse = false;
+    x->name = "Spare";
+    return x;
+}
+
 void carbonateWater(chem &s, double pH)
 {
     s.water_core();
@@ -491,7 +500,7 @@ private slots:
         chem s;
         carbonateWater(s, 8.0);
         // A solute before H2O and a gas out of use: positions stay consecutive.
-        s.sd->solutes.prepend(s.sd->adopt(new one_solute{.inuse = false, .name = "Spare"}));
+        s.sd->solutes.prepend(s.sd->adopt(spareSolute()));
         s.gas("O2(g)", {{"O", 2}}, false);
         s.gas("CO2(g)", {{"C", 1}, {"O", 2}});
         s.gasRxn("CO2(g)", {{"CO2(g)", -1}, {"H2O", -1}, {"H+", 1}, {"HCO3-", 1}}, -7.8136);

@@ -340,8 +340,8 @@ std::unique_ptr<sbatch> full_batch(const QString &path)
     r->converged = true;
     r->soln_elem = {new one_waterResult_element{"Ca", 0.0102, 0.0104, 412.5},
                     new one_waterResult_element{"", 0, 0, 0}};
-    r->soln_aq = {new one_waterResult_solute{"Ca++", "Ca+2", 0.009, 0.0092, 0.25, 0.0023, 0}};
-    r->soln_gas = {new one_waterResult_solute{"CO2(g)", "CO2", 0, 0, 0.99, 0, 0}};
+    r->soln_aq = {new one_waterResult_solute{"Ca++", "Ca+2", 0.009, 0.0092, 0.25, 0.0023, 0, 0, tovu_not_found, {}}};
+    r->soln_gas = {new one_waterResult_solute{"CO2(g)", "CO2", 0, 0, 0.99, 0, 0, 0, tovu_not_found, {}}};
     r->soln_aqrxns = {new one_waterResult_rxn{"OH-", "OH-", -13.99, 0}};
     r->soln_solidrxns = {new one_waterResult_rxn{"Calcite", "CaCO3", 1.85, 0.62}};
     w->results = r;
