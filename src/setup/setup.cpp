@@ -270,6 +270,10 @@ void setup::on_checkBox_newResultWindow_clicked(bool) {}
 
 void setup::settings_read()
 {
+    // Inside the main window's scroll area the page's place is the scroll area's to keep:
+    // a screen position would push it away from the top-left corner of the view.
+    if (!isWindow())
+        return;
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
     restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -508,6 +509,25 @@ private slots:
             QVERIFY2(s.contains(key), key);
         QVERIFY(!s.contains("SAwidth")); // only inside the main window's scroll area
         QCOMPARE(s.value("wx").toInt(), 40);
+    }
+
+    void embeddedPageKeepsItsPlace()
+    {
+        // Stored far away, as a page shown on its own may have left it.
+        QSettings().setValue("SETUP/geometry", QByteArray());
+        QScrollArea area;
+        auto *page = new setup;
+        area.setWidget(page);
+        area.resize(600, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        page->settings_read();
+        QCOMPARE(page->pos(), QPoint(0, 0));
+
+        setup alone;
+        alone.move(0, 0);
+        alone.settings_read();
+        QVERIFY(alone.pos() != QPoint(0, 0)); // a page of its own is centred
     }
 
     // --- tabs
