@@ -160,8 +160,10 @@ setup::~setup()
 {
     qDeleteAll(mx_fixed);
     mx_fixed.clear();
-    // The mixing window has no parent and is reused for the page's whole life.
+    // The mixing window and the result windows have no parent; the page made them.
     delete win_mixing.data();
+    for (const QPointer<QScrollArea> &area : std::as_const(result_windows))
+        delete area.data();
     delete ui;
 }
 

@@ -241,8 +241,8 @@ void setup::on_pushButton_viewResult_clicked()
         win_result_area->show();
         win_result_area->raise();
     } else {
+        // Closed, not deleted: a kept viewer is shown again by the next View Result.
         auto *area = new QScrollArea(nullptr);
-        area->setAttribute(Qt::WA_DeleteOnClose);
         area->resize(screen.result_width(), screen.result_height());
         win_result = new viewResult_spcn(area);
         area->setWidget(win_result);

@@ -263,6 +263,23 @@ private slots:
         QCOMPARE(p.batch->find_idxBatch_rxn("OH-", data_species_type::aqueous) >= 0, true);
     }
 
+    void secondProjectOnTheSamePage()
+    {
+        SETUP_REQUIRE_CMP();
+        setup page;
+        project first = open_project(project_document());
+        show_on(page, first);
+        // The tables show the project being loaded, never the one before: a gas both hold
+        // is the second batch's too.
+        project second = open_project(project_document());
+        show_on(page, second);
+        QCOMPARE(second.sd()->gases.size(), 1);
+        QCOMPARE(table_column(child<QTableWidget>(&page, "tableWidget_gases"), 0), QStringList{"CO2(g)"});
+        QCOMPARE(second.sd()->elements.size(), 5);
+        QCOMPARE(child<QTreeWidget>(&page, "treeWidget_elements")->topLevelItemCount(), 5);
+        QVERIFY(!page.is_modified());
+    }
+
     void namesAndNotesStayPlainText()
     {
         SETUP_REQUIRE_CMP();

@@ -9,6 +9,7 @@
 #include "setup.h"
 #include "setup_platform.h"
 #include "tovu_test.h"
+#include "viewResult_spcn.h"
 #include "water_manager.h"
 
 #include "sbatch.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -302,6 +304,28 @@ private slots:
         fresh.onDialog = gates.onDialog;
         p.page.findChild<QPushButton *>("pushButton_waterMgr")->click();
         QVERIFY(p.page.is_modified());
+    }
+
+    void resultViewerKeptOrNew()
+    {
+        bound_page p;
+        sim_data *sd = p.batch.sdata;
+        sd->attach_result(sd->waters.first(), new one_water_result);
+        menu_entry(p.page, "Navigate", "Result Viewer")->trigger();
+        menu_entry(p.page, "Navigate", "Result Viewer")->trigger();
+        QCOMPARE(p.page.findChildren<viewResult_spcn *>().size(), 0); // parentless windows
+        QCOMPARE(top_levels<QScrollArea>().size(), 1);
+        QScrollArea *area = top_levels<QScrollArea>().first();
+        QCOMPARE(qobject_cast<viewResult_spcn *>(area->widget())->water_index(), 0);
+        p.page.findChild<QCheckBox *>("checkBox_newResultWindow")->setChecked(true);
+        menu_entry(p.page, "Navigate", "Result Viewer")->trigger();
+        QCOMPARE(top_levels<QScrollArea>().size(), 2);
+        // Close closes them all and keeps them.
+        dialog_gates_script gates;
+        p.page.findChild<QPushButton *>("pushButton_Close")->click();
+        QCOMPARE(top_levels<QScrollArea>().size(), 2);
+        for (QScrollArea *a : top_levels<QScrollArea>())
+            QVERIFY(!a->isVisible());
     }
 
     void resultViewerNeedsAResult()
