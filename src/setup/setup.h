@@ -1,0 +1,263 @@
+#pragma once
+// The speciation set-up page. It binds one project's batch, project-file manager and
+// database reader (none of them owned), copies the project's chemical system and waters
+// into the batch, lets the user edit them, and asks the main window to save the batch or
+// to go back to the project page.
+//
+// One class, many duties: each section of operations below lives in its own source file.
+// Records are shared, not copied: after loading, the batch lists the project manager's
+// and the reader's own records, so both must outlive the page's work on the batch.
+
+#include "allocate_struct.h"
+#include "copy_struct.h"
+#include "eqn_functions.h"
+#include "format_style.h"
+#include "global.h"
+#include "properties_water.h"
+#include "screen_info.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QScrollArea;
+class QToolBar;
+class config_settings;
+class dbreader;
+class jsdbfile_mgr;
+class model_mixing;
+class sbatch;
+class setup_add_element;
+class setup_add_gas;
+class viewResult_spcn;
+class water_manager;
+struct one_element;
+struct one_gas;
+struct one_rxn;
+struct one_solid;
+struct one_solute;
+struct one_water;
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class setup;
+}
+QT_END_NAMESPACE
+
+class setup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // One row of the reaction matrix: whether the reaction may be switched out of use.
+    struct rxnsMatrix_fixed
+    {
+        QList<QString> solutes_other; // its species without H2O, H+, OH- and O2(aq)
+        QString rxn_name;             // the reaction's name
+        bool fixed = false;           // cannot be switched out of use
+    };
+
+    // Status of setup_simulation_data: a redox pair of the project could not be resolved.
+    static constexpr int redox_pairs_unresolved = 2010;
+
+    explicit setup(QWidget *parent = nullptr);
+    ~setup() override;
+    setup(const setup &) = delete;
+    setup &operator=(const setup &) = delete;
+
+    // --- frame and lifecycle (setup.cpp)
+    // Binds a project: the pointers are kept, never freed.
+    void set_simType(simulation_type type, jsdbfile_mgr *mgr, dbreader *reader, sbatch *b);
+    // Loads the bound project into the batch and the page.
+    void setup_system();
+    sbatch *retrieve_sbatch() { return batch; }
+    void settings_read();
+    void settings_write();
+    // True while the page holds edits that were not saved.
+    bool is_modified() const { return modified; }
+
+    // --- chemical-system tables (setup_chemsys_tables.cpp)
+    void setup_tables();
+    QString typeKey_solute(one_solute *solute);
+    QString typeKey_rxn(one_rxn *rxn);
+    void populateTable_solutes();
+    void populateTable_rxns(QList<one_rxn *> rxns);
+    void populateTable_rxns(QList<one_rxn *> first, QList<one_rxn *> second);
+    void populateTable_rxnsCore(QList<one_rxn *> rxns);
+    void sortTable_solutes_caseSensitive();
+    void sortTable_solutes_caseInsensitive();
+    void sortTable_rxns_caseSensitive();
+    void sortTable_rxns_caseInsensitive();
+    // Each gives the first row whose column 0 shows the name exactly, or -9.
+    int find_idx_solute_table(QString name);
+    int find_idx_gas_table(QString name);
+    int find_idx_rxn_table(QString name);
+    bool locate_element_onTable(QString name);
+    bool locate_gas_onTable(QString name);
+
+    // --- loading a project's chemical system (setup_chemsys_load.cpp)
+    // 0, or 2010 when a redox pair of the project could not be resolved.
+    int setup_simulation_data();
+    // Installs the water redox half reaction when redox reactions are on; always 0.
+    int setup_initial_patch();
+    // Rebuilds the batch's redox pairs from the project's, bound to the batch's records;
+    // true when a name was not found.
+    bool collect_redoxRxns();
+
+    // --- adding records to the batch (setup_chemsys_add.cpp)
+    void add_one_element(one_element *element, bool fixed);
+    void add_one_gas(one_gas *gas, bool fixed);
+    void add_one_solute(one_solute *solute, bool flag);
+    void add_one_solid(one_solid *solid);
+    void add_one_rxnAqueous(one_rxn *rxn, bool flag);
+    // The loaded solutes that the reaction names and the batch lacks, in stoichiometry order.
+    QList<one_solute *> collect_solutes_on_reactions(one_rxn *rxn);
+    void accumulate_list_rxns();
+    void updateTable_rxnsList(data_species_type type);
+
+    // --- water list (setup_waters_list.cpp)
+    void accumulate_list_options_water();
+    void add_one_water(one_water *water);
+    void accumulate_list_waters();
+    // Greys and empties the run-status field; an edit after a run.
+    void statusDriver_reset();
+
+public slots:
+    // --- frame and lifecycle (setup.cpp, setup_files.cpp)
+    void set_jsdbFile_fields(QString path);
+    // The main window's answer to signal_setup_save: the writer's status, 0 when the file
+    // was written. Only a success clears the unsaved-edits flag.
+    void setup_save_status(int status);
+    void on_pushButton_Save_clicked();
+    void on_pushButton_SaveAs_clicked();
+    void on_pushButton_Close_clicked();
+    void setup_quit();
+    void on_textEdit_Notes_textChanged();
+    void on_comboBox_simFilePath_activated(int index);
+    void on_checkBox_newResultWindow_clicked(bool checked);
+    void newWater_added();
+
+    // --- navigation (setup_navigation.cpp)
+    void on_tabWidget_Setup_currentChanged(int index);
+    void tabWidget_chemicalSystem();
+    void tabWidget_rxnsSet();
+    void tabWidget_waterComposition();
+    void tabWidget_autoConfiguration();
+
+    // --- tool bar and the windows it opens (setup_toolbar.cpp)
+    void setup_plots_utility();
+    void menuSetting_Display_triggered();
+    void menuSetting_Control_triggered();
+    void docAbout_open();
+    void docAbout_close();
+    void docUserGuide_open();
+    void docUserGuide_close();
+    void docPlotsGuide_open();
+    void docPlotsGuide_close();
+    void function_exportData();
+    void function_exportSDB();
+    void on_pushButton_SUMixing_clicked();
+    void on_pushButton_SUTitration_clicked();
+    void on_pushButton_waterMgr_clicked();
+    void on_pushButton_viewResult_clicked();
+    void on_pushButton_addElement_clicked();
+    void on_pushButton_addGas_clicked();
+
+    // --- chemical-system tables (setup_chemsys_tables.cpp, setup_chemsys_add.cpp)
+    void on_comboBox_sortSolutes_currentIndexChanged(int index);
+    void on_comboBox_sortRxns_currentIndexChanged(int index);
+    void on_comboBox_rxnsList_currentIndexChanged(int index);
+
+signals:
+    void signal_setup_save();
+    void signal_setup_close();
+    void signal_plots();
+    void signal_docAbout_open();
+    void signal_docAbout_close();
+    void signal_docUserGuide_open();
+    void signal_docUserGuide_close();
+    void signal_docPlotsGuide_open();
+    void signal_docPlotsGuide_close();
+
+private:
+    // --- the page's members
+    Ui::setup *ui;
+    jsdbfile_mgr *jsdb_mgr = nullptr;   // the bound project's file manager, not owned
+    sbatch *batch = nullptr;            // the bound batch, not owned; every edit writes here
+    dbreader *db_reader = nullptr;      // the bound database reader, not owned
+    global glob;
+    allocate_struct allocator;
+    screen_info screen;
+    simulation_type sim_type = batchSpcn;
+    copy_struct copier;
+    properties_water water_props;
+    eqn_functions eqn;
+    bool modified = false;              // edits not saved yet
+    // Windows and dialogs the page opens; guarded, since the user may close them.
+    QPointer<setup_add_element> dlg_add_element; // element browser while it runs
+    QPointer<setup_add_gas> dlg_add_gas;         // gas browser while it runs
+    QPointer<model_mixing> win_mixing;           // made on first use, then reused
+    QAction *act_chem_system = nullptr;
+    QAction *act_water_comp = nullptr;
+    QAction *act_rxn_set = nullptr;
+    QAction *act_pattern_search = nullptr;
+    QPointer<config_settings> dlg_control;       // the control-set dialog while it runs
+    bool status_reset = false;          // the run-status field is cleared
+    int rxn_filter_idx = 0;             // reaction-type filter entry the table shows
+    // Column numbers of the chemical-system tables, set by setup_tables.
+    int col_elem_remove = 1;
+    int col_elem_hidden1 = 2;
+    int col_elem_hidden2 = 3;
+    int col_gas_remove = 1;
+    int col_solute_type = 1;
+    int col_rxn_type = 2;
+    int col_rxn_option = 3;
+    format_style fmt;
+    QColor color_cell_background;       // plain cell
+    QColor color_cell_selected;         // marked cell
+    QColor color_cell_in_use;           // cell of an item in use
+    // Reaction matrix: rows, columns, per-row records, mark counts and coefficients.
+    int mx_marked_row = 0;
+    QList<one_rxn *> mx_rxns;
+    QList<one_solute *> mx_solutes;
+    QList<setup::rxnsMatrix_fixed *> mx_fixed; // owned by the page
+    QList<QList<int>> mx_counts;
+    QList<QList<double>> mx_coeffs;
+    QPointer<water_manager> dlg_water_mgr;       // the water manager while it runs
+    QPointer<viewResult_spcn> win_result;        // latest result viewer
+    QPointer<QScrollArea> win_result_area;       // the window that holds it
+    QList<QPointer<QScrollArea>> result_windows; // every result window opened
+    // Water-table columns, set by the water-table set-up.
+    int col_water_a = 1;
+    int col_water_b = 2;
+    int col_water_hidden = 3;
+    int unit_idx = 0;                   // element concentration unit shown
+
+    // --- private helpers
+    // Builds the tool bar and its four menus (setup_toolbar.cpp).
+    void setup_toolBar();
+    // Header labels, heights and tool tips of the solute and reaction tables.
+    void header_solutes();
+    void header_rxns();
+    // Rebuilds the reaction table from the list, leaving the filter as it is.
+    void fill_rxns_table(const QList<one_rxn *> &rxns);
+    // Appends one line to the message pane as plain text: names from files and databases
+    // must never be read as markup.
+    void message_append(const QString &line);
+    // Puts a window over the whole primary screen when the platform asks for it.
+    void fit_to_platform(QWidget *window);
+    // The Save or Save As waiting for the main window's status, and the path before it.
+    enum class save_request { none, save, save_as };
+    save_request pending_save = save_request::none;
+    QString path_before_save;
+    // Menus have no parent widget; the page keeps them and frees them with itself.
+    QToolBar *toolbar = nullptr;
+    std::vector<std::unique_ptr<QMenu>> menus;
+};

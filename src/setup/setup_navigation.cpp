@@ -1,0 +1,82 @@
+// The page's tabs: the tab operations that the tab bar and the Navigate menu share.
+
+#include "setup.h"
+
+#include "sbatch.h"
+#include "ui_setup.h"
+
+namespace {
+
+// Makes the tab current; false when that was needed, since the tab bar's change then runs
+// the tab operation itself.
+bool already_current(QTabWidget *tabs, QWidget *page)
+{
+    if (tabs->currentWidget() == page)
+        return true;
+    tabs->setCurrentWidget(page);
+    return tabs->currentWidget() != page;
+}
+
+} // namespace
+
+void setup::on_tabWidget_Setup_currentChanged(int index)
+{
+    switch (index) {
+    case 0:
+        tabWidget_chemicalSystem();
+        break;
+    case 1:
+        tabWidget_rxnsSet();
+        break;
+    case 2:
+        tabWidget_waterComposition();
+        break;
+    case 3:
+        tabWidget_autoConfiguration();
+        break;
+    default:
+        break;
+    }
+}
+
+void setup::tabWidget_chemicalSystem()
+{
+    if (!already_current(ui->tabWidget_Setup, ui->tabWidget_chemSystem))
+        return;
+    ui->pushButton_SUMixing->setChecked(false);
+    ui->pushButton_SUTitration->setChecked(false);
+}
+
+void setup::tabWidget_rxnsSet()
+{
+    if (!already_current(ui->tabWidget_Setup, ui->tabWidget_rxnSet))
+        return;
+    if (batch) {
+        const sim_data *sd = batch->sdata;
+        QComboBox *box = ui->comboBox_rxnsMatrix_elements;
+        box->clear();
+        box->addItem(QStringLiteral("select"));
+        // Hydrogen and oxygen are in every reaction; grouping by them shows nothing.
+        for (const one_element *e : sd->elements)
+            if (e->symbol != sd->nameH && e->symbol != sd->nameO)
+                box->addItem(e->symbol);
+        box->setCurrentIndex(0);
+    }
+    ui->pushButton_SUMixing->setChecked(false);
+    ui->pushButton_SUTitration->setChecked(false);
+}
+
+void setup::tabWidget_waterComposition()
+{
+    if (!already_current(ui->tabWidget_Setup, ui->tabWidget_waterComp))
+        return;
+    if (batch)
+        accumulate_list_waters();
+    ui->pushButton_SUMixing->setChecked(false);
+    ui->pushButton_SUTitration->setChecked(false);
+}
+
+void setup::tabWidget_autoConfiguration()
+{
+    already_current(ui->tabWidget_Setup, ui->tabWidget_autoConfig);
+}

@@ -1,0 +1,281 @@
+// The page's tool bar with the Files, Navigate, Settings and Help/Docs menus, and the
+// windows opened from it and from the page's buttons.
+
+#include "setup.h"
+
+#include "config_settings.h"
+#include "dialog_gates.h"
+#include "export_data.h"
+#include "export_sdb.h"
+#include "model_mixing.h"
+#include "sbatch.h"
+#include "setup_add_element.h"
+#include "setup_add_gas.h"
+#include "setup_platform.h"
+#include "ui_setup.h"
+#include "viewResult_spcn.h"
+#include "water_manager.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <type_traits>
+
+void setup::setup_toolBar()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    toolbar = new QToolBar(this);
+    toolbar->setFixedHeight(fmt.tableCell_height());
+    QFile sheet(QStringLiteral(":/styleSheets/qss_toolBar_std.qss"));
+    if (sheet.exists() && sheet.open(QIODevice::ReadOnly))
+        toolbar->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+
+    const auto addMenu = [this](const QString &title) {
+        menus.push_back(std::make_unique<QMenu>());
+        QMenu *menu = menus.back().get();
+        menu->setTitle(title);
+        auto *button = new QToolButton(toolbar);
+        button->setText(title);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        toolbar->addWidget(button);
+        return menu;
+    };
+    const auto addEntry = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto slot) {
+        QAction *action = menu->addAction(text);
+        if (!keys.isEmpty())
+            action->setShortcut(keys);
+        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>)
+            connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    const QString divider = QStringLiteral("-----------------");
+    const auto addDivider = [&](QMenu *menu) { addEntry(menu, divider, QKeySequence(), nullptr)->setEnabled(false); };
+
+    QMenu *files = addMenu(tr("Files"));
+    addEntry(files, tr("Save"), QKeySequence(tr("Ctrl+S")), &setup::on_pushButton_Save_clicked);
+    addEntry(files, tr("Save As"), QKeySequence(tr("Ctrl+Shift+S")), &setup::on_pushButton_SaveAs_clicked);
+    files->addSeparator();
+    addEntry(files, tr("Close"), QKeySequence(tr("Ctrl+W")), &setup::on_pushButton_Close_clicked);
+    addDivider(files);
+    addEntry(files, tr("Quit"), QKeySequence(tr("Ctrl+Q")), &setup::setup_quit);
+
+    QMenu *navigate = addMenu(tr("Navigate"));
+    addEntry(navigate, tr("Plots Utility"), QKeySequence(), &setup::setup_plots_utility);
+    addDivider(navigate);
+    act_chem_system = addEntry(navigate, tr("Chemical System"), QKeySequence(), &setup::tabWidget_chemicalSystem);
+    act_rxn_set = addEntry(navigate, tr("Reaction Set"), QKeySequence(), &setup::tabWidget_rxnsSet);
+    act_water_comp = addEntry(navigate, tr("Water Composition"), QKeySequence(), &setup::tabWidget_waterComposition);
+    act_pattern_search = addEntry(navigate, tr("Pattern Search"), QKeySequence(), &setup::tabWidget_autoConfiguration);
+    addDivider(navigate);
+    addEntry(navigate, tr("Water Mixing Model"), QKeySequence(), &setup::on_pushButton_SUMixing_clicked);
+    addEntry(navigate, tr("Water Titration Model"), QKeySequence(), &setup::on_pushButton_SUTitration_clicked);
+    addDivider(navigate);
+    addEntry(navigate, tr("Result Viewer"), QKeySequence(), &setup::on_pushButton_viewResult_clicked);
+    addDivider(navigate);
+    addEntry(navigate, tr("Export Data"), QKeySequence(), &setup::function_exportData);
+    addEntry(navigate, tr("Export SDB File"), QKeySequence(), &setup::function_exportSDB);
+
+    QMenu *settingsMenu = addMenu(tr("Settings"));
+    addEntry(settingsMenu, tr("Display"), QKeySequence(), &setup::menuSetting_Display_triggered)->setEnabled(false);
+    addEntry(settingsMenu, tr("Control Parameters"), QKeySequence(), &setup::menuSetting_Control_triggered);
+
+    QMenu *help = addMenu(tr("Help/Docs"));
+    addEntry(help, tr("About Tovu"), QKeySequence(), &setup::docAbout_open);
+    addEntry(help, tr("User Guide"), QKeySequence(), &setup::docUserGuide_open);
+    addEntry(help, tr("Plots Utility"), QKeySequence(), &setup::docPlotsGuide_open);
+
+    layout->addWidget(toolbar);
+    layout->setDirection(QBoxLayout::LeftToRight);
+    layout->setAlignment(Qt::AlignTop);
+}
+
+void setup::fit_to_platform(QWidget *window)
+{
+    if (setup_platform::product_type() != setup_platform::full_screen_type)
+        return;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        window->resize(primary->size());
+    window->move(0, 0);
+}
+
+// ------------------------------------------------------------------ signals to the main window
+
+void setup::setup_plots_utility() { emit signal_plots(); }
+void setup::menuSetting_Display_triggered() {}
+void setup::docAbout_open() { emit signal_docAbout_open(); }
+void setup::docAbout_close() { emit signal_docAbout_close(); }
+void setup::docUserGuide_open() { emit signal_docUserGuide_open(); }
+void setup::docUserGuide_close() { emit signal_docUserGuide_close(); }
+void setup::docPlotsGuide_open() { emit signal_docPlotsGuide_open(); }
+void setup::docPlotsGuide_close() { emit signal_docPlotsGuide_close(); }
+
+// ------------------------------------------------------------------ control set
+
+void setup::menuSetting_Control_triggered()
+{
+    if (!batch)
+        return;
+    // The dialog works on a copy: the batch's record changes only when the user saves.
+    auto dialog = std::make_unique<config_settings>(nullptr);
+    dlg_control = dialog.get();
+    dialog->setWindowTitle(tr("Control Parameters Manager"));
+    dialog->settingsSpcn_numerical(batch->sdata->ctrlset);
+    if (setup_platform::product_type() == setup_platform::full_screen_type)
+        qDebug() << "MW: resizing display";
+    fit_to_platform(dialog.get());
+    if (dialog_gates::current().run_dialog(dialog.get()) == QDialog::Accepted) {
+        batch->sdata->ctrlset = batch->sdata->adopt(dialog->settingsSpcn_recover());
+        modified = true;
+    }
+    dlg_control = nullptr;
+}
+
+// ------------------------------------------------------------------ waters and models
+
+void setup::on_pushButton_waterMgr_clicked()
+{
+    if (!batch)
+        return;
+    auto dialog = std::make_unique<water_manager>(batch, this);
+    dlg_water_mgr = dialog.get();
+    dialog->setWindowTitle(tr("Water Set Manager"));
+    dialog->populate_water_manager();
+    if (dialog_gates::current().run_dialog(dialog.get()) == QDialog::Accepted) {
+        batch->sdata->waters = dialog->results();
+        batch->sdata->nwaters = int(batch->sdata->waters.size());
+        accumulate_list_waters();
+        if (!status_reset)
+            statusDriver_reset();
+        // The manager may have changed the waters even when the run status was already clear.
+        modified = true;
+    } else {
+        message_append(QStringLiteral("##  water manager results not saved."));
+    }
+    dlg_water_mgr = nullptr;
+}
+
+void setup::on_pushButton_SUMixing_clicked()
+{
+    if (win_mixing) {
+        if (!win_mixing->isVisible())
+            win_mixing->show();
+        win_mixing->raise();
+    } else {
+        win_mixing = new model_mixing(nullptr);
+        connect(win_mixing, &model_mixing::signal_newWater_added, this, &setup::newWater_added);
+        win_mixing->show();
+    }
+    win_mixing->setup_modelData_mixing(batch);
+    ui->pushButton_SUMixing->setChecked(false);
+}
+
+void setup::on_pushButton_SUTitration_clicked()
+{
+    if (win_mixing) {
+        if (!win_mixing->isVisible())
+            win_mixing->show();
+        win_mixing->raise();
+    } else {
+        win_mixing = new model_mixing(nullptr);
+        connect(win_mixing, &model_mixing::signal_newWater_added, this, &setup::newWater_added);
+        win_mixing->show();
+    }
+    win_mixing->setup_modelData_titration(batch);
+    ui->pushButton_SUTitration->setChecked(false);
+}
+
+// ------------------------------------------------------------------ exports
+
+void setup::function_exportData()
+{
+    if (!batch)
+        return;
+    auto *dialog = new export_data(nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Export Data Manager"));
+    fit_to_platform(dialog);
+    dialog->show();
+    dialog->setup_water(batch, batch->sdata->iwater);
+}
+
+void setup::function_exportSDB()
+{
+    if (!batch)
+        return;
+    auto *window = new export_sdb(nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(tr("SDB Export Manager"));
+    fit_to_platform(window);
+    window->setup_dataSource(batch);
+    window->show();
+}
+
+// ------------------------------------------------------------------ results
+
+void setup::on_pushButton_viewResult_clicked()
+{
+    if (!batch)
+        return;
+    const sim_data *sd = batch->sdata;
+    const int index = sd->iwater;
+    const one_water *water = index >= 0 && index < sd->waters.size() ? sd->waters.at(index) : nullptr;
+    if (!water || !water->results) {
+        dialog_gates::current().inform(this, tr("Navigation menu on View Results"),
+                                       tr("No results are available for review"));
+        return;
+    }
+    if (win_result && win_result_area && !ui->checkBox_newResultWindow->isChecked()) {
+        win_result_area->show();
+        win_result_area->raise();
+    } else {
+        // Closed, not deleted: a kept viewer is shown again by the next View Result.
+        auto *area = new QScrollArea(nullptr);
+        area->resize(screen.result_width(), screen.result_height());
+        win_result = new viewResult_spcn(area);
+        area->setWidget(win_result);
+        area->setWindowTitle(win_result->windowTitle());
+        win_result_area = area;
+        result_windows.append(area);
+        area->show();
+    }
+    const QPoint at = win_result_area->pos();
+    win_result->update_ui_result(batch, index);
+    win_result_area->move(at);
+}
+
+// ------------------------------------------------------------------ chemical-system browsers
+
+void setup::on_pushButton_addElement_clicked()
+{
+    if (!batch)
+        return;
+    auto dialog = std::make_unique<setup_add_element>(batch, db_reader, this);
+    dlg_add_element = dialog.get();
+    dialog->setWindowTitle(tr("Elements Browser"));
+    dialog_gates::current().run_dialog(dialog.get());
+    dlg_add_element = nullptr;
+}
+
+void setup::on_pushButton_addGas_clicked()
+{
+    if (!batch)
+        return;
+    auto dialog = std::make_unique<setup_add_gas>(batch, db_reader, this);
+    dlg_add_gas = dialog.get();
+    dialog->setWindowTitle(tr("Gases Browser"));
+    dialog_gates::current().run_dialog(dialog.get());
+    dlg_add_gas = nullptr;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// A project opened on the set-up page as the main window does it: the project read by the
+// project-file manager, a batch with its own copy of the control set, the cmp database
+// loaded by the reader, then set_simType, settings_read and setup_system.
+//
+// The fixture project (tests/data/setup/calcite.jsdb) holds C, Ca and Cl without H and O,
+// no hydration reaction, one gas and two waters whose names differ only in case and carry
+// markup; variants are made by editing its document before it is read.
+
+#include "copy_struct.h"
+#include "dbreader.h"
+#include "jsdbfile_mgr.h"
+#include "sbatch.h"
+#include "setup.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace setup_fixture {
+
+inline QString cmp_path() { return QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db"); }
+inline QString project_path() { return QStringLiteral(TOVU_TEST_DATA_DIR "/setup/calcite.jsdb"); }
+
+inline QJsonObject project_document()
+{
+    QFile f(project_path());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// Sets one key of a section, as the writer stores scalars: as text.
+inline void set_key(QJsonObject &top, const QString &section, const QString &key, const QJsonValue &value)
+{
+    QJsonObject s = top.value(section).toObject();
+    s.insert(key, value);
+    top.insert(section, s);
+}
+
+// One reader per redox setting for the whole test program: loading cmp takes a while.
+// The page sets in-use and fixed flags on the reader's records, as it does in the program.
+inline dbreader *cmp_reader(sim_data *given)
+{
+    static std::map<std::pair<bool, bool>, std::unique_ptr<dbreader>> readers;
+    const std::pair<bool, bool> key{given->ctrlset->redox, given->ctrlset->dbaccess};
+    auto &slot = readers[key];
+    if (!slot) {
+        slot = std::make_unique<dbreader>();
+        if (given->ctrlset->dbaccess) {
+            if (slot->db_retrieve_data(given) != 0)
+                return nullptr;
+            slot->db_manage_data(given);
+            slot->db_set_solid_multipleRxns();
+        }
+    } else if (given->ctrlset->dbaccess) {
+        slot->db_manage_data(given);
+    }
+    return slot.get();
+}
+
+struct project
+{
+    std::unique_ptr<jsdbfile_mgr> mgr;
+    std::unique_ptr<sbatch> batch;
+    dbreader *reader = nullptr;
+
+    sim_data *sd() const { return batch->sdata; }
+};
+
+// Reads the document into a new manager and a batch, and loads the database for it.
+inline project open_project(const QJsonObject &document, const QString &file = QStringLiteral("calcite.jsdb"))
+{
+    project p;
+    p.mgr = std::make_unique<jsdbfile_mgr>();
+    p.batch = std::make_unique<sbatch>();
+    p.batch->simData_init(p.batch->sdata);
+    p.batch->simData_init(p.mgr->sdata);
+    if (p.mgr->jsdbfile_json_parse(QJsonDocument(document).toJson()))
+        return p;
+    sim_data *sd = p.batch->sdata;
+    sd->file = file;
+    sd->dbtype = p.mgr->sdata->dbtype;
+    sd->ctrlset = sd->adopt(copy_struct().copy_ctrlset(p.mgr->sdata->ctrlset));
+    sd->dbref = cmp_path();
+    p.reader = cmp_reader(sd);
+    return p;
+}
+
+// Binds and loads the project on the page, in the main window's order.
+inline void show_on(setup &page, project &p)
+{
+    page.set_simType(batchSpcn, p.mgr.get(), p.reader, p.batch.get());
+    page.settings_read();
+    page.setup_system();
+}
+
+// Skips the test when the default databases were not built.
+#define SETUP_REQUIRE_CMP()                                                   \
+    do {                                                                      \
+        if (!QFile::exists(setup_fixture::cmp_path()))                        \
+            QSKIP("the cmp database is not built");                           \
+    } while (false)
+
+} // namespace setup_fixture
