@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QVersionNumber>
 
 #include <cmath>
@@ -15,7 +16,10 @@ namespace {
 
 bool allowLocal = false;
 
+// Why a reply was aborted, kept on the reply for its finished handler.
 const char *tooLargeProperty = "tovu_tooLarge";
+const char *timedOutProperty = "tovu_timedOut";
+const char *refusedRedirectProperty = "tovu_refusedRedirect";
 
 QString textOf(const QJsonObject &o, const char *key)
 {
@@ -53,6 +57,7 @@ UpdateManager::~UpdateManager()
 void UpdateManager::setUpdateUrl(const QUrl &url) { urlUpdate = url; }
 void UpdateManager::setNewsUrl(const QUrl &url) { urlNews = url; }
 void UpdateManager::setCurrentVersion(const QString &version) { currentVersion = version; }
+void UpdateManager::setRequestDeadline(int ms) { deadlineMs = ms > 0 ? ms : request_deadline_ms; }
 
 void UpdateManager::setAllowLocalForTesting(bool allow) { allowLocal = allow; }
 
@@ -78,30 +83,51 @@ QNetworkReply *UpdateManager::get(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(transfer_timeout_ms);
-    // Never follow a redirect from https down to plain http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is put to us before a request goes to its address.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = network->get(request);
-    // Drop a reply that announces or delivers more than the cap, before it is buffered whole.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > max_reply_bytes || total > max_reply_bytes) {
-            if (!reply->property(tooLargeProperty).toBool()) {
-                reply->setProperty(tooLargeProperty, true);
-                reply->abort();
-            }
-        }
+    auto abortFor = [reply](const char *reason) {
+        if (reply->isFinished() || reply->property(reason).toBool())
+            return;
+        reply->setProperty(reason, true);
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::redirected, reply, [reply, abortFor](const QUrl &target) {
+        // Only an address we would have fetched ourselves: never from https down to http.
+        const bool downgrade = reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                               && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        if (isAllowedUrl(target) && !downgrade)
+            emit reply->redirectAllowed();
+        else
+            abortFor(refusedRedirectProperty);
     });
+    // Drop a reply that announces or delivers more than the cap, before it is buffered whole.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [abortFor](qint64 received, qint64 total) {
+        if (received > max_reply_bytes || total > max_reply_bytes)
+            abortFor(tooLargeProperty);
+    });
+    // The transfer time-out starts again with every byte; this one does not.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [abortFor] { abortFor(timedOutProperty); });
+    connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(deadlineMs);
     return reply;
 }
 
-bool UpdateManager::takeBody(QNetworkReply *reply, QByteArray &body, QString &failure, const char *tooLarge)
+bool UpdateManager::takeBody(QNetworkReply *reply, QByteArray &body, QString &failure, const char *tooLarge,
+                             const char *timedOut)
 {
     reply->deleteLater();
     if (reply->property(tooLargeProperty).toBool()) {
         failure = QString::fromLatin1(tooLarge);
         return false;
     }
-    // A redirect may only land on an address we would have fetched ourselves.
-    if (!isAllowedUrl(reply->url())) {
+    if (reply->property(timedOutProperty).toBool()) {
+        failure = QString::fromLatin1(timedOut);
+        return false;
+    }
+    if (reply->property(refusedRedirectProperty).toBool()) {
         failure = QStringLiteral("Refused redirected address.");
         return false;
     }
@@ -184,7 +210,7 @@ void UpdateManager::handleUpdateReply(QNetworkReply *reply)
 {
     QByteArray body;
     QString failure;
-    if (!takeBody(reply, body, failure, "Update information too large.")) {
+    if (!takeBody(reply, body, failure, "Update information too large.", "Update check timed out.")) {
         emit updateCheckFailed(failure);
         return;
     }
@@ -216,7 +242,7 @@ void UpdateManager::handleNewsReply(QNetworkReply *reply)
 {
     QByteArray body;
     QString failure;
-    if (!takeBody(reply, body, failure, "News information too large.")) {
+    if (!takeBody(reply, body, failure, "News information too large.", "News check timed out.")) {
         emit newsCheckFailed(failure);
         return;
     }

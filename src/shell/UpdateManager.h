@@ -38,8 +38,10 @@ class UpdateManager : public QObject
 public:
     // Largest reply body taken; a larger one is dropped unread.
     static constexpr qint64 max_reply_bytes = 256 * 1024;
-    // Transfer time-out of each request, in milliseconds.
+    // Transfer time-out of each request, in milliseconds; it starts again with every byte.
     static constexpr int transfer_timeout_ms = 15000;
+    // Time allowed for a whole request from the moment it is sent, however it trickles.
+    static constexpr int request_deadline_ms = 15000;
 
     explicit UpdateManager(QObject *parent = nullptr);
     ~UpdateManager() override;
@@ -47,6 +49,8 @@ public:
     void setUpdateUrl(const QUrl &url);
     void setNewsUrl(const QUrl &url);
     void setCurrentVersion(const QString &version);
+    // Overall deadline of the requests sent from now on, in milliseconds; tests shorten it.
+    void setRequestDeadline(int ms);
 
     // Test builds only: also accept file:// and plain http to 127.0.0.1. Never set by the program.
     static void setAllowLocalForTesting(bool allow);
@@ -75,13 +79,15 @@ signals:
     void applicationIsNewer(const TovuUpdateInfo &info);
 
 private:
-    // Sends a capped, timed GET; null when the address is refused.
+    // Sends a capped GET with a deadline, whose redirects are checked before they are followed.
     QNetworkReply *get(const QUrl &url);
     // Takes the body of a finished reply; false with the failure text when it cannot be used.
-    bool takeBody(QNetworkReply *reply, QByteArray &body, QString &failure, const char *tooLarge);
+    bool takeBody(QNetworkReply *reply, QByteArray &body, QString &failure, const char *tooLarge,
+                  const char *timedOut);
 
     QNetworkAccessManager *network = nullptr;
     QUrl urlUpdate;
     QUrl urlNews;
     QString currentVersion;
+    int deadlineMs = request_deadline_ms;
 };

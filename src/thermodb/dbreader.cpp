@@ -1,5 +1,6 @@
 // Load sequence, patches, solid links and name lookups of the database loader.
-// The table readers are in dbreader_tables.cpp, the sorting in dbreader_sort.cpp.
+// Opening and the one-pass reading are in dbreader_scan.cpp, the table readers in
+// dbreader_tables.cpp, the sorting in dbreader_sort.cpp.
 
 #include "dbreader.h"
 #include "dbreader_private.h"
@@ -7,9 +8,7 @@
 #include "thermo_prop.h"
 
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
 
 #include <algorithm>
 
@@ -47,7 +46,7 @@ dbreader::dbreader()
 
 dbreader::~dbreader()
 {
-    cache.reset();
+    load.reset();
     db = QSqlDatabase();
 }
 
@@ -60,6 +59,7 @@ void dbreader::set_version_notice(db_version_notice *notice)
 
 int dbreader::db_retrieve_data(sim_data *given)
 {
+    problemLines.clear();
     sdata->ctrlset = given->ctrlset;
     const int dbtype = given->dbtype;
     db_essential_prePatch(thermo_data_type(dbtype));
@@ -72,26 +72,26 @@ int dbreader::db_retrieve_data(sim_data *given)
     }
 
     const QString path = given->dbref;
-    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    db.setDatabaseName(path);
-    // SQLite opens an empty name as a private scratch database and any file lazily;
-    // neither is a thermodynamic database, so both count as not opened.
-    bool opened = !path.isEmpty() && db.open();
-    if (opened) {
-        QSqlQuery probe(db);
-        opened = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    }
-    if (!opened) {
+    if (!open_connection(path)) {
         qDebug() << "DD : #### cannot open reference database file [ " << path << " ]";
+        problemLines.append(QStringLiteral("The database file could not be opened: ") + path);
         close_connection();
         return load_cannot_open;
     }
     qDebug() << "DD : dbref [ " << path << " ] successfully opened";
 
-    set_activityCoefficient_EQ3v1996();
-    cache = std::make_unique<dbreader_queries>(db);
-    db_retrieve_fmEQ3v1996();
+    load = std::make_unique<dbreader_load>();
+    if (check_schema()) {
+        set_activityCoefficient_EQ3v1996();
+        read_detail_tables(*load, load.get());
+        db_retrieve_fmEQ3v1996();
+    }
+    // A refused file leaves nothing behind but the pre-patch.
+    if (load->stopped) {
+        close_connection();
+        clear_loaded_lists();
+        return load_cannot_open;
+    }
     db_organize_fmEQ3v1996();
     modify_redox_pair_reactions();
     close_connection();
@@ -103,11 +103,34 @@ int dbreader::db_retrieve_data(sim_data *given)
 void dbreader::close_connection()
 {
     // Every statement on the connection must be gone before it is removed.
-    cache.reset();
+    load.reset();
     if (db.isValid())
         db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
+}
+
+void dbreader::clear_loaded_lists()
+{
+    sim_data *d = sdata;
+    for (QList<one_solute *> *list : {&d->solutes, &d->solutesAll, &d->solutesStd, &d->solutesRedox,
+                                      &d->solutesOrg})
+        list->clear();
+    for (QList<one_rxn *> *list : {&d->rxnsAq, &d->rxnsAqAll, &d->rxnsRedox, &d->rxnsRedoxAll,
+                                   &d->rxnsStd, &d->rxnsOrg, &d->rxnsPair, &d->rxnsSolid,
+                                   &d->rxnsLiquid, &d->rxnsGas, &d->rxnsOrgSolid, &d->redoxRxnsSel})
+        list->clear();
+    for (QList<QString> *list : {&d->namesOrg, &d->namesRedox, &d->namesStd, &d->namesOrgSolid})
+        list->clear();
+    d->elements.clear();
+    d->solids.clear();
+    d->liquids.clear();
+    d->gases.clear();
+    d->redoxpairs.clear();
+    d->redoxgases.clear();
+    d->nelements = d->nsolutes = d->nsolids = d->nliquids = d->ngases = 0;
+    d->nrxnsAq = d->nrxnsSolid = d->nrxnsLiquid = d->nrxnsGas = 0;
+    set_activityCoefficient_EQ3v1996();
 }
 
 int dbreader::db_retrieve_fmEQ3v1996()
@@ -126,6 +149,7 @@ int dbreader::db_retrieve_fmEQ3v1996()
     qDebug() << "DD : db set [ " << sdata->liquids.size() << " ] number of liquids";
     sdata->gases = db_retrieve_gases_fmEQ3v1996();
     qDebug() << "DD : db set [ " << sdata->gases.size() << " ] number of gases";
+    index_species_names();
 
     sdata->rxnsAq = db_retrieve_rxns_fmEQ3v1996(data_species_type::aqueous);
     qDebug() << "DD : db set [ " << sdata->rxnsAq.size() << " ] number of aqueous reactions.";
@@ -158,27 +182,24 @@ int dbreader::verify_versionDatabase()
 {
     QString source, version, format, time, comment;
     {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (query.exec(QStringLiteral("SELECT * FROM INFO"))) {
-            const QSqlRecord rec = query.record();
-            const int cSource = rec.indexOf(QStringLiteral("source"));
-            const int cVersion = rec.indexOf(QStringLiteral("version"));
-            const int cFormat = rec.indexOf(QStringLiteral("format"));
-            const int cTime = rec.indexOf(QStringLiteral("time"));
-            const int cComment = rec.indexOf(QStringLiteral("comment"));
-            while (query.next()) {
-                source = dbrow::text(query, cSource);
-                version = dbrow::text(query, cVersion);
-                format = dbrow::text(query, cFormat);
-                time = dbrow::text(query, cTime);
-                comment = dbrow::text(query, cComment);
+        table_scan s(connection(), load.get(), QStringLiteral("INFO"),
+                     {"source", "version", "format", "time", "comment"}, &problemLines);
+        if (s.ok()) {
+            while (s.next()) {
+                source = s.text(0);
+                version = s.text(1);
+                format = s.text(2);
+                time = s.text(3);
+                comment = s.text(4);
             }
         } else {
             qDebug() << "DD : #### query of INFO data returned error.";
-            qDebug() << "     error message : " << query.lastError().text();
+            qDebug() << "     error message : " << s.error();
         }
     }
+    // A refused file gets no notice.
+    if (load && load->stopped)
+        return 0;
 
     const QString current = gl.version_database();
     if (version != current) {
@@ -304,8 +325,12 @@ double dbreader::get_molWt_cmpd(one_comp_elements *comp)
 
 int dbreader::db_set_solid_multipleRxns()
 {
+    // The positions of every name in one walk, ascending as db_get_solidRxns gives them.
+    QHash<QString, QList<int>> positions;
+    for (qsizetype i = 0; i < sdata->rxnsSolid.size(); ++i)
+        positions[sdata->rxnsSolid.at(i)->name].append(int(i));
     for (one_solid *solid : std::as_const(sdata->solids)) {
-        solid->idrxns = db_get_solidRxns(solid->name);
+        solid->idrxns = positions.value(solid->name);
         solid->nrxns = int(solid->idrxns.size());
     }
     return 0;

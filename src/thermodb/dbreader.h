@@ -12,11 +12,11 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
-class QSqlQuery;
-struct dbreader_queries;
+struct dbreader_load;
 
 // Receives the notice that a database carries another version tag than this program.
 // The core has no dialogs: the shell installs one that shows a message box.
@@ -38,6 +38,10 @@ public:
     static constexpr int assign_unknown_dbtype = 901;
     // Position of a name that no list holds.
     static constexpr int not_found = tovu_not_found;
+    // Bounds of a load, far above the largest shipped database (16 240 rows of eqk,
+    // texts of 48 characters): a file beyond them is not one of ours and is refused.
+    static constexpr int max_table_rows = 250000;
+    static constexpr int max_text_length = 4096;
 
     dbreader();
     ~dbreader();
@@ -54,8 +58,11 @@ public:
     static void set_version_notice(db_version_notice *notice);
 
     // --- load sequence
-    // Loads the database named by given->dbref: 0, 98 (type above 3) or 99 (not opened).
+    // Loads the database named by given->dbref: 0, 98 (type above 3) or 99 (not opened,
+    // or refused: not a database of ours, or beyond the bounds of a load).
     int db_retrieve_data(sim_data *given);
+    // Readable lines on why the last load returned 99; empty after a load that succeeded.
+    const QStringList &problems() const { return problemLines; }
     // Reads every table in the fixed order; always 0.
     int db_retrieve_fmEQ3v1996();
     // Compares the INFO version with ours and sends a notice on a mismatch; always 0.
@@ -110,12 +117,35 @@ public:
     int find_idxDB_rxn(const QString &name, data_species_type type);
 
 private:
+    // Opens the file read-only and immutable, so nothing is ever written beside it.
+    bool open_connection(const QString &path);
     // Closes the connection of a load and removes it from the registry.
     void close_connection();
+    // Refuses a file whose tables are views or computed, or that has none of ours.
+    bool check_schema();
+    // Reads the detail tables and the reaction table once, whole, into `into`; `bounds` is
+    // the load whose limits apply, or null outside a load.
+    void read_detail_tables(dbreader_load &into, dbreader_load *bounds);
+    // The same tables read now, for a reader called outside a load.
+    std::unique_ptr<dbreader_load> read_scratch();
+    // The connection of the load, else the default one.
+    QSqlDatabase connection() const;
+    // Indexes the first species of each name for the readers that follow.
+    void index_species_names();
+    // The first species of that name: through the load's index while loading, else a scan.
+    int first_solute(const QString &name);
+    int first_solid(const QString &name);
+    int first_liquid(const QString &name);
+    int first_gas(const QString &name);
+    // Empties every list a load fills and puts the built-in table back.
+    void clear_loaded_lists();
+    // Records why the load is refused.
+    void refuse(const QString &problem);
 
     std::shared_ptr<sim_data> sdata_owner;
-    // Statements prepared once per load; alive only while the connection is open.
-    std::unique_ptr<dbreader_queries> cache;
+    // The state of the load in progress; alive only while the connection is open.
+    std::unique_ptr<dbreader_load> load;
+    QStringList problemLines;
     global gl;
     allocate_struct alloc;
     Eq36OrganicClassifier classifier;

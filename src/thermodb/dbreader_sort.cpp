@@ -7,6 +7,7 @@
 #include "Eq36RxnParser.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <exception>
 #include <string>
@@ -38,12 +39,30 @@ int dbreader::db_organize_fmEQ3v1996()
     sdata->solutesOrg.clear();
     sdata->solutesStd.clear();
 
+    // The classification depends on the name alone, and the same few names (water, H+)
+    // stand in thousands of reactions: classify each name once.
+    QHash<QString, bool> organicNames;
+    auto organic = [&](const QString &name) {
+        auto it = organicNames.constFind(name);
+        if (it == organicNames.constEnd())
+            it = organicNames.insert(name, verify_solute_organicCmpd(name));
+        return it.value();
+    };
+    // Organic as soon as one name is; the names after it are not looked at.
+    auto organicRxn = [&](const one_rxn *r) {
+        if (!r->composition)
+            return false;
+        for (const QString &name : std::as_const(r->composition->solute))
+            if (organic(name))
+                return true;
+        return false;
+    };
+
     // The parser keeps no state between reactions, so one serves them all.
     const Eq36RxnParser parser;
     const QList<one_rxn *> aqueous = sdata->rxnsAqAll + sdata->rxnsRedoxAll;
     for (one_rxn *r : aqueous) {
-        const QList<QString> names = r->composition ? r->composition->solute : QList<QString>();
-        if (verify_rxn_organicCmpd(names)) {
+        if (organicRxn(r)) {
             r->orgcmpd = true;
             r->type = data_species_type::organic;
             sdata->rxnsOrg.append(r);
@@ -79,7 +98,7 @@ int dbreader::db_organize_fmEQ3v1996()
     }
 
     for (one_solute *s : std::as_const(sdata->solutesAll)) {
-        if (verify_solute_organicCmpd(s->name)) {
+        if (organic(s->name)) {
             s->type = data_species_type::organic;
             sdata->solutesOrg.append(s);
         } else {
@@ -97,8 +116,7 @@ int dbreader::db_organize_fmEQ3v1996()
     sdata->namesOrgSolid.clear();
     for (one_rxn *r : std::as_const(sdata->rxnsSolid)) {
         r->orgcmpd = false;
-        const QList<QString> names = r->composition ? r->composition->solute : QList<QString>();
-        if (verify_rxn_organicCmpd(names)) {
+        if (organicRxn(r)) {
             r->orgcmpd = true;
             r->type = data_species_type::organicsolid;
             sdata->rxnsOrgSolid.append(r);

@@ -1,70 +1,40 @@
-// Table readers, per-name queries and reaction texts of the database loader.
+// Table readers and reaction texts of the database loader.
 
 #include "dbreader.h"
 #include "dbreader_private.h"
 
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
-#include <optional>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
-// Column positions of one result, looked up by name before the first row.
-class columns
-{
-public:
-    explicit columns(const QSqlQuery &q) : rec(q.record()) {}
-    int operator()(const char *name) const { return rec.indexOf(QLatin1String(name)); }
-
-private:
-    QSqlRecord rec;
-};
-
-void log_failure(const char *own, const QSqlQuery &q)
+void log_failure(const char *own, const table_scan &s)
 {
     qDebug() << own;
-    qDebug() << "     error message : " << q.lastError().text();
+    qDebug() << "     error message : " << s.error();
 }
 
-// Runs a whole-table query; false, with the loader's failure lines, when it fails.
-bool select_table(QSqlQuery &q, const QString &sql, const char *failure)
-{
-    q.setForwardOnly(true);
-    if (q.exec(sql))
-        return true;
-    log_failure(failure, q);
-    return false;
-}
-
-// The columns every species table shares.
-struct species_columns
-{
-    explicit species_columns(const columns &col)
-        : id(col("id")), tag(col("tag")), type(col("type")), name(col("name")),
-          formula(col("formula")), std(col("formulaSTD")), molwt(col("mol_wt")),
-          date(col("date")), revised(col("date_revised")), comment(col("comment"))
-    {
-    }
-    int id, tag, type, name, formula, std, molwt, date, revised, comment;
-};
+// The columns every species table shares, in this order at the front of each scan.
+#define TOVU_SPECIES_COLUMNS "id", "tag", "type", "name", "formula", "formulaSTD", "mol_wt", \
+                             "date", "date_revised", "comment"
+constexpr int species_columns = 10;
 
 // Fills the fields every species record shares from the current row.
 template <class T>
-void read_species_row(const QSqlQuery &q, const species_columns &c, global &gl, T *s)
+void read_species_row(const table_scan &s, global &gl, T *r)
 {
-    s->id = dbrow::integer(q, c.id);
-    s->tag = dbrow::integer(q, c.tag);
-    s->type = gl.speciesType_toEnum(dbrow::text(q, c.type));
-    s->name = dbrow::text(q, c.name);
-    s->formula = dbrow::text(q, c.formula);
-    s->formulaSTD = dbrow::text(q, c.std);
-    s->molwt = dbrow::real(q, c.molwt);
-    s->date = dbrow::text(q, c.date);
-    s->date_revised = dbrow::text(q, c.revised);
-    s->comment = dbrow::text(q, c.comment);
+    r->id = s.integer(0);
+    r->tag = s.integer(1);
+    r->type = gl.speciesType_toEnum(s.text(2));
+    r->name = s.text(3);
+    r->formula = s.text(4);
+    r->formulaSTD = s.text(5);
+    r->molwt = s.real(6);
+    r->date = s.text(7);
+    r->date_revised = s.text(8);
+    r->comment = s.text(9);
 }
 
 // Reaction text from parallel lists: reactants (negative coefficients), " = ", products.
@@ -92,70 +62,78 @@ QString build_text(const QList<QString> &names, const QList<double> &stoich)
     return left + QStringLiteral(" = ") + right;
 }
 
-// Positions of the named columns in the result of q; a statement prepared for the whole
-// load keeps them after its first result, since its columns cannot change meanwhile.
-template <std::size_t N>
-std::array<int, N> column_positions(const QSqlQuery &q, std::optional<std::array<int, N>> *kept,
-                                    const char *const (&names)[N])
+template <class T>
+void index_first(const QList<T *> &list, QHash<QString, int> &index)
 {
-    if (kept && *kept)
-        return **kept;
-    const columns col(q);
-    std::array<int, N> positions;
-    for (std::size_t i = 0; i < N; ++i)
-        positions[i] = col(names[i]);
-    if (kept)
-        *kept = positions;
-    return positions;
+    index.clear();
+    index.reserve(list.size());
+    // The first of equal names wins, as with a scan from the start.
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        index.insert(list.at(i)->name, int(i));
 }
 
-// The statement of a load when one is open, else a fresh one on the default connection.
-QSqlQuery &named_query(QSqlQuery *cached, std::optional<QSqlQuery> &local, const char *sql)
+int first_in(const QHash<QString, int> &index, const QString &name)
 {
-    if (cached)
-        return *cached;
-    QSqlQuery &q = local.emplace();
-    q.setForwardOnly(true);
-    q.prepare(QString::fromLatin1(sql));
-    return q;
+    return index.value(name, dbreader::not_found);
 }
 
-void run_control(QSqlQuery *cached, const char *sql)
+// The reaction rows of one pass: its own type and "aux", in table order.
+bool in_pass(const reaction_row &r, const QString &typeText)
 {
-    if (cached) {
-        cached->exec();
-        return;
-    }
-    QSqlQuery q;
-    q.exec(QString::fromLatin1(sql));
+    return r.typeIsText && (r.type == QLatin1String("aux") || r.type == typeText);
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- species index
+
+void dbreader::index_species_names()
+{
+    if (!load)
+        return;
+    index_first(sdata->solutes, load->soluteFirst);
+    index_first(sdata->solids, load->solidFirst);
+    index_first(sdata->liquids, load->liquidFirst);
+    index_first(sdata->gases, load->gasFirst);
+}
+
+int dbreader::first_solute(const QString &name)
+{
+    return load ? first_in(load->soluteFirst, name) : find_idxDB_solute(name);
+}
+int dbreader::first_solid(const QString &name)
+{
+    return load ? first_in(load->solidFirst, name) : find_idxDB_solid(name);
+}
+int dbreader::first_liquid(const QString &name)
+{
+    return load ? first_in(load->liquidFirst, name) : find_idxDB_liquid(name);
+}
+int dbreader::first_gas(const QString &name)
+{
+    return load ? first_in(load->gasFirst, name) : find_idxDB_gas(name);
+}
 
 // ---------------------------------------------------------------- table readers
 
 one_bdot_properties *dbreader::db_retrieve_bdot_EQ3v1996()
 {
     auto *table = sdata->adopt(new one_bdot_properties());
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM bdot"))) {
-        log_failure("DD : #### query of bdot data returned error.", q);
+    table_scan s(connection(), load.get(), QStringLiteral("bdot"),
+                 {"TC", "DHa", "adh", "DHb", "bdh", "DHbdot", "bdot", "ehLogK"}, &problemLines);
+    if (!s.ok()) {
+        log_failure("DD : #### query of bdot data returned error.", s);
         return table;
     }
-    const columns col(q);
-    const int cTC = col("TC"), cDHa = col("DHa"), cAdh = col("adh"), cDHb = col("DHb"),
-              cBdh = col("bdh"), cDHbdot = col("DHbdot"), cBdot = col("bdot"),
-              cEh = col("ehLogK");
-    while (q.next()) {
-        table->TC.append(dbrow::real(q, cTC));
-        table->DHa.append(dbrow::real(q, cDHa));
-        table->adh.append(dbrow::real(q, cAdh));
-        table->DHb.append(dbrow::real(q, cDHb));
-        table->bdh.append(dbrow::real(q, cBdh));
-        table->DHbdot.append(dbrow::real(q, cDHbdot));
-        table->bdot.append(dbrow::real(q, cBdot));
-        table->ehLogK.append(dbrow::real(q, cEh));
+    while (s.next()) {
+        table->TC.append(s.real(0));
+        table->DHa.append(s.real(1));
+        table->adh.append(s.real(2));
+        table->DHb.append(s.real(3));
+        table->bdh.append(s.real(4));
+        table->DHbdot.append(s.real(5));
+        table->bdot.append(s.real(6));
+        table->ehLogK.append(s.real(7));
     }
     return table;
 }
@@ -163,23 +141,20 @@ one_bdot_properties *dbreader::db_retrieve_bdot_EQ3v1996()
 QList<one_element *> dbreader::db_retrieve_elements_fmEQ3v1996()
 {
     QList<one_element *> list;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM elements"))) {
-        log_failure("DD : #### query of elements data returned error.", q);
+    table_scan s(connection(), load.get(), QStringLiteral("elements"),
+                 {"id", "tag", "name", "mol_wt", "basis_id", "basis_name"}, &problemLines);
+    if (!s.ok()) {
+        log_failure("DD : #### query of elements data returned error.", s);
         return list;
     }
-    const columns col(q);
-    const int cId = col("id"), cTag = col("tag"), cName = col("name"), cMolwt = col("mol_wt"),
-              cBasisId = col("basis_id"), cBasis = col("basis_name");
-    while (q.next()) {
+    while (s.next()) {
         auto *e = sdata->make<one_element>();
-        e->id = dbrow::integer(q, cId);
-        e->tag = dbrow::integer(q, cTag);
-        e->symbol = dbrow::text(q, cName);
-        e->molwt = dbrow::real(q, cMolwt);
-        e->basis_id = dbrow::integer(q, cBasisId);
-        e->basis = dbrow::text(q, cBasis);
+        e->id = s.integer(0);
+        e->tag = s.integer(1);
+        e->symbol = s.text(2);
+        e->molwt = s.real(3);
+        e->basis_id = s.integer(4);
+        e->basis = s.text(5);
         list.append(e);
     }
     return list;
@@ -188,19 +163,19 @@ QList<one_element *> dbreader::db_retrieve_elements_fmEQ3v1996()
 QList<one_solute *> dbreader::db_retrieve_solutes_fmEQ3v1996()
 {
     QList<one_solute *> list;
-    QSqlQuery q(db);
-    if (!select_table(q, QStringLiteral("SELECT * FROM solutes"), "DD : #### query of solutes data returned error."))
+    table_scan s(connection(), load.get(), QStringLiteral("solutes"), {TOVU_SPECIES_COLUMNS, "DHazero", "charge"},
+                 &problemLines);
+    if (!s.ok()) {
+        log_failure("DD : #### query of solutes data returned error.", s);
         return list;
-    const columns col(q);
-    const species_columns c(col);
-    const int cDHa = col("DHazero"), cCharge = col("charge");
-    while (q.next()) {
-        one_solute *s = sdata->adopt(alloc.setup_one_solute());
-        read_species_row(q, c, gl, s);
-        s->DHazero = dbrow::real(q, cDHa);
-        s->charge = dbrow::integer(q, cCharge);
-        s->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(s->name));
-        list.append(s);
+    }
+    while (s.next()) {
+        one_solute *r = sdata->adopt(alloc.setup_one_solute());
+        read_species_row(s, gl, r);
+        r->DHazero = s.real(species_columns);
+        r->charge = s.integer(species_columns + 1);
+        r->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(r->name));
+        list.append(r);
     }
     return list;
 }
@@ -208,23 +183,23 @@ QList<one_solute *> dbreader::db_retrieve_solutes_fmEQ3v1996()
 QList<one_solid *> dbreader::db_retrieve_solids_fmEQ3v1996()
 {
     QList<one_solid *> list;
-    QSqlQuery q(db);
-    if (!select_table(q, QStringLiteral("SELECT * FROM solids"), "DD : #### query of solids data returned error."))
+    table_scan s(connection(), load.get(), QStringLiteral("solids"), {TOVU_SPECIES_COLUMNS, "molar_volume"},
+                 &problemLines);
+    if (!s.ok()) {
+        log_failure("DD : #### query of solids data returned error.", s);
         return list;
-    const columns col(q);
-    const species_columns c(col);
-    const int cVolume = col("molar_volume");
-    while (q.next()) {
-        one_solid *s = sdata->adopt(alloc.setup_one_solid());
-        read_species_row(q, c, gl, s);
-        s->molarvolume = dbrow::real(q, cVolume);
-        s->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(s->name));
+    }
+    while (s.next()) {
+        one_solid *r = sdata->adopt(alloc.setup_one_solid());
+        read_species_row(s, gl, r);
+        r->molarvolume = s.real(species_columns);
+        r->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(r->name));
         // 500.0 is the databases' placeholder for an unknown molar volume.
-        if (s->molarvolume > 0 && s->molarvolume != 500.0) {
-            s->densitymass = s->molwt / s->molarvolume;
-            s->densitymolar = 1.0 / s->molarvolume;
+        if (r->molarvolume > 0 && r->molarvolume != 500.0) {
+            r->densitymass = r->molwt / r->molarvolume;
+            r->densitymolar = 1.0 / r->molarvolume;
         }
-        list.append(s);
+        list.append(r);
     }
     return list;
 }
@@ -232,18 +207,18 @@ QList<one_solid *> dbreader::db_retrieve_solids_fmEQ3v1996()
 QList<one_liquid *> dbreader::db_retrieve_liquids_fmEQ3v1996()
 {
     QList<one_liquid *> list;
-    QSqlQuery q(db);
-    if (!select_table(q, QStringLiteral("SELECT * FROM liquids"), "DD : #### query of liquid data returned error."))
+    table_scan s(connection(), load.get(), QStringLiteral("liquids"), {TOVU_SPECIES_COLUMNS, "molar_volume"},
+                 &problemLines);
+    if (!s.ok()) {
+        log_failure("DD : #### query of liquid data returned error.", s);
         return list;
-    const columns col(q);
-    const species_columns c(col);
-    const int cVolume = col("molar_volume");
-    while (q.next()) {
-        one_liquid *l = sdata->adopt(alloc.setup_one_liquid());
-        read_species_row(q, c, gl, l);
-        l->molarvolume = dbrow::real(q, cVolume);
-        l->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(l->name));
-        list.append(l);
+    }
+    while (s.next()) {
+        one_liquid *r = sdata->adopt(alloc.setup_one_liquid());
+        read_species_row(s, gl, r);
+        r->molarvolume = s.real(species_columns);
+        r->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(r->name));
+        list.append(r);
     }
     return list;
 }
@@ -251,17 +226,18 @@ QList<one_liquid *> dbreader::db_retrieve_liquids_fmEQ3v1996()
 QList<one_gas *> dbreader::db_retrieve_gases_fmEQ3v1996()
 {
     QList<one_gas *> list;
-    QSqlQuery q(db);
-    if (!select_table(q, QStringLiteral("SELECT * FROM gases"), "DD : #### query of gases data returned error."))
+    table_scan s(connection(), load.get(), QStringLiteral("gases"), {TOVU_SPECIES_COLUMNS}, &problemLines);
+    if (!s.ok()) {
+        log_failure("DD : #### query of gases data returned error.", s);
         return list;
-    const species_columns c{columns(q)};
-    while (q.next()) {
-        one_gas *g = sdata->adopt(alloc.setup_one_gas());
+    }
+    while (s.next()) {
+        one_gas *r = sdata->adopt(alloc.setup_one_gas());
         // The type text is read, but a gas is a gas whatever it says.
-        read_species_row(q, c, gl, g);
-        g->type = data_species_type::gas;
-        g->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(g->name));
-        list.append(g);
+        read_species_row(s, gl, r);
+        r->type = data_species_type::gas;
+        r->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(r->name));
+        list.append(r);
     }
     return list;
 }
@@ -272,33 +248,28 @@ QList<one_rxn *> dbreader::db_retrieve_rxns_fmEQ3v1996(data_species_type type)
     const QString typeText = type == data_species_type::redox
                                  ? QStringLiteral("redox")
                                  : gl.speciesType_toString(type);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // Rows typed "aux" belong to every pass.
-    q.prepare(QStringLiteral("SELECT * FROM reaction where (type = ?) or (type = ?)"));
-    q.addBindValue(QStringLiteral("aux"));
-    q.addBindValue(typeText);
-    if (!q.exec()) {
+    // Outside a load the table is read for this pass alone.
+    std::unique_ptr<dbreader_load> scratch;
+    const dbreader_load &rows = load ? *load : *(scratch = read_scratch());
+    if (!rows.reactionsRead) {
         qDebug() << "DD : #### query of reactions [ " << gl.speciesType_toString(type)
                  << " ] data returned error.";
-        qDebug() << "     error message : " << q.lastError().text();
+        qDebug() << "     error message : " << rows.reactionsError;
         return list;
     }
-    const columns col(q);
-    const int cId = col("id"), cTag = col("tag"), cType = col("type"), cName = col("name"),
-              cFormula = col("formula"), cStd = col("formulaSTD"), cDate = col("date"),
-              cRevised = col("date_revised"), cComment = col("comment");
-    while (q.next()) {
+    for (const reaction_row &row : rows.reactions) {
+        if (!in_pass(row, typeText))
+            continue;
         one_rxn *r = sdata->adopt(alloc.setup_one_rxn());
-        r->id = dbrow::integer(q, cId);
-        r->tag = dbrow::integer(q, cTag);
-        r->type = gl.speciesType_toEnum(dbrow::text(q, cType));
-        r->name = dbrow::text(q, cName);
-        r->formula = dbrow::text(q, cFormula);
-        r->formulaSTD = dbrow::text(q, cStd);
-        r->date = dbrow::text(q, cDate);
-        r->date_revised = dbrow::text(q, cRevised);
-        r->comment = dbrow::text(q, cComment);
+        r->id = row.id;
+        r->tag = row.tag;
+        r->type = gl.speciesType_toEnum(row.type);
+        r->name = row.name;
+        r->formula = row.formula;
+        r->formulaSTD = row.formulaSTD;
+        r->date = row.date;
+        r->date_revised = row.date_revised;
+        r->comment = row.comment;
         r->listtype = type;
 
         // Link the species the reaction forms: same name, list of the pass.
@@ -311,19 +282,19 @@ QList<one_rxn *> dbreader::db_retrieve_rxns_fmEQ3v1996(data_species_type type)
         switch (type) {
         case data_species_type::redox:
         case data_species_type::aqueous:
-            if ((idx = find_idxDB_solute(r->name)) >= 0)
+            if ((idx = first_solute(r->name)) >= 0)
                 link(sdata->solutes.at(idx));
             break;
         case data_species_type::solid:
-            if ((idx = find_idxDB_solid(r->name)) >= 0)
+            if ((idx = first_solid(r->name)) >= 0)
                 link(sdata->solids.at(idx));
             break;
         case data_species_type::liquid:
-            if ((idx = find_idxDB_liquid(r->name)) >= 0)
+            if ((idx = first_liquid(r->name)) >= 0)
                 link(sdata->liquids.at(idx));
             break;
         case data_species_type::gas:
-            if ((idx = find_idxDB_gas(r->name)) >= 0)
+            if ((idx = first_gas(r->name)) >= 0)
                 link(sdata->gases.at(idx));
             break;
         default:
@@ -339,59 +310,53 @@ QList<one_rxn *> dbreader::db_retrieve_rxns_fmEQ3v1996(data_species_type type)
     }
     return list;
 }
-
 void dbreader::db_retrieva_thermodata_fmEQ3v1996()
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM thermodata"))) {
-        log_failure("DD : #### query of thermodynamic data returned error.", q);
+    table_scan s(connection(), load.get(), QStringLiteral("thermodata"),
+                 {"id", "tag", "type", "name", "id_species", "gibbsFm", "unitGFm", "enthalpyFm",
+                  "unitHFm", "entropyFm", "unitSFm", "date", "date_revised", "comment"},
+                 &problemLines);
+    if (!s.ok()) {
+        log_failure("DD : #### query of thermodynamic data returned error.", s);
         return;
     }
-    const columns col(q);
-    const int cId = col("id"), cTag = col("tag"), cType = col("type"), cName = col("name"),
-              cIdSpecies = col("id_species"), cG = col("gibbsFm"), cUnitG = col("unitGFm"),
-              cH = col("enthalpyFm"), cUnitH = col("unitHFm"), cS = col("entropyFm"),
-              cUnitS = col("unitSFm"), cDate = col("date"), cRevised = col("date_revised"),
-              cComment = col("comment");
-    while (q.next()) {
+    while (s.next()) {
         auto t = std::make_unique<one_thermoData>();
-        t->id = dbrow::integer(q, cId);
-        t->tag = dbrow::integer(q, cTag);
-        t->type = gl.speciesType_toEnum(dbrow::text(q, cType));
-        t->name = dbrow::text(q, cName);
-        t->id_species = dbrow::integer(q, cIdSpecies);
-        t->gibbsFm = dbrow::real(q, cG);
-        t->unitGFm = dbrow::text(q, cUnitG);
-        t->enthalpyFm = dbrow::real(q, cH);
-        t->unitHFm = dbrow::text(q, cUnitH);
-        t->entropyFm = dbrow::real(q, cS);
-        t->unitSFm = dbrow::text(q, cUnitS);
-        t->date = dbrow::text(q, cDate);
-        t->date_revised = dbrow::text(q, cRevised);
-        t->comment = dbrow::text(q, cComment);
+        t->id = s.integer(0);
+        t->tag = s.integer(1);
+        t->type = gl.speciesType_toEnum(s.text(2));
+        t->name = s.text(3);
+        t->id_species = s.integer(4);
+        t->gibbsFm = s.real(5);
+        t->unitGFm = s.text(6);
+        t->enthalpyFm = s.real(7);
+        t->unitHFm = s.text(8);
+        t->entropyFm = s.real(9);
+        t->unitSFm = s.text(10);
+        t->date = s.text(11);
+        t->date_revised = s.text(12);
+        t->comment = s.text(13);
 
         // Attach to the first species of that name in the list of its type.
-        const int type = t->type;
         int idx = not_found;
         one_thermoData **slot = nullptr;
-        switch (type) {
+        switch (t->type) {
         case data_species_type::basis:
         case data_species_type::redox:
         case data_species_type::aqueous:
-            if ((idx = find_idxSD_solute(t->name)) >= 0)
+            if ((idx = first_solute(t->name)) >= 0)
                 slot = &sdata->solutes.at(idx)->thermo;
             break;
         case data_species_type::solid:
-            if ((idx = find_idxDB_solid(t->name)) >= 0)
+            if ((idx = first_solid(t->name)) >= 0)
                 slot = &sdata->solids.at(idx)->thermo;
             break;
         case data_species_type::liquid:
-            if ((idx = find_idxSD_liquid(t->name)) >= 0)
+            if ((idx = first_liquid(t->name)) >= 0)
                 slot = &sdata->liquids.at(idx)->thermo;
             break;
         case data_species_type::gas:
-            if ((idx = find_idxSD_gas(t->name)) >= 0)
+            if ((idx = first_gas(t->name)) >= 0)
                 slot = &sdata->gases.at(idx)->thermo;
             break;
         default:
@@ -405,98 +370,6 @@ void dbreader::db_retrieva_thermodata_fmEQ3v1996()
         }
         *slot = sdata->adopt(t.release());
     }
-}
-
-// ---------------------------------------------------------------- per-name queries
-
-one_comp_elements *dbreader::db_comp_elements_fmEQ3v1996(const QString &name)
-{
-    auto *comp = new one_comp_elements();
-    std::optional<QSqlQuery> local;
-    QSqlQuery &q = named_query(cache ? &cache->comp : nullptr, local,
-                               "SELECT * FROM comp_elements WHERE name = ?");
-    q.bindValue(0, name);
-    if (!q.exec()) {
-        qDebug() << "DD : #### query of elemental composition data returned error.";
-        return comp;
-    }
-    const auto [cElement, cId, cStoich] = column_positions(
-        q, cache ? &cache->compColumns : nullptr, {"element", "element_id", "stoich"});
-    while (q.next()) {
-        comp->element.append(dbrow::text(q, cElement));
-        comp->element_id.append(dbrow::integer(q, cId));
-        comp->stoich.append(dbrow::real(q, cStoich));
-    }
-    q.finish();
-    comp->count = int(comp->element.size());
-    return comp;
-}
-
-one_comp_solutes *dbreader::db_comp_solutes_fmEQ3v1996(const QString &name)
-{
-    auto *comp = new one_comp_solutes();
-    run_control(cache ? &cache->begin : nullptr, "BEGIN TRANSACTION");
-    {
-        std::optional<QSqlQuery> local;
-        QSqlQuery &q = named_query(cache ? &cache->stoich : nullptr, local,
-                                   "SELECT * FROM rxn_stoich WHERE name = ?");
-        q.bindValue(0, name);
-        if (q.exec()) {
-            const auto [cSolute, cStd, cId, cStoich] =
-                column_positions(q, cache ? &cache->stoichColumns : nullptr,
-                                 {"solute", "formulaSTD", "solute_id", "stoich"});
-            while (q.next()) {
-                comp->solute.append(dbrow::text(q, cSolute));
-                comp->formulaSTD.append(dbrow::text(q, cStd));
-                comp->solute_id.append(dbrow::integer(q, cId));
-                comp->stoich.append(dbrow::real(q, cStoich));
-            }
-            q.finish();
-        } else {
-            qDebug() << "DD : #### query of solute stoichiometric composition data returned error.";
-        }
-    }
-    comp->count = int(comp->solute.size());
-    run_control(cache ? &cache->end : nullptr, "END TRANSACTION");
-    return comp;
-}
-
-one_rxn_eqk *dbreader::db_rxn_eqk_fmEQ3v1996(const QString &name)
-{
-    auto *eqk = new one_rxn_eqk();
-    run_control(cache ? &cache->begin : nullptr, "BEGIN TRANSACTION");
-    {
-        std::optional<QSqlQuery> local;
-        QSqlQuery &q = named_query(cache ? &cache->eqk : nullptr, local,
-                                   "SELECT * FROM eqk WHERE name = ?");
-        q.bindValue(0, name);
-        if (q.exec()) {
-            const auto [cId, cTag, cEqn, cOrder, cCoeff, cQuot, cLog, cTC] = column_positions(
-                q, cache ? &cache->eqkColumns : nullptr,
-                {"id", "tag", "type_eqn", "order_idx", "coeff", "quotient", "eqkLog10",
-                 "temperature"});
-            bool first = true;
-            while (q.next()) {
-                if (first) {
-                    eqk->id = dbrow::integer(q, cId);
-                    eqk->tag = dbrow::integer(q, cTag);
-                    eqk->type_eqn = gl.eqkType_toEnum(dbrow::text(q, cEqn));
-                    first = false;
-                }
-                eqk->order_idx.append(dbrow::integer(q, cOrder));
-                eqk->coeff.append(dbrow::real(q, cCoeff));
-                eqk->quotient.append(dbrow::real(q, cQuot));
-                eqk->eqkLog10.append(dbrow::real(q, cLog));
-                eqk->temperature.append(dbrow::real(q, cTC));
-            }
-            q.finish();
-            eqk->count = int(eqk->coeff.size());
-        } else {
-            qDebug() << "DD : #### query of log K data returned error.";
-        }
-    }
-    run_control(cache ? &cache->end : nullptr, "END TRANSACTION");
-    return eqk;
 }
 
 // ---------------------------------------------------------------- reaction texts
@@ -537,12 +410,12 @@ QList<QString> dbreader::rxn_compile_list_elements(one_comp_solutes *comp)
         return elements;
     for (const QString &name : std::as_const(comp->solute)) {
         one_comp_elements *species = nullptr;
-        int idx = find_idxDB_solute(name);
+        int idx = first_solute(name);
         if (idx >= 0) {
             species = sdata->solutes.at(idx)->composition;
-        } else if ((idx = find_idxDB_liquid(name)) >= 0) {
+        } else if ((idx = first_liquid(name)) >= 0) {
             species = sdata->liquids.at(idx)->composition;
-        } else if ((idx = find_idxDB_gas(name)) >= 0) {
+        } else if ((idx = first_gas(name)) >= 0) {
             species = sdata->gases.at(idx)->composition;
         } else {
             qDebug() << "DD : ####  solute [ " << name << " ] not found in the database";

@@ -95,6 +95,29 @@ private slots:
         QCOMPARE(account_store::needsRehash(stored), rehash);
     }
 
+    // Only the form is read here: deriving a million rounds would only slow the test.
+    void work_factor_bound_data()
+    {
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<bool>("recognised");
+        QTest::newRow("the default") << account_store::pbkdf2_iterations << true;
+        QTest::newRow("ten times the default") << 10 * account_store::pbkdf2_iterations << true;
+        QTest::newRow("one round more") << 10 * account_store::pbkdf2_iterations + 1 << false;
+        QTest::newRow("a hundred times the default") << 100 * account_store::pbkdf2_iterations << false;
+    }
+    void work_factor_bound()
+    {
+        QFETCH(int, iterations);
+        QFETCH(bool, recognised);
+        const QString stored = QStringLiteral("pbkdf2-sha256$%1$73616c74$"
+                                              "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b")
+                                   .arg(iterations);
+        QCOMPARE(account_store::needsRehash(stored), !recognised);
+        // A refused form never matches, and answers at once.
+        if (!recognised)
+            QVERIFY(!account_store::verifyPassword("password", stored));
+    }
+
     void answers_data()
     {
         QTest::addColumn<QString>("stored");

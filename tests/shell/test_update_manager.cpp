@@ -188,6 +188,77 @@ private slots:
         QCOMPARE(gotCodes, timecodes);
     }
 
+    // A server that sends a byte now and then keeps the transfer time-out from ever firing;
+    // the deadline counts from the request.
+    void deadline_against_a_trickling_server_data()
+    {
+        QTest::addColumn<bool>("news");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("update") << false << "Update check timed out.";
+        QTest::newRow("news") << true << "News check timed out.";
+    }
+    void deadline_against_a_trickling_server()
+    {
+        QFETCH(bool, news);
+        QFETCH(QString, failure);
+        local_http_server server;
+        server.body = "{\"version\": \"1.0.4\", \"newsitems\": [], \"pad\": \"" + QByteArray(100, 'x') + "\"}";
+        server.trickle_ms = 100; // the whole body would take more than 12 s
+        UpdateManager manager;
+        manager.setCurrentVersion("1.0.3");
+        manager.setRequestDeadline(1000);
+        QSignalSpy failed(&manager, news ? &UpdateManager::newsCheckFailed : &UpdateManager::updateCheckFailed);
+        if (news) {
+            manager.setNewsUrl(server.url("/tovueq-news.json"));
+            manager.checkForNews();
+        } else {
+            manager.setUpdateUrl(server.url());
+            manager.checkForUpdates();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+        QCOMPARE(failed.at(0).at(0).toString(), failure);
+        QVERIFY(server.bytes_sent > 0);
+        QVERIFY(server.bytes_sent < server.body.size());
+    }
+
+    // A redirect is put to the address rules before any request goes to its target.
+    void redirects_checked_before_followed_data()
+    {
+        QTest::addColumn<QString>("target"); // %1 stands for the second server's port
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("failure"); // empty: not compared
+        QTest::addColumn<int>("followed");
+        QTest::newRow("to another host") << "http://localhost:%1/tovueq-update.json" << QStringList{"failed"}
+                                         << "Refused redirected address." << 0;
+        // The HTTP client itself will not redirect to a scheme it cannot fetch.
+        QTest::newRow("to another scheme") << "ftp://127.0.0.1:%1/tovueq-update.json" << QStringList{"failed"}
+                                           << QString() << 0;
+        QTest::newRow("to an allowed address") << "http://127.0.0.1:%1/tovueq-update.json"
+                                               << QStringList{"finished", "available"} << QString() << 1;
+    }
+    void redirects_checked_before_followed()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, failure);
+        QFETCH(int, followed);
+        local_http_server landing;
+        landing.body = "{\"version\": \"1.0.4\"}";
+        local_http_server first;
+        first.status = "302 Found";
+        first.location = target.arg(landing.serverPort()).toLatin1();
+        UpdateManager manager;
+        manager.setCurrentVersion("1.0.3");
+        manager.setUpdateUrl(first.url());
+        outcome out;
+        runUpdate(manager, out);
+        QCOMPARE(out.signalsSeen, expected);
+        if (!failure.isEmpty())
+            QCOMPARE(out.failure, failure);
+        QCOMPARE(first.connections, 1);
+        QCOMPARE(landing.connections, followed);
+    }
+
     void news_not_json()
     {
         local_http_server server;

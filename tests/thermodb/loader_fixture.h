@@ -39,7 +39,8 @@ inline bool exec(QSqlDatabase &db, const QString &sql, const QVariantList &value
 }
 
 // Writes the database to path; `changes` are statements run afterwards to make a variant
-// (drop a table or a column, change the version...). Returns an empty text or the error.
+// (drop a table or a column, change the version, a view in place of a table...).
+// Returns an empty text or the error.
 inline QString build(const QString &path, const QStringList &changes = {})
 {
     QString error;
@@ -52,6 +53,8 @@ inline QString build(const QString &path, const QStringList &changes = {})
         auto run = [&](const QString &sql, const QVariantList &values = {}) {
             return error.isEmpty() && exec(db, sql, values, &error);
         };
+        // One transaction: a commit per row would make every build wait on the disk.
+        run("BEGIN");
 
         run("CREATE TABLE INFO (id INTEGER PRIMARY KEY, source TEXT, version TEXT, format TEXT,"
             " time TEXT, comment TEXT)");
@@ -239,6 +242,8 @@ inline QString build(const QString &path, const QStringList &changes = {})
         thermo("gas", "H2O", -1.0);        // a solute's name, but no gas has it
         thermo("mineral", "Halite", -2.0); // no species type of that name
 
+        run("COMMIT");
+        // Outside the transaction: some changes (the journal mode) cannot run inside one.
         for (const QString &sql : changes)
             run(sql);
         db.close();

@@ -3,12 +3,14 @@
 
 #include "tovu_test.h"
 
+#include "loader_dump.h"
 #include "loader_fixture.h"
 
 #include "data_patches.h"
 #include "dbreader.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -36,6 +38,25 @@ T *named(const QList<T *> &list, const QString &name)
         if (r->name == name)
             return r;
     return nullptr;
+}
+
+// SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// Every file of a folder with its size and digest.
+QStringList folder_state(const QString &folder)
+{
+    QStringList state;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &f : files)
+        state.append(f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ')
+                     + QString::fromLatin1(digest(f.filePath()).toHex()));
+    return state;
 }
 
 template <class T>
@@ -109,6 +130,12 @@ private slots:
         QTest::newRow("missing file") << "absent.db" << 0 << 99;
         QTest::newRow("empty path") << "" << 0 << 99;
         QTest::newRow("text file") << "text" << 0 << 99;
+        // SQLite opens an empty file as an empty database.
+        QTest::newRow("0 bytes") << "empty" << 0 << 99;
+        QTest::newRow("no table of ours") << "foreign" << 0 << 99;
+        QTest::newRow("INFO alone") << "info only" << 0 << 99;
+        // The file is opened by address: blanks, '#', '?' and '%' must not end its path.
+        QTest::newRow("odd characters in the path") << "odd path" << 0 << 0;
     }
     void returnCodes()
     {
@@ -119,31 +146,50 @@ private slots:
         if (file == QLatin1String("fixture")) {
             path = dir.filePath(QStringLiteral("codes-%1.db").arg(QTest::currentDataTag()));
             QCOMPARE(loader_fixture::build(path), QString());
+        } else if (file == QLatin1String("odd path")) {
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("a b#c?d%41")));
+            path = dir.filePath(QStringLiteral("a b#c?d%41/x?y.db"));
+            QCOMPARE(loader_fixture::build(path), QString());
         } else if (file == QLatin1String("text")) {
             path = dir.filePath(QStringLiteral("notes.txt"));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("this is not a database\n");
-        }
-        auto digest = [&path] {
+        } else if (file == QLatin1String("empty")) {
+            path = dir.filePath(QStringLiteral("empty.db"));
             QFile f(path);
-            return f.open(QIODevice::ReadOnly)
-                       ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                       : QByteArray();
-        };
-        const QByteArray before = digest();
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (file == QLatin1String("foreign") || file == QLatin1String("info only")) {
+            path = dir.filePath(file + QStringLiteral(".db"));
+            QString error;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                const QString sql = file == QLatin1String("foreign")
+                                        ? QStringLiteral("CREATE TABLE notes (id INTEGER, text TEXT)")
+                                        : QStringLiteral("CREATE TABLE INFO (version TEXT)");
+                loader_fixture::exec(db, sql, {}, &error);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+            QCOMPARE(error, QString());
+        }
+        const QByteArray before = digest(path);
         sim_data given;
         given.dbtype = dbtype;
         given.dbref = path;
         given.ctrlset = &ctrl;
         dbreader reader;
         QCOMPARE(reader.db_retrieve_data(&given), code);
-        QCOMPARE(digest(), before); // opened read-only, never written
+        QCOMPARE(digest(path), before); // opened read-only, never written
 
         // The default connection is gone after every load.
         QVERIFY(!QSqlDatabase::contains(default_connection));
         QCOMPARE(reader.sdata->ctrlset, &ctrl);
         QCOMPARE(reader.sdata->nameOHrxn, QStringLiteral("OH-"));
+        // A refused file says why, for the page that shows it.
+        QCOMPARE(reader.problems().isEmpty(), code != 99);
         if (code == 0) {
             QVERIFY(!reader.sdata->elements.isEmpty());
             QCOMPARE(reader.sdata->bdot->TC, (QList<double>{0.01, 25.0, 60.0}));
@@ -225,6 +271,124 @@ private slots:
         QVERIFY(reader->sdata->elements.first() != first); // fresh records
         QCOMPARE(reader->sdata->elements.size(), 9);
         QVERIFY(!QSqlDatabase::contains(default_connection));
+    }
+
+
+    // --- hostile files: refused before anything is read
+
+    void refusedDatabases_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("eqk a view")
+            << QStringList{"ALTER TABLE eqk RENAME TO eqk_rows", "CREATE VIEW eqk AS SELECT * FROM eqk_rows"}
+            << "\"eqk\" is a view";
+        // Before the check this one never returned.
+        QTest::newRow("reaction a recursive view")
+            << QStringList{"DROP TABLE reaction",
+                           "CREATE VIEW reaction AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                           " SELECT i + 1 FROM n) SELECT i AS id, 'aqueous' AS type, 'R' || i AS name FROM n"}
+            << "\"reaction\" is a view";
+        QTest::newRow("INFO a view") << QStringList{"DROP TABLE INFO",
+                                                    "CREATE VIEW INFO AS SELECT 'vdb.1.0.3' AS version"}
+                                     << "\"INFO\" is a view";
+        // SQLite finds a table whatever the case of its name.
+        QTest::newRow("a view named in capitals")
+            << QStringList{"ALTER TABLE solids RENAME TO solid_rows", "CREATE VIEW SOLIDS AS SELECT * FROM solid_rows"}
+            << "\"SOLIDS\" is a view";
+        QTest::newRow("a virtual table") << QStringList{"DROP TABLE liquids",
+                                                        "CREATE VIRTUAL TABLE liquids USING fts5(name, formula)"}
+                                         << "\"liquids\" is not a plain table";
+        QTest::newRow("a computed column")
+            << QStringList{"ALTER TABLE liquids DROP COLUMN comment",
+                           "ALTER TABLE liquids ADD COLUMN comment TEXT GENERATED ALWAYS AS"
+                           " (printf('%.*c', 100000000, 'x')) VIRTUAL"}
+            << "\"liquids\" has computed columns";
+        QTest::newRow("a text beyond the bound")
+            << QStringList{QStringLiteral("UPDATE solutes SET comment = printf('%.*c', %1, 'x') WHERE name = 'Cl-'")
+                               .arg(dbreader::max_text_length + 1)}
+            << "table \"solutes\" is longer than";
+        QTest::newRow("more rows than the bound")
+            << QStringList{QStringLiteral("INSERT INTO comp_elements (name, element, stoich) WITH RECURSIVE"
+                                          " n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                          " SELECT 'filler', 'H', 1 FROM n")
+                               .arg(dbreader::max_table_rows)}
+            << "table \"comp_elements\" holds more than";
+    }
+    void refusedDatabases()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, problem);
+        // A reader that loaded a good file before: the refusal must not leave that load behind.
+        auto reader = load();
+        QVERIFY(!reader->sdata->elements.isEmpty());
+
+        const QString path = dir.filePath(QStringLiteral("refused-%1.db").arg(QTest::currentDataTag()));
+        QCOMPARE(loader_fixture::build(path, changes), QString());
+        const QByteArray before = digest(path);
+        sim_data given;
+        given.dbref = path;
+        given.ctrlset = &ctrl;
+        QCOMPARE(reader->db_retrieve_data(&given), 99);
+        QVERIFY2(reader->problems().join('\n').contains(problem), qPrintable(reader->problems().join('\n')));
+        QCOMPARE(digest(path), before);
+        QVERIFY(!QSqlDatabase::contains(default_connection));
+
+        const sim_data *d = reader->sdata;
+        QVERIFY(d->elements.isEmpty() && d->solutesAll.isEmpty() && d->solutes.isEmpty());
+        QVERIFY(d->rxnsAqAll.isEmpty() && d->rxnsAq.isEmpty() && d->rxnsStd.isEmpty());
+        QVERIFY(d->rxnsSolid.isEmpty() && d->solids.isEmpty() && d->gases.isEmpty());
+        QCOMPARE(d->nrxnsAq, 0);
+        QCOMPARE(d->bdot->TC.size(), 8); // the built-in table
+        QCOMPARE(d->nameH2O, QStringLiteral("H2O"));
+    }
+
+    // Nothing may appear beside a reference database while it is read: no "-wal", "-shm"
+    // or journal, whatever its journal mode.
+    void nothingWrittenBeside_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("rollback journal") << QStringList() << false;
+        QTest::newRow("WAL mode") << QStringList{"PRAGMA journal_mode=WAL"} << true;
+        QTest::newRow("a trigger") << QStringList{"CREATE TRIGGER log_solutes AFTER UPDATE ON solutes"
+                                                  " BEGIN INSERT INTO INFO (version) VALUES ('x'); END"}
+                                   << false;
+    }
+    void nothingWrittenBeside()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(bool, wal);
+        const QString folder = dir.filePath(QStringLiteral("beside-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/reference.db");
+        QCOMPARE(loader_fixture::build(path, changes), QString());
+        // Bytes 18 and 19 of the header are 2 in WAL mode.
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.read(20).at(18) == 2, wal);
+        }
+        const QStringList before = folder_state(folder);
+        QCOMPARE(before.size(), 1);
+
+        sim_data given;
+        given.dbref = path;
+        given.ctrlset = &ctrl;
+        dbreader reader;
+        QCOMPARE(reader.db_retrieve_data(&given), 0);
+        QCOMPARE(reader.sdata->elements.size(), 9);
+        QCOMPARE(reader.sdata->solutesAll.size(), 16);
+        QCOMPARE(folder_state(folder), before);
+    }
+
+    // The load reads each table once, so indexes change nothing of what it reads.
+    void indexesChangeNothing()
+    {
+        auto indexed = load();
+        const QString withIndexes = loader_dump::dump(*indexed->sdata);
+        auto bare = load({"DROP INDEX comp_name", "DROP INDEX stoich_name", "DROP INDEX eqk_name"});
+        QCOMPARE(loader_dump::dump(*bare->sdata), withIndexes);
     }
 
     // --- table readers and patches

@@ -13,8 +13,9 @@ namespace {
 
 const QString scheme = QStringLiteral("pbkdf2-sha256");
 constexpr int hash_bytes = 32;
-// A stored work factor beyond this is damage, not a digest: checking it would hang sign-in.
-constexpr int most_iterations = 100 * account_store::pbkdf2_iterations;
+// A stored work factor beyond this is damage, not a digest: checking it would stall sign-in
+// for seconds. Ten times the default still checks in about a second.
+constexpr int most_iterations = 10 * account_store::pbkdf2_iterations;
 int work_factor = account_store::pbkdf2_iterations;
 
 QByteArray derive(const QString &text, const QByteArray &salt, int iterations)
