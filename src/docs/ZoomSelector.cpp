@@ -7,6 +7,10 @@
 ZoomSelector::ZoomSelector(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
+    // Typed text is taken as it stands: no inline completion ("1" is not "12%"), and the list
+    // keeps its thirteen entries.
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
     for (const char *item : {"Fit Width", "Fit Page", "12%", "25%", "33%", "50%", "66%", "75%", "100%",
                              "125%", "150%", "200%", "400%"})
         addItem(tr(item));
@@ -41,7 +45,11 @@ void ZoomSelector::onCurrentTextChanged(const QString &text)
     } else if (text == QLatin1String("Fit Page")) {
         emit zoomModeChanged(QPdfView::ZoomMode::FitInView);
     } else {
+        // Zero or less would leave the view without a page to show: such a text is ignored.
+        const qreal factor = factor_of(text);
+        if (factor <= 0)
+            return;
         emit zoomModeChanged(QPdfView::ZoomMode::Custom);
-        emit zoomFactorChanged(factor_of(text));
+        emit zoomFactorChanged(factor);
     }
 }

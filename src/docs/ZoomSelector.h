@@ -1,6 +1,7 @@
 #pragma once
 // The guide viewer's zoom box: an editable list of fit modes and percentages. Every change of
-// its text (a choice, each keystroke, a text set by setZoomFactor) is applied at once.
+// its text (a choice, each keystroke, a text set by setZoomFactor) is applied at once; a
+// percentage of zero or less is ignored.
 
 #include <QComboBox>
 #include <QPdfView>

@@ -75,6 +75,7 @@ pdfWindow::pdfWindow(QMainWindow *parent)
     auto *findShortcut = new QShortcut(QKeySequence::Find, this);
     findShortcut->setContext(Qt::WindowShortcut);
     connect(findShortcut, &QShortcut::activated, this, [this] { findField->setFocus(Qt::ShortcutFocusReason); });
+    findField->setObjectName(QStringLiteral("lineEdit_find"));
     findField->setPlaceholderText(tr("Find in document"));
     findField->setMaximumWidth(400);
     connect(findField, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -103,7 +104,14 @@ pdfWindow::pdfWindow(QMainWindow *parent)
     zoomSelector->setToolTip(tr("Zoom factor"));
 }
 
-pdfWindow::~pdfWindow() { delete ui; }
+pdfWindow::~pdfWindow()
+{
+    // The children outlive this body, and the closing document still moves the view and the
+    // page selector: their signals must not reach a window that is half gone.
+    disconnect(pageSelector, nullptr, this, nullptr);
+    disconnect(ui->searchResultsView->selectionModel(), nullptr, this, nullptr);
+    delete ui;
+}
 
 void pdfWindow::set_icons()
 {
