@@ -57,15 +57,18 @@ class test_pdf_window : public QObject
         QVERIFY(part<QPdfView>(w)->document()->pageCount() > 5);
     }
 
-    // The search model goes through the pages in the background: wait until its count settles.
+    // The search model goes through the pages in the background and says nothing when it is
+    // done: wait until its count has held for over a second.
     static int settled_count(QAbstractItemModel *hits)
     {
         int last = -1;
-        for (int i = 0; i < 60 && hits->rowCount() != last; ++i) {
-            last = hits->rowCount();
+        for (int i = 0, stable = 0; i < 200 && stable < 8; ++i) {
             QTest::qWait(150);
+            const int now = hits->rowCount();
+            stable = now == last ? stable + 1 : 0;
+            last = now;
         }
-        return hits->rowCount();
+        return last;
     }
 
     static QPdfPageNavigator *navigator(pdfWindow &w) { return part<QPdfView>(w)->pageNavigator(); }
