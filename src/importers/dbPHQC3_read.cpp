@@ -180,10 +180,8 @@ int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
     int status = read_end_species;
     int segment = 0;
     bool advance = false;
-    // The first entry keeps its first line as read.
+    bool first = true; // the first entry keeps its first line as read
     QList<QString> pending;
-    if (!stream->atEnd())
-        pending.append(stream->readLine());
 
     auto dispatch = [&]() {
         if (!pending.isEmpty()) {
@@ -225,7 +223,8 @@ int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
                 pending.append(resetALine(option));
         } else {
             dispatch();
-            pending = {resetALine(t)};
+            pending = {first ? line : resetALine(t)};
+            first = false;
         }
     }
     if (status != read_ok)
@@ -249,9 +248,8 @@ int dbPHQC3_read::fmPHQC3_phases(QTextStream *stream)
     int status = read_end_phases;
     int segment = 0;
     bool advance = false;
+    bool first = true; // the first entry keeps its first line as read
     QList<QString> pending;
-    if (!stream->atEnd())
-        pending.append(stream->readLine());
 
     auto dispatch = [&]() {
         if (!pending.isEmpty()) {
@@ -295,7 +293,8 @@ int dbPHQC3_read::fmPHQC3_phases(QTextStream *stream)
                 pending.append(resetALine(option));
         } else {
             dispatch();
-            pending = {resetALine(t)};
+            pending = {first ? line : resetALine(t)};
+            first = false;
         }
     }
     if (status != read_ok)

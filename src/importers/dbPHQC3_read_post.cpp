@@ -134,7 +134,8 @@ void dbPHQC3_read::reset_expression_speciesRxns()
                     qDebug() << " unknown string [ " << piece << " in species expr of " << s->name;
                 continue;
             }
-            if (inRefs(refSolutes, piece))
+            // The electron never names a species (it would hide O2, Fe+3 ...).
+            if (inRefs(refSolutes, piece) || is_half_reaction(piece))
                 continue;
             s->name = piece;
             one_solute_crossRef *r = owner.make<one_solute_crossRef>();
