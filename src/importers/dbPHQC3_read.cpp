@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QSettings>
 #include <QTextStream>
 
 namespace {

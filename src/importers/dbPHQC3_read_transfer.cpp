@@ -2,7 +2,6 @@
 // reactions, and the transfer into the shared species and reaction records.
 #include "dbPHQC3_read.h"
 
-#include "eq36_tokens.h"
 
 #include <QDebug>
 #include <QHash>

@@ -12,7 +12,6 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
