@@ -1,0 +1,330 @@
+// PHREEQC reader: the driver, the line tokenizer and the three keyword blocks.
+#include "dbPHQC3_read.h"
+
+#include "db_busy.h"
+#include "db_prompt.h"
+#include "eq36_tokens.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+// Option lines of an indented line: the parts before any "#", cut at each ";" (which
+// PHREEQC uses to put several options on one line). Each list starts with the empty
+// token of an indented line; lists without a keyword are dropped.
+QList<QList<QString>> optionLines(const QString &line)
+{
+    QList<QList<QString>> lines;
+    QList<QString> current{QString()};
+    for (QString part : eq36::split(line)) {
+        if (part.contains(QLatin1Char('#')))
+            break;
+        part.remove(QLatin1Char('\t'));
+        const QList<QString> pieces = part.split(QLatin1Char(';'));
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            if (k > 0) {
+                lines.append(current);
+                current = {QString()};
+            }
+            if (!pieces.at(k).isEmpty())
+                current.append(pieces.at(k));
+        }
+    }
+    lines.append(current);
+    QList<QList<QString>> kept;
+    for (const QList<QString> &l : lines)
+        if (l.size() >= 2)
+            kept.append(l);
+    return kept;
+}
+
+} // namespace
+
+dbPHQC3_read::dbPHQC3_read()
+{
+    date = QStringLiteral("20221214");
+    version = QStringLiteral("v1.0");
+    dbtype = pqc_3_dat;
+}
+
+dbPHQC3_read::~dbPHQC3_read() = default;
+
+void dbPHQC3_read::setPrompt(db_prompt *p)
+{
+    prompt = p;
+    reference.setPrompt(p);
+}
+
+void dbPHQC3_read::setSolutesDBPath(const QString &path)
+{
+    solutesPath = path;
+    solutesPathSet = true;
+}
+
+int dbPHQC3_read::fmPHQC3(QString path)
+{
+    db_prompt *ask = prompt ? prompt : db_prompt::installed();
+    ask->inform(QStringLiteral("Be sure to select modified phreeqc.dat."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return read_missing;
+    QTextStream stream(&file);
+    return fmPHQC3(&stream);
+}
+
+int dbPHQC3_read::fmPHQC3_text(const QString &text)
+{
+    QString copy = text;
+    QTextStream stream(&copy, QIODevice::ReadOnly);
+    return fmPHQC3(&stream);
+}
+
+int dbPHQC3_read::fmPHQC3(QTextStream *stream)
+{
+    db_busy busy(prompt ? prompt : db_prompt::installed());
+    phqcElements.clear();
+    phqcAqueous.clear();
+    phqcGases.clear();
+    phqcRxnsAqueous.clear();
+    phqcRxnsGases.clear();
+    phqcRxnsSolids.clear();
+    phases_group1 = phases_group2 = 0;
+
+    int status = fmPHQC3_elements(stream);
+    if (status == read_ok)
+        status = fmPHQC3_species(stream);
+    if (status == read_ok)
+        status = fmPHQC3_phases(stream);
+
+    qDebug() << "#####  H2O(g) in species : " << find_idx_solute(QStringLiteral("H2O(g)"));
+    if (status == read_ok) {
+        fmPHQC3_postProcess();
+        fmPHQC3_transfer_data();
+    }
+    summary();
+    return status;
+}
+
+int dbPHQC3_read::readTo(QTextStream *stream, QString text)
+{
+    while (!stream->atEnd()) {
+        if (stream->readLine().contains(text))
+            return read_ok;
+    }
+    qDebug() << "# in readTo, did not find string [ " << text << " ]";
+    return read_missing;
+}
+
+QList<QString> dbPHQC3_read::tokenizeLine(QString line)
+{
+    QList<QString> tokens;
+    for (QString part : eq36::split(line)) {
+        if (part.contains(QLatin1Char('#')))
+            break;
+        part.remove(QLatin1Char('\t'));
+        part.remove(QLatin1Char(';'));
+        tokens.append(part);
+    }
+    return tokens;
+}
+
+QString dbPHQC3_read::resetALine(QList<QString> tokens)
+{
+    QString line;
+    for (const QString &t : tokens)
+        line += t + QLatin1Char(' ');
+    return line;
+}
+
+int dbPHQC3_read::fmPHQC3_elements(QTextStream *stream)
+{
+    if (readTo(stream, QStringLiteral("SOLUTION_MASTER_SPECIES")) != read_ok)
+        return read_missing;
+    phqcElements.clear();
+    const QString type = gl.dbtype_toString(thermo_data_type(dbtype));
+    int status = read_end_elements;
+    int counter = 0;
+    // Every line is examined, the last one included; only the end marker ends the block.
+    while (!stream->atEnd()) {
+        const QString line = stream->readLine();
+        if (line.contains(QLatin1String("redox-uncoupled"))) {
+            status = read_ok;
+            break;
+        }
+        const QList<QString> t = tokenizeLine(line);
+        // Comments, blank and indented lines; redox states such as Fe(+3).
+        if (t.isEmpty() || t.first().isEmpty() || t.first().contains(QLatin1Char('(')))
+            continue;
+        phqc_element *e = owner.make<phqc_element>();
+        e->id = counter++;
+        e->name = t.first();
+        e->master_species = eq36::tok(t, 1);
+        e->mol_wt = eq36::num(t, 4);
+        e->dbtype = type;
+        phqcElements.append(e);
+    }
+    if (status != read_ok)
+        qDebug() << "PHQ: #### ERROR: premature end-of-file encountered.";
+    qDebug() << "  > Found : " << phqcElements.size() << " number of master_species";
+    return status;
+}
+
+int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
+{
+    if (readTo(stream, QStringLiteral("SOLUTION_SPECIES")) != read_ok)
+        return read_missing;
+
+    int status = read_end_species;
+    int segment = 0;
+    bool advance = false;
+    bool first = true; // the first entry keeps its first line as read
+    QList<QString> pending;
+
+    auto dispatch = [&]() {
+        if (!pending.isEmpty()) {
+            if (tokenizeLine(pending.first()).value(0).isEmpty()) {
+                qDebug() << "PHQ: species entry without a reaction line dropped : " << pending.first();
+            } else if (segment == 0) {
+                fmPHQC3_species_basis(pending);
+            } else if (segment == 1) {
+                fmPHQC3_species_gases(pending);
+            } else if (segment == 2) {
+                fmPHQC3_species_aqueous(pending);
+            } else {
+                qDebug() << "PHQ: #### segment " << segment << " out of scope";
+            }
+        }
+        pending.clear();
+        if (advance) {
+            ++segment;
+            advance = false;
+        }
+    };
+
+    while (!stream->atEnd()) {
+        const QString line = stream->readLine();
+        if (line.contains(QLatin1String("redox-uncoupled gases")) || line.contains(QLatin1String("aqueous species"))) {
+            advance = true;
+            continue;
+        }
+        if (line.contains(QLatin1String("PHASES"))) {
+            dispatch();
+            status = read_ok;
+            break;
+        }
+        const QList<QString> t = tokenizeLine(line);
+        if (t.size() < 2)
+            continue;
+        if (t.first().isEmpty()) {
+            for (const QList<QString> &option : optionLines(line))
+                pending.append(resetALine(option));
+        } else {
+            dispatch();
+            pending = {first ? line : resetALine(t)};
+            first = false;
+        }
+    }
+    if (status != read_ok)
+        qDebug() << "PHQ: #### ERROR: premature end-of-file encountered.";
+
+    for (qsizetype i = 0; i < phqcAqueous.size(); ++i) {
+        if (phqcAqueous.at(i)->name == QLatin1String("e-")) {
+            phqcAqueous.removeAt(i);
+            qDebug() << " * removing 'e-' from the species list.";
+            break;
+        }
+    }
+    qDebug() << "  > Found : " << phqcAqueous.size() << "phqcAqueous";
+    qDebug() << "            " << phqcGases.size() << "phqcGases";
+    qDebug() << "            " << phqcRxnsAqueous.size() << "phqcRxnsAqueous";
+    return status;
+}
+
+int dbPHQC3_read::fmPHQC3_phases(QTextStream *stream)
+{
+    int status = read_end_phases;
+    int segment = 0;
+    bool advance = false;
+    bool first = true; // the first entry keeps its first line as read
+    QList<QString> pending;
+
+    auto dispatch = [&]() {
+        if (!pending.isEmpty()) {
+            const QString name = tokenizeLine(pending.first()).value(0);
+            if (name.isEmpty()) {
+                qDebug() << "PHQ: phase entry without a name dropped : " << pending.first();
+            } else if (pending.size() < 2) {
+                qDebug() << "PHQ: phase [ " << name << " ] has no reaction line; dropped";
+            } else if (segment == 0) {
+                fmPHQC3_phases_solids(pending);
+            } else if (segment == 1 || segment == 2) {
+                fmPHQC3_phases_gases(pending, segment);
+                ++(segment == 1 ? phases_group1 : phases_group2);
+            } else {
+                qDebug() << "PHQ: #### segment " << segment << " out of scope";
+            }
+        }
+        pending.clear();
+        if (advance) {
+            ++segment;
+            advance = false;
+        }
+    };
+
+    while (!stream->atEnd()) {
+        const QString line = stream->readLine();
+        if (line.contains(QLatin1String("Gases...")) || line.contains(QLatin1String("redox-uncoupled gases"))) {
+            advance = true;
+            continue;
+        }
+        if (line.contains(QLatin1String("GAS_BINARY_PARAMETERS"))) {
+            dispatch();
+            status = read_ok;
+            break;
+        }
+        const QList<QString> t = tokenizeLine(line);
+        if (t.isEmpty() || (t.size() == 1 && t.first().isEmpty()))
+            continue;
+        if (t.first().isEmpty()) {
+            for (const QList<QString> &option : optionLines(line))
+                pending.append(resetALine(option));
+        } else {
+            dispatch();
+            pending = {first ? line : resetALine(t)};
+            first = false;
+        }
+    }
+    if (status != read_ok)
+        qDebug() << "PHQ: #### ERROR: premature end-of-file encountered.";
+
+    qDebug() << "PHQ: data accumulated :";
+    qDebug() << "     elements  : " << phqcElements.size();
+    qDebug() << "     aqueous   : " << phqcAqueous.size();
+    qDebug() << "       gases   : " << phqcGases.size();
+    qDebug() << " rxns.    aq   : " << phqcRxnsAqueous.size();
+    qDebug() << "       gases   : " << phqcRxnsGases.size() << " ( group 1" << phases_group1 << "+ group 2"
+             << phases_group2 << " ) ";
+    return status;
+}
+
+void dbPHQC3_read::summary()
+{
+    qDebug() << "PHQ: after postProcess :";
+    qDebug() << "      elements : " << elements.size();
+    qDebug() << "       species : " << solutes.size();
+    qDebug() << "         gases : " << gases.size();
+    qDebug() << "        solids : " << solids.size();
+    qDebug() << "  reactions aq : " << rxns_aqueous.size() << "; aux : " << rxns_redox.size();
+    qDebug() << "         gases : " << rxns_gases.size();
+    qDebug() << "        solids : " << rxns_solids.size();
+}
+
+int dbPHQC3_read::find_idx_solute(QString name)
+{
+    for (qsizetype i = 0; i < solutes.size(); ++i)
+        if (solutes.at(i)->name == name)
+            return int(i);
+    return tovu_not_found;
+}

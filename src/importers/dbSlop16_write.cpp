@@ -1,0 +1,193 @@
+// SLOP16 writer: the four tables of the SLOP16 layout.
+#include "dbSlop16.h"
+
+#include "db_busy.h"
+#include "db_prompt.h"
+#include "db_sqlite.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const char *const createInfo = "create table INFO (id int primary key, source varchar(20), version varchar(20), "
+                               "format varchar(20), time varchar(30), comment text)";
+const struct { const char *name; const char *create; int width; } dataTables[] = {
+    {"solutes",
+     "CREATE TABLE solutes (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
+     "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
+     "entropy double, a1 double, a2 double, a3 double, a4 double, c1 double, c2 double, omega double, "
+     "charge double)",
+     19},
+    {"solids",
+     "CREATE TABLE solids (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
+     "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
+     "entropy double, volume double, phase int, nPhases int, ai double, bi double, ci double, Tti double, "
+     "deltaHti double, deltaVti double, dPdTti double, Tmax double)",
+     22},
+    {"gases",
+     "CREATE TABLE gases (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
+     "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
+     "entropy double, volume double, a double, b double, c double, Tmax double)",
+     16},
+};
+
+// A text that is never bound as NULL.
+QVariant filled(const QString &s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+// The six texts every table starts with, after id and tag.
+template <class T>
+QVariantList texts(const T *r)
+{
+    return {filled(r->name), filled(r->abbr), filled(r->form_str), filled(r->form_elem), filled(r->reference),
+            filled(r->date_rev)};
+}
+
+} // namespace
+
+void dbSlop16::setVersion(QString source, QString version, QString format)
+{
+    db_source = source;
+    db_version = version;
+    db_format = format;
+}
+
+int dbSlop16::dbSlop16_write(QString path)
+{
+    db_prompt *ask = prompt ? prompt : db_prompt::installed();
+    time_stamp = tag_1996;
+    time_text = QDateTime::currentDateTime().toString(Qt::ISODate);
+    db_file = path;
+
+    db_work_copy work(path);
+    int result = write_ok;
+    {
+        db_connection c(work.path(), false);
+        if (!work.ready() || !c.open()) {
+            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
+            return write_cannot_open;
+        }
+        if (!ask->confirm(QStringLiteral("This will write over existing database")))
+            return write_cancelled;
+        // The working copy is thrown away on any failure, so it needs no journal on disk.
+        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        db = &c.db();
+        failures = 0;
+        {
+            db_busy busy(ask);
+            if (dbTable_header() != 0)
+                ++failures;
+            dbTable_content();
+        }
+        db = nullptr;
+        if (failures > 0)
+            result = write_statement_failed;
+    }
+    if (result == write_ok && !work.commit())
+        result = write_replace_failed;
+    return result;
+}
+
+int dbSlop16::dbTable_header()
+{
+    int status = 0;
+    int ignored = 0;
+    if (!db_exec(*db, QStringLiteral("DROP TABLE IF EXISTS main.INFO"), QStringLiteral("  MSG 2501. [ "), ignored))
+        status = header_drop_failed;
+    if (!db_exec(*db, QString::fromLatin1(createInfo), QStringLiteral("  MSG 2502. [ "), ignored))
+        status = header_create_failed;
+    QSqlQuery q(*db);
+    q.prepare(QStringLiteral("INSERT INTO INFO values (:f1,:f2,:f3,:f4,:f5,:f6)"));
+    const QVariantList values = {time_stamp, filled(db_source), filled(db_version), filled(db_format), time_text,
+                                 QStringLiteral("new table")};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values.at(i));
+    if (!q.exec()) {
+        qDebug() << "  MSG 2503. [ " << q.lastError().text() << " ]";
+        status = header_insert_failed;
+    }
+    return status;
+}
+
+int dbSlop16::dbTable_content()
+{
+    dbTable_create_tables();
+    dbTable_add_solutes();
+    int rows = 0;
+    rows = dbTable_add_solids(list_minerals0, 0, rows);
+    rows = dbTable_add_solids(list_minerals1, 1, rows);
+    rows = dbTable_add_solids(list_minerals2, 2, rows);
+    dbTable_add_solids(list_minerals3, 3, rows);
+    dbTable_add_gases();
+    return 0;
+}
+
+void dbSlop16::dbTable_create_tables()
+{
+    for (const auto &t : dataTables) {
+        const QString name = QString::fromLatin1(t.name);
+        QSqlQuery(*db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + db_quoted(name));
+        db_exec(*db, QString::fromLatin1(t.create), QStringLiteral("Trouble creating table ") + name + QStringLiteral(" [ "),
+                failures);
+    }
+    qDebug() << "dbS: finished creating database tables";
+}
+
+void dbSlop16::dbTable_add_solutes()
+{
+    {
+        db_row_batch batch(*db, QStringLiteral("solutes"), dataTables[0].width, failures);
+        QString error;
+        for (qsizetype i = 0; i < list_aqueous.size(); ++i) {
+            const slop16_aq *a = list_aqueous.at(i);
+            const QVariantList row = QVariantList{int(i + 1), time_stamp} + texts(a)
+                                     + QVariantList{a->deltaG, a->deltaH, a->entropy, a->a1, a->a2, a->a3,
+                                                    a->a4, a->c1, a->c2, a->omega, a->charge};
+            if (!batch.row(row, error))
+                qDebug() << "elements i " << i << " err msg [ " << error << " ]";
+        }
+    }
+    qDebug() << ">> finished writing table [ solutes ].";
+}
+
+int dbSlop16::dbTable_add_solids(const QList<slop16_pt *> &minerals, int n, int rows)
+{
+    {
+        db_row_batch batch(*db, QStringLiteral("solids"), dataTables[1].width, failures);
+        QString error;
+        for (qsizetype i = 0; i < minerals.size(); ++i) {
+            const slop16_pt *m = minerals.at(i);
+            for (int j = 0; j <= n; ++j) {
+                const QVariantList row = QVariantList{++rows, time_stamp} + texts(m)
+                                         + QVariantList{m->deltaG, m->deltaH, m->entropy, m->volume, j, n,
+                                                        m->ai.value(j), m->bi.value(j), m->ci.value(j),
+                                                        m->Tti.value(j), m->deltaHti.value(j),
+                                                        m->deltaVti.value(j), m->dPdTti.value(j), m->Tmax};
+                if (!batch.row(row, error))
+                    qDebug() << "elements i " << i << " err msg [ " << error << " ]";
+            }
+        }
+    }
+    qDebug() << ">> finished writing table [ solids ] " << n;
+    return rows;
+}
+
+void dbSlop16::dbTable_add_gases()
+{
+    {
+        db_row_batch batch(*db, QStringLiteral("gases"), dataTables[2].width, failures);
+        QString error;
+        for (qsizetype i = 0; i < list_gases.size(); ++i) {
+            const slop16_gas *g = list_gases.at(i);
+            const QVariantList row = QVariantList{int(i + 1), time_stamp} + texts(g)
+                                     + QVariantList{g->deltaG, g->deltaH, g->entropy, g->volume, g->a, g->b, g->c,
+                                                    g->Tmax};
+            if (!batch.row(row, error))
+                qDebug() << "elements i " << i << " err msg [ " << error << " ]";
+        }
+    }
+    qDebug() << ">> finished writing table [ gases ] ";
+}

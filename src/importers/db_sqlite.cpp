@@ -1,0 +1,128 @@
+#include "db_sqlite.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+db_connection::db_connection(const QString &path, bool readOnly)
+{
+    static std::atomic<int> serial{0};
+    name = QStringLiteral("tovu_db_") + QString::number(++serial);
+    handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    handle.setDatabaseName(path);
+    if (readOnly)
+        handle.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
+db_connection::~db_connection()
+{
+    handle.close();
+    handle = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+bool db_connection::open() { return handle.open(); }
+
+db_work_copy::db_work_copy(const QString &target_) : target(target_)
+{
+    work = target + QStringLiteral(".writing-") + QString::number(QCoreApplication::applicationPid());
+    QFile::remove(work);
+    usable = !target.isEmpty() && QFileInfo(QFileInfo(target).absolutePath()).isDir();
+    if (usable && QFileInfo::exists(target)) {
+        usable = QFile::copy(target, work)
+                 && QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::ReadOwner);
+    }
+}
+
+db_work_copy::~db_work_copy()
+{
+    if (!committed)
+        QFile::remove(work);
+    QFile::remove(work + QStringLiteral("-journal"));
+}
+
+bool db_work_copy::commit()
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(target).toStdString(), ec);
+    if (ec) {
+        qDebug() << "DP WRITE : could not replace [ " << target << " ]" << QString::fromStdString(ec.message());
+        return false;
+    }
+    committed = true;
+    return true;
+}
+
+db_row_batch::db_row_batch(QSqlDatabase &db, const QString &table_, int columns, int &failureCount)
+    : table(table_), failures(failureCount), query(db), end(db)
+{
+    begun = QSqlQuery(db).exec(QStringLiteral("BEGIN TRANSACTION"));
+    QString sql = QStringLiteral("INSERT INTO ") + db_quoted(table) + QStringLiteral(" values (");
+    for (int i = 1; i <= columns; ++i)
+        sql += (i > 1 ? QStringLiteral(",:f") : QStringLiteral(":f")) + QString::number(i);
+    sql += QLatin1Char(')');
+    if (!query.prepare(sql)) {
+        ++failures;
+        qDebug() << "DP WRITE : cannot prepare rows of table [ " << table << " ] [ " << query.lastError().text() << " ]";
+    }
+}
+
+db_row_batch::~db_row_batch()
+{
+    // A failed commit loses every row of the table.
+    if (begun && !end.exec(QStringLiteral("END TRANSACTION"))) {
+        ++failures;
+        qDebug() << "DP WRITE : commit of table [ " << table << " ] failed [ " << end.lastError().text() << " ]";
+    }
+}
+
+bool db_row_batch::row(const QVariantList &values, QString &error)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    if (query.exec())
+        return true;
+    ++failures;
+    error = query.lastError().text();
+    return false;
+}
+
+bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &failures)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    ++failures;
+    qDebug() << prefix << q.lastError().text() << " ]";
+    return false;
+}
+
+bool db_has_table(const QString &path, const QString &table)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    bool found = false;
+    {
+        db_connection c(path, true);
+        if (c.open()) {
+            QSqlQuery q(c.db());
+            q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :name COLLATE NOCASE"));
+            q.bindValue(QStringLiteral(":name"), table);
+            found = q.exec() && q.next() && q.value(0).toInt() > 0;
+        }
+    }
+    return found;
+}
+
+QString db_quoted(const QString &identifier)
+{
+    QString inner = identifier;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}

@@ -1,0 +1,83 @@
+#pragma once
+// SQLite plumbing shared by the PHREEQC, SLOP16 and solutes-reference readers and
+// writers: a connection of its own per operation, a working copy that replaces its
+// target only when complete, and one prepared INSERT per table inside a transaction.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// One SQLite connection under a name of its own, closed and removed with the object,
+// so the application's default connection is never replaced behind its users' back.
+class db_connection
+{
+public:
+    // A read-only connection never creates the file it is given.
+    db_connection(const QString &path, bool readOnly);
+    ~db_connection();
+    db_connection(const db_connection &) = delete;
+    db_connection &operator=(const db_connection &) = delete;
+
+    bool open();
+    QSqlDatabase &db() { return handle; }
+
+private:
+    QString name;
+    QSqlDatabase handle;
+};
+
+// A writer's working file beside its target: a copy of the target when one exists, so
+// tables of other layouts survive, renamed over the target by commit() and removed
+// otherwise. The target itself is never opened for writing.
+class db_work_copy
+{
+public:
+    explicit db_work_copy(const QString &target);
+    ~db_work_copy();
+    db_work_copy(const db_work_copy &) = delete;
+    db_work_copy &operator=(const db_work_copy &) = delete;
+
+    // False when the target's folder is missing or the copy could not be made.
+    bool ready() const { return usable; }
+    QString path() const { return work; }
+    // Replaces the target in one step; false (target untouched) when that fails.
+    bool commit();
+
+private:
+    QString target;
+    QString work;
+    bool usable = false;
+    bool committed = false;
+};
+
+// One table's rows: BEGIN, one prepared INSERT with :f1..:fN, END. Counts each failed
+// row and a failed commit in failures.
+class db_row_batch
+{
+public:
+    db_row_batch(QSqlDatabase &db, const QString &table, int columns, int &failures);
+    ~db_row_batch();
+    db_row_batch(const db_row_batch &) = delete;
+    db_row_batch &operator=(const db_row_batch &) = delete;
+
+    // Binds the values in column order and runs the row; error gets the driver's text.
+    bool row(const QVariantList &values, QString &error);
+
+private:
+    QString table;
+    int &failures;
+    QSqlQuery query;
+    QSqlQuery end;
+    bool begun = false;
+};
+
+// Runs one statement on db; on failure logs prefix, the driver's text and " ]", and
+// counts it in failures.
+bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &failures);
+
+// True when the SQLite file at path holds a table of that name (opened read-only).
+bool db_has_table(const QString &path, const QString &table);
+
+// Identifier quoted for SQL text.
+QString db_quoted(const QString &identifier);

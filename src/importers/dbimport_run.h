@@ -1,0 +1,31 @@
+#pragma once
+// One PHREEQC or SLOP16 import, read and write, without a dialog: the Data Parser runs
+// it on the user's files, the build and the headless programs on the public files.
+
+#include <QList>
+#include <QString>
+
+class db_prompt;
+
+struct dbimport_job
+{
+    QString source;        // data file to read
+    QString target;        // SQLite file to write
+    QString info_source;   // INFO.source; empty takes "PHREEQC.3" or "slop16.dat"
+    QString info_version;  // INFO.version; empty takes the program's database version
+    QString info_format;   // INFO.format; empty takes the program's format tag
+    QString solutesDB;     // PHREEQC: reference database, when solutesDB_set
+    bool solutesDB_set = false; // false takes "DBParser"/"file_solutesDB"
+};
+
+struct dbimport_result
+{
+    int read = 0;            // the reader's code (0 when it read the whole file)
+    int write = -1;          // the writer's code; -1 when the writer did not run
+    QList<QString> messages; // message-pane lines of the import
+    bool ok() const { return read == 0 && write == 0; }
+};
+
+// Both run the import; questions go to prompt (null: db_prompt::installed()).
+dbimport_result dbimport_phreeqc(const dbimport_job &job, db_prompt *prompt);
+dbimport_result dbimport_slop16(const dbimport_job &job, db_prompt *prompt);
