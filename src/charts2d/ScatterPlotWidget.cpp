@@ -376,6 +376,12 @@ PlotLayoutResult ScatterPlotWidget::calculateLayout(const QRectF &rect) const
         c.plotMarginLeft = std::max(c.plotMarginLeft, left);
         c.plotMarginRight = std::max(c.plotMarginRight, 8.0);
         c.plotMarginBottom = std::max(c.plotMarginBottom, bottom);
+        // Keep the y title clear of the widest tick label actually drawn.
+        double widest = 0.0;
+        for (const QString &text : tickTexts(yAxisModel, yMin, yMax))
+            widest = std::max(widest, tick.horizontalAdvance(text));
+        c.yAxisLabelPlacement.offsetX =
+            std::min(c.yAxisLabelPlacement.offsetX, -(6.0 + widest + 4.0 + axis.height() / 2.0));
     }
 
     request.title = title;
@@ -410,6 +416,27 @@ QPointF ScatterPlotWidget::Mapping::map(double vx, double vy) const
 {
     return QPointF(plot.x() + x.normalized(vx) * plot.width(),
                    plot.y() + plot.height() - y.normalized(vy) * plot.height());
+}
+
+int ScatterPlotWidget::tickCount(const PlotAxis &axis, double lo, double hi)
+{
+    if (axis.rangeMode == 1)
+        return intervals(axis.intervalCount);
+    return intervals(PlotAxis::niceLinearRange(lo, hi, intervals(axis.intervalCount)).count);
+}
+
+QStringList ScatterPlotWidget::tickTexts(const PlotAxis &axis, double lo, double hi)
+{
+    const int count = tickCount(axis, lo, hi);
+    // Ticks a rounding error away from zero read as zero.
+    const double end = std::max(std::abs(lo), std::abs(hi));
+    const double eps = end > 1.0 ? 1e-12 * end : 1e-12;
+    QStringList texts;
+    for (int k = 0; k <= count; ++k) {
+        const double v = lo + (hi - lo) * k / count;
+        texts << axis.formatValue(std::abs(v) < eps ? 0.0 : v);
+    }
+    return texts;
 }
 
 QPointF ScatterPlotWidget::mapToPlot(const QRectF &plot, double x, double y) const

@@ -130,6 +130,9 @@ private:
     bool isPlottable(const Point &p) const;
     QString displayName(int seriesIndex) const;
     Mapping mapping(const QRectF &plot) const;
+    // Tick intervals of an axis over its effective range, and the texts of its ticks.
+    static int tickCount(const PlotAxis &axis, double lo, double hi);
+    static QStringList tickTexts(const PlotAxis &axis, double lo, double hi);
     void invalidate();
     bool rasterExport() const;
 

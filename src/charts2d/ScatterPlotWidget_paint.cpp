@@ -25,19 +25,6 @@ QColor black(int alpha)
     return QColor(0, 0, 0, alpha);
 }
 
-int intervals(int count)
-{
-    return count < 2 ? 1 : count;
-}
-
-// Ticks that land a rounding error away from zero read as zero.
-double snapTick(double v, double lo, double hi)
-{
-    const double end = std::max(std::abs(lo), std::abs(hi));
-    const double eps = end > 1.0 ? 1e-12 * end : 1e-12;
-    return std::abs(v) < eps ? 0.0 : v;
-}
-
 } // namespace
 
 bool ScatterPlotWidget::rasterExport() const
@@ -167,11 +154,6 @@ void ScatterPlotWidget::paintAxesAndGrid(QPainter &painter, const QRectF &plot) 
 
     double xMin, xMax, yMin, yMax;
     effectiveRanges(xMin, xMax, yMin, yMax);
-    const auto tickCount = [](const PlotAxis &axis, double lo, double hi) {
-        if (axis.rangeMode == 1)
-            return intervals(axis.intervalCount);
-        return intervals(PlotAxis::niceLinearRange(lo, hi, intervals(axis.intervalCount)).count);
-    };
     const int xCount = tickCount(xAxisModel, xMin, xMax);
     const int yCount = tickCount(yAxisModel, yMin, yMax);
 
@@ -192,20 +174,17 @@ void ScatterPlotWidget::paintAxesAndGrid(QPainter &painter, const QRectF &plot) 
     painter.setPen(black(160));
     const QFontMetricsF fm(tickLabelFontValue);
     const double h = fm.height();
+    const QStringList xTexts = tickTexts(xAxisModel, xMin, xMax);
     for (int k = 0; k <= xCount; ++k) {
-        const double v = snapTick(xMin + (xMax - xMin) * k / xCount, xMin, xMax);
-        const QString text = xAxisModel.formatValue(v);
-        const double w = fm.horizontalAdvance(text);
+        const double w = fm.horizontalAdvance(xTexts[k]);
         const double x = plot.x() + double(k) / xCount * plot.width();
         painter.drawText(QRectF(x - (w + 8) / 2, plot.bottom() + 2, w + 8, h),
-                         Qt::AlignHCenter | Qt::AlignTop, text);
+                         Qt::AlignHCenter | Qt::AlignTop, xTexts[k]);
     }
-    QStringList yTexts;
+    const QStringList yTexts = tickTexts(yAxisModel, yMin, yMax);
     double widest = 0.0;
-    for (int k = 0; k <= yCount; ++k) {
-        yTexts << yAxisModel.formatValue(snapTick(yMin + (yMax - yMin) * k / yCount, yMin, yMax));
-        widest = std::max(widest, fm.horizontalAdvance(yTexts.last()));
-    }
+    for (const QString &text : yTexts)
+        widest = std::max(widest, fm.horizontalAdvance(text));
     for (int k = 0; k <= yCount; ++k) {
         const double y = plot.bottom() - double(k) / yCount * plot.height();
         painter.drawText(QRectF(plot.x() - 6 - (widest + 6), y - h / 2, widest + 6, h),

@@ -183,6 +183,20 @@ private slots:
         QCOMPARE(w.calculateLayout(area).plotRect.x() - base, 80.0);
     }
 
+    void y_title_clears_the_tick_labels()
+    {
+        // Ticks 2.5, 6, 9.5, 13, 16.5, 20: the inner ones are wider than the ends.
+        ScatterPlotWidget w;
+        w.setRangeMode(ScatterPlotWidget::Fixed);
+        w.setFixedYRange(2.5, 20);
+        w.setYAxisLabel("Concentration");
+        const PlotLayoutResult layout = w.calculateLayout(QRectF(0, 0, 800, 600));
+        const double h = QFontMetricsF(w.axisLabelFont()).height();
+        const double widest = QFontMetricsF(w.tickLabelFont()).horizontalAdvance("16.5");
+        QVERIFY(layout.yAxisLabelAnchor.x() + h / 2 <= layout.plotRect.x() - 6 - widest);
+        QVERIFY(layout.yAxisLabelAnchor.x() - h / 2 >= 0);
+    }
+
     void hits_and_tooltips()
     {
         ScatterPlotWidget w;
