@@ -32,6 +32,43 @@ void wrapText(QTextLayout &layout, double width, double &height, double &widest)
     layout.endLayout();
 }
 
+// Edges of a closed shape, to be stroked in one call with others of the same pen.
+void appendEdges(QList<QLineF> &edges, const QPolygonF &shape)
+{
+    for (int i = 0; i < shape.size(); ++i)
+        edges << QLineF(shape[i], shape[(i + 1) % shape.size()]);
+}
+
+// Under an opaque outline at least a pixel wide a fill needs no antialiasing of its own: the
+// outline covers its rim, and the fill costs a fraction.
+bool outlineCoversRim(const QPen &pen)
+{
+    return pen.widthF() >= 1.0 && pen.color().alpha() == 255;
+}
+
+// Fills shapes with one brush, then strokes all their edges with one pen. Few large calls
+// keep 50 axes by 20 series fluid; the picture is the same as shape by shape.
+void fillThenOutline(QPainter &painter, const QList<QPolygonF> &shapes, const QBrush &brush,
+                     const QPen &pen)
+{
+    if (shapes.isEmpty())
+        return;
+    QPainterPath area;
+    QList<QLineF> edges;
+    for (const QPolygonF &shape : shapes) {
+        area.addPolygon(shape);
+        area.closeSubpath();
+        appendEdges(edges, shape);
+    }
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, smooth && !outlineCoversRim(pen));
+    painter.fillPath(area, brush);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(edges);
+}
+
 QColor withOpacity(QColor c, double opacity)
 {
     c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
@@ -264,10 +301,12 @@ void RadarChartWidget::paintRings(QPainter &painter, const QRectF &plot,
     QPen pen(themeValue.gridColor, themeValue.gridWidth, Qt::SolidLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    QPainterPath circles;
     for (int k = 1; k <= ringTotal; ++k) {
         const double radius = double(k) / ringTotal * R;
-        painter.drawEllipse(c, radius, radius);
+        circles.addEllipse(c, radius, radius);
     }
+    painter.drawPath(circles);
 
     // Where the value 0 lies on each axis.
     if (axisList.size() > 2) {
@@ -287,10 +326,12 @@ void RadarChartWidget::paintSpokes(QPainter &painter, const QRectF &plot) const
 {
     const QPointF c = plot.center();
     const double R = std::min(plot.width(), plot.height()) / 2.0;
-    painter.setPen(QPen(themeValue.axisColor, themeValue.axisWidth, Qt::SolidLine));
+    QList<QLineF> spokes;
     for (int i = 0; i < axisList.size(); ++i)
         if (axisList[i].enabled)
-            painter.drawLine(c, pointOnCircle(c, R, axisAngle(i)));
+            spokes << QLineF(c, pointOnCircle(c, R, axisAngle(i)));
+    painter.setPen(QPen(themeValue.axisColor, themeValue.axisWidth, Qt::SolidLine));
+    painter.drawLines(spokes);
 }
 
 void RadarChartWidget::paintSeriesRadar(QPainter &painter, const QList<QPointF> &points,
@@ -298,14 +339,7 @@ void RadarChartWidget::paintSeriesRadar(QPainter &painter, const QList<QPointF> 
 {
     if (points.size() <= 2)
         return;
-    QPainterPath path;
-    path.moveTo(points.first());
-    for (int i = 1; i < points.size(); ++i)
-        path.lineTo(points[i]);
-    path.closeSubpath();
-    painter.setPen(QPen(s.color, s.penWidth, Qt::SolidLine));
-    painter.setBrush(s.fillColor);
-    painter.drawPath(path);
+    fillThenOutline(painter, {QPolygonF(points)}, s.fillColor, QPen(s.color, s.penWidth, Qt::SolidLine));
 }
 
 void RadarChartWidget::paintSeriesStarfish(QPainter &painter, const QRectF &plot,
@@ -316,11 +350,14 @@ void RadarChartWidget::paintSeriesStarfish(QPainter &painter, const QRectF &plot
     const int n = int(axisList.size());
     QPen pen(s.color, std::max(s.penWidth, 1.0));
     pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
     const double h = 0.08 * R;
     const double delta = 0.5 * (2.0 * pi / n) * 0.85;
     const QColor base = baseFill(s);
 
+    QList<QPolygonF> arms;
+    QList<QLineF> edges;
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     for (int i = 0; i < n; ++i) {
         if (!axisList[i].enabled)
             continue;
@@ -330,16 +367,27 @@ void RadarChartWidget::paintSeriesStarfish(QPainter &painter, const QRectF &plot
         QPolygonF arm;
         arm << pointOnCircle(c, h, a - delta) << pointOnCircle(c, o, a - delta)
             << pointOnCircle(c, o, a + delta) << pointOnCircle(c, h, a + delta);
-        if (themeValue.gradientFill) {
-            QLinearGradient gradient(c, pointOnCircle(c, R, a));
-            gradient.setColorAt(0.0, withOpacity(base, themeValue.fillAlpha * 0.35));
-            gradient.setColorAt(1.0, withOpacity(base, themeValue.fillAlpha));
-            painter.setBrush(gradient);
-        } else {
-            painter.setBrush(withOpacity(base, themeValue.fillAlpha));
+        if (!themeValue.gradientFill) {
+            arms << arm;
+            continue;
         }
+        // Each arm fades along its own axis.
+        QLinearGradient gradient(c, pointOnCircle(c, R, a));
+        gradient.setColorAt(0.0, withOpacity(base, themeValue.fillAlpha * 0.35));
+        gradient.setColorAt(1.0, withOpacity(base, themeValue.fillAlpha));
+        painter.setRenderHint(QPainter::Antialiasing, smooth && !outlineCoversRim(pen));
+        painter.setBrush(gradient);
         painter.drawPolygon(arm);
+        appendEdges(edges, arm);
     }
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    if (!themeValue.gradientFill) {
+        fillThenOutline(painter, arms, withOpacity(base, themeValue.fillAlpha), pen);
+        return;
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(edges);
 }
 
 void RadarChartWidget::paintStarfishBars(QPainter &painter, const QRectF &plot,
@@ -359,23 +407,23 @@ void RadarChartWidget::paintStarfishBars(QPainter &painter, const QRectF &plot,
     const double h = 0.1 * R;
 
     painter.save();
-    for (int i = 0; i < axisList.size(); ++i) {
-        if (!axisList[i].enabled)
-            continue;
-        for (int j = 0; j < m; ++j) {
-            const Series &s = seriesList[shown[j]];
+    for (int j = 0; j < m; ++j) {
+        const Series &s = seriesList[shown[j]];
+        QList<QPolygonF> bars;
+        for (int i = 0; i < axisList.size(); ++i) {
+            if (!axisList[i].enabled)
+                continue;
             const double t = hasValue(s, i) ? normalizedIn(ranges[i], s.values[i]) : 0.0;
             const double o = h + t * (R - h);
             const double a0 = axisAngle(i) - gamma / 2 + j * 1.1 * beta;
             QPolygonF bar;
             bar << pointOnCircle(c, h, a0) << pointOnCircle(c, o, a0)
                 << pointOnCircle(c, o, a0 + beta) << pointOnCircle(c, h, a0 + beta);
-            QPen pen(s.color, std::max(s.penWidth, 1.0));
-            pen.setJoinStyle(Qt::RoundJoin);
-            painter.setPen(pen);
-            painter.setBrush(withOpacity(baseFill(s), themeValue.fillAlpha));
-            painter.drawPolygon(bar);
+            bars << bar;
         }
+        QPen pen(s.color, std::max(s.penWidth, 1.0));
+        pen.setJoinStyle(Qt::RoundJoin);
+        fillThenOutline(painter, bars, withOpacity(baseFill(s), themeValue.fillAlpha), pen);
     }
     painter.restore();
 }

@@ -3,6 +3,7 @@
 #include "ScatterPlotWidget.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,35 @@ QPen plainPen(const QColor &color, double width)
 QColor black(int alpha)
 {
     return QColor(0, 0, 0, alpha);
+}
+
+// Device pixels per unit when the painter draws into pixels with a plain scale, else 0.
+double rasterScale(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    const int type = device ? device->devType() : 0;
+    if (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget)
+        return 0.0;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0.0 || t.m11() != t.m22())
+        return 0.0;
+    return t.m11();
+}
+
+// One marker: a filled circle of radius r with a black outline 1 pixel wide.
+QImage markerSprite(const QColor &fill, double r, double scale)
+{
+    const int size = int(std::ceil((2.0 * r + 2.0) * scale));
+    QImage sprite(size, size, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    sprite.setDevicePixelRatio(scale);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(plainPen(Qt::black, 1.0));
+    p.setBrush(fill);
+    const double c = size / scale / 2.0;
+    p.drawEllipse(QRectF(c - r, c - r, 2.0 * r, 2.0 * r));
+    return sprite;
 }
 
 } // namespace
@@ -218,9 +248,11 @@ void ScatterPlotWidget::paintPoints(QPainter &painter, const QRectF &plot) const
                       [this](int a, int b) { return pointData[a].x < pointData[b].x; });
             painter.setPen(plainPen(seriesData[s].color, 2.0));
             QPolygonF run;
+            // Short pieces: one stroke of thousands of points costs far more than many small ones.
             const auto flush = [&]() {
-                if (run.size() >= 2)
-                    painter.drawPolyline(run);
+                constexpr int piece = 64;
+                for (int i = 0; i + 1 < run.size(); i += piece - 1)
+                    painter.drawPolyline(run.constData() + i, int(std::min<qsizetype>(piece, run.size() - i)));
                 run.clear();
             };
             for (int i : order) {
@@ -234,18 +266,26 @@ void ScatterPlotWidget::paintPoints(QPainter &painter, const QRectF &plot) const
         }
     }
 
+    // On raster devices each series' marker is drawn once and copied to every point, which
+    // keeps 100 000 points fluid; vector output (PDF) gets true ellipses.
+    const double scale = rasterScale(painter);
     for (int s = 0; s < seriesData.size(); ++s) {
         if (!seriesData[s].visible)
             continue;
+        const double r = std::max(seriesData[s].pointSize / 2.0, 2.0);
+        const QImage sprite = scale > 0.0 ? markerSprite(seriesData[s].color, r, scale) : QImage();
+        const double half = sprite.isNull() ? 0.0 : sprite.width() / scale / 2.0;
         painter.setPen(plainPen(Qt::black, 1.0));
         painter.setBrush(seriesData[s].color);
-        const double r = std::max(seriesData[s].pointSize / 2.0, 2.0);
         for (int i : groups[s]) {
             const Point &p = pointData[i];
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 continue;
             const QPointF c = m.map(p.x, p.y);
-            painter.drawEllipse(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+            if (sprite.isNull())
+                painter.drawEllipse(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+            else
+                painter.drawImage(QPointF(c.x() - half, c.y() - half), sprite);
         }
     }
     painter.restore();
