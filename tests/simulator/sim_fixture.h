@@ -55,13 +55,14 @@ struct quiet_sim
     std::string console() const { return out.str(); }
     bool printed(const std::string &part) const { return out.str().find(part) != std::string::npos; }
 
-    // Runs one step of the simulator; the message of a stop, or "" when it went through.
+    // Runs one step of the simulator; the message of a stop ("(console stop)" for a stop
+    // at the console), or "" when it went through.
     std::string stop_of(const std::function<void(tovubk &)> &step)
     {
         try {
             step(sim);
         } catch (const tovubk_run_stopped &stop) {
-            return stop.what();
+            return stop.kind == tovubk_run_stopped::console ? std::string("(console stop)") : std::string(stop.what());
         }
         return {};
     }
