@@ -62,6 +62,13 @@ int tovubk::setup_domain(const std::string &)
     cell->vol.solid = cell->vol.solid_init = cell->vol.solid_prev = solid;
     cell->vol.pore = cell->vol.pore_init = cell->vol.pore_prev = bulk - solid;
 
+    // The water column over the cell's cross-section.
+    if (OPT_SIMTYPE == 1 && wcol) {
+        wcol->height = wcol->height_2 = lith.wcol_height;
+        wcol->volume_water = lith.wcol_height * batch_dx * batch_dx;
+        wcol->volume_total = wcol->volume_water + cell->vol.bulk;
+    }
+
     cell_list.assign(1, pt_cell_entry{});
     cell_list.push_back({1, 1, 1, 1, cell});
     setup_output_collector(cell);

@@ -181,6 +181,22 @@ void test_tovubk_run::header_and_data_lines_agree()
     QCOMPARE(cells, r.sim.output_count);
     QVERIFY(r.console().contains(" Fractionation, trace elements -- : stoich. current (layer, grain avg.)\n"
                                  "  1.             quartz SR :"));
+
+    // Under a water column: its 12 values and 12 element groups instead of 9 and 6.
+    run_case w;
+    const std::string column = replaced(text("quartz_batch.sdb"),
+                                        {{"OPT_SIMTYPE   0", "OPT_SIMTYPE   1"},
+                                         {"NCELLS 1 WATER 1 :\n", "NCELLS 1 WATER 1 :\n  WCOL HEIGHT 2\n"}}) +
+                                "SEGMENT_WATERCOLUMN\n  NSP 1\n  WCOL 0 EVAP 1 :\nEND\n";
+    QCOMPARE(w.run(column), int(tovubk::run_finished));
+    const QString wlout = w.file(".lout");
+    QVERIFY(wlout.startsWith("FORMAT 20131104 0 D "));
+    QCOMPARE(header_variables(wlout), 16 + 12 + 12 * 3 + 16 + 2 + 9);
+    QVERIFY(wlout.contains(" 17 VAR watercolumn SPC volume total UNIT cc TYPE WATERCOLUMN IDX 0 LABEL WCOL_17\n"));
+    for (const QString &line : w.file(".dout").split('\n'))
+        if (line.startsWith(' '))
+            QCOMPARE(line.split(' ', Qt::SkipEmptyParts).size(), 2 + 91);
+    QVERIFY(w.console().contains(" WATERCOLUMN : H      200 /      200, V    2e+04,"));
 }
 
 void test_tovubk_run::dt_grows_and_shrinks()
