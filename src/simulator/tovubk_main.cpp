@@ -6,6 +6,7 @@
 #include "tovubk.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -19,7 +20,10 @@
 tovubk_main::tovubk_main(QWidget *parent) : QMainWindow(parent), ui(new Ui::tovubk_main)
 {
     ui->setupUi(this);
+    // The simulator writes columns: keep them in a fixed-width font, unwrapped.
     ui->textEdit_message->setReadOnly(true);
+    ui->textEdit_message->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui->textEdit_message->setLineWrapMode(QTextEdit::NoWrap);
     ui->textEdit_message->document()->setMaximumBlockCount(5000);
     folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tovu/tovubk");
 }
