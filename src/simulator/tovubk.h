@@ -257,7 +257,7 @@ public:
     // Puts a cell into the table and takes ownership.
     pt_cell *place_cell(std::unique_ptr<pt_cell> cell);
 
-    // ---- Domain set-up (stubbed until the set-up issue; tovubk_domain_stub.cpp) ----
+    // ---- Domain set-up (stubbed for now; tovubk_domain_stub.cpp) ----
     int setup_domain(const std::string &path);
     int setup_domain_patch();
     void setup_patch_rates_std();
@@ -269,7 +269,7 @@ public:
     void global_data_update();
     void recover_simulation_driver();
 
-    // ---- Numerics (stubbed until subsystem 17; tovubk_numerics_stub.cpp) ----
+    // ---- Numerics (stubbed for now; tovubk_numerics_stub.cpp) ----
     void T_driver(double dt);
     int PV_driver(double dt, int status);
     void update_intrinsic_properties();

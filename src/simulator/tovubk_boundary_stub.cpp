@@ -1,4 +1,4 @@
-// STUB of the boundary conditions and the recovery, replaced by their issue. The step
+// STUB of the boundary conditions and the recovery, until the real ones replace it. The step
 // length follows the growth and reduction rule, the largest step, the end time and the
 // burial-history points; boundary waters and recovery are not available yet.
 #include "tovubk.h"

@@ -1,4 +1,4 @@
-// STUB of the domain and water set-up, replaced by the set-up issue. It builds only
+// STUB of the domain and water set-up, until the real set-up replaces it. It builds only
 // the batch cell of OPT_SIMTYPE 0 and 1 from the chosen lithology, so a batch run goes
 // through the time loop; spatial domains stop the run with a message.
 #include "tovubk.h"

@@ -1,5 +1,5 @@
-// STUB of the numerics (temperature, flow, chemistry, texture), replaced by their
-// issue. Every step succeeds and leaves the cell as it was, unless a test sets
+// STUB of the numerics (temperature, flow, chemistry, texture), until the real ones
+// replace it. Every step succeeds and leaves the cell as it was, unless a test sets
 // stub_rxn_result to decide the chemistry result.
 #include "tovubk.h"
 
