@@ -45,4 +45,17 @@ inline const char *or_null(const std::string &text) { return text.empty() ? "(nu
 // The whole part of x as an int, clamped into the int range (0 for NaN).
 int whole(double x);
 
+// Scans keyword-value pairs from word `from` on: a known keyword takes its value words,
+// any other word is skipped on its own. `take(word, position)` returns how many value
+// words it used, or -1 for a word it does not know.
+template <class Take>
+void scan_pairs(const std::vector<std::string> &w, std::size_t from, Take take)
+{
+    std::size_t i = from;
+    while (i < w.size()) {
+        const int used = take(w[i], i);
+        i += used < 0 ? 1 : static_cast<std::size_t>(used) + 1;
+    }
+}
+
 } // namespace sim_text

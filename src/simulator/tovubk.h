@@ -184,6 +184,8 @@ public:
     void dbm_simulation_constants(std::istream &file);
     // A count word checked against 0..count_limit; a bad count ends the run.
     int read_count(const std::string &word, const char *what);
+    // The next of `count` slots (from 1); a line beyond the count ends the run.
+    int next_slot(int &filled, int count, const char *what, const std::string &owner);
 
     // ---- sdb reader: reactions, solids, solutes --------------------------------------
     void dbm_rxn_kinetic_list(std::istream &file);
