@@ -1,0 +1,133 @@
+#include "sim_text.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim_text {
+
+std::vector<std::string> words(std::string_view line)
+{
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        pos = line.find_first_not_of(delimiters, pos);
+        if (pos == std::string_view::npos)
+            break;
+        const std::size_t end = line.find_first_of(delimiters, pos);
+        out.emplace_back(line.substr(pos, end == std::string_view::npos ? end : end - pos));
+        pos = end;
+    }
+    return out;
+}
+
+int to_int(std::string_view word)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        negative = word[i++] == '-';
+    long long value = 0;
+    bool any = false;
+    for (; i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])); ++i) {
+        any = true;
+        if (value <= LLONG_MAX / 10 - 10)
+            value = value * 10 + (word[i] - '0');
+    }
+    if (!any)
+        return 0;
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double to_double(std::string_view word)
+{
+    // Take only the leading decimal form, so "inf", "nan" and hex floats read as 0
+    // and "12abc" as 12.
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])))
+            ++i;
+        return i > start;
+    };
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        ++i;
+    bool mantissa = digits();
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa)
+        return 0.0;
+    std::size_t end = i;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+            ++i;
+        if (digits())
+            end = i;
+    }
+    const std::string text(word.substr(0, end));
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::string to_lower(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string vformat(const char *fmt, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n <= 0)
+        return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+    return out;
+}
+
+std::string format(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    std::string out = vformat(fmt, args);
+    va_end(args);
+    return out;
+}
+
+std::string date_24(std::time_t when)
+{
+    std::tm parts{};
+    localtime_r(&when, &parts);
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y", &parts);
+    return buffer;
+}
+
+int whole(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (x <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(x);
+}
+
+} // namespace sim_text

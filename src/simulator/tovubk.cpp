@@ -1,0 +1,232 @@
+// Life of a run: the start sequence, the time loop, the end test and the stop of a run.
+#include "tovubk.h"
+
+#include "sim_text.h"
+
+#include <cstdarg>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <new>
+
+const char *build_info() { return "n/a"; }
+
+tovubk::tovubk() : console(&std::cout), console_in(&std::cin) {}
+
+tovubk::~tovubk() = default;
+
+void tovubk::set_command_argv(int argc, const char *const *argv)
+{
+    argc_ = argc;
+    argv_ = argv;
+}
+
+int tovubk::tovubk_start()
+{
+    stop_message.clear();
+    try {
+        say(">>  tovu build: %s \n", build_info());
+        program_defaults();
+        message_configure();
+        command_argv(argc_, argv_);
+        setup_openmp_init();
+        setup_data(sdb_path);
+        setup_history(sdb_path);
+        setup_domain(sdb_path);
+        setup_patch_rates_std();
+        time_step = SYS_DTINIT;
+        allocate_fixed_rxn();
+        allocate_fixed_pv();
+        setup_domain_patch();
+        update_intrinsic_properties();
+        if (output_enabled)
+            output_configure();
+        if (recover)
+            recover_simulation_driver();
+        force_output = true;
+        if (output_enabled)
+            output_update();
+        output_status_std();
+        global_data_update();
+
+        const int loop = core_numerical_system();
+        if (loop == loop_end_reached)
+            say("\t  END OF SIMULATION REACHED.\n");
+        else
+            say("\t  TERMINATING SIMULATION:\n");
+        say("\t  timestep %d, total time %lg (days) : output seq. %d\n", step_count, sim_time / sec_day,
+            output_count);
+        console->flush();
+        return run_finished;
+    } catch (const tovubk_run_stopped &stop) {
+        // Every file of the run is a scoped stream, so unwinding to here has closed them.
+        stop_message = stop.what();
+        console->flush();
+        return stop.kind == tovubk_run_stopped::terminated ? run_terminated : run_stopped;
+    } catch (const std::bad_alloc &) {
+        stop_message = "OUT OF MEMORY";
+        say("  ##  ERROR STATUS : %s\n      TERMINATING SESSION.  ##\n", stop_message.c_str());
+        console->flush();
+        return run_terminated;
+    }
+}
+
+int tovubk::core_numerical_system()
+{
+    int boundary_status = 1;
+    int flow_status = 1;
+    bool end = false;
+    force_output = false;
+    for (;;) {
+        if (stop_requested)
+            simulation_terminate("RUN STOPPED BY THE USER");
+
+        // Step length by the boundary schedule; then temperature, boundary waters, flow.
+        time_step = update_boundary_conditions(boundary_status, time_step);
+        T_driver(time_step);
+        if (OPT_WRI == 1 || OPT_WRI == 3)
+            update_boundary_conditions_water();
+        int result = PV_driver(time_step, flow_status);
+        update_intrinsic_properties();
+
+        // Chemistry and texture only after a successful flow step.
+        if (result == 1) {
+            const int rxn = rxn_driver_std(time_step);
+            flow_status = rxn != 0 ? 1 : 0;
+            result = rxn == 1 ? texture_driver(time_step) : rxn;
+        }
+        message_output(false);
+        recover = false;
+
+        if (result == 1) {
+            ++step_count;
+            end = check_end_simulation();
+            time_step_prev = time_step;
+            sim_time += time_step;
+            sim_time_yrs = sim_time / sec_year;
+            sim_time_myr = sim_time / sec_myr;
+            if (output_enabled)
+                output_update();
+            output_status_std();
+            if (on_progress)
+                on_progress({step_count, sim_time_yrs, end_time / sec_year, time_step / sec_year});
+        }
+        // A failed attempt is retried with a shorter step; time has not advanced.
+        boundary_status = result;
+
+        if (time_step < time_step_min && !end) {
+            output_status_std();
+            say("\n");
+            say("\t##  TIMESTEP %lg (yrs) TOO SMALL.\n", time_step / sec_year);
+            global_data_update();
+            return loop_dt_too_small;
+        }
+        global_data_update();
+        if (end)
+            return porosity_failed ? loop_abnormal_end : loop_end_reached;
+    }
+}
+
+bool tovubk::check_end_simulation()
+{
+    const double t = sim_time + time_step;
+    bool end = false;
+    if (t >= end_time || end_time - t < end_tolerance) {
+        end = true;
+    } else if (OPT_SIMTYPE != 1) {
+        // Every cell outside (0, 1) is reported before the run ends.
+        for (int i = 1; i <= NX; ++i)
+            for (int j = 1; j <= NY; ++j)
+                for (int k = 1; k <= NZ; ++k) {
+                    const pt_cell *cell = cell_at(i, j, k);
+                    if (!cell)
+                        continue;
+                    const double phi = cell->sed.porosity;
+                    if (phi >= 1.0 || phi <= 0.0) {
+                        say("\t##  POROSITY %lg\n", phi);
+                        end = true;
+                        porosity_failed = true;
+                    }
+                }
+    } else {
+        const double height = wcol ? wcol->height : 0.0;
+        const double volume = wcol ? wcol->volume_water : 0.0;
+        if (height < 1.0 || volume < 1.0) {
+            say("\t##  WATERCOLUMN HEIGHT %lg, WATER VOLUME %lg\n", height, volume);
+            end = true;
+        }
+    }
+    if (end)
+        force_output = true;
+    return end;
+}
+
+void tovubk::update_time(double dt)
+{
+    time_step_prev = dt;
+    sim_time += dt;
+    sim_time_yrs = sim_time / sec_year;
+    sim_time_myr = sim_time / sec_myr;
+}
+
+void tovubk::simulation_completed(const std::string &)
+{
+    say("\t  SIMULATION COMPLETED.\n");
+    throw tovubk_run_stopped(tovubk_run_stopped::console, "SIMULATION COMPLETED");
+}
+
+void tovubk::simulation_terminate(const std::string &message)
+{
+    say("  ##  ERROR STATUS : %s\n", message.c_str());
+    say("      TERMINATING SESSION.  ##\n");
+    throw tovubk_run_stopped(tovubk_run_stopped::terminated, message);
+}
+
+void tovubk::say(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = sim_text::vformat(fmt, args);
+    va_end(args);
+    if (console)
+        *console << text;
+}
+
+bool tovubk::exist(const std::string &path)
+{
+    if (path.empty() || path == "./")
+        return false;
+    std::ifstream probe(path);
+    return probe.is_open();
+}
+
+void tovubk::get_cr()
+{
+    say(" >  Enter <CR> to continue: ");
+    if (console)
+        console->flush();
+    std::string line;
+    if (console_in)
+        std::getline(*console_in, line);
+}
+
+double tovubk::clock_hours() const
+{
+    return static_cast<double>(std::time(nullptr) - wall_start) / 3600.0;
+}
+
+double tovubk::cpu_hours() const
+{
+    // clock_t is 64 bits here; dividing by CLOCKS_PER_SEC keeps the hours right on every
+    // platform and cannot wrap within any run.
+    return static_cast<double>(std::clock() - cpu_start) / static_cast<double>(CLOCKS_PER_SEC) / 3600.0;
+}
+
+void tovubk::open_output(std::ofstream &file, const std::string &path, bool append)
+{
+    file.open(path, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
+    if (!file.is_open()) {
+        say("\t##  COULD NOT OPEN OUTPUT FILE [ %s ].\n", path.c_str());
+        simulation_terminate("OUTPUT FILE CANNOT BE OPENED");
+    }
+}

@@ -1,0 +1,529 @@
+#pragma once
+// The reactive-transport simulator: one plain object per run.
+//
+// A run is `set_command_argv` then `tovubk_start`: defaults, command line, the sdb input
+// database, the domain, the output files and the time loop. Every fatal error goes
+// through `simulation_terminate`, which throws `tovubk_run_stopped`; `tovubk_start`
+// catches it, so open files close (they are scoped streams) and the caller gets the
+// message back instead of a dead process.
+//
+// Console text goes to `console` and prompts read `console_in` (standard output and
+// input by default); a launcher points them elsewhere so a run never waits on a terminal.
+//
+// Lists are 1-based std::vectors with their counts beside them (slot 0 unused). Every
+// field starts at zero; `program_defaults` gives the run its defaults. Standard library
+// only: this class must not depend on Qt.
+
+#include "sim_arrays.h"
+#include "sim_history_records.h"
+#include "sim_records.h"
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// How a run was stopped before its end.
+class tovubk_run_stopped : public std::runtime_error
+{
+public:
+    enum kind_t {
+        terminated, // simulation_terminate: a fatal error with its message
+        console     // help text, or no input file named at the console
+    };
+    tovubk_run_stopped(kind_t k, const std::string &message) : std::runtime_error(message), kind(k) {}
+    kind_t kind;
+};
+
+// Progress of a run, reported after every successful step.
+struct tovubk_progress
+{
+    int step_count = 0;
+    double time_yrs = 0.0;
+    double end_yrs = 0.0;
+    double dt_yrs = 0.0;
+};
+
+class tovubk
+{
+public:
+    // Results of tovubk_start.
+    static constexpr int run_finished = 0;   // the time loop ran to its end (or dt collapsed)
+    static constexpr int run_terminated = 1; // a fatal error; see termination_message
+    static constexpr int run_stopped = 2;    // help shown or no input file given
+
+    // Results of core_numerical_system.
+    static constexpr int loop_dt_too_small = 0;
+    static constexpr int loop_end_reached = 1;
+    static constexpr int loop_abnormal_end = 2; // a cell's porosity left (0, 1)
+
+    // Results of the readers' keyword search.
+    static constexpr int found = 0;
+    static constexpr int eof_code = 255;
+
+    // Time and units.
+    static constexpr double sec_year = 31558464.0;   // 365.26 days
+    static constexpr double sec_day = 86400.0;
+    static constexpr double sec_myr = 3.1558464e13;
+    static constexpr double atm_cm = 1033.227453;    // one atmosphere, g/cm2 of water
+    static constexpr double bar_cm = 1019.716213;
+    static constexpr double psi_cm = 70.30695497;
+    static constexpr double dt_growth = 1.25;
+    static constexpr double dt_reduction = 0.85;
+    static constexpr double end_tolerance = 1e-14;   // s
+
+    // Physical constants.
+    static constexpr double gravity = 980.665;           // cm/s2
+    static constexpr double gas_constant_cal = 1.985;    // cal/(mol K)
+    static constexpr double gas_constant = 8.314;        // J/(mol K)
+    static constexpr double faraday = 96485.332;         // C/mol
+    static constexpr double faraday_cal = 23060.548;     // cal/(V mol)
+    static constexpr double pi = 3.141592653589793;
+    static constexpr double water_density_ref = 1.0;     // g/cc
+    static constexpr double water_molar_mass = 18.02;    // g/mol
+    static constexpr double water_expansion = 3e-4;      // per degree
+    static constexpr double water_t_ref = 4.0;           // Celsius
+    static constexpr double water_t_ref_k = 277.15;
+    static constexpr double water_compressibility = 1e-11;
+
+    // Capacities.
+    static constexpr int species_capacity = 235;  // slots of the trace-element and isotope lists
+    static constexpr int bcinlet_capacity = 235;  // OPT_BCINLET_FIXED names
+    static constexpr int microbe_capacity = 130;  // RATE_ADJ_MICROBE entries
+    static constexpr int NLAYER = 200;            // growth layers per grain set
+    static constexpr int line_limit = 2001;       // characters of one sdb line
+    static constexpr int pattern_limit = 7;       // characters of a BC_P_PATTERN word
+    static constexpr int count_limit = 100000;    // largest count an sdb line may give
+    static constexpr int message_limit = 120;     // characters of one log message
+
+    tovubk();
+    ~tovubk();
+    tovubk(const tovubk &) = delete;
+    tovubk &operator=(const tovubk &) = delete;
+
+    // ---- Driver and time loop ----------------------------------------------------
+    // Stores the argument vector (borrowed: it must outlive the run).
+    void set_command_argv(int argc, const char *const *argv);
+    // Runs one whole simulation; run_finished, run_terminated or run_stopped.
+    int tovubk_start();
+    // The message of the last stop (empty after a finished run).
+    const std::string &termination_message() const { return stop_message; }
+    // The time loop; loop_end_reached, loop_dt_too_small or loop_abnormal_end.
+    int core_numerical_system();
+    // True when the run ends with the step just taken; sets force_output then.
+    bool check_end_simulation();
+    void update_time(double dt);
+    [[noreturn]] void simulation_completed(const std::string &text);
+    [[noreturn]] void simulation_terminate(const std::string &message);
+    void setup_openmp_init() {}
+    // Asks a running loop to stop after its current pass (any thread).
+    void request_stop() { stop_requested = true; }
+
+    // ---- Defaults, command line, console -----------------------------------------
+    void program_defaults();
+    void command_argv(int argc, const char *const *argv);
+    void setup_sym_general();
+    // True when the path names a file that can be opened for reading (not "./").
+    static bool exist(const std::string &path);
+    // Prompt and wait for one line of console input (or its end).
+    void get_cr();
+    // printf to the console.
+    void say(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
+    // ---- Message log -----------------------------------------------------------------
+    void message_configure();
+    void message_add(const std::string &text);
+    void message_output(bool force);
+    void message_update();
+    void message_output_lout();
+
+    // ---- Output files, headers and status ---------------------------------------------
+    void output_configure();
+    void output_setup_header();
+    void output_setup_header_parameters(std::ostream &out);
+    void output_update();
+    void output_update_list(std::ostream &out);
+    void output_data_dout(std::ostream &out);
+    void setup_output_collector(pt_cell *cell);
+    void setup_output_collector_wcol(pt_watercolumn_property *record);
+    void output_status_std();
+    void output_status_one_grid(pt_cell *cell);
+    void output_status_profile();
+    void output_status_conservation_eqn();
+    // Cells of the profile report: A, B and the boundary-layer cell.
+    struct cell_ijk
+    {
+        int i = 0, j = 0, k = 0;
+    };
+    static void status_profile_cells(int nx, int nz, cell_ijk &a, cell_ijk &b, cell_ijk &layer);
+    // Prints a report and writes it to the status file; a first report too long for its
+    // table ends the run.
+    void status_file(const std::vector<std::string> &lines, std::size_t room);
+    // The cell at (i, j, k), or an all-zero cell when there is none.
+    pt_cell &cell_or_blank(int i, int j, int k);
+    // Wall-clock and processor hours since the run's start.
+    double clock_hours() const;
+    double cpu_hours() const;
+    // Opens a file for writing (truncating or appending); a failure ends the run.
+    void open_output(std::ofstream &file, const std::string &path, bool append);
+
+    // ---- sdb reader: lines, sections, header, control and constants ---------------------
+    // Reads one line; eof_code when the file ends before a line feed.
+    int get_a_line(std::istream &file, std::string &line);
+    // Reads one line and splits it; eof_code at the end of the file.
+    int get_words(std::istream &file, std::vector<std::string> &words);
+    static void rewind(std::istream &file);
+    int dbm_locate_keyword(std::istream &file, const std::string &keyword);
+    int dbm_verify_name(std::istream &file, const std::string &name, const std::string &caller);
+    void dbm_format_info(std::istream &file);
+    void dbm_simulation_control(std::istream &file);
+    void dbm_simulation_constants(std::istream &file);
+    // A count word checked against 0..count_limit; a bad count ends the run.
+    int read_count(const std::string &word, const char *what);
+    // The next of `count` slots (from 1); a line beyond the count ends the run.
+    int next_slot(int &filled, int count, const char *what, const std::string &owner);
+
+    // ---- sdb reader: reactions, solids, solutes --------------------------------------
+    void dbm_rxn_kinetic_list(std::istream &file);
+    void dbm_rxn_equilibrium_list(std::istream &file);
+    int dbm_rxn_data_stoich(std::istream &file, pt_rxn &rxn, bool found_segment);
+    int dbm_rxn_data_eqk(std::istream &file, pt_rxn &rxn);
+    int dbm_rxn_data_rate_20070601(std::istream &file, pt_rxn &rxn);
+    int dbm_rxn_data_rate_20040323(std::istream &file, pt_rxn &rxn);
+    int dbm_rxn_data_rate_empirical(std::istream &file, pt_rxn &rxn);
+    void dbm_solids_sort_list();
+    int dbm_solids_data_components(std::istream &file, pt_solid &solid);
+    int dbm_solids_data_prop(std::istream &file, pt_solid &solid);
+    int dbm_solids_data_texture(std::istream &file, pt_solid &solid);
+    void dbm_solutes_sort_list();
+    int dbm_solutes_data_components(std::istream &file, pt_solute &solute, int record);
+    int dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int record);
+    // Reads a SEGMENT_COMPOSITION body (NSP, SP c element, END) into comp.
+    int read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp);
+
+    // ---- Species set-up ------------------------------------------------------------------
+    int setup_data(const std::string &path);
+    int setup_data(std::istream &file);
+    int setup_data_reactions(std::istream &file);
+    int setup_data_solids(std::istream &file);
+    int setup_data_solutes(std::istream &file);
+    int setup_data_solute_sorter(std::vector<pt_solute> &records);
+    void setup_data_elements();
+    void reset_species_stoich();
+    void reset_data_elements();
+    void setup_bcinlet_fixed();
+    void setup_fractionation_initial_prop();
+    void setup_data_elements_patch();
+    static double atomic_weight_lc(const std::string &name);
+    void set_solid_roles();
+    void set_solute_roles();
+    void set_element_roles();
+
+    // ---- sdb reader: lithologies, waters, histories ---------------------------------------
+    int dbm_lithology_list(std::istream &file);
+    int dbm_lithology_data_set(std::istream &file, pt_lith &lith);
+    int dbm_lithology_data_sed_segment(std::istream &file, pt_lith &lith);
+    int dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith);
+    int dbm_lithology_data_rxn_adj(std::istream &file, pt_lith &lith);
+    int dbm_water_composition_list(std::istream &file);
+    int dbm_water_composition_segment(std::istream &file, pt_water &water);
+    int dbm_burial_history_segment(std::istream &file);
+    int dbm_watercolumn_history_segment(std::istream &file);
+
+    // ---- History set-up ------------------------------------------------------------------
+    int setup_history(const std::string &path);
+    int setup_history(std::istream &file);
+    int setup_data_water(std::istream &file);
+    int setup_domain_get_lithologies(std::istream &file);
+    int setup_burial_history(std::istream &file);
+    void burial_history_configure();
+    void setup_patch_bc_p();
+
+    // ---- Records and lookups -------------------------------------------------------------
+    // allocate_one_cell: a new cell with one entry per element, solute, solid, reaction.
+    std::unique_ptr<pt_cell> allocate_one_cell(int i, int j, int k) const;
+    void setup_node_space();
+    // The 1-based position of the first entry with exactly this name, or 0.
+    int index_chem_element(const std::string &name) const;
+    int index_solute(const std::string &name) const;
+    int index_solid(const std::string &name) const;
+    int index_rxn_slow(const std::string &name) const;
+    // The cell at (i, j, k), or null outside the grid.
+    pt_cell *cell_at(int i, int j, int k) const;
+    // Makes the cell table [0..NX+1][0..NY+1][0..NZ+1] (all empty).
+    void setup_cell_space();
+    // Puts a cell into the table and takes ownership.
+    pt_cell *place_cell(std::unique_ptr<pt_cell> cell);
+
+    // ---- Domain set-up (stubbed for now; tovubk_domain_stub.cpp) ----
+    int setup_domain(const std::string &path);
+    int setup_domain_patch();
+    void setup_patch_rates_std();
+    void water_composition(pt_water &water, double pressure, double temperature, double density);
+
+    // ---- Boundary and recovery (stubbed; tovubk_boundary_stub.cpp) ----
+    double update_boundary_conditions(int status, double dt);
+    void update_boundary_conditions_water();
+    void global_data_update();
+    void recover_simulation_driver();
+
+    // ---- Numerics (stubbed for now; tovubk_numerics_stub.cpp) ----
+    void T_driver(double dt);
+    int PV_driver(double dt, int status);
+    void update_intrinsic_properties();
+    int rxn_driver_std(double dt);
+    int texture_driver(double dt);
+    void allocate_fixed_rxn();
+    void allocate_fixed_pv();
+    // Test seam of the stub: when set, decides the chemistry result of each step.
+    std::function<int(double dt)> stub_rxn_result;
+
+    // ==== State =================================================================
+
+    // Console.
+    std::ostream *console;
+    std::istream *console_in;
+    // Called after every successful step (from the run's thread).
+    std::function<void(const tovubk_progress &)> on_progress;
+    std::atomic<bool> stop_requested{false};
+    std::string stop_message;
+
+    // Command line (borrowed).
+    int argc_ = 0;
+    const char *const *argv_ = nullptr;
+
+    // Run state.
+    int step_count = 0;
+    double time_step = 0.0;
+    double time_step_prev = 0.0;
+    double time_step_min = 0.0;
+    double sim_time = 0.0;
+    double sim_time_yrs = 0.0;
+    double sim_time_myr = 0.0;
+    double end_time = 0.0;
+    std::time_t wall_start = 0;
+    std::clock_t cpu_start = 0;
+    bool force_output = false;
+    bool recover = false;
+    std::string recover_source;
+    int recover_segment = 0;
+    bool output_enabled = false;
+    bool porosity_failed = false;
+
+    // Run options of SIMULATION_CONTROL.
+    int OPT_SIMTYPE = 0;
+    int OPT_DIR1D = 0;
+    int OPT_VZ = 0;
+    int OPT_WRI = 0;
+    int OPT_WRMT = 0;
+    int OPT_CHARGE = 0;
+    int OPT_H2O_COMP = 0;
+    int OPT_TORTUOSITY = 0;
+    int OPT_TXTR = 0;
+    int OPT_BCINLET = 0;
+    std::vector<std::string> bcinlet_fixed; // [1..NBCINLET_FIXED]
+    int NBCINLET_FIXED = 0;
+    int OPT_BC_LENGTH = 0;
+    double bc_length = 0.0;
+    int OPT_BC_LENGTH_TOP = 0;
+    double bc_length_top = 0.0;
+    int OPT_BC_LENGTH_BOTTOM = 0;
+    double bc_length_bottom = 0.0;
+    int OPT_T = 0;
+    int OPT_DIFF_COEF = 0;
+    double diff_coef_const = 0.0;
+    int OPT_P1D = 0;
+    int OPT_SLVR_PF = 0;
+    int OPT_CSEQ_METHOD = 0;
+    int OPT_SLVR_RXN = 0;
+
+    // Step and convergence controls.
+    double SYS_DTINIT = 0.0;
+    double SYS_DTMAX = 0.0;
+    double SYS_DTTOL = 0.0;
+    int SYS_ITER_MT = 0;
+    int SYS_ITER_C = 0;
+    double SYS_CVG_MT = 0.0;
+    double SYS_CVG_CLN = 0.0;
+    double SYS_CVG_CLOW = 0.0;
+    double SYS_CVG_CHIGH = 0.0;
+    double SYS_CVG_CLIMIT = 0.0;
+    double SYS_PV_PERM = 0.0;
+    double cvg_rel_tolerance = 0.0; // of the standard cell solver; no keyword
+
+    // Output controls.
+    int OUT_INTERVALS = 0;
+    int OUT_STEP = 0;
+    double OUT_SIM_YRS = 0.0;
+    int OUT_CLOCK_SEC = 0;
+    int OUT_STAT_SEC = 0;
+    int OUT_STAT_STEP = 0;
+    int OUT_MSG_SEC = 0;
+    int OUT_MSG_STEP = 0;
+    int OUT_MSG_NDT = 0;
+    int OUT_MSG_LINES = 0;
+
+    // SIMULATION_CONSTANTS.
+    double PERM_MODEL = 0.0;
+    double PERM_POW_R = 0.0;
+    double PERM_POW_P = 0.0;
+    double PERM_POW_S = 0.0;
+    double PERM_COEF = 0.0;
+    double PERM_FIXED = 0.0;
+    double BC_P_INLET = 0.0;
+    double BC_P_OUTLET = 0.0;
+    bool BC_P_OUTLET_MIRROR = false;
+    std::string BC_P_PATTERN;
+    double BC_P_PATTERN_PCT = 0.0;
+    int DOL_CONFIG = 0;
+    int DOL_VF_OPTION = 0;
+    double DOL_VF_NORM = 0.0;
+    double DOL_VF_BRACKET = 0.0;
+    int DOL_GR_OPTION = 0;
+    double DOL_GR_NORM = 0.0;
+    double DOL_GR_BRACKET = 0.0;
+    int DOL_PERM_MODEL = 0;
+    int CBC_CONFIG = 0;
+    double CBC_CL_INFLUX = 0.0, CBC_SO4_INFLUX = 0.0, CBC_SO4_INLET = 0.0, CBC_SO4_OUTLET = 0.0;
+    double CBC_O2G_INLET = 0.0, CBC_O2G_OUTLET = 0.0, CBC_FE2_INLET = 0.0, CBC_FE2_OUTLET = 0.0;
+    double RATE_ADJ_A = 0.0;
+    double RATE_ADJ_B = 0.0;
+    double RATE_ADJ_C = 0.0;
+    double RATE_ADJ_PF = 0.0;
+    double RATE_ADJ_XN = 0.0;
+    std::vector<int> rate_adj_microbe; // [1..NMICROBE]
+    int NMICROBE = 0;
+    bool rate_adj_microbe_on = false;
+    bool out_microbe = false;
+    double EVAP_FLUX = 0.0;
+
+    // Burial-history settings.
+    double start_depth = 0.0; // cm
+    bool start_depth_set = false;
+    double TSURFACE = 0.0;
+    bool tsurface_set = false;
+    double TEMP_INIT = 0.0;
+    bool temp_init_set = false;
+    std::string TIMEUNIT;
+    std::string UNIT_BURIAL_DEPTH, UNIT_BURIAL_GEOTHERM;
+    double depth_unit_factor = 0.0;
+    double geotherm_unit_factor = 0.0;
+
+    // Format information.
+    int sdb_format = 0;
+    std::string sdb_version[3];
+    int output_format = 0;
+
+    // Command line.
+    std::vector<std::string> arg_option; // [0..n] option texts, 0 the program name
+    std::vector<std::string> arg_value;  // [0..n] the argument after each
+    std::string program_name;
+    std::string path_in;      // -ip
+    std::string name_base;    // -i, the input root name
+    std::string sdb_path;     // the sdb file
+    std::string supp_file;    // -s
+    std::string grid_file;    // -g or GRID2D
+    std::string path_out_cmd; // -op
+    std::string output_name;  // -o
+    bool input_given = false;
+    bool grid_given = false;
+    bool supp_given = false;
+    bool stat_pause = false;
+    int stat_pause_interval = 0;
+    int debug_level = 0;
+    int omp_nproc = 0;
+
+    // Environment.
+    std::string env_home, env_ostype, env_host, env_user;
+    std::string path_proj; // working folder
+
+    // Message log.
+    std::vector<std::string> msg_table; // [1..msg_capacity]
+    int msg_capacity = 0;
+    int msg_count = 0;
+    std::time_t msg_last_flush = 0;
+    std::string msg_log_path;
+
+    // Output.
+    std::string path_out, path_stat;
+    std::string list_path, data_path, snapshot_path, stat_path, bc_path;
+    int output_count = 0;
+    std::time_t out_last_clock = 0;
+    int out_last_step = 0;
+    double out_last_yrs = 0.0;
+    int out_interval_count = 0;
+    int output_nvar = 0;
+    bool out_elem_flag = false;
+    bool out_eqn_flag = false;
+    std::vector<std::unique_ptr<pt_output_collector>> collectors; // one per cell
+    std::vector<std::vector<std::vector<pt_output_collector *>>> collector_grid; // [i][j][k]
+    std::vector<pt_output_ref> wcol_collector;       // fixed water-column values
+    std::vector<pt_output_ref> wcol_collector_elem;  // per element: 6 values each
+    std::time_t stat_last_clock = 0;
+
+    // Species.
+    int NELEM = 0, NSOLUTE = 0, NSOLID = 0, NRXN_KIN = 0, NRXN_EQ = 0;
+    int NTRELEM = 0, NISOTOPE = 0, NFRAC_SOLID = 0;
+    std::vector<pt_element> elements;
+    std::vector<pt_solute> solutes;
+    std::vector<pt_solid> solids;
+    std::vector<pt_rxn> rxn_kin;
+    std::vector<pt_rxn> rxn_eq;
+    std::vector<pt_trelem> trelems;   // species_capacity slots
+    std::vector<pt_isotope> isotopes; // species_capacity slots
+    std::vector<int> frac_solids;     // [1..NFRAC_SOLID]
+    std::vector<unsigned char> bcinlet_flag; // [1..NSOLUTE]
+
+    // Fixed roles: 1-based list positions, 0 when absent.
+    int idm_quartz_ogr = 0, idm_quartz = 0, idm_kfeldspar = 0, idm_albite = 0, idm_plag = 0;
+    int idm_kaolinite = 0, idm_chlorite = 0, idm_illite_pf = 0, idm_illite = 0, idm_smectite = 0;
+    int idm_dolomite = 0, idm_calcite = 0, idm_halite = 0, idm_anhydrite = 0, idm_hematite = 0;
+    int idm_glass = 0, idm_jarosite = 0, idm_talc = 0, idm_fayalite = 0, idm_ferrosilite = 0;
+    int idaq_h2o = 0, idaq_h = 0, idaq_oh = 0, idaq_sio2 = 0, idaq_aloh3 = 0, idaq_al = 0;
+    int idaq_k = 0, idaq_fe2 = 0, idaq_fe3 = 0, idaq_o2 = 0, idaq_h2g = 0, idaq_ch4 = 0;
+    int idaq_na = 0, idaq_mg = 0, idaq_ca = 0, idaq_co3 = 0, idaq_hco3 = 0, idaq_co2aq = 0;
+    int idaq_co2g = 0, idaq_hcl = 0, idaq_cl = 0, idaq_hso4 = 0, idaq_so4 = 0, idaq_h2s = 0;
+    int idaq_mn = 0, idaq_sr = 0, idaq_o18 = 0, idaq_c13 = 0, idaq_ach = 0, idaq_ac = 0;
+    int idch_o = 0, idch_h = 0, idch_c = 0, idch_ac = 0, idch_si = 0, idch_al = 0;
+    int idch_k = 0, idch_na = 0, idch_ca = 0, idch_mg = 0, idch_fe = 0, idch_cl = 0;
+    int idch_s = 0, idch_sr = 0, idch_mn = 0, idch_o18 = 0, idch_c13 = 0, idch_o2 = 0;
+
+    // Lithologies, waters, histories.
+    int NLITH = 0;
+    std::vector<pt_lith> liths;
+    int NWATER = 0;
+    std::vector<pt_water> waters;
+    std::vector<pt_water *> waters_inlet, waters_outlet, waters_top, waters_bottom; // 1-based
+    int NWATER_INLET = 0, NWATER_OUTLET = 0, NWATER_TOP = 0, NWATER_BOTTOM = 0;
+    int top_water_count = 0, bottom_water_count = 0;
+    int NBURIAL = 0;
+    std::vector<pt_burial> burial_input; // as read
+    std::vector<pt_burial> burial;       // configured table
+    int NWCOL = 0;
+    std::vector<pt_wcol_history> wcol_history;
+    double wcol_unit = 0.0;
+    int inlet_water_id = 0, inlet_water_pos = 0;
+    int outlet_cursor = 0, top_cursor = 0, bottom_cursor = 0;
+    int burial_cursor = 0, burial_cursor_prev = 0, wcol_cursor = 0;
+    std::unique_ptr<pt_watercolumn_property> wcol;
+
+    // Grid.
+    int NX = 0, NY = 0, NZ = 0, NZMAX = 0;
+    int NXN = 0, NYN = 0, NZN = 0;
+    double node_dx = 0.0, node_dy = 0.0, node_dz = 0.0;       // one-dimensional spacings
+    double batch_dx = 0.0;                                     // batch cell size
+    double oxygen18_shift = 0.0, carbon13_shift = 0.0;
+    std::vector<std::vector<std::vector<pt_node>>> nodes;      // [0..NXN][0..NYN][0..NZN]
+    std::vector<std::vector<std::vector<pt_cell *>>> cells;    // [0..NX+1][0..NY+1][0..NZ+1]
+    std::vector<std::unique_ptr<pt_cell>> cell_store;          // owner of every cell
+    std::vector<pt_cell_entry> cell_list;                      // [1..NX*NY*NZ]
+    pt_cell *batch_cell = nullptr;
+    std::unique_ptr<pt_cell> blank_cell; // stands in for absent cells in the reports
+};
+
+// The build text of the simulator.
+const char *build_info();

@@ -1,0 +1,85 @@
+// The SEGMENT line of the list file and the data block of the data and snapshot files.
+#include "tovubk.h"
+
+#include "sim_text.h"
+
+#include <ostream>
+
+namespace {
+
+int data_dimension(int simtype) { return simtype >= 2 && simtype <= 4 ? simtype - 1 : 0; }
+
+} // namespace
+
+void tovubk::output_update_list(std::ostream &out)
+{
+    const std::time_t now = std::time(nullptr);
+    out << sim_text::format("SEGMENT %d %d %d : %d %lg %d dt %g yrs %ld : %g %g hrs ", NX, NZ, output_nvar,
+                            output_count, sim_time_yrs, step_count, time_step / sec_year, static_cast<long>(now),
+                            clock_hours(), cpu_hours());
+    if (recover)
+        say("\t>>  RECOVERY-POINT ");
+    out << sim_text::date_24(now) << '\n';
+}
+
+void tovubk::output_data_dout(std::ostream &out)
+{
+    const std::time_t now = std::time(nullptr);
+    out << sim_text::format("FORMAT %d ", output_format);
+    out << sim_text::format("%d D ", data_dimension(OPT_SIMTYPE));
+    out << sim_text::format("FILE %s TIMESIM %lg TIMEEND %lg (yrs)\n", output_name.c_str(), sim_time_yrs,
+                            end_time / sec_year);
+    if (OPT_SIMTYPE == 4)
+        out << sim_text::format("SEGMENT %d %d %d %d : ", NX, NY, NZ, output_nvar);
+    else
+        out << sim_text::format("SEGMENT %d %d %d : ", NX, NZ, output_nvar);
+    out << sim_text::format("%d %lg %d dt %g yrs %ld : %g %g hrs ", output_count, sim_time_yrs, step_count,
+                            time_step / sec_year, static_cast<long>(now), clock_hours(), cpu_hours());
+    out << sim_text::date_24(now) << '\n';
+
+    const pt_cell *origin = cell_at(1, 1, 1);
+    const double z0 = origin ? origin->z : 0.0;
+    for (int i = 1; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j)
+            for (int k = 1; k <= NZ; ++k) {
+                const pt_cell *cell = cell_at(i, j, k);
+                if (!cell)
+                    continue;
+                std::string line = sim_text::format(" %lg", cell->x * 0.01);
+                if (output_format > 20110709 && OPT_SIMTYPE == 4)
+                    line += sim_text::format(" %lg", cell->y * 0.01);
+                line += sim_text::format(" %lg", (cell->z - z0) * 0.01);
+
+                // The collector's values, then the grain sets of this cell, then fractionation.
+                const pt_output_collector *collector =
+                    static_cast<std::size_t>(i) < collector_grid.size() &&
+                            static_cast<std::size_t>(j) < collector_grid[i].size() &&
+                            static_cast<std::size_t>(k) < collector_grid[i][j].size()
+                        ? collector_grid[i][j][k]
+                        : nullptr;
+                if (collector)
+                    for (const pt_output_ref &ref : collector->refs) {
+                        if (ref.ivalue)
+                            line += sim_text::format(" %d", *ref.ivalue);
+                        else
+                            line += sim_text::format(" %lg", ref.value ? *ref.value * ref.scale : 0.0);
+                    }
+                for (int m = 1; m <= NSOLID && m < static_cast<int>(cell->solid.size()); ++m) {
+                    const pt_solids_property &solid = cell->solid[m];
+                    if (solid.nset < 2)
+                        continue;
+                    double pt_grain_set::*const groups[] = {&pt_grain_set::volume, &pt_grain_set::volume_fraction,
+                                                            &pt_grain_set::length, &pt_grain_set::area_ff};
+                    for (auto field : groups)
+                        for (int d = 1; d <= solid.nset && d < static_cast<int>(solid.set.size()); ++d)
+                            line += sim_text::format(" %lg", solid.set[d].*field);
+                }
+                for (int n = 1; n <= NTRELEM && n < static_cast<int>(cell->trelem.size()); ++n)
+                    line += sim_text::format(" %lg %lg %lg", cell->trelem[n].current, cell->trelem[n].layer_avg,
+                                             cell->trelem[n].grain_avg);
+                for (int n = 1; n <= NISOTOPE && n < static_cast<int>(cell->isotope.size()); ++n)
+                    line += sim_text::format(" %lg %lg %lg", cell->isotope[n].current, cell->isotope[n].layer_avg,
+                                             cell->isotope[n].grain_avg);
+                out << line << '\n';
+            }
+}

@@ -1,0 +1,358 @@
+// sdb sections of history: the water list and water compositions, the burial history
+// and the water-column history.
+#include "tovubk.h"
+
+#include "sim_text.h"
+
+#include <istream>
+
+using sim_text::to_double;
+using sim_text::to_int;
+using sim_text::word_at;
+
+
+int tovubk::dbm_water_composition_list(std::istream &file)
+{
+    waters.assign(1, pt_water{});
+    NWATER = 0;
+    waters_inlet.assign(1, nullptr);
+    waters_outlet.assign(1, nullptr);
+    waters_top.assign(1, nullptr);
+    waters_bottom.assign(1, nullptr);
+    NWATER_INLET = NWATER_OUTLET = NWATER_TOP = NWATER_BOTTOM = 0;
+    rewind(file);
+    if (dbm_locate_keyword(file, "WATER_COMPOSITION_LIST") != found)
+        return 0;
+    std::vector<std::string> w;
+    int wanted = -1;
+    while (wanted < 0) {
+        if (get_words(file, w) == eof_code)
+            return 0;
+        if (!w.empty() && w[0] == "NDATA")
+            wanted = read_count(word_at(w, 1), "NDATA");
+    }
+    while (NWATER < wanted) {
+        if (get_words(file, w) == eof_code) {
+            say("\t##  EOF, WATER_COMPOSITION_LIST holds %d of %d waters.\n", NWATER, wanted);
+            simulation_terminate("INCOMPLETE WATER_COMPOSITION_LIST");
+        }
+        if (w.empty() || w[0] != "ID")
+            continue;
+        pt_water water;
+        water.index = ++NWATER;
+        std::size_t next = 2;
+        if (sdb_format <= 20070600) {
+            water.wtime_myr = to_double(word_at(w, 1));
+            water.wtime_s = water.wtime_myr * sec_myr;
+            water.name = word_at(w, 2);
+            next = 3;
+        } else {
+            water.name = word_at(w, 1);
+        }
+        for (std::size_t i = next; i < w.size() && w[i] != ":"; ++i) {
+            const std::string &key = w[i];
+            const double value = to_double(word_at(w, i + 1));
+            if (key == "WTIME") {
+                water.wtime_myr = value;
+                water.wtime_s = value * sec_myr;
+                ++i;
+            } else if (key == "WTYRS") {
+                water.wtime_myr = value * 1e-6;
+                water.wtime_s = value * sec_year;
+                ++i;
+            } else if (key == "RAMP") {
+                water.ramp_myr = value;
+                water.ramp_s = value * sec_myr;
+                ++i;
+            } else if (key == "IMPOSE") {
+                water.impose = true;
+            } else if (key == "OUTLET") {
+                water.outlet = true;
+            } else if (key == "TOP") {
+                water.top = true;
+                ++top_water_count;
+            } else if (key == "BOTTOM") {
+                water.bottom = true;
+                ++bottom_water_count;
+            }
+        }
+        water.conc.assign(static_cast<std::size_t>(NSOLUTE) + 1, 0.0);
+        water.conc_molal.assign(static_cast<std::size_t>(NSOLUTE) + 1, 0.0);
+        waters.push_back(std::move(water));
+    }
+    // Role lists by priority: outlet, top, bottom, inlet.
+    for (int n = 1; n <= NWATER; ++n) {
+        pt_water *water = &waters[static_cast<std::size_t>(n)];
+        if (water->outlet) {
+            waters_outlet.push_back(water);
+            ++NWATER_OUTLET;
+        } else if (water->top) {
+            waters_top.push_back(water);
+            ++NWATER_TOP;
+        } else if (water->bottom) {
+            waters_bottom.push_back(water);
+            ++NWATER_BOTTOM;
+        } else {
+            waters_inlet.push_back(water);
+            ++NWATER_INLET;
+        }
+    }
+    return 1;
+}
+
+int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
+{
+    std::vector<std::string> w;
+    int rxn_filled = 0;
+    int sp_filled = 0;
+    while (get_words(file, w) != eof_code) {
+        if (w.empty())
+            continue;
+        const std::string &key = w[0];
+        if (key == "END")
+            break;
+        if (key == "NRXN") {
+            water.nrxn = read_count(word_at(w, 1), "NRXN");
+            water.rxn_index.assign(static_cast<std::size_t>(water.nrxn) + 1, 0);
+            water.rxn_name.assign(static_cast<std::size_t>(water.nrxn) + 1, std::string());
+            rxn_filled = 0;
+        } else if (key == "RXN") {
+            if (rxn_filled >= water.nrxn) {
+                say("\t##  WATER [ %s ] : more RXN lines than NRXN %d.\n", water.name.c_str(), water.nrxn);
+                simulation_terminate("WATER COMPOSITION : MORE RXN LINES THAN NRXN");
+            }
+            ++rxn_filled;
+            water.rxn_name[static_cast<std::size_t>(rxn_filled)] = word_at(w, 1);
+            water.rxn_index[static_cast<std::size_t>(rxn_filled)] = index_rxn_slow(word_at(w, 1));
+        } else if (key == "NSP") {
+            water.nsp = read_count(word_at(w, 1), "NSP");
+            water.species.assign(static_cast<std::size_t>(water.nsp) + 1, pt_water_species{});
+            sp_filled = 0;
+        } else if (key == "SP") {
+            if (sp_filled >= water.nsp) {
+                say("\t##  WATER [ %s ] : more SP lines than NSP %d.\n", water.name.c_str(), water.nsp);
+                simulation_terminate("WATER COMPOSITION : MORE SP LINES THAN NSP");
+            }
+            const int n = to_int(word_at(w, 1));
+            // Each term takes two words: a count beyond the line cannot name its solutes.
+            const std::size_t room = w.size() >= 2 ? (w.size() - 2) / 2 : 0;
+            if (n < 0 || static_cast<std::size_t>(n) > room) {
+                say("\t##  WATER [ %s ] : SP line with %d terms holds only %d words.\n", water.name.c_str(), n,
+                    static_cast<int>(w.size()));
+                simulation_terminate("WATER COMPOSITION : SP LINE SHORTER THAN ITS TERM COUNT");
+            }
+            pt_water_species &entry = water.species[static_cast<std::size_t>(++sp_filled)];
+            entry.nterms = n;
+            entry.solute.assign(static_cast<std::size_t>(n) + 1, 0);
+            entry.name.assign(static_cast<std::size_t>(n) + 1, std::string());
+            entry.coef.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            bool has_cl = false;
+            for (int t = 1; t <= n; ++t) {
+                const std::size_t at = 2 + 2 * static_cast<std::size_t>(t - 1);
+                entry.coef[static_cast<std::size_t>(t)] = to_double(word_at(w, at));
+                const std::string &name = word_at(w, at + 1);
+                entry.name[static_cast<std::size_t>(t)] = name;
+                entry.solute[static_cast<std::size_t>(t)] = index_solute(name);
+                if (entry.solute[static_cast<std::size_t>(t)] == 0) {
+                    std::string text = sim_text::format("SOLUTE %s USED IN WATER COMP. NOT DEFINED", name.c_str());
+                    if (text.size() > static_cast<std::size_t>(message_limit))
+                        text.resize(message_limit);
+                    simulation_terminate(text);
+                }
+                if (name == "cl-")
+                    has_cl = true;
+            }
+            // After the terms: a unit word, then the value, then optional words.
+            const std::size_t value_at = 2 + 2 * static_cast<std::size_t>(n) + 1;
+            entry.value = to_double(word_at(w, value_at));
+            for (std::size_t i = value_at + 1; i < w.size(); ++i)
+                if (w[i] == "FIXED")
+                    entry.fixed = true;
+            if (n == 1 && entry.name[1] == "co2aq")
+                water.co2aq_entry = sp_filled;
+            if (has_cl)
+                water.cl_entry = sp_filled;
+        }
+    }
+    return 1;
+}
+
+int tovubk::dbm_burial_history_segment(std::istream &file)
+{
+    std::vector<std::string> w;
+    int filled = 0;
+    if (get_words(file, w) != eof_code && !(!w.empty() && w[0] == "SECTION_END")) {
+        for (;;) {
+            if (!w.empty()) {
+                const std::string &key = w[0];
+                const std::string &v1 = word_at(w, 1);
+                if (key == "END" || key == "SECTION_END")
+                    break;
+                if (key == "UNIT_BURIAL_DEPTH") {
+                    UNIT_BURIAL_DEPTH = v1;
+                    if (v1 == "m")
+                        depth_unit_factor = 1.0;
+                    else if (v1 == "ft")
+                        depth_unit_factor = 0.3048;
+                    else
+                        say("ERROR : unknown unit [ %s ], UNIT_BURIAL_DEPTH\n", v1.c_str());
+                } else if (key == "UNIT_BURIAL_GEOTHERM") {
+                    UNIT_BURIAL_GEOTHERM = v1;
+                    if (v1 == "m")
+                        geotherm_unit_factor = 1.0;
+                    else if (v1 == "ft")
+                        geotherm_unit_factor = 0.3048;
+                } else if (key == "DEPTH") {
+                    start_depth = to_double(v1) * 100.0;
+                    start_depth_set = true;
+                } else if (key == "TSURFACE") {
+                    TSURFACE = to_double(v1);
+                    tsurface_set = true;
+                } else if (key == "TEMP_INIT") {
+                    TEMP_INIT = to_double(v1);
+                    temp_init_set = true;
+                } else if (key == "TIMEUNIT") {
+                    TIMEUNIT = v1;
+                } else if (key == "NSP") {
+                    NBURIAL = read_count(v1, "NSP");
+                    burial_input.assign(static_cast<std::size_t>(NBURIAL) + 1, pt_burial{});
+                    filled = 0;
+                } else if (key == "SUBS") {
+                    if (filled >= NBURIAL) {
+                        say("\t##  BURIAL HISTORY : more SUBS lines than NSP %d.\n", NBURIAL);
+                        simulation_terminate("BURIAL HISTORY : MORE SUBS LINES THAN NSP");
+                    }
+                    pt_burial &entry = burial_input[static_cast<std::size_t>(++filled)];
+                    entry.entry = filled;
+                    entry.time = to_double(v1);
+                    // Keywords with one number each; the first other word ends the line.
+                    for (std::size_t i = 2; i < w.size(); ++i) {
+                        const std::string &word = w[i];
+                        const std::string &value_word = word_at(w, i + 1);
+                        const double v = to_double(value_word);
+                        if (word == "YRS" || word == "KYRS" || word == "MYRS") {
+                            TIMEUNIT = word;
+                            continue;
+                        }
+                        if (word == "DEPTH")
+                            entry.depth = v * depth_unit_factor;
+                        else if (word == "RATE")
+                            say("\t##  BURIAL HISTORY DATA IN INPUT FILE OUTDATED.\n");
+                        else if (word == "T" || word == "TC")
+                            entry.tc = v;
+                        else if (word == "TSURFACE" || word == "TSURF")
+                            entry.tsurface = v;
+                        else if (word == "GEOT" || word == "TGRAD")
+                            entry.geotherm = v * geotherm_unit_factor * 1e-5;
+                        else if (word == "FLUX")
+                            entry.flux = v;
+                        else if (word == "PFPSI" || word == "PFBAR" || word == "PFATM")
+                            entry.pf = v * (word == "PFPSI" ? psi_cm : word == "PFBAR" ? bar_cm : atm_cm);
+                        else if (word == "PFOPSI" || word == "PFOBAR" || word == "PFOATM")
+                            entry.pfo = v * (word == "PFOPSI" ? psi_cm : word == "PFOBAR" ? bar_cm : atm_cm);
+                        else if (word == "PCO2") {
+                            entry.pco2 = v;
+                            entry.pco2_set = true;
+                        } else if (word == "WTR" || word == "WATER") {
+                            entry.water = to_int(value_word);
+                            if (entry.water < 1 || entry.water > NWATER) {
+                                say("\t##  SUBS %d : WATER %d outside 1 .. %d.\n", filled, entry.water, NWATER);
+                                simulation_terminate("BURIAL HISTORY : WATER INDEX OUT OF RANGE");
+                            }
+                        } else if (word == "IGV")
+                            entry.igv = v;
+                        else
+                            break;
+                        ++i;
+                    }
+                }
+            }
+            if (get_words(file, w) == eof_code)
+                break;
+        }
+    }
+    if (OPT_T > 0 && !start_depth_set)
+        simulation_terminate("INPUT : STARTING DEPTH NOT SET");
+    if (OPT_T > 0 && !tsurface_set)
+        simulation_terminate("INPUT : SURFACE TEMPERATURE NOT SET");
+    if (OPT_T == 0 && !temp_init_set)
+        simulation_terminate("INPUT : STARTING RESERVOIR TEMPERATURE NOT SET");
+    return 1;
+}
+
+int tovubk::dbm_watercolumn_history_segment(std::istream &file)
+{
+    NWCOL = 0;
+    wcol_history.assign(1, pt_wcol_history{});
+    wcol_unit = sec_day;
+    if (dbm_locate_keyword(file, "SEGMENT_WATERCOLUMN") != found)
+        return 0;
+    std::vector<std::string> w;
+    int filled = 0;
+    while (get_words(file, w) != eof_code) {
+        if (w.empty())
+            continue;
+        const std::string &key = w[0];
+        if (key == "END")
+            break;
+        if (key == "NSP") {
+            NWCOL = read_count(word_at(w, 1), "NSP");
+            wcol_history.assign(static_cast<std::size_t>(NWCOL) + 1, pt_wcol_history{});
+            filled = 0;
+        } else if (key == "UNIT") {
+            const std::string &unit = word_at(w, 1);
+            if (unit == "YRS")
+                wcol_unit = sec_year;
+            else if (unit == "DAYS")
+                wcol_unit = sec_day;
+            else if (unit == "HRS")
+                wcol_unit = 3600.0;
+            else if (unit == "MINS")
+                wcol_unit = 60.0;
+        } else if (key == "WCOL") {
+            if (filled >= NWCOL) {
+                say("\t##  SEGMENT_WATERCOLUMN : more WCOL lines than NSP %d.\n", NWCOL);
+                simulation_terminate("WATERCOLUMN HISTORY : MORE WCOL LINES THAN NSP");
+            }
+            pt_wcol_history &entry = wcol_history[static_cast<std::size_t>(++filled)];
+            entry.time_s = to_double(word_at(w, 1)) * wcol_unit;
+            entry.time_yrs = entry.time_s / sec_year;
+            sim_text::scan_pairs(w, 2, [&](const std::string &word, std::size_t i) {
+                if (word == "EVAP") {
+                    entry.evap = to_double(word_at(w, i + 1));
+                    return 1;
+                }
+                if (word == "EFFLUX") {
+                    entry.efflux = to_double(word_at(w, i + 1));
+                    return 1;
+                }
+                if (word == "INFLUX") {
+                    entry.influx_id = to_int(word_at(w, i + 1));
+                    entry.influx = to_double(word_at(w, i + 2));
+                    return 2;
+                }
+                if (word == "LITH") {
+                    entry.lith_id = to_int(word_at(w, i + 1));
+                    if (entry.lith_id < 1 || entry.lith_id > NLITH) {
+                        say("\t##  WCOL %d : LITH %d outside 1 .. %d.\n", filled, entry.lith_id, NLITH);
+                        simulation_terminate("WATERCOLUMN HISTORY : LITHOLOGY INDEX OUT OF RANGE");
+                    }
+                    entry.lith_value = to_double(word_at(w, i + 2));
+                    return 2;
+                }
+                return -1;
+            });
+        }
+    }
+    if (NWCOL > 0) {
+        wcol_cursor = 1;
+        for (int n = 1; n <= NWCOL; ++n) {
+            pt_wcol_history &entry = wcol_history[static_cast<std::size_t>(n)];
+            entry.evap /= wcol_unit;
+            entry.influx /= wcol_unit;
+            entry.efflux /= wcol_unit;
+            entry.lith_value /= wcol_unit;
+        }
+    }
+    return 1;
+}

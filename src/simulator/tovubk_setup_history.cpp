@@ -1,0 +1,164 @@
+// History set-up: waters, lithologies, the burial history and its configured table,
+// the pressure reconciliation and the initial-temperature check.
+#include "tovubk.h"
+
+#include "sim_text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+int tovubk::setup_history(const std::string &path)
+{
+    std::ifstream file;
+    std::error_code ec;
+    if (!path.empty() && !std::filesystem::is_directory(path, ec))
+        file.open(path, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        say("\t##  COULD NOT OPEN SDB INPUT FILE [ %s ].\n", path.c_str());
+        simulation_terminate("SDB INPUT FILE NOT FOUND");
+    }
+    return setup_history(file);
+}
+
+int tovubk::setup_history(std::istream &file)
+{
+    setup_data_water(file);
+    inlet_water_id = 1;
+    inlet_water_pos = 1;
+    outlet_cursor = 0;
+    top_cursor = 0;
+    setup_domain_get_lithologies(file);
+    setup_burial_history(file);
+    setup_patch_bc_p();
+    if (OPT_T == 0 && !(TEMP_INIT > 0.0)) {
+        say("\t##  OPT_T [ %d ], TEMP_INIT must be > 0 in .sdb file.\n", OPT_T);
+        return 0;
+    }
+    return 1;
+}
+
+int tovubk::setup_data_water(std::istream &file)
+{
+    dbm_water_composition_list(file);
+    for (int n = 1; n <= NWATER; ++n) {
+        pt_water &water = waters[static_cast<std::size_t>(n)];
+        dbm_locate_keyword(file, "DATA_WATER");
+        if (dbm_verify_name(file, water.name, "setup_data_water") != 1)
+            say("\t##  Error, water composition %s.\n", water.name.c_str());
+        if (dbm_locate_keyword(file, "SEGMENT_COMPOSITION") != found)
+            return 0;
+        dbm_water_composition_segment(file, water);
+    }
+    return 1;
+}
+
+int tovubk::setup_domain_get_lithologies(std::istream &file)
+{
+    dbm_lithology_list(file);
+    for (int n = 1; n <= NLITH; ++n) {
+        pt_lith &lith = liths[static_cast<std::size_t>(n)];
+        dbm_locate_keyword(file, "DATA_LITH");
+        if (dbm_verify_name(file, lith.name, "setup_domain_..") != 1)
+            say("\t##  Error, lithology name, %s.\n", lith.name.c_str());
+        dbm_lithology_data_set(file, lith);
+        // The domain set-up reads every lithology's composition.
+        if (!lith.has_composition && NSOLID == 0)
+            lith.solid.assign(1, pt_solids_property{});
+        else if (!lith.has_composition) {
+            say("\t##  LITH [ %d ] %s : DATA_LITH block without SEGMENT_COMP.\n", lith.index, lith.name.c_str());
+            simulation_terminate("LITH : NO SEGMENT_COMP");
+        }
+        for (int m = 1; m <= NSOLID; ++m) {
+            pt_solids_property &entry = lith.solid[static_cast<std::size_t>(m)];
+            if (entry.nset == 0) {
+                entry.nset = 1;
+                entry.set.assign(2, pt_grain_set{});
+            }
+        }
+        lith.shares.assign(2, pt_lith::share{});
+        lith.shares[1] = {1.0, 2e-5};
+    }
+    return 1;
+}
+
+int tovubk::setup_burial_history(std::istream &file)
+{
+    std::vector<std::string> w;
+    for (;;) {
+        if (get_words(file, w) == eof_code) {
+            say("\t##  EOF, .sdb file; looking for section %s.\n", "DATA_SUBS");
+            simulation_terminate("BURIAL HISTORY DATA_SUBS NOT FOUND");
+        }
+        if (!w.empty() && ((w[0] == "SECTION_START" && sim_text::word_at(w, 1) == "DATA_SUBS") || w[0] == "DATA_SUBS"))
+            break;
+    }
+    dbm_burial_history_segment(file);
+    burial_history_configure();
+    end_time = NBURIAL > 0 ? burial[static_cast<std::size_t>(NBURIAL)].time_s : 0.0;
+    burial_cursor_prev = 0;
+    burial_cursor = 1;
+    if (OPT_SIMTYPE == 1) {
+        wcol_cursor = 0;
+        dbm_watercolumn_history_segment(file);
+    }
+    return 1;
+}
+
+void tovubk::burial_history_configure()
+{
+    const std::string &u = TIMEUNIT;
+    const double factor = u == "MIN"                           ? 60.0
+                          : u == "HRS"                         ? 3600.0
+                          : u == "DAYS"                        ? sec_day
+                          : u == "YRS"                         ? sec_year
+                          : u == "KYRS"                        ? 3.1558464e10
+                          : u == "MYRS" || u == "MY" || u == "MA" ? sec_myr
+                                                                  : sec_year;
+    burial.assign(static_cast<std::size_t>(NBURIAL) + 1, pt_burial{});
+    for (int i = 1; i <= NBURIAL; ++i) {
+        const pt_burial &in = burial_input[static_cast<std::size_t>(i)];
+        pt_burial &out = burial[static_cast<std::size_t>(i)];
+        out.index = out.entry = i;
+        out.time_s = in.time * factor;
+        out.time_myr = out.time_s / sec_myr;
+        out.time_yrs = out.time_s / sec_year;
+        out.depth = in.depth;
+        out.geotherm = in.geotherm;
+        out.flux = in.flux;
+        out.pf = in.pf;
+        out.pfo = in.pfo;
+        out.pco2 = in.pco2;
+        out.pco2_set = in.pco2_set;
+        out.tc = in.tc;
+        out.water = in.water;
+    }
+    // Burial rates in cm/s towards the next entry; two entries at one time get none.
+    for (int i = 1; i < NBURIAL; ++i) {
+        pt_burial &a = burial[static_cast<std::size_t>(i)];
+        const pt_burial &b = burial[static_cast<std::size_t>(i) + 1];
+        const double dt = b.time_s - a.time_s;
+        a.burial_rate = dt != 0.0 ? (b.depth - a.depth) * 100.0 / dt : 0.0;
+    }
+    if (NBURIAL >= 2)
+        burial[static_cast<std::size_t>(NBURIAL)].burial_rate = burial[static_cast<std::size_t>(NBURIAL) - 1].burial_rate;
+}
+
+void tovubk::setup_patch_bc_p()
+{
+    if (NBURIAL < 1)
+        return;
+    bool any = false;
+    for (int i = 1; i <= NBURIAL; ++i)
+        if (burial[static_cast<std::size_t>(i)].pf > 0.0)
+            any = true;
+    if (!any) {
+        for (int i = 1; i <= NBURIAL; ++i) {
+            burial[static_cast<std::size_t>(i)].pf = BC_P_INLET;
+            burial[static_cast<std::size_t>(i)].pfo = BC_P_OUTLET;
+        }
+        return;
+    }
+    say("\t##  WARNING : using both BC_P.. and BURIAL P.. conditions.\n");
+    say("\t##    BURIAL P conditions will supercede BC_P.. settings.\n");
+}

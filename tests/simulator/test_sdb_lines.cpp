@@ -1,0 +1,158 @@
+// sdb line reader, word and number rules, keyword search and the NAME check.
+#include "tovu_test.h"
+
+#include "sim_fixture.h"
+#include "sim_text.h"
+
+#include <climits>
+
+using sim_fixture::quiet_sim;
+
+class test_sdb_lines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numbers_data();
+    void numbers();
+    void words_split_at_every_delimiter();
+    void line_ends_data();
+    void line_ends();
+    void long_lines_are_split();
+    void locate_keyword();
+    void verify_name_data();
+    void verify_name();
+};
+
+void test_sdb_lines::numbers_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<double>("real");
+    QTest::newRow("plain") << "42" << 42 << 42.0;
+    QTest::newRow("trailing colon") << "2:" << 2 << 2.0;
+    QTest::newRow("leading part") << "12abc" << 12 << 12.0;
+    QTest::newRow("word") << "two" << 0 << 0.0;
+    QTest::newRow("signed exponent") << "-3.5e2x" << -3 << -350.0;
+    QTest::newRow("exponent without digits") << "1e" << 1 << 1.0;
+    QTest::newRow("fraction only") << ".5" << 0 << 0.5;
+    QTest::newRow("plus sign") << "+7" << 7 << 7.0;
+    QTest::newRow("inf is no number") << "inf" << 0 << 0.0;
+    QTest::newRow("nan is no number") << "nan" << 0 << 0.0;
+    QTest::newRow("hex is decimal zero") << "0x1p3" << 0 << 0.0;
+    QTest::newRow("int range clamped") << "99999999999999999999" << INT_MAX << 1e20;
+    QTest::newRow("empty") << "" << 0 << 0.0;
+}
+
+void test_sdb_lines::numbers()
+{
+    QFETCH(QString, word);
+    QFETCH(int, integer);
+    QFETCH(double, real);
+    QCOMPARE(sim_text::to_int(word.toStdString()), integer);
+    QCOMPARE(sim_text::to_double(word.toStdString()), real);
+}
+
+void test_sdb_lines::words_split_at_every_delimiter()
+{
+    const std::vector<std::string> w = sim_text::words(" SP,1.0\t\tsio2aq\r\n");
+    QCOMPARE(w, (std::vector<std::string>{"SP", "1.0", "sio2aq"}));
+    QVERIFY(sim_text::words(" ,\t\r\n").empty());
+}
+
+void test_sdb_lines::line_ends_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("LF") << QByteArray("A 1\nB 2\n") << QStringList{"A 1", "B 2"};
+    QTest::newRow("CR LF reads the same") << QByteArray("A 1\r\nB 2\r\n") << QStringList{"A 1", "B 2"};
+    QTest::newRow("last line without LF is not read") << QByteArray("A 1\nEND") << QStringList{"A 1"};
+    QTest::newRow("empty lines kept") << QByteArray("\n\nA\n") << QStringList{"", "", "A"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+}
+
+void test_sdb_lines::line_ends()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, lines);
+    quiet_sim q;
+    std::istringstream file(body.toStdString());
+    QStringList read;
+    std::vector<std::string> w;
+    while (q.sim.get_words(file, w) != tovubk::eof_code) {
+        QStringList joined;
+        for (const std::string &word : w)
+            joined << QString::fromStdString(word);
+        read << joined.join(' ');
+    }
+    QCOMPARE(read, lines);
+}
+
+void test_sdb_lines::long_lines_are_split()
+{
+    // 2001 characters and a line feed make one line; one more character splits it.
+    const std::string exact(2001, 'x');
+    const std::string longer = std::string(2001, 'y') + "z TAIL";
+    quiet_sim q;
+    std::istringstream file(exact + "\n" + longer + "\nNEXT\n");
+    std::string line;
+    QCOMPARE(q.sim.get_a_line(file, line), 0);
+    QCOMPARE(line.size(), std::size_t(2001));
+    QVERIFY(!q.printed("too long"));
+    QCOMPARE(q.sim.get_a_line(file, line), 0);
+    QCOMPARE(line, std::string(2001, 'y'));
+    QVERIFY(q.printed(" ##  file string too long :\n  >  [ yyy"));
+    QCOMPARE(q.sim.get_a_line(file, line), 0);
+    QCOMPARE(line, std::string("z TAIL"));
+    QCOMPARE(q.sim.get_a_line(file, line), 0);
+    QCOMPARE(line, std::string("NEXT"));
+    QCOMPARE(q.sim.get_a_line(file, line), int(tovubk::eof_code));
+
+    // A 4500-character line comes back as three lines of 2001, 2001 and 498.
+    quiet_sim q2;
+    std::istringstream file2(std::string(4500, 'w') + "\n");
+    std::vector<std::size_t> sizes;
+    while (q2.sim.get_a_line(file2, line) != tovubk::eof_code)
+        sizes.push_back(line.size());
+    QCOMPARE(sizes, (std::vector<std::size_t>{2001, 2001, 498}));
+}
+
+void test_sdb_lines::locate_keyword()
+{
+    quiet_sim q;
+    std::istringstream file("\nX DATA_SOLID\nDATA_SOLIDS\n DATA_SOLID extra\nNAME a\n");
+    QCOMPARE(q.sim.dbm_locate_keyword(file, "DATA_SOLID"), int(tovubk::found));
+    std::string line;
+    q.sim.get_a_line(file, line);
+    QCOMPARE(line, std::string("NAME a")); // the line found was consumed
+    QCOMPARE(q.sim.dbm_locate_keyword(file, "DATA_SOLID"), int(tovubk::eof_code));
+    QVERIFY(q.printed("\t##  EOF, .sdb file; looking for section DATA_SOLID.\n"));
+}
+
+void test_sdb_lines::verify_name_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("match after other lines") << "X\n\nNAME quartz extra\n" << 1 << "";
+    QTest::newRow("other name") << "NAME quarz\n" << 0
+                                << "\t##  Inconsistent NAME [ quarz ],\n\t    in data file for [ quartz ] from "
+                                   "[ caller ].\n";
+    QTest::newRow("case matters") << "NAME Quartz\n" << 0 << "Inconsistent NAME [ Quartz ]";
+    QTest::newRow("SECTION first") << "SECTION x\nNAME quartz\n" << 0 << "\t##  NAME not in data file for quartz.";
+    QTest::newRow("end of file") << "X\n" << 0 << "\t##  EOF, a data file on NAME quartz.\n";
+}
+
+void test_sdb_lines::verify_name()
+{
+    QFETCH(QString, body);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+    quiet_sim q;
+    std::istringstream file(body.toStdString());
+    QCOMPARE(q.sim.dbm_verify_name(file, "quartz", "caller"), result);
+    QVERIFY2(q.printed(message.toStdString()), q.console().c_str());
+}
+
+TOVU_TEST_CORE_MAIN(test_sdb_lines)
+#include "test_sdb_lines.moc"

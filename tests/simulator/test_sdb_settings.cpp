@@ -1,0 +1,372 @@
+// Program defaults, the format line, and the SIMULATION_CONTROL and
+// SIMULATION_CONSTANTS sections with their conversions, checks and limits.
+#include "tovu_test.h"
+
+#include "sim_fixture.h"
+
+#include <QHash>
+
+#include <functional>
+
+using sim_fixture::quiet_sim;
+
+namespace {
+
+// Settings by keyword name, for the tables.
+double setting(const tovubk &s, const QString &name)
+{
+    static const QHash<QString, std::function<double(const tovubk &)>> get = {
+        {"OPT_SIMTYPE", [](const tovubk &t) { return t.OPT_SIMTYPE; }},
+        {"OPT_DIR1D", [](const tovubk &t) { return t.OPT_DIR1D; }},
+        {"OPT_VZ", [](const tovubk &t) { return t.OPT_VZ; }},
+        {"OPT_WRI", [](const tovubk &t) { return t.OPT_WRI; }},
+        {"OPT_WRMT", [](const tovubk &t) { return t.OPT_WRMT; }},
+        {"OPT_T", [](const tovubk &t) { return t.OPT_T; }},
+        {"OPT_BCINLET", [](const tovubk &t) { return t.OPT_BCINLET; }},
+        {"OPT_SLVR_PF", [](const tovubk &t) { return t.OPT_SLVR_PF; }},
+        {"OPT_SLVR_RXN", [](const tovubk &t) { return t.OPT_SLVR_RXN; }},
+        {"OPT_DIFF_COEF", [](const tovubk &t) { return t.OPT_DIFF_COEF; }},
+        {"diff_coef_const", [](const tovubk &t) { return t.diff_coef_const; }},
+        {"OPT_BC_LENGTH", [](const tovubk &t) { return t.OPT_BC_LENGTH; }},
+        {"bc_length", [](const tovubk &t) { return t.bc_length; }},
+        {"bc_length_top", [](const tovubk &t) { return t.bc_length_top; }},
+        {"SYS_DTINIT", [](const tovubk &t) { return t.SYS_DTINIT; }},
+        {"SYS_DTMAX", [](const tovubk &t) { return t.SYS_DTMAX; }},
+        {"SYS_DTTOL", [](const tovubk &t) { return t.SYS_DTTOL; }},
+        {"SYS_ITER_MT", [](const tovubk &t) { return t.SYS_ITER_MT; }},
+        {"SYS_ITER_C", [](const tovubk &t) { return t.SYS_ITER_C; }},
+        {"SYS_CVG_MT", [](const tovubk &t) { return t.SYS_CVG_MT; }},
+        {"SYS_CVG_CLN", [](const tovubk &t) { return t.SYS_CVG_CLN; }},
+        {"SYS_CVG_CLOW", [](const tovubk &t) { return t.SYS_CVG_CLOW; }},
+        {"SYS_CVG_CHIGH", [](const tovubk &t) { return t.SYS_CVG_CHIGH; }},
+        {"SYS_CVG_CLIMIT", [](const tovubk &t) { return t.SYS_CVG_CLIMIT; }},
+        {"SYS_PV_PERM", [](const tovubk &t) { return t.SYS_PV_PERM; }},
+        {"OUT_INTERVALS", [](const tovubk &t) { return t.OUT_INTERVALS; }},
+        {"OUT_STEP", [](const tovubk &t) { return t.OUT_STEP; }},
+        {"OUT_SIM_YRS", [](const tovubk &t) { return t.OUT_SIM_YRS; }},
+        {"OUT_CLOCK_SEC", [](const tovubk &t) { return t.OUT_CLOCK_SEC; }},
+        {"OUT_STAT_SEC", [](const tovubk &t) { return t.OUT_STAT_SEC; }},
+        {"OUT_STAT_STEP", [](const tovubk &t) { return t.OUT_STAT_STEP; }},
+        {"OUT_MSG_SEC", [](const tovubk &t) { return t.OUT_MSG_SEC; }},
+        {"OUT_MSG_STEP", [](const tovubk &t) { return t.OUT_MSG_STEP; }},
+        {"OUT_MSG_NDT", [](const tovubk &t) { return t.OUT_MSG_NDT; }},
+        {"OUT_MSG_LINES", [](const tovubk &t) { return t.OUT_MSG_LINES; }},
+        {"PERM_MODEL", [](const tovubk &t) { return t.PERM_MODEL; }},
+        {"PERM_POW_P", [](const tovubk &t) { return t.PERM_POW_P; }},
+        {"PERM_COEF", [](const tovubk &t) { return t.PERM_COEF; }},
+        {"PERM_FIXED", [](const tovubk &t) { return t.PERM_FIXED; }},
+        {"BC_P_INLET", [](const tovubk &t) { return t.BC_P_INLET; }},
+        {"BC_P_OUTLET", [](const tovubk &t) { return t.BC_P_OUTLET; }},
+        {"BC_P_OUTLET_MIRROR", [](const tovubk &t) { return t.BC_P_OUTLET_MIRROR; }},
+        {"BC_P_PATTERN_PCT", [](const tovubk &t) { return t.BC_P_PATTERN_PCT; }},
+        {"DOL_CONFIG", [](const tovubk &t) { return t.DOL_CONFIG; }},
+        {"DOL_VF_NORM", [](const tovubk &t) { return t.DOL_VF_NORM; }},
+        {"DOL_GR_NORM", [](const tovubk &t) { return t.DOL_GR_NORM; }},
+        {"DOL_PERM_MODEL", [](const tovubk &t) { return t.DOL_PERM_MODEL; }},
+        {"CBC_SO4_INLET", [](const tovubk &t) { return t.CBC_SO4_INLET; }},
+        {"RATE_ADJ_C", [](const tovubk &t) { return t.RATE_ADJ_C; }},
+        {"RATE_ADJ_XN", [](const tovubk &t) { return t.RATE_ADJ_XN; }},
+        {"NMICROBE", [](const tovubk &t) { return t.NMICROBE; }},
+        {"TSURFACE", [](const tovubk &t) { return t.TSURFACE; }},
+        {"TEMP_INIT", [](const tovubk &t) { return t.TEMP_INIT; }},
+        {"sdb_format", [](const tovubk &t) { return t.sdb_format; }},
+        {"output_format", [](const tovubk &t) { return t.output_format; }},
+        {"NZMAX", [](const tovubk &t) { return t.NZMAX; }},
+        {"NX", [](const tovubk &t) { return t.NX; }},
+        {"NZN", [](const tovubk &t) { return t.NZN; }},
+        {"stat_pause_interval", [](const tovubk &t) { return t.stat_pause_interval; }},
+        {"omp_nproc", [](const tovubk &t) { return t.omp_nproc; }},
+        {"recover_segment", [](const tovubk &t) { return t.recover_segment; }},
+        {"time_step_min", [](const tovubk &t) { return t.time_step_min; }},
+    };
+    return get.contains(name) ? get.value(name)(s) : -12345.0;
+}
+
+std::string settings_file(const QString &section, const QString &line)
+{
+    return QString("20040323\n%1 with further words\n%2\nEND\n").arg(section, line).toStdString();
+}
+
+} // namespace
+
+class test_sdb_settings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults_data();
+    void defaults();
+    void format_line_data();
+    void format_line();
+    void keywords_data();
+    void keywords();
+    void missing_sections_keep_defaults();
+    void simtype_with_a_grid_file();
+    void non_positive_steps_wait_for_enter();
+    void stops_data();
+    void stops();
+    void list_limits_data();
+    void list_limits();
+};
+
+void test_sdb_settings::defaults_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("value");
+    const std::pair<const char *, double> rows[] = {
+        {"OPT_SIMTYPE", 0},       {"OPT_DIR1D", 1},         {"OPT_VZ", 1},          {"OPT_WRI", 1},
+        {"OPT_WRMT", 1},          {"OPT_T", 1},             {"OPT_BCINLET", 1},     {"OPT_SLVR_PF", 1},
+        {"OPT_SLVR_RXN", 0},      {"diff_coef_const", 1e-6}, {"SYS_DTINIT", 86400}, {"SYS_DTMAX", 315584640},
+        {"SYS_DTTOL", 100},       {"SYS_ITER_MT", 21},      {"SYS_ITER_C", 41},     {"SYS_CVG_MT", 0.001},
+        {"SYS_CVG_CLN", 1e-6},    {"SYS_CVG_CLOW", 1e-36},  {"SYS_CVG_CHIGH", 50},  {"SYS_CVG_CLIMIT", 1e-14},
+        {"OUT_INTERVALS", 20},    {"OUT_STEP", 5000},       {"OUT_SIM_YRS", 0},     {"OUT_CLOCK_SEC", 3600},
+        {"OUT_STAT_SEC", 20},     {"OUT_STAT_STEP", 10000}, {"OUT_MSG_SEC", 30},    {"OUT_MSG_STEP", 100},
+        {"OUT_MSG_NDT", 5},       {"OUT_MSG_LINES", 500},   {"PERM_POW_P", 4.0},    {"PERM_COEF", 1e-5},
+        {"BC_P_INLET", 1.007},    {"BC_P_OUTLET", 1.0},     {"BC_P_PATTERN_PCT", 1}, {"DOL_CONFIG", 1},
+        {"DOL_VF_NORM", 0.55},    {"DOL_GR_NORM", 0.04},    {"DOL_PERM_MODEL", 2},  {"RATE_ADJ_C", 0.5},
+        {"RATE_ADJ_XN", 1e-10},   {"TSURFACE", 25},         {"TEMP_INIT", 25},      {"sdb_format", 20040323},
+        {"output_format", 20131104}, {"NZMAX", 211},        {"NX", 1},              {"NZN", 2},
+        {"stat_pause_interval", 10000}, {"omp_nproc", 1},   {"recover_segment", 1}, {"time_step_min", 1e-24},
+    };
+    for (const auto &[name, value] : rows)
+        QTest::newRow(name) << QString(name) << value;
+}
+
+void test_sdb_settings::defaults()
+{
+    QFETCH(QString, name);
+    QFETCH(double, value);
+    quiet_sim q;
+    QCOMPARE(setting(q.sim, name), value);
+    QCOMPARE(q.sim.BC_P_PATTERN, std::string("U"));
+    QCOMPARE(q.sim.TIMEUNIT, std::string("YRS"));
+    QCOMPARE(q.sim.sdb_version[1], std::string("TOVU"));
+    QVERIFY(!q.sim.output_enabled);
+}
+
+void test_sdb_settings::format_line_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("format and versions") << QByteArray("20070601 A B C extra\n") << 20070601 << "B";
+    QTest::newRow("no number") << QByteArray("TOVU 1.1 2.2\n") << 0 << "2.2";
+    QTest::newRow("empty file keeps the default") << QByteArray() << 20040323 << "TOVU";
+}
+
+void test_sdb_settings::format_line()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, format);
+    QFETCH(QString, version);
+    quiet_sim q;
+    std::istringstream file(body.toStdString());
+    q.sim.dbm_format_info(file);
+    QCOMPARE(q.sim.sdb_format, format);
+    QCOMPARE(QString::fromStdString(q.sim.sdb_version[1]), version);
+    QCOMPARE(q.printed("\t##  EOF while trying to read file format information."), body.isEmpty());
+}
+
+void test_sdb_settings::keywords_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("value");
+    const QString c = "SIMULATION_CONTROL", k = "SIMULATION_CONSTANTS";
+    QTest::newRow("simtype with colon") << c << "OPT_SIMTYPE 2:" << "OPT_SIMTYPE" << 2.0;
+    QTest::newRow("simtype as a word") << c << "OPT_SIMTYPE two" << "OPT_SIMTYPE" << 0.0;
+    QTest::newRow("last line wins") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 1" << "OPT_SIMTYPE" << 1.0;
+    QTest::newRow("orientation synonym") << c << "OPT_ORIENTATION 3" << "OPT_DIR1D" << 3.0;
+    QTest::newRow("lower case is no keyword") << c << "opt_t 0" << "OPT_T" << 1.0;
+    QTest::newRow("inlet synonym") << c << "OPT_BCLAYER 0" << "OPT_BCINLET" << 0.0;
+    QTest::newRow("pf solver 3 is GJBAND") << c << "OPT_SLVR_PF 3" << "OPT_SLVR_PF" << 1.0;
+    QTest::newRow("pf solver 1 is GJPIVOT") << c << "OPT_SLVR_PF 1" << "OPT_SLVR_PF" << 2.0;
+    QTest::newRow("pf solver 7 unchanged") << c << "OPT_SLVR_PF 7" << "OPT_SLVR_PF" << 1.0;
+    QTest::newRow("rxn solver 2 is LAPACK") << c << "OPT_SLVR_RXN 2" << "OPT_SLVR_RXN" << 4.0;
+    QTest::newRow("rxn solver 3 is SUPERLU") << c << "OPT_SLVR_RXN 3" << "OPT_SLVR_RXN" << 5.0;
+    QTest::newRow("diffusion constant") << c << "OPT_DIFF_COEF 1 3e-5" << "diff_coef_const" << 3e-5;
+    QTest::newRow("diffusion constant only with 1") << c << "OPT_DIFF_COEF 2 3e-5" << "diff_coef_const" << 1e-6;
+    QTest::newRow("bc length off ignores value") << c << "OPT_BC_LENGTH 0 25" << "bc_length" << 0.0;
+    QTest::newRow("bc length on") << c << "OPT_BC_LENGTH 1 25" << "bc_length" << 25.0;
+    QTest::newRow("bc distance with commas") << c << "OPT_BC_DIST,1,7" << "bc_length" << 7.0;
+    QTest::newRow("bc length top") << c << "OPT_BC_LENGTH_TOP 2 4" << "bc_length_top" << 4.0;
+    QTest::newRow("dt init in years") << c << "SYS_DTINIT 0.5" << "SYS_DTINIT" << 15779232.0;
+    QTest::newRow("dt max in years") << c << "SYS_DTMAX 2" << "SYS_DTMAX" << 63116928.0;
+    QTest::newRow("dt tolerance unconverted") << c << "SYS_DTTOL 50" << "SYS_DTTOL" << 50.0;
+    QTest::newRow("value missing reads 0") << c << "SYS_ITER_C" << "SYS_ITER_C" << 0.0;
+    QTest::newRow("output years") << c << "OUT_SIM_YRS 2.5" << "OUT_SIM_YRS" << 2.5;
+    QTest::newRow("message lines") << c << "OUT_MSG_LINES 40" << "OUT_MSG_LINES" << 40.0;
+    QTest::newRow("scaled inlet pressure") << k << "BC_P_INLET 1.0005" << "BC_P_INLET" << 500000.0 * 1033.227453;
+    QTest::newRow("inlet pressure in atm") << k << "BC_P_INLET 2" << "BC_P_INLET" << 2066.454906;
+    QTest::newRow("outlet pressure in atm") << k << "BC_P_OUTLET 1" << "BC_P_OUTLET" << 1033.227453;
+    QTest::newRow("outlet mirror") << k << "BC_P_OUTLET_MIRROR 1" << "BC_P_OUTLET_MIRROR" << 1.0;
+    QTest::newRow("outlet mirror 0 leaves it") << k << "BC_P_OUTLET_MIRROR 0" << "BC_P_OUTLET_MIRROR" << 0.0;
+    QTest::newRow("pattern fraction") << k << "BC_P_PATTERN LINEAR 0.5" << "BC_P_PATTERN_PCT" << 0.5;
+    QTest::newRow("grain norm scaled") << k << "DOL_GR_NORM 0.4" << "DOL_GR_NORM" << 0.04;
+    QTest::newRow("perm model integer") << k << "PERM_MODEL 1.7" << "PERM_MODEL" << 1.0;
+    QTest::newRow("fixed perm") << k << "PERM_FIXED 3" << "PERM_FIXED" << 3.0;
+    QTest::newRow("boundary concentration") << k << "CBC_SO4_INLET 2.5" << "CBC_SO4_INLET" << 2.5;
+    QTest::newRow("microbe entries") << k << "RATE_ADJ_MICROBE 3\nRATE_ADJ_MICROBE 4" << "NMICROBE" << 2.0;
+}
+
+void test_sdb_settings::keywords()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(double, value);
+    quiet_sim q;
+    std::istringstream file(settings_file(section, line));
+    if (section == "SIMULATION_CONTROL")
+        q.sim.dbm_simulation_control(file);
+    else
+        q.sim.dbm_simulation_constants(file);
+    QVERIFY(qFuzzyCompare(setting(q.sim, name) + 1.0, value + 1.0));
+    QVERIFY2(!q.printed("EOF"), q.console().c_str());
+}
+
+void test_sdb_settings::missing_sections_keep_defaults()
+{
+    quiet_sim q;
+    std::istringstream file("20040323\nSIMULATION_CONTROL\nOPT_T 0\nSYS_ITER_C 7\n");
+    q.sim.dbm_simulation_control(file);
+    q.sim.dbm_simulation_constants(file);
+    // The control section without END keeps what it read; the constants stay defaults.
+    QCOMPARE(q.sim.OPT_T, 0);
+    QCOMPARE(q.sim.SYS_ITER_C, 7);
+    QCOMPARE(q.sim.PERM_COEF, 1e-5);
+    QVERIFY(q.printed("\t##  EOF, .sdb file; looking for section SIMULATION_CONSTANTS.\n"));
+    QVERIFY(q.printed("\t##  EOF while looking for header information."));
+
+    // PERM_FIXED clears the flow threshold set in the control section; CBC values echo.
+    quiet_sim q2;
+    std::istringstream both("SIMULATION_CONTROL\nSYS_PV_PERM 5\nEND\nSIMULATION_CONSTANTS\nPERM_FIXED 3\n"
+                            "CBC_FE2_INLET 0.25\nEND\n");
+    q2.sim.dbm_simulation_control(both);
+    QCOMPARE(q2.sim.SYS_PV_PERM, 5.0);
+    q2.sim.dbm_simulation_constants(both);
+    QCOMPARE(q2.sim.SYS_PV_PERM, 0.0);
+    QVERIFY(q2.printed("\t>>  CBC_FE2_INLET set to 0.25.\n"));
+}
+
+void test_sdb_settings::simtype_with_a_grid_file()
+{
+    quiet_sim q;
+    q.sim.grid_given = true;
+    std::istringstream file("SIMULATION_CONTROL\nOPT_SIMTYPE 3\nOPT_SIMTYPE 2\nEND\n");
+    q.sim.dbm_simulation_control(file);
+    QCOMPARE(q.sim.OPT_SIMTYPE, 3);
+    QVERIFY(q.printed("\t##  OPT_SIMTYPE [ 2 ] IN INPUT FILE IGNORED.\n"));
+}
+
+void test_sdb_settings::non_positive_steps_wait_for_enter()
+{
+    quiet_sim q("first answer\nsecond answer\n");
+    std::istringstream file("SIMULATION_CONTROL\nSYS_DTMAX 0\nOPT_SLVR_PF 7\nEND\n");
+    q.sim.dbm_simulation_control(file);
+    QCOMPARE(q.sim.SYS_DTMAX, 0.0);
+    QVERIFY(q.printed("%  ERR : SYS_DTMAX 0  >  Enter <CR> to continue: "));
+    QVERIFY(q.printed("\t##  OPT_SLVR_PF : 7, [  ]\n"));
+    // Exactly one console line was taken.
+    std::string rest;
+    std::getline(q.in, rest);
+    QCOMPARE(rest, std::string("second answer"));
+}
+
+void test_sdb_settings::stops_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("FEOX even with CBC") << "CBC_CONFIG 1\nFEOX_CONFIG 1" << "BC notation FEOX_ replaced by CBC_"
+                                        << "\t## NOTE : FEOX_ notation replaced by CBC_ in sdb file.";
+    QTest::newRow("pattern fraction above 1") << "BC_P_PATTERN U 1.5"
+                                              << "BC_P_PATTERN PCT VALUE MUST BE BETWEEN 0 AND 1"
+                                              << "\t####  BC_P_PATTERN PCT SET AT 1.5\n";
+    QTest::newRow("pattern fraction below 0") << "BC_P_PATTERN U -0.1"
+                                              << "BC_P_PATTERN PCT VALUE MUST BE BETWEEN 0 AND 1" << "SET AT -0.1";
+    QTest::newRow("pattern name of 8 characters") << "BC_P_PATTERN ABCDEFGH 0.5" << "BC_P_PATTERN NAME TOO LONG"
+                                                  << "[ ABCDEFGH ] LONGER THAN 7";
+}
+
+void test_sdb_settings::stops()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, message);
+    QFETCH(QString, printed);
+    quiet_sim q;
+    const std::string text = settings_file("SIMULATION_CONSTANTS", body);
+    const std::string stop = q.stop_of([&](tovubk &s) {
+        std::istringstream file(text);
+        s.dbm_simulation_constants(file);
+    });
+    QCOMPARE(QString::fromStdString(stop), message);
+    QVERIFY2(q.printed(printed.toStdString()), q.console().c_str());
+    QVERIFY(q.printed("  ##  ERROR STATUS : " + message.toStdString() + "\n      TERMINATING SESSION.  ##\n"));
+
+    // Seven characters are accepted.
+    quiet_sim ok;
+    std::istringstream file(settings_file("SIMULATION_CONSTANTS", "BC_P_PATTERN ABCDEFG 0"));
+    ok.sim.dbm_simulation_constants(file);
+    QCOMPARE(ok.sim.BC_P_PATTERN, std::string("ABCDEFG"));
+}
+
+void test_sdb_settings::list_limits_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("message");
+    const QString c = "SIMULATION_CONTROL", k = "SIMULATION_CONSTANTS";
+    QTest::newRow("235 fixed inlet items") << c << "OPT_BCINLET_FIXED na+" << 235 << "";
+    QTest::newRow("236 fixed inlet items") << c << "OPT_BCINLET_FIXED na+" << 236 << "TOO MANY OPT_BCINLET_FIXED ITEMS";
+    QTest::newRow("234 trace elements") << c << "OPT_TRELEM calcite ca SR 0.1" << 234 << "";
+    QTest::newRow("235 trace elements") << c << "OPT_TRELEM calcite ca SR 0.1" << 235 << "TOO MANY OPT_TRELEM ENTRIES";
+    QTest::newRow("234 isotopes") << c << "OPT_ISOTOPE calcite O OPT 2" << 234 << "";
+    QTest::newRow("235 isotopes") << c << "OPT_ISOTOPE calcite O OPT 2" << 235 << "TOO MANY OPT_ISOTOPE ENTRIES";
+    QTest::newRow("130 microbes") << k << "RATE_ADJ_MICROBE 2" << 130 << "";
+    QTest::newRow("131 microbes") << k << "RATE_ADJ_MICROBE 2" << 131 << "TOO MANY RATE_ADJ_MICROBE ENTRIES";
+}
+
+void test_sdb_settings::list_limits()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, line);
+    QFETCH(int, lines);
+    QFETCH(QString, message);
+    QStringList body;
+    for (int n = 0; n < lines; ++n)
+        body << line;
+    quiet_sim q;
+    const std::string text = settings_file(section, body.join('\n'));
+    const std::string stop = q.stop_of([&](tovubk &s) {
+        std::istringstream file(text);
+        if (section == "SIMULATION_CONTROL")
+            s.dbm_simulation_control(file);
+        else
+            s.dbm_simulation_constants(file);
+    });
+    QCOMPARE(QString::fromStdString(stop), message);
+    if (!message.isEmpty())
+        return;
+    // Accepted entries keep every word in reading order.
+    if (line.startsWith("OPT_BCINLET_FIXED")) {
+        QCOMPARE(q.sim.NBCINLET_FIXED, lines);
+        QCOMPARE(q.sim.bcinlet_fixed[static_cast<std::size_t>(lines)], std::string("na+"));
+    } else if (line.startsWith("OPT_TRELEM")) {
+        const pt_trelem &t = q.sim.trelems[static_cast<std::size_t>(lines)];
+        QCOMPARE(t.index, lines);
+        QCOMPARE(t.rxn_name + t.host_name + t.trace_name, std::string("calcitecaSR"));
+        QCOMPARE(t.kd, 0.1);
+    } else if (line.startsWith("OPT_ISOTOPE")) {
+        QCOMPARE(q.sim.isotopes[static_cast<std::size_t>(lines)].opt, 2);
+        QCOMPARE(q.sim.isotopes[1].isotope_name, std::string("O"));
+    } else {
+        QCOMPARE(q.sim.NMICROBE, lines);
+        QVERIFY(q.sim.rate_adj_microbe_on && q.sim.out_microbe);
+    }
+}
+
+TOVU_TEST_CORE_MAIN(test_sdb_settings)
+#include "test_sdb_settings.moc"

@@ -1,0 +1,539 @@
+// Whole runs of the stubbed batch model: the time loop and its step length, the end
+// of a run, the output files and their header, status reports, the message log, the
+// clocks and the working folder, and the stops of a run.
+#include "tovu_test.h"
+
+#include "sim_fixture.h"
+#include "sim_text.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <fstream>
+
+using sim_fixture::quiet_sim;
+using sim_fixture::replaced;
+using sim_fixture::text;
+
+namespace {
+
+// One run of an sdb text named "case" in a temporary folder, with output in "out".
+struct run_case
+{
+    QTemporaryDir dir;
+    std::ostringstream out;
+    std::istringstream in;
+    tovubk sim;
+    std::vector<std::string> texts;
+    std::vector<const char *> argv;
+    int result = -1;
+
+    explicit run_case(const std::string &answers = {}) : in(answers)
+    {
+        sim.console = &out;
+        sim.console_in = &in;
+    }
+    int run(const std::string &sdb, const QStringList &extra = {})
+    {
+        if (!sdb.empty()) {
+            std::ofstream file((dir.path() + "/case.sdb").toStdString(), std::ios::binary);
+            file << sdb;
+        }
+        texts = {"prog", "-ip", dir.path().toStdString(), "-i", "case"};
+        if (!extra.contains("-op"))
+            texts.insert(texts.end(), {"-op", (dir.path() + "/out").toStdString()});
+        for (const QString &e : extra)
+            texts.push_back(e.toStdString());
+        argv.clear();
+        for (const std::string &t : texts)
+            argv.push_back(t.c_str());
+        sim.set_command_argv(static_cast<int>(argv.size()), argv.data());
+        result = sim.tovubk_start();
+        return result;
+    }
+    QString console() const { return QString::fromStdString(out.str()); }
+    QString file(const char *suffix) const
+    {
+        QFile f(dir.path() + "/out/case" + suffix);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+// Checks the variable lines of a list header: numbered from 1 without gaps, closed by
+// END LIST with the last number. Returns that number, or -1.
+int header_variables(const QString &lout)
+{
+    const QStringList lines = lout.split('\n');
+    int expected = 1;
+    bool inside = false;
+    for (const QString &line : lines) {
+        if (line == "BEGIN : data header, variables list") {
+            inside = true;
+            continue;
+        }
+        if (!inside)
+            continue;
+        const QStringList w = line.split(' ', Qt::SkipEmptyParts);
+        if (w.size() == 3 && w[1] == "END" && w[2] == "LIST")
+            return w[0].toInt() == expected - 1 ? expected - 1 : -1;
+        if (w.size() < 2 || w[0].toInt() != expected || w[1] != "VAR" || !line.contains(" TYPE ") ||
+            !line.contains(" LABEL "))
+            return -1;
+        ++expected;
+    }
+    return -1;
+}
+
+} // namespace
+
+class test_tovubk_run : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void batch_run_of_the_console_program();
+    void header_and_data_lines_agree();
+    void dt_grows_and_shrinks();
+    void failing_steps_end_with_a_small_timestep();
+    void end_time_zero_ends_after_one_step();
+    void porosity_failure_is_an_abnormal_end();
+    void file_failures_data();
+    void file_failures();
+    void status_pause_never_waits();
+    void stop_request();
+    void output_interval_in_years();
+    void output_interval_capped();
+    void message_log();
+    void clocks();
+    void working_folder();
+    void profile_cells_data();
+    void profile_cells();
+    void end_test_by_porosity_data();
+    void end_test_by_porosity();
+    void status_report_too_long();
+};
+
+void test_tovubk_run::batch_run_of_the_console_program()
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(TOVUBK_PROGRAM), {"-ip", QStringLiteral(TOVU_TEST_DATA_DIR "/simulator"), "-i",
+                                             "quartz_batch", "-op", "out"});
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QVERIFY2(out.contains("\t  END OF SIMULATION REACHED.\n"
+                          "\t  timestep 14, total time 365.26 (days) : output seq. 3\n"),
+             qPrintable(out));
+
+    auto read = [&](const char *name) {
+        QFile f(dir.path() + "/out/" + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString lout = read("quartz_batch.lout");
+    QVERIFY(lout.startsWith("FORMAT 20131104 0 D # TOVU output header file\n"));
+    QVERIFY(lout.contains("\t  -op out\n  -------------------------  environment and system\n"
+                          "  INPUT SDB   [ quartz_batch ]\n  GRID FILE   [ (null) ]\n"));
+    // 16 sediment, 9 water, 6 x 3 elements, 4 x 4 solutes, 2 x 1 reactions, 9 x 1 solids.
+    QCOMPARE(header_variables(lout), 70);
+    QVERIFY(lout.contains(" 44 VAR c molal SPC h2o UNIT moles/kg(solvent) TYPE SOLUTE IDX 1 LABEL VAR_SOLUTE_1\n"));
+    const QStringList segments = lout.split('\n').filter(QRegularExpression("^SEGMENT "));
+    QCOMPARE(segments.size(), 3);
+    QVERIFY(segments[2].startsWith("SEGMENT 1 1 70 : 3 1 14 dt "));
+
+    const QString dout = read("quartz_batch.dout");
+    QCOMPARE(dout.count("FORMAT 20131104 0 D FILE quartz_batch TIMESIM "), 3);
+    QVERIFY(dout.contains("TIMESIM 1 TIMEEND 1 (yrs)\nSEGMENT 1 1 70 : 3 1 14 dt "));
+    QCOMPARE(read("quartz_batch.sout").count("FORMAT "), 1);
+    QVERIFY(read("quartz_batch-stat.txt").contains(" NT 14 DT "));
+    QVERIFY(!QFileInfo::exists(dir.path() + "/OUTPUT")); // -op puts every file in one folder
+}
+
+void test_tovubk_run::header_and_data_lines_agree()
+{
+    // Two grain sets, a trace element and an isotope add their own variables.
+    run_case r;
+    const std::string sdb = replaced(text("quartz_batch.sdb"),
+                                     {{"  OPT_T         0\n", "  OPT_T 0\n  OPT_TRELEM quartz ca SR 0.1\n"
+                                                               "  OPT_ISOTOPE quartz O\n"},
+                                      {"    SP quartz VF 0.6 GR 0.01\n",
+                                       "    SP quartz VF 0.3 GR 0.01\n    SP quartz VF 0.3 GR 0.02\n"}});
+    QCOMPARE(r.run(sdb), int(tovubk::run_finished));
+    const QString lout = r.file(".lout");
+    const int nvar = header_variables(lout);
+    QCOMPARE(nvar, 70 + 4 * 2 + 3 + 3);
+    QVERIFY(lout.contains(" 72 VAR volume subset 2 SPC quartz UNIT NA TYPE SOLID IDX 2 LABEL VAR_SOLID_12\n"));
+    QVERIFY(lout.contains(" 79 VAR SR-ca current SPC quartz UNIT mole-% TYPE TRACE_ELEM IDX 1 LABEL VAR_TRELEM_A1\n"));
+    QVERIFY(lout.contains(" 84 VAR O grain-avg SPC quartz UNIT delta TYPE ISOTOPE IDX 1 LABEL VAR_ISOTOPE_C1\n"));
+    // Every cell line holds the two coordinates and one value per variable.
+    int cells = 0;
+    for (const QString &line : r.file(".dout").split('\n')) {
+        if (!line.startsWith(' '))
+            continue;
+        QCOMPARE(line.split(' ', Qt::SkipEmptyParts).size(), 2 + nvar);
+        ++cells;
+    }
+    QCOMPARE(cells, r.sim.output_count);
+    QVERIFY(r.console().contains(" Fractionation, trace elements -- : stoich. current (layer, grain avg.)\n"
+                                 "  1.             quartz SR :"));
+
+    // Under a water column: its 12 values and 12 element groups instead of 9 and 6.
+    run_case w;
+    const std::string column = replaced(text("quartz_batch.sdb"),
+                                        {{"OPT_SIMTYPE   0", "OPT_SIMTYPE   1"},
+                                         {"NCELLS 1 WATER 1 :\n", "NCELLS 1 WATER 1 :\n  WCOL HEIGHT 2\n"}}) +
+                                "SEGMENT_WATERCOLUMN\n  NSP 1\n  WCOL 0 EVAP 1 :\nEND\n";
+    QCOMPARE(w.run(column), int(tovubk::run_finished));
+    const QString wlout = w.file(".lout");
+    QVERIFY(wlout.startsWith("FORMAT 20131104 0 D "));
+    QCOMPARE(header_variables(wlout), 16 + 12 + 12 * 3 + 16 + 2 + 9);
+    QVERIFY(wlout.contains(" 17 VAR watercolumn SPC volume total UNIT cc TYPE WATERCOLUMN IDX 0 LABEL WCOL_17\n"));
+    for (const QString &line : w.file(".dout").split('\n'))
+        if (line.startsWith(' '))
+            QCOMPARE(line.split(' ', Qt::SkipEmptyParts).size(), 2 + 91);
+    QVERIFY(w.console().contains(" WATERCOLUMN : H      200 /      200, V    2e+04,"));
+}
+
+void test_tovubk_run::dt_grows_and_shrinks()
+{
+    run_case r;
+    struct attempt
+    {
+        double dt;
+        int steps;
+        double time;
+    };
+    std::vector<attempt> attempts;
+    r.sim.stub_rxn_result = [&](double dt) {
+        attempts.push_back({dt, r.sim.step_count, r.sim.sim_time});
+        return attempts.size() == 1 ? 0 : 1; // the first attempt fails
+    };
+    QCOMPARE(r.run(text("quartz_batch.sdb")), int(tovubk::run_finished));
+    const double d = 0.01 * tovubk::sec_year;
+    QVERIFY(attempts.size() > 4);
+    QCOMPARE(attempts[0].dt, 1.25 * d);
+    // Retried shorter, without advancing time or the step counter.
+    QCOMPARE(attempts[1].dt, 0.85 * 1.25 * d);
+    QCOMPARE(attempts[1].steps, 0);
+    QCOMPARE(attempts[1].time, 0.0);
+    QCOMPARE(attempts[2].dt, 1.25 * 0.85 * 1.25 * d);
+    QCOMPARE(attempts[2].steps, 1);
+    QCOMPARE(attempts[2].time, attempts[1].dt);
+    // The last step is cut at the end time, one year.
+    QCOMPARE(r.sim.sim_time, tovubk::sec_year);
+    QVERIFY(attempts.back().dt < 1.25 * attempts[attempts.size() - 2].dt);
+    QVERIFY(r.console().contains("\t  END OF SIMULATION REACHED.\n"));
+}
+
+void test_tovubk_run::failing_steps_end_with_a_small_timestep()
+{
+    run_case r;
+    int attempts = 0;
+    r.sim.stub_rxn_result = [&](double) {
+        ++attempts;
+        return 0;
+    };
+    QCOMPARE(r.run(text("quartz_batch.sdb")), int(tovubk::run_finished));
+    QCOMPARE(r.sim.step_count, 0);
+    QVERIFY(r.sim.time_step < 1e-24);
+    QVERIFY(attempts > 300);
+    QVERIFY(r.console().contains(" (yrs) TOO SMALL.\n\t  TERMINATING SIMULATION:\n"
+                                 "\t  timestep 0, total time 0 (days) : output seq. 1\n"));
+}
+
+void test_tovubk_run::end_time_zero_ends_after_one_step()
+{
+    run_case r;
+    const std::string sdb =
+        replaced(text("quartz_batch.sdb"), {{"  NSP 2\n  SUBS 0", "  NSP 1\n  SUBS 0"}, {"  SUBS 1 TC 25 DEPTH 0 WATER 1 :\n", ""}});
+    QCOMPARE(r.run(sdb), int(tovubk::run_finished));
+    QCOMPARE(r.sim.step_count, 1);
+    QVERIFY(r.console().contains("\t  END OF SIMULATION REACHED.\n\t  timestep 1, total time 0 (days) : output seq. 2\n"));
+}
+
+void test_tovubk_run::porosity_failure_is_an_abnormal_end()
+{
+    run_case r;
+    const std::string sdb = replaced(text("quartz_batch.sdb"), {{"SP quartz VF 0.6", "SP quartz VF 1.0"}});
+    QCOMPARE(r.run(sdb), int(tovubk::run_finished));
+    QVERIFY(r.console().contains("\t##  POROSITY 0\n"));
+    QVERIFY(!r.console().contains("END OF SIMULATION REACHED."));
+    QVERIFY(r.console().contains("\t  TERMINATING SIMULATION:\n\t  timestep 1, "));
+    QCOMPARE(r.sim.output_count, 2); // the final state is still written
+}
+
+void test_tovubk_run::file_failures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("missing input") << "input" << "SDB INPUT FILE NOT FOUND" << "\t##  COULD NOT OPEN SDB INPUT FILE [ ";
+    QTest::newRow("input is a folder") << "folder" << "SDB INPUT FILE NOT FOUND" << "case.sdb ].\n";
+    QTest::newRow("output folder under a file") << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY"
+                                                << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n";
+    QTest::newRow("list file cannot be made") << "list" << "OUTPUT FILE CANNOT BE OPENED"
+                                              << "/out/case.lout ].\n";
+}
+
+void test_tovubk_run::file_failures()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    QFETCH(QString, printed);
+    run_case r;
+    QStringList extra;
+    std::string sdb = text("quartz_batch.sdb");
+    if (failure == "input") {
+        sdb.clear();
+    } else if (failure == "folder") {
+        sdb.clear();
+        QVERIFY(QDir(r.dir.path()).mkdir("case.sdb"));
+    } else if (failure == "under-file") {
+        QFile blocker(r.dir.path() + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        extra = {"-op", r.dir.path() + "/blocker/out"};
+    } else {
+        QVERIFY(QDir(r.dir.path()).mkpath("out/case.lout"));
+    }
+    QCOMPARE(r.run(sdb, extra), int(tovubk::run_terminated));
+    QCOMPARE(QString::fromStdString(r.sim.termination_message()), message);
+    QVERIFY2(r.console().contains(printed), qPrintable(r.console()));
+    QVERIFY(r.console().contains("  ##  ERROR STATUS : " + message + "\n      TERMINATING SESSION.  ##\n"));
+    // The object of a stopped run is done with: a new one runs the same input again.
+    run_case again;
+    QCOMPARE(again.run(text("quartz_batch.sdb")), int(tovubk::run_finished));
+}
+
+void test_tovubk_run::status_pause_never_waits()
+{
+    run_case r; // an empty console input, as in the launcher
+    QCOMPARE(r.run(text("quartz_batch.sdb"), {"-os", "1"}), int(tovubk::run_finished));
+    const QString out = r.console();
+    const int reports = out.count(QRegularExpression("\n NT \\d+ DT "));
+    QCOMPARE(reports, r.sim.step_count + 1);
+    QCOMPARE(out.count("  Pausing between status output :  >  Enter <CR> to continue: "), reports);
+}
+
+void test_tovubk_run::stop_request()
+{
+    run_case r;
+    r.sim.on_progress = [&](const tovubk_progress &p) {
+        if (p.step_count == 3)
+            r.sim.request_stop();
+    };
+    QCOMPARE(r.run(text("quartz_batch.sdb")), int(tovubk::run_terminated));
+    QCOMPARE(r.sim.termination_message(), std::string("RUN STOPPED BY THE USER"));
+    QCOMPARE(r.sim.step_count, 3);
+    QCOMPARE(header_variables(r.file(".lout")), 70); // what was written stays
+}
+
+void test_tovubk_run::output_interval_in_years()
+{
+    QTemporaryDir dir;
+    quiet_sim q;
+    tovubk &s = q.sim;
+    s.list_path = (dir.path() + "/a.lout").toStdString();
+    s.data_path = (dir.path() + "/a.dout").toStdString();
+    s.OUT_SIM_YRS = 10;
+    s.step_count = s.out_last_step = 5;
+    s.out_last_clock = std::time(nullptr);
+    std::vector<int> counts;
+    for (double t : {9.0, 10.0, 10.5, 21.0}) {
+        ++s.step_count;
+        s.sim_time_yrs = t;
+        s.output_update();
+        counts.push_back(s.output_count);
+    }
+    QCOMPARE(counts, (std::vector<int>{0, 0, 1, 2}));
+    QCOMPARE(s.out_interval_count, 2);
+}
+
+void test_tovubk_run::output_interval_capped()
+{
+    run_case r;
+    const std::string sdb = replaced(text("quartz_batch.sdb"),
+                                     {{"  OPT_T         0\n", "  OPT_T 0\n  OUT_SIM_YRS 8\n"}, {"SUBS 1 TC", "SUBS 100 TC"}});
+    QCOMPARE(r.run(sdb), int(tovubk::run_finished));
+    QVERIFY(r.console().contains("\t >  OUT_SIM_YRS reset from 8 to 5 (yrs)\n"));
+    QCOMPARE(r.sim.OUT_SIM_YRS, 5.0);
+}
+
+void test_tovubk_run::message_log()
+{
+    QTemporaryDir dir;
+    quiet_sim q;
+    tovubk &s = q.sim;
+    s.path_proj = dir.path().toStdString();
+    s.message_configure();
+    const QString log = dir.path() + "/SIM_LOG.txt";
+    auto content = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    s.message_output(true);
+    s.message_output_lout();
+    QVERIFY(!QFileInfo::exists(log)); // nothing held, nothing written
+
+    s.step_count = 3;
+    s.message_add("first");
+    s.message_output(true);
+    s.step_count = 4;
+    s.message_add("second " + std::string(130, 'x'));
+    s.message_output(true);
+    QVERIFY(content().startsWith("----------  NT 3. TIME 0 (yrs), DT 0 (yrs) ----------\n"
+                                 "            No. of messages : 1.\nfirst\n----------  NT 4."));
+    QVERIFY(content().contains("second " + QString(113, 'x') + "\n")); // cut at 120 characters
+    QVERIFY(!content().contains(QString(114, 'x')));
+    s.step_count = 5;
+    s.message_add("third");
+    s.message_output(true);
+    QCOMPARE(content(), QString("----------  NT 5. TIME 0 (yrs), DT 0 (yrs) ----------\n"
+                                "            No. of messages : 1.\nthird\n"));
+
+    // Without force: held while under the line, time and step limits.
+    s.step_count = 7;
+    s.message_add("held");
+    s.message_output(false);
+    QCOMPARE(s.msg_count, 1);
+    s.step_count = 100;
+    s.message_output(false);
+    QCOMPARE(s.msg_count, 0);
+    // Reaching OUT_MSG_LINES flushes at once.
+    s.OUT_MSG_LINES = 2;
+    s.message_add("one");
+    s.message_add("two");
+    QCOMPARE(s.msg_count, 0);
+
+    s.list_path = (dir.path() + "/run.lout").toStdString();
+    s.message_add("startup note");
+    s.message_output_lout();
+    QFile lout(dir.path() + "/run.lout");
+    QVERIFY(lout.open(QIODevice::ReadOnly));
+    const QString list = QString::fromUtf8(lout.readAll());
+    QVERIFY(list.startsWith("  ==========  STARTUP MESSAGES : "));
+    QVERIFY(list.endsWith("\n    1. startup note\n  ==========  END OF STARTUP MESSAGES  ==========\n"));
+}
+
+void test_tovubk_run::clocks()
+{
+    quiet_sim q;
+    // One processor hour reads as 1, not as the 1000 that ticks / 1000 would give.
+    q.sim.cpu_start = std::clock() - static_cast<std::clock_t>(3600) * CLOCKS_PER_SEC;
+    QVERIFY(std::abs(q.sim.cpu_hours() - 1.0) < 0.01);
+    q.sim.wall_start = std::time(nullptr) - 7200;
+    QVERIFY(std::abs(q.sim.clock_hours() - 2.0) < 0.01);
+    // Far beyond 36 processor minutes nothing wraps.
+    q.sim.cpu_start = std::clock() - static_cast<std::clock_t>(100 * 3600) * CLOCKS_PER_SEC;
+    QVERIFY(std::abs(q.sim.cpu_hours() - 100.0) < 0.01);
+}
+
+void test_tovubk_run::working_folder()
+{
+    const QString here = QDir::currentPath();
+    QTemporaryDir dir;
+    QString deep = QDir(dir.path()).canonicalPath();
+    while (deep.size() < 300)
+        deep += "/a_folder_with_a_long_name";
+    QVERIFY(QDir().mkpath(deep));
+    QVERIFY(QDir::setCurrent(deep));
+    quiet_sim q;
+    QDir::setCurrent(here);
+    QCOMPARE(QString::fromStdString(q.sim.path_proj), deep);
+
+    // A working folder that no longer exists: output goes below ".", never below "/".
+    const QString gone = dir.path() + "/gone";
+    QVERIFY(QDir().mkdir(gone));
+    QVERIFY(QDir::setCurrent(gone));
+    QVERIFY(QDir().rmdir(gone));
+    quiet_sim lost;
+    QDir::setCurrent(here);
+    QCOMPARE(lost.sim.path_proj, std::string("."));
+    lost.sim.message_configure();
+    QCOMPARE(lost.sim.msg_log_path, std::string("./SIM_LOG.txt"));
+}
+
+void test_tovubk_run::profile_cells_data()
+{
+    QTest::addColumn<int>("nx");
+    QTest::addColumn<int>("nz");
+    QTest::addColumn<QString>("cells");
+    QTest::newRow("column") << 1 << 10 << "(1,1,1) (1,1,10) layer (1,1,0)";
+    QTest::newRow("row") << 10 << 1 << "(1,1,1) (10,1,1) layer (0,1,1)";
+    QTest::newRow("section") << 10 << 6 << "(1,1,3) (5,1,3) layer (0,1,1)";
+    QTest::newRow("narrow section") << 3 << 3 << "(1,1,1) (1,1,1) layer (0,1,1)";
+}
+
+void test_tovubk_run::profile_cells()
+{
+    QFETCH(int, nx);
+    QFETCH(int, nz);
+    QFETCH(QString, cells);
+    tovubk::cell_ijk a, b, layer;
+    tovubk::status_profile_cells(nx, nz, a, b, layer);
+    QCOMPARE(QString("(%1,%2,%3) (%4,%5,%6) layer (%7,%8,%9)")
+                 .arg(a.i).arg(a.j).arg(a.k).arg(b.i).arg(b.j).arg(b.k).arg(layer.i).arg(layer.j).arg(layer.k),
+             cells);
+}
+
+void test_tovubk_run::end_test_by_porosity_data()
+{
+    QTest::addColumn<int>("simtype");
+    QTest::addColumn<double>("porosity");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("batch, 0") << 0 << 0.0 << true;
+    QTest::newRow("batch, 1") << 0 << 1.0 << true;
+    QTest::newRow("batch, inside") << 0 << 0.4 << false;
+    QTest::newRow("column, 1.2") << 2 << 1.2 << true;
+    QTest::newRow("water column, 0") << 1 << 0.0 << false;
+    QTest::newRow("water column, 1") << 1 << 1.0 << false;
+}
+
+void test_tovubk_run::end_test_by_porosity()
+{
+    QFETCH(int, simtype);
+    QFETCH(double, porosity);
+    QFETCH(bool, ends);
+    quiet_sim q;
+    tovubk &s = q.sim;
+    s.OPT_SIMTYPE = simtype;
+    s.end_time = 1e12;
+    s.time_step = 1.0;
+    s.NX = 2;
+    s.setup_cell_space();
+    s.place_cell(s.allocate_one_cell(1, 1, 1))->sed.porosity = porosity;
+    s.place_cell(s.allocate_one_cell(2, 1, 1))->sed.porosity = porosity;
+    s.wcol = std::make_unique<pt_watercolumn_property>();
+    s.wcol->height = s.wcol->volume_water = 5.0;
+    QCOMPARE(s.check_end_simulation(), ends);
+    QCOMPARE(s.force_output, ends);
+    // Every offending cell is reported.
+    QCOMPARE(QString::fromStdString(q.console()).count("\t##  POROSITY "), ends ? 2 : 0);
+}
+
+void test_tovubk_run::status_report_too_long()
+{
+    // Fifty kinetic reactions and nothing else: 66 lines for a table of 40.
+    auto report = [](int step) {
+        auto q = std::make_unique<quiet_sim>();
+        tovubk &s = q->sim;
+        s.rxn_kin.assign(51, pt_rxn{});
+        s.NRXN_KIN = 50;
+        s.step_count = step;
+        q->stop_of([](tovubk &t) { t.output_status_one_grid(nullptr); });
+        return q;
+    };
+    const auto first = report(1);
+    QVERIFY(first->printed("\t##  STAT LOG ARRAY DIMENSION [ 66 ] TOO SMALL\n"));
+    QVERIFY(!first->printed(" RS "));
+    const auto later = report(7);
+    QVERIFY(!later->printed("TOO SMALL"));
+    QVERIFY(later->printed(" RS 50. "));
+}
+
+TOVU_TEST_CORE_MAIN(test_tovubk_run)
+#include "test_tovubk_run.moc"
