@@ -93,6 +93,7 @@ private slots:
     void read_database_and_redox_page();
     void rows_are_stored_and_bounds_checked();
     void picked_target_counts_until_retyped();
+    void position_without_importer_is_reported();
 
 private:
     db_prompt_headless yes{true};
@@ -439,6 +440,31 @@ void test_dbparse_driver::picked_target_counts_until_retyped()
     p.button("pushButton_Source")->click();
     QCOMPARE(p.pane().last(), QStringLiteral(" > no change"));
     QCOMPARE(child<QLineEdit>(&p.dlg, "lineEdit_Source")->text(), mini_d0);
+}
+
+void test_dbparse_driver::position_without_importer_is_reported()
+{
+    // Seven stored names: position 6 has no importer.
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("DEFAULT"));
+    settings.beginWriteArray(QStringLiteral("DBTypes"), 7);
+    for (int i = 0; i < 7; ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("aDBType"), QStringLiteral("type %1").arg(i));
+    }
+    settings.endArray();
+    settings.endGroup();
+    settings.sync();
+    QTemporaryDir dir;
+    parser p;
+    QCOMPARE(p.types()->count(), 7);
+    p.parse(6, mini_d0, dir.filePath(QStringLiteral("never.db")));
+    const QStringList pane = p.pane();
+    QCOMPARE(pane.mid(pane.size() - 3),
+             (QStringList{QStringLiteral(" > no importer for data type [ type 6 ]"), QStringLiteral(" Error code : -9"),
+                          QStringLiteral(" > unknown error code-9")}));
+    QVERIFY(p.followUpsOff());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("never.db"))));
 }
 
 TOVU_TEST_MAIN(test_dbparse_driver)
