@@ -230,7 +230,8 @@ struct speciated_project
         water->activitywater = 2;
         water->typeH = 1;
         water->pHcomp = 7.0;
-        const QList<QPair<QString, QString>> conditions{{"O", "H2O"}, {"H", "H+"}, {"Na", "Na+"}, {"Cl", "Cl-"}};
+        // Water fixes O, the pH fixes H; Na and Cl are totals.
+        const QList<QPair<QString, QString>> conditions{{"O", "H2O"}, {"H", "H+"}, {"Na", "Na"}, {"Cl", "Cl"}};
         for (const auto &[el, basis] : conditions) {
             one_elementComp *c = b.condition(water, el, 1.0, 0.0, 0.0);
             c->solute = basis;
