@@ -78,9 +78,8 @@ void result_handler::populate_listWaters(QList<one_water *> waters)
         names << w->name;
     auto *completer = new QCompleter(names, ui->lineEdit_newWater);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    QCompleter *old = ui->lineEdit_newWater->completer();
+    // The field frees the completer it replaces, which it parents.
     ui->lineEdit_newWater->setCompleter(completer);
-    delete old;
 }
 
 int result_handler::find_idx_water(QString name)

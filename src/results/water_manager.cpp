@@ -108,9 +108,8 @@ void water_manager::set_completer_waterName()
         names << w->name;
     auto *completer = new QCompleter(names, form->lineEdit_waterName);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    QCompleter *old = form->lineEdit_waterName->completer();
+    // The field frees the completer it replaces, which it parents.
     form->lineEdit_waterName->setCompleter(completer);
-    delete old;
 }
 
 int water_manager::find_idx_water(QString name) { return water_list::find_nocase(list_waters, name); }
