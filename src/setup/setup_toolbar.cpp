@@ -163,6 +163,9 @@ void setup::on_pushButton_waterMgr_clicked()
         modified = true;
     } else {
         message_append(QStringLiteral("##  water manager results not saved."));
+        // Renames and notes reach the batch's records at once and outlive Cancel.
+        if (dialog->edits_kept())
+            newWater_added();
     }
     dlg_water_mgr = nullptr;
 }
@@ -206,6 +209,8 @@ void setup::function_exportData()
     auto *dialog = new export_data(nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(tr("Export Data Manager"));
+    // The dialog points into the batch, which the project page frees after the page closes.
+    connect(this, &setup::signal_setup_close, dialog, &QWidget::close);
     fit_to_platform(dialog);
     dialog->show();
     dialog->setup_water(batch, batch->sdata->iwater);
