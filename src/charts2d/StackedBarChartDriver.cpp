@@ -277,6 +277,13 @@ void StackedBarChartDriver::setDemoTexts(const QStringList &texts)
     ui->lineEdit_subTitle->setText(texts.value(1));
     ui->lineEdit_xAxisTitle->setText(texts.value(2));
     ui->lineEdit_yAxisTitle->setText(texts.value(3));
+    // A field that already held its text sends no change, yet the chart must show it.
+    if (!chart)
+        return;
+    chart->setTitle(texts.value(0));
+    chart->setSubtitle(texts.value(1));
+    chart->setXAxisTitle(texts.value(2));
+    chart->setYAxisTitle(texts.value(3));
 }
 
 void StackedBarChartDriver::resetToGroupedDemoData()

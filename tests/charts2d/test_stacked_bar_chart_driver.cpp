@@ -74,6 +74,12 @@ private slots:
 
         child<QSpinBox>(&panel, "gridCountSpin")->setValue(0);
         QCOMPARE(chart->yAxis().intervalCount, 1);
+
+        // The demonstration brings its texts although the fields already hold them.
+        panel.resetToStackedDemoData();
+        QCOMPARE(chart->titleText(), QString("Element Totals by Solute Contribution"));
+        QCOMPARE(chart->xAxisTitleText(), QString("Elements"));
+        QCOMPARE(chart->yAxisTitleText(), QString("Total concentration"));
     }
 
     void demonstrations_data()
@@ -97,7 +103,10 @@ private slots:
         QFETCH(bool, grouped);
         StackedBarChartDriver panel;
         // Start from the other one, so each demonstration replaces whatever was shown.
-        grouped ? panel.resetToStackedDemoData() : panel.resetToGroupedDemoData();
+        if (grouped)
+            panel.resetToStackedDemoData();
+        else
+            panel.resetToGroupedDemoData();
         child<QPushButton>(&panel, grouped ? "demoButtonGrouped" : "demoButtonStacked")->click();
 
         auto *modeCombo = child<QComboBox>(&panel, "chartModeCombo");
@@ -109,6 +118,7 @@ private slots:
         auto *legend = child<QTableWidget>(&panel, "legendTable");
         QTEST(legend->rowCount(), "legendRows");
         QTEST(panel.chartWidget()->yAxisTitleText(), "yTitle");
+        QCOMPARE(panel.chartWidget()->titleText(), child<QLineEdit>(&panel, "lineEdit_title")->text());
         QCOMPARE(child<QTableWidget>(&panel, "stackTable")->rowCount(), 3); // first group selected
 
         // Every swatch shows the colour the chart draws.
