@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 QTabWidget *PlotSideColumn::build(QWidget *panel, QSplitter *splitter, QWidget *controls,
                                   const QString &scope, PlotAppearancePanel **appearance)
 {
@@ -61,12 +63,15 @@ void PlotSideColumn::sizeSplitter(QSplitter *splitter, QWidget *column)
         return;
     const int w = column->maximumWidth();
     const int total = splitter->width();
+    // The handle takes its share from the chart side, so the column gets all of w.
     if (w > 0 && w < total)
-        splitter->setSizes({total - w, w});
+        splitter->setSizes({std::max(total - w - splitter->handleWidth(), 0), w});
 }
 
 void PlotSideColumn::sizeSplitterLater(QSplitter *splitter, QWidget *column)
 {
+    if (!splitter)
+        return;
     QPointer<QSplitter> s(splitter);
     QPointer<QWidget> c(column);
     QTimer::singleShot(0, splitter, [s, c] { sizeSplitter(s, c); });

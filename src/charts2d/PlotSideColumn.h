@@ -26,6 +26,6 @@ public:
     // Once the event loop has laid the panel out, a splitter wider than the column's maximum
     // gives the column that maximum and the chart side the rest.
     static void sizeSplitterLater(QSplitter *splitter, QWidget *column);
-    // The sizing itself: (W - w, w) when 0 < w < W, otherwise the splitter is left alone.
+    // The sizing itself: the column w of the splitter's W when 0 < w < W; else nothing changes.
     static void sizeSplitter(QSplitter *splitter, QWidget *column);
 };
