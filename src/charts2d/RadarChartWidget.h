@@ -90,6 +90,8 @@ public:
     // Options.
     void setTitle(const QString &text);
     void setSubtitle(const QString &text);
+    const QString &titleText() const { return title; }
+    const QString &subtitleText() const { return subtitle; }
     void setChartStyle(ChartStyle style);
     ChartStyle chartStyle() const { return style; }
     void setScaleMode(ScaleMode mode);

@@ -75,6 +75,8 @@ public:
     void setSubtitle(const QString &text);
     void setXAxisLabel(const QString &text);
     void setYAxisLabel(const QString &text);
+    const QString &titleText() const { return title; }
+    const QString &subtitleText() const { return subtitle; }
     void setTitlePointSize(int size);
     void setSubtitlePointSize(int size);
     void setAxisLabelPointSize(int size);

@@ -75,6 +75,10 @@ public:
     void setSubtitle(const QString &text);
     void setXAxisTitle(const QString &text);
     void setYAxisTitle(const QString &text);
+    const QString &titleText() const { return title; }
+    const QString &subtitleText() const { return subtitle; }
+    const QString &xAxisTitleText() const { return xAxisTitle; }
+    const QString &yAxisTitleText() const { return yAxisTitle; }
     void setXAxis(const PlotAxis &axis);
     void setYAxis(const PlotAxis &axis);
     const PlotAxis &yAxis() const { return yAxisModel; }
