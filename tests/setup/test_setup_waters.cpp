@@ -203,8 +203,6 @@ private slots:
         QVERIFY(near(water->alkmeq, 0.001, 1e-12));
 
         // A non-positive value stores nothing and is no edit.
-        setup_fixture::project &p = w.p;
-        Q_UNUSED(p);
         QTest::ignoreMessage(QtDebugMsg, "SP: #####  alkalinity must be a positive real number");
         QVERIFY(w.page.is_modified());
         w.page.setup_save_status(0);
