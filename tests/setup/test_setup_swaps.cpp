@@ -200,7 +200,10 @@ private slots:
         water_page w(iron);
         one_elementComp *fe = w.entry("Fe");
         QCOMPARE(fe->compoption, 2);
-        QCOMPARE(w.child<QTableWidget>("tableWidgetWaters_compRedox")->item(0, 3)->text(), QStringLiteral("Nernst Eqn"));
+        QCOMPARE(fe->typeeqn, 2);
+        auto *redox = w.child<QTableWidget>("tableWidgetWaters_compRedox");
+        QCOMPARE(redox->item(0, 3)->text(), QStringLiteral("Solutes ratio"));
+        QCOMPARE(redox->item(0, 2)->text(), QStringLiteral("1e-13"));
         dialog_gates_script gates;
         gates.onDialog = pick_row("Siderite");
         w.choose_option("Fe", 2);
@@ -212,7 +215,7 @@ private slots:
         w.choose_option("Fe", 3);
         QCOMPARE(fe->compoption, 2);
         QCOMPARE(fe->redoxname, QStringLiteral("Fe+++"));
-        QCOMPARE(fe->typeeqn, 0);
+        QCOMPARE(fe->typeeqn, 0); // opened without the solid's record: Nernst
         QVERIFY(fe->solidname.isEmpty());
 
         // Calcite is Ca's: it shows in use and cannot be picked for C.

@@ -6,7 +6,7 @@
 //
 // Examples: the major-ion sea water of the EQ3NR test case swmaj (cmp database), a dilute
 // river water entered in ppm (sup database), and an iron water with the Fe++/Fe+++ redox
-// pair and a calcite swap (cmp database, redox on).
+// pair as a solutes ratio and a calcite swap (cmp database, redox on).
 
 #include "comp_options.h"
 #include "dbreader.h"
@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -286,16 +287,22 @@ struct example
         return true;
     }
 
-    bool swap_redox(const QString &element, const QString &pair)
+    // The element's redox-pair swap, balanced by the ratio of the pair's first solute to
+    // its second.
+    bool swap_redox_ratio(const QString &element, const QString &pair, double ratio)
     {
         const int r = row_of(element);
         if (r < 0)
             return false;
-        gates.play = [pair](QDialog *d) {
+        gates.play = [pair, ratio](QDialog *d) {
             auto *list = d->findChild<QTableWidget *>(QStringLiteral("tableWidget_list"));
             for (int i = 0; i < list->rowCount(); ++i)
                 if (list->item(i, 0)->text() == pair)
                     QMetaObject::invokeMethod(d, "on_tableWidget_list_itemClicked", Q_ARG(QTableWidgetItem *, list->item(i, 0)));
+            d->findChild<QRadioButton *>(QStringLiteral("radioButton_solRatio"))->click();
+            auto *field = d->findChild<QLineEdit *>(QStringLiteral("lineEdit_solRatio"));
+            field->setText(QString::number(ratio, 'g', 10));
+            emit field->editingFinished();
             d->findChild<QPushButton *>(QStringLiteral("pushButton_save"))->click();
             return d->result();
         };
@@ -392,7 +399,7 @@ int make_redox(const QString &dbDir, const QString &out)
         return 1;
     chemical_system cs = choose_system(db, {"Na", "Cl", "Ca", "C", "Fe"}, {"O2(aq)"}, {"Calcite", "Siderite"});
     example ex(out + "/iron-redox-calcite.jsdb", db, cs, "iron water",
-               "A ferrous water: Fe++/Fe+++ set by the redox pair's Nernst equation at an imposed Eh, "
+               "A ferrous water: Fe+++/Fe++ = 1e-13 (Eh near 0 V) set by the redox pair as a solutes ratio, "
                "calcium fixed by calcite saturation.");
     // The pair of the Fe+++ reaction, bound to the batch's records as a project's pair is.
     sim_data *sd = ex.batch.sdata;
@@ -418,13 +425,12 @@ int make_redox(const QString &dbDir, const QString &out)
     ex.page.findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(2);
     ex.field("lineEdit_temperature", 25.0);
     ex.field("lineEdit_waterMassDensity", 1.0);
-    ex.field("lineEdit_solutionEh", 0.1);
     ex.pH(7.0);
     for (const auto &[e, v] : QList<QPair<QString, double>>{{"Na", 0.01}, {"Cl", 0.01}, {"Ca", 0.002}, {"C", 0.004},
                                                            {"Fe", 1e-4}})
         if (!ex.concentration(e, v))
             return 4;
-    if (!ex.swap_solid("Ca", "Calcite") || !ex.swap_redox("Fe", "Fe+++"))
+    if (!ex.swap_solid("Ca", "Calcite") || !ex.swap_redox_ratio("Fe", "Fe+++", 1e-13))
         return 6;
     return ex.run_and_save();
 }
