@@ -194,6 +194,9 @@ void setup::set_simType(simulation_type type, jsdbfile_mgr *mgr, dbreader *reade
     }
 
     water_props.setup_properties(batch, db_reader);
+    setup_tables_waters();
+    accumulate_list_acSolutes();
+    accumulate_list_acWater();
 
     QTabWidget *tabs = ui->tabWidget_Setup;
     tabs->setTabEnabled(tabs->indexOf(ui->tabWidget_autoConfig), false);

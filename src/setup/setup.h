@@ -26,7 +26,10 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QMenu;
+class QTableWidgetItem;
+class ScientificDoubleDelegate;
 class QScrollArea;
 class QToolBar;
 class config_settings;
@@ -38,7 +41,9 @@ class setup_add_element;
 class setup_add_gas;
 class viewResult_spcn;
 class water_manager;
+struct one_chargeBalance_setup;
 struct one_element;
+struct one_elementComp;
 struct one_gas;
 struct one_rxn;
 struct one_solid;
@@ -129,6 +134,75 @@ public:
     // Greys and empties the run-status field; an edit after a run.
     void statusDriver_reset();
 
+    // ===== water pages, composition editing and the speciation run =====
+    // --- the run (setup_run.cpp)
+    // True when a blocking problem was found; the problems go to the message pane.
+    bool check_dataConsistency(int index);
+    // One engine run on the water; true when the engine failed or reported errors.
+    bool speciation_driver(int index);
+    // The charge sums of every element but O over the batch's solutes.
+    std::unique_ptr<one_chargeBalance_setup> chargeBalance_system_setup();
+    // Fresh reaction lists of the current water's result, one entry per batch reaction.
+    void setup_waterResults_list_solids();
+    // Appends the texts to the message pane and marks the page modified.
+    void statusDriver_error(const QList<QString> &texts);
+
+    // --- water tables (setup_water_tables.cpp)
+    void setup_tables_waters();
+    void populate_sW_Waters_compElement_H(one_water *water);
+    void populate_sW_Waters_compElements(one_water *water);
+    void populate_sW_Waters_compSolids(one_water *water);
+    void populate_sW_Waters_compGases(one_water *water);
+    void populate_sW_Waters_compRedox(one_water *water);
+    void populate_sW_Waters_solnProperties(one_water *water);
+    void populate_one_compSolid(one_water *water, one_elementComp *comp, int row);
+    void populate_one_compRedox(one_water *water, one_elementComp *comp, int row);
+
+    // --- option combos of the water rows (setup_water_options.cpp); each is new, unparented
+    QComboBox *comboBox_Water_elementOptions(QString element);
+    QComboBox *comboBox_Water_elementOptions_H(QString element);
+    QComboBox *comboBox_Water_elementOptions_O2aq(QString species);
+    QComboBox *comboBox_Water_typeH();
+    QComboBox *comboBox_Water_solutesList(one_elementComp *comp);
+    QComboBox *comboBox_gasComp_options(one_gas *gas);
+    void comboBox_chargeBalance_basesList();
+    // Index of the element's entry in the water's composition, appending a default entry
+    // when there is none; -9 only for an empty name or a water that does not exist.
+    int find_idxElement_waterComp(int waterIndex, QString element);
+    // Index of the first batch redox pair whose reaction has the name exactly, or -9.
+    int find_idxRxn_redoxPair(QString name);
+
+    // --- solution properties (setup_water_props.cpp)
+    void accumulate_list_acSolutes();
+    void accumulate_list_acWater();
+    // Keeps the water's O2(aq) condition and the batch's O2(aq) solute in step.
+    void cleanup_batch_solute_O2aq();
+
+    // --- values shown (setup_water_edits.cpp)
+    double select_concn_typeH(one_water *water, int type);
+    double select_concn_typeO2aq(one_water *water, units_concn_gas unit);
+    double select_concn_element(one_water *water, units_concn unit, QString element);
+    // Position of the solute in the entry's solute list counted from 1; 0 when absent.
+    int find_elementsSoluteIdx(one_elementComp *comp, QString solute);
+
+    // --- water list and refresh (setup_waters_list.cpp)
+    void update_ui_waters();
+    void populate_stackedWidget_Waters(one_water *water);
+    void update_stackedWidget_Waters(one_water *water);
+    void populate_sW_consistency_elements(one_water *water);
+    void check_water_optionsSetup(one_water *water);
+    void sort_elements_water(one_water *water);
+    // The side tables keep the order of the lists they show.
+    void sort_compSolids_water(one_water *) {}
+    void sort_compGases_water(one_water *) {}
+    void sort_compRedox_water(one_water *) {}
+
+    // --- chemical-system operations the water side calls (setup_stubs_chemsys.cpp)
+    int rxnsMatrix_rxns_status();
+    int rxnsMatrix_solutes_status();
+    void screen_solutes_on_rxns();
+    // ===== end water pages
+
 public slots:
     // --- frame and lifecycle (setup.cpp, setup_files.cpp)
     void set_jsdbFile_fields(QString path);
@@ -174,6 +248,45 @@ public slots:
     void on_comboBox_sortSolutes_currentIndexChanged(int index);
     void on_comboBox_sortRxns_currentIndexChanged(int index);
     void on_comboBox_rxnsList_currentIndexChanged(int index);
+
+    // ===== water pages, composition editing and the speciation run: slots =====
+    void on_pushButton_run_clicked();
+    void on_tabWidget_rxnsSpecial_currentChanged(int index);
+    // solution properties (setup_water_props.cpp)
+    void on_lineEdit_temperature_textEdited(const QString &text);
+    void on_lineEdit_waterMassDensity_textEdited(const QString &text);
+    void on_lineEdit_solutionEh_textEdited(const QString &text);
+    void on_lineEdit_alkalinity_textEdited(const QString &text);
+    void on_lineEdit_temperature_editingFinished();
+    void on_lineEdit_waterMassDensity_editingFinished();
+    void on_lineEdit_solutionEh_editingFinished();
+    void on_checkBox_chargeBalance_clicked(bool checked);
+    void on_comboBox_chargeBalance_currentIndexChanged(int index);
+    void on_checkBox_alkalinity_clicked(bool checked);
+    void on_radioButton_alkalinityPH_clicked(bool checked);
+    void on_radioButton_alkalinityCarb_clicked(bool checked);
+    void on_lineEdit_alkalinity_editingFinished();
+    void on_comboBox_alkalinityUnit_currentIndexChanged(int index);
+    void on_comboBox_acSolutes_currentIndexChanged(int index);
+    void on_comboBox_acWater_currentIndexChanged(int index);
+    // composition edits (setup_water_edits.cpp) and swaps (setup_water_swaps.cpp)
+    void on_comboBox_waters_currentIndexChanged(int index);
+    void on_comboBox_elementUnits_currentIndexChanged(int index);
+    void on_tableWidgetWaters_elements_itemChanged(QTableWidgetItem *item);
+    void on_tableWidgetWaters_element_H_itemChanged(QTableWidgetItem *item);
+    void on_tableWidgetWaters_compSolids_itemChanged(QTableWidgetItem *item);
+    void on_tableWidgetWaters_compRedox_itemChanged(QTableWidgetItem *item);
+    void waterElement_soluteChanged_H(int index);
+    void waterElement_soluteChanged(int index);
+    void waterElement_optionChanged(int index);
+    void waterElement_optionChanged_O2aq(int index);
+    void gasComp_optionChanged(int index);
+    void on_tableWidgetWaters_elements_cellClicked(int row, int column);
+    void on_tableWidgetWaters_element_H_cellClicked(int row, int column);
+    void on_tableWidgetWaters_compSolids_cellClicked(int row, int column);
+    void on_tableWidgetWaters_compGases_cellClicked(int row, int column);
+    void on_tableWidgetWaters_compRedox_cellClicked(int row, int column);
+    // ===== end water pages: slots
 
 signals:
     void signal_setup_save();
@@ -239,6 +352,33 @@ private:
     int col_water_b = 2;
     int col_water_hidden = 3;
     int unit_idx = 0;                   // element concentration unit shown
+
+    // ===== water pages: members and helpers =====
+    ScientificDoubleDelegate *delegate_H = nullptr;        // concentration column of the H table
+    ScientificDoubleDelegate *delegate_elements = nullptr; // concentration column of the element table
+    // The current water, or none (no waters, or an index out of range).
+    one_water *current_water() const;
+    // The current water; without one the pane says that the action does nothing.
+    one_water *current_water_for(const QString &action);
+    // Element names of the element table's rows, without O and H2O, in row order.
+    QList<QString> water_table_elements();
+    // Recomputes the other two units of the named entries from the one given; entries
+    // whose molecular weight is unknown are reported in the pane and left alone.
+    void convert_composition(one_water *water, const QList<QString> &elements, units_concn from);
+    // Ends a gas swap: the gas condition named by the entry floats, its gas name is cleared.
+    void release_gas_swap(one_water *water, one_elementComp *comp);
+    // The condition changes of an option combo, for an entry of the water.
+    void apply_option_solid(one_water *water, one_elementComp *comp, const QString &element);
+    void apply_option_redox(one_water *water, one_elementComp *comp, const QString &element);
+    void apply_option_gas(one_water *water, one_elementComp *comp, const QString &element);
+    void remove_option(one_water *water, one_elementComp *comp);
+    // Refills the five water tables after a condition change.
+    void refill_water_tables(one_water *water);
+    // Marks the charge-balance element's concentration cell red, every other one black.
+    void mark_chargeBalance_element(const QString &symbol);
+    // Clears a shown run outcome unless it is already cleared.
+    void reset_run_status();
+    // ===== end water pages: members
 
     // --- private helpers
     // Builds the tool bar and its four menus (setup_toolbar.cpp).

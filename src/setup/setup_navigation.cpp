@@ -70,8 +70,11 @@ void setup::tabWidget_waterComposition()
 {
     if (!already_current(ui->tabWidget_Setup, ui->tabWidget_waterComp))
         return;
-    if (batch)
+    if (batch) {
+        screen_solutes_on_rxns();
         accumulate_list_waters();
+        populate_stackedWidget_Waters(current_water());
+    }
     ui->pushButton_SUMixing->setChecked(false);
     ui->pushButton_SUTitration->setChecked(false);
 }
@@ -79,4 +82,5 @@ void setup::tabWidget_waterComposition()
 void setup::tabWidget_autoConfiguration()
 {
     already_current(ui->tabWidget_Setup, ui->tabWidget_autoConfig);
+    populate_sW_Waters_solnProperties(current_water());
 }

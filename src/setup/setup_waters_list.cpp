@@ -1,10 +1,15 @@
 // The waters of the batch on the Water Composition tab: the unit list, the admission of a
-// project's waters, the waters list, and the run-status field that an edit clears.
+// project's waters, the waters list, the current water, the refresh of the water pages
+// with their consistency pass and swap check, and the run-status field that an edit clears.
 
 #include "setup.h"
 
 #include "sbatch.h"
 #include "ui_setup.h"
+
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 void setup::accumulate_list_options_water()
 {
@@ -52,4 +57,181 @@ void setup::statusDriver_reset()
     ui->lineEdit_spcnStat->setStyleSheet(QStringLiteral("background-color: #bbb;"));
     ui->lineEdit_spcnStat->clear();
     modified = true;
+}
+
+// ------------------------------------------------------------------ the current water
+
+one_water *setup::current_water() const
+{
+    if (!batch)
+        return nullptr;
+    const sim_data *sd = batch->sdata;
+    const int i = sd->iwater;
+    return i >= 0 && i < sd->waters.size() ? sd->waters.at(i) : nullptr;
+}
+
+one_water *setup::current_water_for(const QString &action)
+{
+    one_water *water = current_water();
+    if (!water && batch)
+        message_append("##  no water in this configuration: " + action + " does nothing.");
+    return water;
+}
+
+// ------------------------------------------------------------------ refresh
+
+void setup::update_ui_waters()
+{
+    if (!batch)
+        return;
+    sim_data *sd = batch->sdata;
+    QComboBox *box = ui->comboBox_waters;
+    const QString previous = box->currentText();
+    box->clear();
+    for (const one_water *w : std::as_const(sd->waters))
+        box->addItem(w->name);
+    const int i = batch->find_idxBatch_water(previous);
+    sd->iwater = i == tovu_not_found ? 0 : i;
+    const int item = box->findText(previous, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0)
+        box->setCurrentIndex(item);
+    if (one_water *water = current_water())
+        update_stackedWidget_Waters(water);
+}
+
+void setup::populate_stackedWidget_Waters(one_water *water)
+{
+    if (!water)
+        return;
+    const bool wasModified = modified;
+    ui->pushButton_viewResult->setEnabled(water->results != nullptr);
+    const one_ctrlset *cs = batch->sdata->ctrlset;
+    ui->pushButton_resetData->setEnabled(cs && cs->dbaccess);
+
+    populate_sW_consistency_elements(water);
+    populate_sW_Waters_compElement_H(water);
+    populate_sW_Waters_compElements(water);
+    populate_sW_Waters_compSolids(water);
+    populate_sW_Waters_compGases(water);
+    populate_sW_Waters_compRedox(water);
+    update_stackedWidget_Waters(water);
+
+    status_reset = false;
+    modified = wasModified;
+}
+
+void setup::update_stackedWidget_Waters(one_water *water)
+{
+    if (!water)
+        return;
+    cleanup_batch_solute_O2aq();
+    check_water_optionsSetup(water);
+    const sim_data *sd = batch->sdata;
+
+    // Showing stored values is no edit: the cell writes must not come back through the
+    // edit handlers, which would convert them again.
+    QTableWidget *h = ui->tableWidgetWaters_element_H;
+    h->setEnabled(true);
+    {
+        const QSignalBlocker blockH(h);
+        if (auto *type = qobject_cast<QComboBox *>(h->cellWidget(0, 0))) {
+            const QSignalBlocker blockType(type);
+            type->setCurrentIndex(water->typeH == units_H::pH ? 1 : 0);
+            if (QTableWidgetItem *item = h->item(0, col_water_a))
+                item->setData(Qt::EditRole, select_concn_typeH(water, water->typeH));
+        }
+        if (water->redox && h->rowCount() > 1)
+            if (QTableWidgetItem *item = h->item(1, col_water_a))
+                item->setData(Qt::EditRole, select_concn_typeO2aq(water, units_concn_gas::fugacity));
+    }
+
+    const units_concn unit = glob.unitConcn_toEnum(ui->comboBox_elementUnits->currentText());
+    QTableWidget *t = ui->tableWidgetWaters_elements;
+    {
+        const QSignalBlocker block(t);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            auto *box = qobject_cast<QComboBox *>(t->cellWidget(r, 0));
+            if (!box || box->count() == 0)
+                continue;
+            const QString element = box->itemText(0);
+            if (batch->find_idxBatch_element(element) == tovu_not_found)
+                continue;
+            const int idx = find_idxElement_waterComp(sd->waters.indexOf(water), element);
+            if (idx >= 0) {
+                const int at = box->findText(water->composition.at(idx)->solute, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                if (at >= 0) {
+                    const QSignalBlocker blockBox(box);
+                    box->setCurrentIndex(at);
+                }
+            }
+            if (QTableWidgetItem *item = t->item(r, col_water_a))
+                item->setData(Qt::EditRole, select_concn_element(water, unit, element));
+        }
+    }
+    populate_sW_Waters_solnProperties(water);
+}
+
+void setup::populate_sW_consistency_elements(one_water *water)
+{
+    sim_data *sd = batch->sdata;
+    const int index = int(sd->waters.indexOf(water));
+    if (index < 0)
+        return;
+    for (const one_element *e : std::as_const(sd->elements))
+        find_idxElement_waterComp(index, e->symbol);
+    for (qsizetype i = water->composition.size() - 1; i >= 0; --i) {
+        const QString element = water->composition.at(i)->element;
+        if (batch->find_idxBatch_element(element) != tovu_not_found)
+            continue;
+        message_append("removing excess element, water [ " + water->name + " ] element " + element);
+        water->composition.removeAt(i);
+    }
+    for (one_elementComp *c : std::as_const(water->composition)) {
+        if (c->solute.isEmpty())
+            c->solute = c->element;
+        c->solutesEl = batch->set_commonElement_solutes(c->element);
+        c->solutesElStoich = batch->set_commonElement_solutes_stoich(c->element);
+        c->gasesEl = batch->set_commonElement_gases(c->element);
+        c->gasesElStoich = batch->set_commonElement_gases_stoich(c->element);
+    }
+}
+
+void setup::sort_elements_water(one_water *water)
+{
+    // Stable, by UTF-16 code units: equal names keep their order.
+    std::stable_sort(water->composition.begin(), water->composition.end(),
+                     [](const one_elementComp *a, const one_elementComp *b) { return a->element < b->element; });
+}
+
+void setup::check_water_optionsSetup(one_water *water)
+{
+    const sim_data *sd = batch->sdata;
+    for (one_elementComp *c : std::as_const(water->composition)) {
+        switch (c->compoption) {
+        case 1:
+            if (batch->find_idxBatch_solidRxn(c->solidname) == tovu_not_found)
+                c->compoption = 0;
+            break;
+        case 2: {
+            bool found = false;
+            for (const one_rxnRedox *p : sd->redoxpairs)
+                found = found || (p->redoxpair ? p->redoxpair->name : p->rxnname) == c->redoxname;
+            // The water redox pair is the batch's own and stays valid while it is installed.
+            found = found || (c->typeeqn == 1 && sd->rxnRedox_h2oRedox);
+            if (!found)
+                c->compoption = 0;
+            break;
+        }
+        case 3:
+            if (batch->find_idxBatch_gas(c->gasname) == tovu_not_found) {
+                const QString gas = c->gasname;
+                c->compoption = 0;
+                c->gascomp = nullptr;
+                water->compositiongas.removeIf([&gas](const one_gasComp *g) { return g->name == gas; });
+            }
+            break;
+        default:
+            break;
+        }
+    }
 }

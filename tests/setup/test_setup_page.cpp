@@ -302,8 +302,9 @@ private slots:
         QTest::addColumn<bool>("present");
         QTest::addColumn<bool>("flag");
         QTest::newRow("absent") << false << false;
-        // Loading puts every project solute in use, whatever the file says.
-        QTest::newRow("stored out of use") << true << true;
+        // Loading puts every project solute in use, whatever the file says; the water pages,
+        // filled on load, then switch off an O2(aq) that no reaction in use names.
+        QTest::newRow("stored out of use") << true << false;
     }
     void oxygenConditionFollowsTheO2Solute()
     {

@@ -1,0 +1,494 @@
+#include "comp_options.h"
+#include "ui_comp_options.h"
+
+#include "dbreader.h"
+#include "dialog_gates.h"
+#include "sbatch.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QSettings>
+
+namespace {
+
+const char *settingsGroup = "compOptions";
+const QString marked = QStringLiteral("QRadioButton::indicator {background-color: #37f;};");
+
+QString num(double v) { return QString::number(v, 'g', 6); }
+
+} // namespace
+
+comp_options::comp_options(QWidget *parent) : QDialog(parent), ui(new Ui::comp_options), screen(nullptr)
+{
+    ui->setupUi(this);
+    setWindowTitle(tr("Composition Option"));
+    ui->pushButton_save->setAutoDefault(false);
+    ui->pushButton_cancel->setAutoDefault(false);
+    for (QLineEdit *f : {ui->lineEdit_symbolElement, ui->lineEdit_selection, ui->lineEdit_redoxSolute0,
+                         ui->lineEdit_redoxSolute1}) {
+        f->setReadOnly(true);
+        f->setAlignment(Qt::AlignCenter);
+    }
+    ui->lineEdit_satFactor->setAlignment(Qt::AlignCenter);
+    ui->textEdit_description->setReadOnly(true);
+    QTableWidget *list = ui->tableWidget_list;
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setColumnCount(1);
+    list->horizontalHeader()->setVisible(false);
+    list->horizontalHeader()->setStretchLastSection(true);
+    ui->lineEdit_satFactor->setEnabled(true);
+    solid_mode = true;
+    settings_read();
+}
+
+comp_options::~comp_options() { delete ui; }
+
+bool comp_options::water_pair_element() const
+{
+    return batch && (element == batch->sdata->nameH || element == batch->sdata->nameO2aq);
+}
+
+// ------------------------------------------------------------------ set-ups
+
+void comp_options::set_swap_solid(QString elem, QString current, one_elementComp *comp, sbatch *b, dbreader *reader,
+                                  one_water *w)
+{
+    element = elem;
+    batch = b;
+    db_reader = reader;
+    water = w;
+    selection = current;
+    ui->checkBox_satFactor->setEnabled(true);
+    if (comp) {
+        ui->checkBox_satFactor->setChecked(comp->statsat);
+        ui->lineEdit_satFactor->setEnabled(comp->statsat);
+        sat_factor = sat_factor_initial = comp->satfactor;
+    } else {
+        sat_factor = sat_factor_initial = 1.0;
+        ui->lineEdit_satFactor->setEnabled(false);
+        ui->checkBox_satFactor->setChecked(false);
+    }
+    ui->lineEdit_satFactor->setText(num(sat_factor));
+    ui->label_compOptions->setText(tr("Alternative Composition Options"));
+    ui->lineEdit_symbolElement->setText(element);
+    ui->lineEdit_selection->setText(current);
+    solid_mode = true;
+    ui->radioButton_optionSolids->setStyleSheet(marked);
+    ui->radioButton_optionSolids->setEnabled(false);
+    ui->radioButton_optionRedox->setEnabled(false);
+
+    ui->checkBox_satFactor->show();
+    ui->lineEdit_satFactor->show();
+    for (QWidget *w2 : std::initializer_list<QWidget *>{ui->label_redoxPair, ui->lineEdit_redoxSolute0,
+                                                        ui->lineEdit_redoxSolute1})
+        w2->hide();
+    for (QWidget *w2 : std::initializer_list<QWidget *>{ui->lineEdit_solRatio, ui->radioButton_solRatio,
+                                                        ui->radioButton_nernstEqn}) {
+        w2->setEnabled(false);
+        w2->hide();
+    }
+
+    if (batch && element == batch->sdata->nameH)
+        solid_candidates = compile_optionSwap_list_H(element);
+    else if (batch && element == batch->sdata->nameO2aq)
+        solid_candidates = compile_optionSwap_list_O2aq(batch->sdata->nameO2aq);
+    else
+        solid_candidates = compile_optionSwap_list(element);
+    populate_table_solids();
+}
+
+void comp_options::set_swap_redox(QString elem, QString current, one_elementComp *comp, sbatch *b, dbreader *reader,
+                                  one_water *w)
+{
+    element = elem;
+    batch = b;
+    db_reader = reader;
+    water = w;
+    selection = current;
+    elem_comp = comp;
+    ui->radioButton_solRatio->setEnabled(true);
+    ui->radioButton_nernstEqn->setEnabled(true);
+    if (comp && comp->typeeqn == 2) {
+        ui->radioButton_solRatio->setChecked(true);
+        ui->lineEdit_solRatio->setEnabled(true);
+    } else {
+        ui->radioButton_nernstEqn->setChecked(true);
+        ui->lineEdit_solRatio->setEnabled(false);
+    }
+    sol_ratio = sol_ratio_initial = comp ? comp->solratio : 1.0;
+    ui->lineEdit_solRatio->setText(num(sol_ratio));
+    if (water_pair_element())
+        ui->radioButton_solRatio->setEnabled(false);
+    ui->label_compOptions->setText(tr("Alternative Composition Options"));
+    ui->lineEdit_symbolElement->setText(element);
+    ui->lineEdit_selection->setText(current);
+    solid_mode = false;
+    ui->radioButton_optionRedox->setStyleSheet(marked);
+    ui->radioButton_optionSolids->setEnabled(false);
+    ui->radioButton_optionRedox->setEnabled(false);
+
+    ui->checkBox_satFactor->setEnabled(false);
+    ui->lineEdit_satFactor->setEnabled(false);
+    ui->checkBox_satFactor->hide();
+    ui->lineEdit_satFactor->hide();
+    ui->label_redoxPair->show();
+    for (QLineEdit *f : {ui->lineEdit_redoxSolute0, ui->lineEdit_redoxSolute1}) {
+        f->clear();
+        f->show();
+    }
+    ui->lineEdit_solRatio->show();
+    ui->radioButton_solRatio->show();
+    ui->radioButton_nernstEqn->show();
+
+    redox_candidates.clear();
+    if (batch) {
+        const sim_data *sd = batch->sdata;
+        if (element == sd->nameH || element == sd->nameO2aq) {
+            redox_candidates = compile_optionRedox_list_solute(element == sd->nameH ? sd->nameHplus : sd->nameO2aq);
+            if (sd->rxnRedox_h2oRedox)
+                redox_candidates.append(sd->rxnRedox_h2oRedox);
+        } else {
+            redox_candidates = compile_optionRedox_list_element(element);
+        }
+    }
+    populate_table_redox();
+}
+
+// ------------------------------------------------------------------ candidates
+
+bool comp_options::all_solutes_in_batch(const one_rxn *rxn)
+{
+    if (!rxn->composition)
+        return true;
+    for (const QString &s : rxn->composition->solute)
+        if (batch->find_idxBatch_solute(s) == tovu_not_found)
+            return false;
+    return true;
+}
+
+QList<one_rxn *> comp_options::compile_optionSwap_list_H(QString)
+{
+    QList<one_rxn *> out;
+    if (!batch || !db_reader)
+        return out;
+    const sim_data *db = db_reader->sdata;
+    for (one_rxn *r : db->rxnsSolid) {
+        if (!r->composition || r->composition->solute.isEmpty() || !all_solutes_in_batch(r))
+            continue;
+        bool hydrogen = false;
+        for (const QString &s : r->composition->solute) {
+            const int i = db_reader->find_idxDB_solute(s);
+            if (i != tovu_not_found && db->solutes.at(i)->composition
+                && db->solutes.at(i)->composition->element.contains(batch->sdata->nameH))
+                hydrogen = true;
+        }
+        if (hydrogen)
+            out.append(r);
+    }
+    return out;
+}
+
+QList<one_rxn *> comp_options::compile_optionSwap_list_O2aq(QString e)
+{
+    QList<one_rxn *> out;
+    if (!batch || !db_reader)
+        return out;
+    for (one_rxn *r : db_reader->sdata->rxnsSolid)
+        if (r->composition && r->composition->solute.contains(e) && all_solutes_in_batch(r))
+            out.append(r);
+    return out;
+}
+
+QList<one_rxn *> comp_options::compile_optionSwap_list(QString e)
+{
+    QList<one_rxn *> out;
+    if (!batch || !db_reader)
+        return out;
+    const sim_data *db = db_reader->sdata;
+    QList<int> positions;
+    for (const one_solid *s : db->solids)
+        if (s->composition && s->composition->element.contains(e))
+            positions.append(s->idrxns);
+    for (const int i : std::as_const(positions)) {
+        if (i < 0 || i >= db->rxnsSolid.size())
+            continue;
+        one_rxn *r = db->rxnsSolid.at(i);
+        if (all_solutes_in_batch(r))
+            out.append(r);
+    }
+    return out;
+}
+
+QList<one_rxnRedox *> comp_options::compile_optionRedox_list_solute(QString solute)
+{
+    QList<one_rxnRedox *> out;
+    if (!batch)
+        return out;
+    for (one_rxnRedox *p : batch->sdata->redoxpairs)
+        if (p->redoxpair && p->redoxpair->composition && p->redoxpair->composition->solute.contains(solute))
+            out.append(p);
+    return out;
+}
+
+QList<one_rxnRedox *> comp_options::compile_optionRedox_list_element(QString e)
+{
+    QList<one_rxnRedox *> out;
+    if (!batch)
+        return out;
+    for (one_rxnRedox *p : batch->sdata->redoxpairs)
+        if ((p->element ? p->element->symbol : p->elemname) == e)
+            out.append(p);
+    return out;
+}
+
+// ------------------------------------------------------------------ the list
+
+bool comp_options::solid_in_use(const QString &name) const
+{
+    if (!water)
+        return false;
+    for (const one_elementComp *c : std::as_const(water->composition))
+        if (c->solidname == name)
+            return true;
+    return false;
+}
+
+bool comp_options::redox_in_use(const QString &name) const
+{
+    if (!water)
+        return false;
+    for (const one_elementComp *c : std::as_const(water->composition))
+        if (c->redoxname == name)
+            return true;
+    return false;
+}
+
+QTableWidgetItem *comp_options::add_row(const QString &text)
+{
+    QTableWidget *list = ui->tableWidget_list;
+    const int row = list->rowCount();
+    list->insertRow(row);
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    list->setItem(row, 0, item);
+    return item;
+}
+
+void comp_options::populate_table_solids()
+{
+    ui->tableWidget_list->setRowCount(0);
+    for (const one_rxn *r : std::as_const(solid_candidates)) {
+        QTableWidgetItem *item = add_row(r->name);
+        const bool inUse = solid_in_use(r->name)
+                           || (water && water->redoxO2g && water->redoxO2g->compoption == 1
+                               && water->redoxO2g->solidname == r->name);
+        if (inUse) {
+            item->setBackground(fmt.tableCell_inUse());
+            item->setFlags(r->name == selection ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
+        } else {
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        }
+    }
+}
+
+void comp_options::populate_table_redox()
+{
+    ui->tableWidget_list->setRowCount(0);
+    for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
+        const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
+        QTableWidgetItem *item = add_row(name);
+        const bool inUse = redox_in_use(name)
+                           || (water && water->redoxO2g && water->redoxO2g->compoption == 2
+                               && water->redoxO2g->redoxname == name);
+        if (inUse) {
+            item->setBackground(fmt.tableCell_inUse());
+            item->setFlags(name == selection ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
+        } else {
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        }
+    }
+}
+
+void comp_options::on_lineEdit_search_textChanged(const QString &text)
+{
+    ui->tableWidget_list->setRowCount(0);
+    const QString needle = text.toLower();
+    // In redox mode the same rule filters the pairs; the solid list is empty there.
+    if (!solid_mode) {
+        for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
+            const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
+            if (!name.toLower().contains(needle))
+                continue;
+            QTableWidgetItem *item = add_row(name);
+            if (redox_in_use(name))
+                item->setBackground(fmt.tableCell_background());
+            else
+                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        }
+        return;
+    }
+    for (const one_rxn *r : std::as_const(solid_candidates)) {
+        if (!r->name.toLower().contains(needle))
+            continue;
+        QTableWidgetItem *item = add_row(r->name);
+        if (solid_in_use(r->name))
+            item->setBackground(fmt.tableCell_background());
+        else
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+}
+
+void comp_options::append_description(const QString &text)
+{
+    ui->textEdit_description->append(text.toHtmlEscaped().replace('\n', QLatin1String("<br>")));
+}
+
+void comp_options::on_tableWidget_list_itemClicked(QTableWidgetItem *item)
+{
+    if (!item || !(item->flags() & Qt::ItemIsEnabled)) {
+        ui->pushButton_save->setEnabled(false);
+        append_description(QStringLiteral(">> The item has already been selected."));
+        return;
+    }
+    ui->pushButton_save->setEnabled(true);
+    selection = item->text();
+    if (solid_mode) {
+        for (const one_rxn *r : std::as_const(solid_candidates)) {
+            if (r->name != selection)
+                continue;
+            sat_factor = sat_factor_initial;
+            ui->lineEdit_satFactor->setText(num(sat_factor));
+            const QString &ex = r->expression;
+            const bool joined = ex.startsWith('=') || (ex.size() > 1 && ex.at(1) == '=');
+            append_description(">> Selected swap reaction:\n" + r->name + (joined ? QString() : QStringLiteral(" + "))
+                               + ex);
+            break;
+        }
+        return;
+    }
+    for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
+        const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
+        if (name != selection)
+            continue;
+        ui->lineEdit_symbolElement->setText(p->element ? p->element->symbol : p->elemname);
+        sol_ratio = sol_ratio_initial;
+        ui->lineEdit_solRatio->setText(num(sol_ratio));
+        QList<QString> names;
+        for (const one_solute *s : p->solutes)
+            names.append(s ? s->name : QString());
+        if (names.isEmpty())
+            names = p->solutenames;
+        ui->lineEdit_redoxSolute0->setText(names.isEmpty() ? QStringLiteral("n/a") : names.value(0));
+        ui->lineEdit_redoxSolute1->setText(names.isEmpty() ? QStringLiteral("n/a") : names.value(1));
+        append_description(">> Selected redox reaction:\n" + (p->redoxpair ? p->redoxpair->expression : p->expression));
+        append_description(" > n(e) = " + num(p->ne));
+        break;
+    }
+}
+
+// ------------------------------------------------------------------ values
+
+bool comp_options::retrieve_stat_satFactor() const { return ui->checkBox_satFactor->isChecked(); }
+
+double comp_options::retrieve_satFactor() const { return ui->lineEdit_satFactor->text().toDouble(); }
+
+double comp_options::retrieve_solutesRatio() const { return ui->lineEdit_solRatio->text().toDouble(); }
+
+QList<QString> comp_options::retrieve_solutesName() const
+{
+    return {ui->lineEdit_redoxSolute0->text(), ui->lineEdit_redoxSolute1->text()};
+}
+
+int comp_options::retrieve_eqn_type()
+{
+    if (water_pair_element())
+        eqn_type_last = 1;
+    else if (ui->radioButton_nernstEqn->isChecked())
+        eqn_type_last = 0;
+    else if (ui->radioButton_solRatio->isChecked())
+        eqn_type_last = 2;
+    else
+        qDebug() << "CO: ##  unknown redoxEqn option ";
+    return eqn_type_last;
+}
+
+void comp_options::on_lineEdit_satFactor_textEdited(const QString &)
+{
+    ui->lineEdit_satFactor->setStyleSheet("background: " + fmt.field_colorActive() + ";");
+}
+
+void comp_options::on_lineEdit_satFactor_editingFinished()
+{
+    ui->lineEdit_satFactor->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
+    const double v = ui->lineEdit_satFactor->text().toDouble();
+    if (v >= 0.0)
+        sat_factor = v;
+    ui->lineEdit_satFactor->setText(num(sat_factor));
+}
+
+void comp_options::on_lineEdit_solRatio_textEdited(const QString &)
+{
+    ui->lineEdit_solRatio->setStyleSheet("background: " + fmt.field_colorActive() + ";");
+}
+
+void comp_options::on_lineEdit_solRatio_editingFinished()
+{
+    ui->lineEdit_solRatio->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
+    const double v = ui->lineEdit_solRatio->text().toDouble();
+    if (v >= 0.0)
+        sol_ratio = v;
+    ui->lineEdit_solRatio->setText(num(sol_ratio));
+}
+
+void comp_options::on_checkBox_satFactor_stateChanged(int state)
+{
+    ui->lineEdit_satFactor->setEnabled(state == Qt::Checked);
+}
+
+void comp_options::on_radioButton_solRatio_clicked(bool) { ui->lineEdit_solRatio->setEnabled(true); }
+
+void comp_options::on_radioButton_nernstEqn_clicked(bool) { ui->lineEdit_solRatio->setEnabled(false); }
+
+// ------------------------------------------------------------------ Save and Cancel
+
+void comp_options::on_pushButton_save_clicked()
+{
+    if (!selection.isEmpty()) {
+        settings_write();
+        accept();
+        return;
+    }
+    dialog_gates::message_box box;
+    box.parent = this;
+    box.kind = dialog_gates::icon::warning;
+    box.title = tr("Swap: Solid Reaction");
+    box.text = tr("No solid reaction was chosen");
+    box.buttons = {tr("OK")};
+    const QPoint origin = parentWidget() ? parentWidget()->mapToGlobal(pos()) : pos();
+    box.pos = origin + QPoint(200, 200);
+    dialog_gates::current().message(box);
+    qDebug() << "CO: ## no reaction has been chosen";
+}
+
+void comp_options::on_pushButton_cancel_clicked() { reject(); }
+
+void comp_options::settings_read()
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(settingsGroup));
+    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    settings.endGroup();
+}
+
+void comp_options::settings_write()
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(settingsGroup));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("wx"), x());
+    settings.setValue(QStringLiteral("wy"), y());
+    settings.setValue(QStringLiteral("width"), width());
+    settings.setValue(QStringLiteral("height"), height());
+    settings.endGroup();
+    settings.sync();
+}

@@ -1,0 +1,372 @@
+// The speciation run of the current water: the alkalinity equation, the consistency and
+// completeness check, one engine run, the page-side completion of its result (ppm,
+// alkalinity, TDS, Eh, Molar values, log K and saturation) and the run-status field.
+
+#include "setup.h"
+
+#include "conversion.h"
+#include "one_chargeBalance_setup.h"
+#include "saturation_indices.h"
+#include "sbatch.h"
+#include "sim0D.h"
+#include "ui_setup.h"
+
+#include <QDebug>
+
+namespace {
+
+const QString style_done = QStringLiteral("background-color: #adf;");
+const QString style_error = QStringLiteral("background-color: #fd7;");
+
+QString num(double v) { return QString::number(v, 'g', 6); }
+
+// Drops every reaction entry of a result that no data set owns yet.
+void clear_rxn_lists(one_water_result *r)
+{
+    for (QList<one_waterResult_rxn *> *list : {&r->soln_aqrxns, &r->soln_gasrxns, &r->soln_solidrxns}) {
+        qDeleteAll(*list);
+        list->clear();
+    }
+}
+
+// One zero entry per reaction, with its name and formula, in list order.
+QList<one_waterResult_rxn *> fresh_entries(const QList<one_rxn *> &rxns)
+{
+    QList<one_waterResult_rxn *> out;
+    for (const one_rxn *rxn : rxns) {
+        auto *e = new one_waterResult_rxn();
+        e->name = rxn->name;
+        e->formula = rxn->formula;
+        out.append(e);
+    }
+    return out;
+}
+
+} // namespace
+
+void setup::on_pushButton_run_clicked()
+{
+    one_water *water = current_water_for(QStringLiteral("Run"));
+    if (!water)
+        return;
+    sim_data *sd = batch->sdata;
+    const int index = sd->iwater;
+    QList<QString> preparation;
+
+    status_reset = false;
+
+    // Carbonate-alkalinity equation; its failure matters only with the alkalinity condition.
+    water->alkSolutes.clear();
+    water->alkCoeffs.clear();
+    if (water_props.setup_alkalinityEqn(batch, *water) && water->alkSet)
+        preparation.append(QStringLiteral("SWS: ## Failed to construct alkalinity equation."));
+
+    // The in-use flags of the solutes follow the reactions in use.
+    rxnsMatrix_rxns_status();
+    rxnsMatrix_solutes_status();
+
+    if (check_dataConsistency(index))
+        preparation.append(QStringLiteral("inconsistency found in simulation setup"));
+
+    if (!preparation.isEmpty()) {
+        message_append(QStringLiteral("## error found while preparing for speciation simulation"));
+        for (const QString &line : std::as_const(preparation))
+            message_append(line);
+        return;
+    }
+
+    const bool failed = speciation_driver(index);
+    if (failed) {
+        message_append(QStringLiteral(">> #### Failed to converge"));
+        ui->lineEdit_spcnStat->setText(QStringLiteral("   CVG ERR"));
+        ui->lineEdit_spcnStat->setStyleSheet(style_error);
+    } else {
+        message_append(QStringLiteral(">> Speciation completed"));
+        ui->lineEdit_spcnStat->setText(QStringLiteral("     DONE"));
+        ui->lineEdit_spcnStat->setStyleSheet(style_done);
+        conversion().cvt_concn_waterResult(water, batch);
+        setup_waterResults_list_solids();
+        get_saturation_indices(batch, water->results);
+    }
+    if (const one_water_result *r = water->results) {
+        message_append("   convergence value " + num(r->cvgerror));
+        message_append("   iteration count " + QString::number(r->loops));
+        message_append("   net charge balance " + num(r->chargebalance));
+    }
+    ui->pushButton_viewResult->setEnabled(true);
+}
+
+bool setup::check_dataConsistency(int index)
+{
+    sim_data *sd = batch->sdata;
+    if (index < 0 || index >= sd->waters.size())
+        return true;
+    one_water *water = sd->waters.at(index);
+    QList<QString> errors;
+    QList<QString> unused;
+    bool failure = false;
+    const auto fail = [&](const QString &text) {
+        errors.append(text);
+        failure = true;
+    };
+
+    if (water->TC < 1.0)
+        fail(QStringLiteral("temperature: current value is less than 1 degrees C"));
+
+    // Composition conditions: one per entry, and one for O2(aq) when it is a solute.
+    int conditions = int(water->composition.size());
+    bool hasO2aq = false;
+    for (const one_solute *s : std::as_const(sd->solutes))
+        if (s->name == sd->nameO2aq) {
+            hasO2aq = true;
+            break;
+        }
+    if (hasO2aq)
+        ++conditions;
+
+    // Reactions and solutes in use.
+    int reactions = 0;
+    for (qsizetype i = 0; i < sd->rxnsAq.size(); ++i) {
+        if (sd->rxnsAq.at(i)->inuse)
+            ++reactions;
+        else
+            unused.append("SS: equil. rxn " + QString::number(i) + "." + sd->rxnsAq.at(i)->name + " not in use");
+    }
+    for (qsizetype i = 0; i < sd->rxnsGas.size(); ++i) {
+        if (sd->rxnsGas.at(i)->inuse)
+            ++reactions;
+        else
+            unused.append("SS: gas. rxn " + QString::number(i) + "." + sd->rxnsGas.at(i)->name + " not in use");
+    }
+    int solutes = 0;
+    for (qsizetype i = 0; i < sd->solutes.size(); ++i) {
+        if (sd->solutes.at(i)->inuse)
+            ++solutes;
+        else
+            unused.append("SS: solute " + QString::number(i) + "." + sd->solutes.at(i)->name + " not in use");
+    }
+    if (!unused.isEmpty()) {
+        qDebug() << "-----  rxns and solutes not inUse list";
+        for (const QString &item : std::as_const(unused))
+            qDebug().noquote() << "*" + item;
+    }
+
+    // Completeness: unknowns (solutes in use and every gas) against equations.
+    const int unknowns = solutes + int(sd->gases.size());
+    if (unknowns != reactions + conditions) {
+        fail(QStringLiteral("  INCOMPLETE SYSTEM"));
+        fail("  no. solutes in use: " + QString::number(unknowns) + "  rxns in use: " + QString::number(reactions)
+             + "  comp. conditions: " + QString::number(conditions));
+    }
+
+    // O2(aq) accounting: reported, not blocking.
+    if (!hasO2aq && water->redox)
+        errors.append(QStringLiteral("inconsistent O2(aq) accounting:\n  O2(aq) not among solute; stat_O2aq set to 'true'"));
+    else if (hasO2aq && !water->redox)
+        errors.append(QStringLiteral("inconsistent O2(aq) accounting:\n  O2(aq) among solute; stat_O2aq set to 'false'"));
+
+    for (const one_elementComp *c : std::as_const(water->composition))
+        if (c->molal <= 0.0)
+            fail("composition set for [ " + c->element + " ] is " + num(c->molal));
+    if (water->redox && water->redoxO2g && water->redoxO2g->molal <= 0.0)
+        fail("composition set for [ O2(aq) ] is " + num(water->redoxO2g->molal));
+
+    // The last entry of an element, as the checks below take it.
+    const auto last_entry = [&](const QString &element) -> one_elementComp * {
+        one_elementComp *found = nullptr;
+        for (one_elementComp *c : std::as_const(water->composition))
+            if (c->element == element)
+                found = c;
+        return found;
+    };
+    const auto swapped_to_solid = [&](const one_elementComp *c) {
+        return batch->find_idxBatch_solidRxn(c->solidname) != tovu_not_found;
+    };
+
+    if (water->alkSet) {
+        if (water->alkmmeq <= 0.0 || water->alkmgeq <= 0.0) {
+            fail(QStringLiteral("alkalinity value must be greater than zero"));
+            fail(" mmol/kg " + num(water->alkmmeq) + " mg/kg " + num(water->alkmgeq));
+        }
+        if (water->alkElem == sd->nameH) {
+            if (const one_elementComp *h = last_entry(sd->nameH)) {
+                if (swapped_to_solid(h)) {
+                    fail(QStringLiteral("H element composition condition uses both swap reaction and alkalinity condition"));
+                    fail("  swap reaction in use: " + h->solidname);
+                }
+                if (water->chargebalance && water->chargebalanceElement == h->element)
+                    fail(QStringLiteral("H is used for both charge balance and alkalinity"));
+            }
+        } else if (water->alkElem == sd->nameC) {
+            const one_elementComp *c = last_entry(sd->nameC);
+            if (!c) {
+                fail(QStringLiteral("C (carbon) is not used in this system; alkalinity for carbon cannot be used"));
+            } else {
+                if (swapped_to_solid(c)) {
+                    fail(QStringLiteral("C element composition condition cannot uses both swap reaction and alkalinity "
+                                        "condition"));
+                    fail("  swap reaction in use: " + c->solidname);
+                }
+                if (water->chargebalance && water->chargebalanceElement == c->element)
+                    fail(QStringLiteral("C is used for both charge balance and alkalinity"));
+            }
+        } else {
+            fail("alkalinity-fixed element [ " + water->alkElem + " ] is unrecognized");
+        }
+    }
+
+    if (water->chargebalance) {
+        if (batch->find_idxBatch_solute(ui->comboBox_chargeBalance->currentText()) == tovu_not_found)
+            fail(QStringLiteral("charge balance: solute has not been selected"));
+        const one_elementComp *cb = last_entry(water->chargebalanceElement);
+        if (!cb)
+            fail(QStringLiteral("charge blance element cannot be found in data set"));
+        else if (swapped_to_solid(cb))
+            fail(QStringLiteral("element assigned for charge balance is also set with swap reaction"));
+    }
+
+    if (!errors.isEmpty()) {
+        ui->lineEdit_spcnStat->setText(QStringLiteral("Config ERR"));
+        ui->lineEdit_spcnStat->setStyleSheet(style_error);
+        status_reset = false;
+        message_append(QStringLiteral("#####  ERROR: speciation data consistency/completeness check:"));
+        for (const QString &line : std::as_const(errors))
+            message_append(line);
+    }
+    return failure;
+}
+
+bool setup::speciation_driver(int index)
+{
+    sim_data *sd = batch->sdata;
+    one_water *water = sd->waters.at(index);
+    const std::unique_ptr<one_chargeBalance_setup> cb = chargeBalance_system_setup();
+
+    sim0D engine;
+    const bool engineFailed = engine.driver(sd, cb.get(), water);
+    const QList<QString> errors = engine.listErrorMsgs();
+    const bool failed = engineFailed || !errors.isEmpty();
+    one_water_result *r = sd->attach_result(water, engine.results());
+
+    // Log K at the water's temperature: the k-th reaction in use takes the k-th entry.
+    qsizetype k = 0;
+    for (one_rxn *rxn : std::as_const(sd->rxnsAq)) {
+        if (!rxn->inuse)
+            continue;
+        if (k < r->soln_aqrxns.size())
+            rxn->eqk10 = r->soln_aqrxns.at(k)->eqk10;
+        ++k;
+    }
+    if (sd->ctrlset && sd->ctrlset->redox && sd->rxnH2ORedox && r->soln_rxnH2O)
+        sd->rxnH2ORedox->eqk10 = r->soln_rxnH2O->eqk10;
+
+    // Element totals in ppm by the same definition as the composition's (mg per kg of
+    // solution): the dissolved mass sum runs over the elements other than H and O.
+    cvt_concn totals;
+    totals.density = water->densitymass;
+    QList<one_waterResult_element *> listed;
+    for (one_waterResult_element *e : std::as_const(r->soln_elem)) {
+        if (e->element == sd->nameH || e->element == sd->nameO)
+            continue;
+        const int i = batch->find_idxBatch_element(e->element);
+        if (i == tovu_not_found || !(sd->elements.at(i)->molwt > 0.0)) {
+            message_append("## result ppm: no molecular weight for element " + e->element + "; ppm not computed");
+            continue;
+        }
+        listed.append(e);
+        totals.names.append(e->element);
+        totals.molwt.append(sd->elements.at(i)->molwt);
+        totals.molal.append(e->cmolal);
+    }
+    const QList<double> ppm = conversion().cvt_molal_to_ppm(&totals);
+    double dissolved = 0.0;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        listed.at(i)->cppm = ppm.value(i);
+        dissolved += totals.molal.at(i) * totals.molwt.at(i);
+    }
+    for (one_waterResult_element *e : std::as_const(r->soln_elem)) {
+        if (e->element != sd->nameH && e->element != sd->nameO)
+            continue;
+        const int i = batch->find_idxBatch_element(e->element);
+        if (i != tovu_not_found)
+            e->cppm = 1e6 * e->cmolal * sd->elements.at(i)->molwt / (dissolved + 1000.0);
+    }
+
+    for (one_waterResult_solute *s : std::as_const(r->soln_aq))
+        s->cshow = s->cmolal;
+    for (one_waterResult_solute *s : std::as_const(r->soln_gas))
+        s->cshow = s->cmolal;
+    water->pHspcn = r->resultpH;
+
+    water_props.setup_properties(batch, db_reader);
+    r->alkCarb = water_props.total_carbAlkalinity(water, r);
+    r->tds = water_props.total_dissolvedSolid(batch, r);
+    r->conduct = water_props.conductivity(r);
+    r->dielectConst = water_props.dielectricConst(r);
+    r->Eh = water->Ehimposed;
+    r->resultEh = 0.0;
+
+    // Eh of the first redox pair, then of the water half reaction with an O2(aq) condition.
+    if (!sd->redoxpairs.isEmpty() && !sd->rxnsAq.isEmpty()) {
+        const QString pair = sd->redoxpairs.first()->rxnname;
+        for (one_rxn *rxn : std::as_const(sd->rxnsAq))
+            if (rxn->name == pair) {
+                r->resultEh = eqn.get_Eh_redoxRxnPair(batch, rxn, r, water->TC);
+                break;
+            }
+    }
+    if (water->redox && sd->rxnH2ORedox)
+        r->resultEh = eqn.get_Eh_redoxRxnPair(batch, sd->rxnH2ORedox, r, water->TC);
+
+    if (failed)
+        statusDriver_error(errors);
+    return failed;
+}
+
+std::unique_ptr<one_chargeBalance_setup> setup::chargeBalance_system_setup()
+{
+    auto cb = std::make_unique<one_chargeBalance_setup>();
+    const sim_data *sd = batch->sdata;
+    for (const one_element *e : sd->elements) {
+        if (e->symbol == sd->nameO)
+            continue;
+        one_chargeBalance_element entry;
+        entry.element = e->symbol;
+        for (qsizetype i = 0; i < sd->solutes.size(); ++i) {
+            const one_solute *s = sd->solutes.at(i);
+            one_chargeBalance_solute cs;
+            cs.index = int(i);
+            cs.solute = s->name;
+            const qsizetype at = s->composition ? s->composition->element.indexOf(e->symbol) : -1;
+            if (at >= 0) {
+                cs.stoich = s->composition->stoich.value(at);
+                cs.charge = s->charge;
+            }
+            entry.solutes.append(cs);
+        }
+        cb->elements.append(entry);
+    }
+    return cb;
+}
+
+void setup::setup_waterResults_list_solids()
+{
+    one_water *water = current_water();
+    sim_data *sd = batch ? batch->sdata : nullptr;
+    if (!water || !water->results || !sd || !sd->ctrlset || !sd->ctrlset->dbaccess)
+        return;
+    // A copy with fresh reaction lists replaces the result, so its owner frees the old one.
+    one_water_result *fresh = copier.copy_water_result(water->results);
+    clear_rxn_lists(fresh);
+    fresh->soln_aqrxns = fresh_entries(sd->rxnsAq);
+    fresh->soln_gasrxns = fresh_entries(sd->rxnsGas);
+    fresh->soln_solidrxns = fresh_entries(sd->rxnsSolid);
+    sd->attach_result(water, fresh);
+}
+
+void setup::statusDriver_error(const QList<QString> &texts)
+{
+    for (const QString &line : texts)
+        message_append(line);
+    modified = true;
+}

@@ -1,0 +1,348 @@
+// The solution properties of the current water: temperature, density and imposed Eh,
+// charge balance, alkalinity, the activity models, and the water's O2(aq) bookkeeping.
+
+#include "setup.h"
+
+#include "conversion.h"
+#include "sbatch.h"
+#include "ui_setup.h"
+
+#include <QAbstractItemView>
+#include <QDebug>
+#include <QStandardItemModel>
+
+namespace {
+
+QString num(double v) { return QString::number(v, 'g', 6); }
+
+// Milligrams per milli-equivalent of alkalinity, and the mole/mmole factors.
+const double mg_per_meq = 61.03;
+
+void disable_item(QComboBox *box, int index)
+{
+    if (auto *model = qobject_cast<QStandardItemModel *>(box->model()))
+        if (QStandardItem *item = model->item(index))
+            item->setEnabled(false);
+}
+
+} // namespace
+
+void setup::reset_run_status()
+{
+    if (!status_reset)
+        statusDriver_reset();
+}
+
+// ------------------------------------------------------------------ typing colours
+
+void setup::on_lineEdit_temperature_textEdited(const QString &)
+{
+    ui->lineEdit_temperature->setStyleSheet("background: " + fmt.field_colorActive() + ";");
+}
+
+void setup::on_lineEdit_waterMassDensity_textEdited(const QString &)
+{
+    ui->lineEdit_waterMassDensity->setStyleSheet("background: " + fmt.field_colorActive() + ";");
+}
+
+void setup::on_lineEdit_solutionEh_textEdited(const QString &)
+{
+    ui->lineEdit_solutionEh->setStyleSheet("background: " + fmt.field_colorActive() + ";");
+}
+
+void setup::on_lineEdit_alkalinity_textEdited(const QString &)
+{
+    ui->lineEdit_alkalinity->setStyleSheet(QStringLiteral("background: #e6f7ff;"));
+}
+
+// ------------------------------------------------------------------ temperature, density, Eh
+
+void setup::on_lineEdit_temperature_editingFinished()
+{
+    QLineEdit *field = ui->lineEdit_temperature;
+    field->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
+    one_water *water = current_water_for(QStringLiteral("the temperature"));
+    if (!water)
+        return;
+    const double v = field->text().toDouble();
+    if (v > 0.0 && v < 300.0) {
+        water->TC = v;
+        reset_run_status();
+        return;
+    }
+    message_append("simulation temperature: value [ " + num(v) + " ] entered is incorrect.");
+    field->setText(num(water->TC));
+}
+
+void setup::on_lineEdit_waterMassDensity_editingFinished()
+{
+    QLineEdit *field = ui->lineEdit_waterMassDensity;
+    field->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
+    one_water *water = current_water_for(QStringLiteral("the density"));
+    if (!water)
+        return;
+    const double v = field->text().toDouble();
+    if (!(v > 0.0) || !(v < 55.0)) {
+        message_append("water mass density: value [ " + num(v) + " ] entered is incorrect.");
+        field->setText(num(water->densitymass));
+        return;
+    }
+    water->densitymass = v;
+
+    // The unit the values were entered in stays the source; the other two follow it.
+    // molal and ppm do not depend on the density, so only Molar changes from them.
+    const units_concn source = unit_idx == 1 ? units_concn::Molar : unit_idx == 2 ? units_concn::ppm : units_concn::molal;
+    const sim_data *sd = batch->sdata;
+    QList<QString> names;
+    for (const one_elementComp *c : std::as_const(water->composition))
+        if (c->element != sd->nameH2O && c->element != sd->nameO && c->element != sd->nameH)
+            names.append(c->element);
+    convert_composition(water, names, source);
+
+    if (one_water_result *r = water->results) {
+        conversion().cvt_concn_waterResult(water, batch);
+        for (one_waterResult_solute *g : std::as_const(r->soln_gas))
+            g->cMolar = v * g->cmolal;
+    }
+
+    update_stackedWidget_Waters(water);
+    reset_run_status();
+}
+
+void setup::on_lineEdit_solutionEh_editingFinished()
+{
+    QLineEdit *field = ui->lineEdit_solutionEh;
+    field->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
+    one_water *water = current_water();
+    if (!water)
+        return;
+    const double v = field->text().toDouble();
+    water->Ehimposed = v;
+    field->setText(num(v));
+}
+
+// ------------------------------------------------------------------ charge balance
+
+void setup::on_checkBox_chargeBalance_clicked(bool checked)
+{
+    one_water *water = current_water_for(QStringLiteral("charge balance"));
+    if (!water)
+        return;
+    water->chargebalance = checked;
+    ui->comboBox_chargeBalance->setEnabled(checked);
+    if (checked && ui->comboBox_chargeBalance->count() <= 1)
+        comboBox_chargeBalance_basesList();
+    reset_run_status();
+}
+
+void setup::on_comboBox_chargeBalance_currentIndexChanged(int index)
+{
+    if (index <= 0)
+        return;
+    one_water *water = current_water();
+    if (!water)
+        return;
+    water->chargebalanceSolute = ui->comboBox_chargeBalance->currentText();
+    const int e = batch->find_idxBatch_elementBasis(water->chargebalanceSolute);
+    if (e == tovu_not_found)
+        return;
+    water->chargebalanceElement = batch->sdata->elements.at(e)->symbol;
+    mark_chargeBalance_element(water->chargebalanceElement);
+    reset_run_status();
+}
+
+void setup::mark_chargeBalance_element(const QString &symbol)
+{
+    QTableWidget *t = ui->tableWidgetWaters_elements;
+    const QSignalBlocker block(t);
+    int last = -1;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        auto *box = qobject_cast<QComboBox *>(t->cellWidget(r, 0));
+        if (!box)
+            continue;
+        if (QTableWidgetItem *item = t->item(r, col_water_a))
+            item->setForeground(QBrush(Qt::black));
+        if (box->itemText(0) == symbol)
+            last = r;
+    }
+    if (last >= 0)
+        if (QTableWidgetItem *item = t->item(last, col_water_a))
+            item->setForeground(QBrush(Qt::red));
+}
+
+// ------------------------------------------------------------------ alkalinity
+
+void setup::on_checkBox_alkalinity_clicked(bool checked)
+{
+    one_water *water = current_water_for(QStringLiteral("alkalinity"));
+    if (!water)
+        return;
+    water->alkSet = checked;
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->lineEdit_alkalinity, ui->comboBox_alkalinityUnit,
+                                                       ui->radioButton_alkalinityPH, ui->radioButton_alkalinityCarb})
+        w->setEnabled(checked);
+    modified = true;
+}
+
+void setup::on_radioButton_alkalinityPH_clicked(bool)
+{
+    if (one_water *water = current_water()) {
+        water->alkElem = batch->sdata->nameH;
+        modified = true;
+    }
+}
+
+void setup::on_radioButton_alkalinityCarb_clicked(bool)
+{
+    if (one_water *water = current_water()) {
+        water->alkElem = batch->sdata->nameC;
+        modified = true;
+    }
+}
+
+void setup::on_lineEdit_alkalinity_editingFinished()
+{
+    const double v = ui->lineEdit_alkalinity->text().toDouble();
+    ui->lineEdit_alkalinity->setStyleSheet(QStringLiteral("background: #f6f6f6;"));
+    one_water *water = current_water();
+    if (!water)
+        return;
+    if (!(v > 0.0)) {
+        qDebug() << "SP: #####  alkalinity must be a positive real number";
+        return;
+    }
+    switch (water->alkUnit) {
+    case 1: // mmole/kg
+        water->alkmmeq = v;
+        water->alkmeq = 0.001 * v;
+        water->alkmgeq = mg_per_meq * v;
+        break;
+    case 0: // mole/kg
+        water->alkmmeq = 1000.0 * v;
+        water->alkmeq = v;
+        water->alkmgeq = mg_per_meq * 1000.0 * v;
+        break;
+    case 2: // mg/kg
+        water->alkmmeq = v / mg_per_meq;
+        water->alkmeq = (0.001 * v) / mg_per_meq;
+        water->alkmgeq = v;
+        break;
+    default:
+        qDebug() << "SP: #####  alkalinity unit unknown";
+        break;
+    }
+    modified = true;
+}
+
+void setup::on_comboBox_alkalinityUnit_currentIndexChanged(int index)
+{
+    if (index <= 0 || !batch)
+        return;
+    one_water *water = current_water();
+    if (!water)
+        return;
+    double shown = 0.0;
+    switch (index) {
+    case 1:
+        water->alkUnit = 1;
+        shown = water->alkmmeq;
+        break;
+    case 2:
+        water->alkUnit = 0;
+        shown = water->alkmeq;
+        break;
+    case 3:
+        water->alkUnit = 2;
+        shown = water->alkmgeq;
+        break;
+    default:
+        return;
+    }
+    ui->lineEdit_alkalinity->setText(num(shown));
+    modified = true;
+}
+
+// ------------------------------------------------------------------ activity models
+
+void setup::accumulate_list_acSolutes()
+{
+    // Filling the list is no edit of the project.
+    const bool wasModified = modified;
+    one_water *water = current_water();
+    const int remembered = water ? water->activitymethod : 0;
+    QComboBox *box = ui->comboBox_acSolutes;
+    box->clear();
+    box->addItems({QStringLiteral("ideal solution"), QStringLiteral("Debye-Huckel (I << 0.1 m)"),
+                   QStringLiteral("Extended Debye-Huckel (I < 0.1 m)"), QStringLiteral("Davies (Debye-Huckel; I < 0.5 m)"),
+                   QStringLiteral("EQ36 B-dot (Extended Debye-Huckel; I < 1.0+)")});
+    box->view()->setMinimumWidth(box->minimumSizeHint().width() + 10);
+    disable_item(box, ac_dh_ext);
+    if (!batch || batch->sdata->dbtype != eq36_96_cmp)
+        disable_item(box, ac_dh_bdot);
+    if (water)
+        water->activitymethod = remembered;
+    box->setCurrentIndex(remembered);
+    modified = wasModified;
+}
+
+void setup::accumulate_list_acWater()
+{
+    // Filling the list is no edit of the project.
+    const bool wasModified = modified;
+    one_water *water = current_water();
+    const int remembered = water ? water->activitywater : 0;
+    QComboBox *box = ui->comboBox_acWater;
+    box->clear();
+    box->addItems({QStringLiteral("ideal solution"), QStringLiteral("mole fraction of water"),
+                   QStringLiteral("EQ36 B-dot (Extended Debye-Huckel")});
+    box->view()->setMinimumWidth(box->minimumSizeHint().width() + 10);
+    if (water)
+        water->activitywater = remembered;
+    box->setCurrentIndex(remembered);
+    modified = wasModified;
+}
+
+void setup::on_comboBox_acSolutes_currentIndexChanged(int index)
+{
+    if (one_water *water = current_water(); water && index >= 0 && index <= 4)
+        water->activitymethod = index;
+    modified = true;
+}
+
+void setup::on_comboBox_acWater_currentIndexChanged(int index)
+{
+    if (one_water *water = current_water(); water && index >= 0 && index <= 2)
+        water->activitywater = index;
+    modified = true;
+}
+
+// ------------------------------------------------------------------ O2(aq)
+
+void setup::cleanup_batch_solute_O2aq()
+{
+    one_water *water = current_water();
+    if (!water)
+        return;
+    sim_data *sd = batch->sdata;
+    const int i = batch->find_idxBatch_solute(sd->nameO2aq);
+    if (i == tovu_not_found) {
+        water->redox = false;
+        modified = true;
+        return;
+    }
+    water->redox = true;
+    const auto uses = [&](const QList<one_rxn *> &rxns, bool inUseOnly) {
+        for (const one_rxn *r : rxns) {
+            if ((inUseOnly && !r->inuse) || !r->composition)
+                continue;
+            if (r->composition->solute.contains(sd->nameO2aq))
+                return true;
+        }
+        return false;
+    };
+    if (uses(sd->rxnsSolid, false) || uses(sd->rxnsAq, true) || uses(sd->rxnsGas, false))
+        return;
+    sd->solutes.at(i)->inuse = false;
+    water->redox = false;
+    modified = true;
+}

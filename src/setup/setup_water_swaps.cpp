@@ -1,0 +1,190 @@
+// Changes of an element's composition condition through its option combo: back to the
+// total concentration, or a swap with a solid, a redox pair or a gas, chosen in the
+// composition option and gas condition dialogs.
+
+#include "setup.h"
+
+#include "comp_options.h"
+#include "dialog_gates.h"
+#include "gasComp_options.h"
+#include "sbatch.h"
+#include "ui_setup.h"
+
+#include <QComboBox>
+#include <QDebug>
+
+void setup::release_gas_swap(one_water *water, one_elementComp *comp)
+{
+    // The link may be unset by the reader; the water's gas conditions are the reference.
+    for (one_gasComp *g : std::as_const(water->compositiongas))
+        if (g->name == comp->gasname)
+            g->asfloat = true;
+    comp->gascomp = nullptr;
+    comp->gasname.clear();
+}
+
+void setup::remove_option(one_water *water, one_elementComp *comp)
+{
+    switch (comp->compoption) {
+    case 1:
+        comp->solidname.clear();
+        break;
+    case 2:
+        comp->redoxname.clear();
+        break;
+    case 3:
+        release_gas_swap(water, comp);
+        break;
+    default:
+        break;
+    }
+    comp->compoption = 0;
+}
+
+void setup::apply_option_solid(one_water *water, one_elementComp *comp, const QString &element)
+{
+    const bool wasRedox = comp->compoption == 2;
+    comp_options dialog(nullptr);
+    dialog.set_swap_solid(element, wasRedox ? QString() : comp->solidname, wasRedox ? nullptr : comp, batch, db_reader,
+                          water);
+    if (dialog_gates::current().run_dialog(&dialog) != QDialog::Accepted)
+        return;
+    const QString name = dialog.retrieve_name_rxn();
+    if (batch->find_idxBatch_solidRxn(name) == tovu_not_found) {
+        message_append("SWS: ##  could not find swap reaction [" + name + "] in water data");
+        return;
+    }
+    const int previous = comp->compoption;
+    comp->solidname = name;
+    comp->satfactor = dialog.retrieve_satFactor();
+    comp->statsat = dialog.retrieve_stat_satFactor();
+    if (previous == 2)
+        comp->redoxname.clear();
+    else if (previous == 3)
+        release_gas_swap(water, comp);
+    comp->compoption = 1;
+}
+
+void setup::apply_option_redox(one_water *water, one_elementComp *comp, const QString &element)
+{
+    const bool wasSolid = comp->compoption == 1;
+    comp_options dialog(nullptr);
+    dialog.set_swap_redox(element, wasSolid ? QString() : comp->redoxname, wasSolid ? nullptr : comp, batch, db_reader,
+                          water);
+    if (dialog_gates::current().run_dialog(&dialog) != QDialog::Accepted)
+        return;
+    const QString name = dialog.retrieve_name_rxn();
+    const int type = dialog.retrieve_eqn_type();
+    // The water redox pair (type 1) is the batch's own; any other pair must be listed.
+    if (type != 1 && name != comp->redoxname && find_idxRxn_redoxPair(name) == tovu_not_found) {
+        message_append("SWS: ##  could not find swap redox pair [" + name + "] in water data");
+        return;
+    }
+    const int previous = comp->compoption;
+    comp->redoxname = name;
+    comp->typeeqn = type;
+    comp->solratio = dialog.retrieve_solutesRatio();
+    const QList<QString> solutes = dialog.retrieve_solutesName();
+    // The two solute names of the ratio live with the result's labels of the project file.
+    Q_UNUSED(solutes);
+    if (previous == 1)
+        comp->solidname.clear();
+    else if (previous == 3)
+        release_gas_swap(water, comp);
+    comp->compoption = 2;
+}
+
+void setup::apply_option_gas(one_water *water, one_elementComp *comp, const QString &element)
+{
+    int position = tovu_not_found;
+    for (qsizetype i = 0; i < water->compositiongas.size(); ++i)
+        if (water->compositiongas.at(i)->ecomp == element) {
+            position = int(i);
+            break;
+        }
+    gasComp_options dialog(nullptr);
+    dialog.setup_initial_element(batch, water, position, element, 1);
+    if (dialog_gates::current().run_dialog(&dialog) != QDialog::Accepted)
+        return;
+    one_gasComp *record = dialog.retrieve_gasComp();
+    if (!record)
+        return;
+    if (position == tovu_not_found)
+        water->compositiongas.append(batch->sdata->adopt(record));
+    if (record->asfloat) {
+        qDebug() << "SWS: composition condition set as float";
+        return;
+    }
+    if (comp->compoption == 1)
+        comp->solidname.clear();
+    else if (comp->compoption == 2)
+        comp->redoxname.clear();
+    comp->compoption = 3;
+    comp->gasname = record->name;
+    comp->gascomp = record;
+}
+
+void setup::waterElement_optionChanged(int index)
+{
+    auto *box = qobject_cast<QComboBox *>(sender());
+    one_water *water = current_water();
+    if (!box || !water || box->count() == 0)
+        return;
+    const QString element = box->itemData(0).toString();
+    const int idx = find_idxElement_waterComp(batch->sdata->iwater, element);
+    if (idx < 0)
+        return;
+    one_elementComp *comp = water->composition.at(idx);
+    switch (index) {
+    case 1:
+        remove_option(water, comp);
+        break;
+    case 2:
+        apply_option_solid(water, comp, element);
+        break;
+    case 3:
+        apply_option_redox(water, comp, element);
+        break;
+    case 4:
+        apply_option_gas(water, comp, element);
+        break;
+    default:
+        return;
+    }
+    refill_water_tables(water);
+}
+
+void setup::waterElement_optionChanged_O2aq(int index)
+{
+    auto *box = qobject_cast<QComboBox *>(sender());
+    one_water *water = current_water();
+    if (!box || !water || !water->redoxO2g)
+        return;
+    one_elementComp *comp = water->redoxO2g;
+    const QString name = batch->sdata->nameO2aq;
+    switch (index) {
+    case 1:
+        remove_option(water, comp);
+        break;
+    case 2:
+        apply_option_solid(water, comp, name);
+        break;
+    case 3:
+        apply_option_redox(water, comp, name);
+        break;
+    default:
+        return;
+    }
+    refill_water_tables(water);
+}
+
+void setup::refill_water_tables(one_water *water)
+{
+    // The combo that sent the change is among the cells rebuilt; the view releases its
+    // cell widgets later, so the sender outlives its signal.
+    populate_sW_Waters_compElement_H(water);
+    populate_sW_Waters_compElements(water);
+    populate_sW_Waters_compSolids(water);
+    populate_sW_Waters_compGases(water);
+    populate_sW_Waters_compRedox(water);
+}

@@ -1,0 +1,277 @@
+// The speciation run of the set-up page: the consistency and completeness check on a small
+// batch built in the test, the charge-balance record, and Run end to end on the shipped
+// sea-water example against the EQ3NR output of swmaj.
+
+#include "one_chargeBalance_setup.h"
+#include "saturation_indices.h"
+#include "tovu_test.h"
+#include "water_fixture.h"
+
+#include <QCheckBox>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace water_fixture;
+
+namespace {
+
+const QString swmaj = QStringLiteral("swmaj-seawater.jsdb");
+
+// A batch of hand-made records: elements, solutes (in use), reactions and gases by name.
+struct small_batch
+{
+    sbatch batch;
+    sim_data *sd = batch.sdata;
+    setup page;
+
+    small_batch()
+    {
+        batch.simData_init(sd);
+        sd->nameH = "H";
+        sd->nameO = "O";
+        sd->nameC = "C";
+        sd->nameO2aq = "O2(aq)";
+        page.set_simType(batchSpcn, nullptr, nullptr, &batch);
+    }
+    one_water *water() { return sd->waters.first(); }
+    void element(const QString &symbol)
+    {
+        auto *e = sd->make<one_element>();
+        e->symbol = symbol;
+        sd->elements.append(e);
+        auto *c = sd->adopt(batch.setup_one_elementComp(symbol));
+        water()->composition.append(c);
+    }
+    one_solute *solute(const QString &name, double charge, const QList<QPair<QString, double>> &elements)
+    {
+        auto *s = sd->make<one_solute>();
+        s->name = name;
+        s->charge = charge;
+        s->composition = sd->make<one_comp_elements>();
+        for (const auto &[e, n] : elements) {
+            s->composition->element.append(e);
+            s->composition->stoich.append(n);
+        }
+        sd->solutes.append(s);
+        return s;
+    }
+    one_rxn *rxn(const QString &name, bool inuse)
+    {
+        auto *r = sd->make<one_rxn>();
+        r->name = name;
+        r->inuse = inuse;
+        sd->rxnsAq.append(r);
+        return r;
+    }
+    QString messages() { return page.findChild<QTextEdit *>("textEdit_Messages")->toPlainText(); }
+};
+
+} // namespace
+
+class TestSetupRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void completenessCount_data()
+    {
+        QTest::addColumn<int>("inUse");
+        QTest::addColumn<bool>("incomplete");
+        QTest::newRow("S = R + C") << 4 << false;
+        QTest::newRow("one reaction short") << 3 << true;
+    }
+    void completenessCount()
+    {
+        QFETCH(int, inUse);
+        QFETCH(bool, incomplete);
+        // 5 solutes in use and 1 gas against the reactions in use and 2 conditions.
+        small_batch s;
+        s.water()->composition.clear();
+        s.element("Na");
+        s.element("Cl");
+        for (const char *n : {"Na+", "Cl-", "NaCl(aq)", "H+", "OH-"})
+            s.solute(n, 0, {});
+        s.sd->gases.append(s.sd->make<one_gas>());
+        for (int i = 0; i < 4; ++i)
+            s.rxn("r" + QString::number(i), i < inUse);
+        const bool failed = s.page.check_dataConsistency(0);
+        QCOMPARE(failed, incomplete);
+        QCOMPARE(s.messages().contains("  INCOMPLETE SYSTEM"), incomplete);
+        if (incomplete) {
+            QVERIFY(s.messages().contains("  no. solutes in use: 6  rxns in use: 3  comp. conditions: 2"));
+            QCOMPARE(s.page.findChild<QLineEdit *>("lineEdit_spcnStat")->text(), QStringLiteral("Config ERR"));
+        }
+    }
+
+    void checksOfTheWater_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("blocking");
+        QTest::newRow("cold") << "cold" << "temperature: current value is less than 1 degrees C" << true;
+        QTest::newRow("zero molality") << "zero" << "composition set for [ Na ] is 0" << true;
+        QTest::newRow("alkalinity on C without C") << "alkC" << "C (carbon) is not used in this system; alkalinity for carbon cannot be used" << true;
+        QTest::newRow("alkalinity on Na") << "alkNa" << "alkalinity-fixed element [ Na ] is unrecognized" << true;
+        QTest::newRow("charge balance without solute") << "cb" << "charge balance: solute has not been selected" << true;
+        QTest::newRow("O2(aq) solute, no condition") << "o2" << "  O2(aq) among solute; stat_O2aq set to 'false'" << false;
+    }
+    void checksOfTheWater()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        QFETCH(bool, blocking);
+        small_batch s;
+        s.water()->composition.clear();
+        s.element("Na");
+        s.solute("Na+", 1, {{"Na", 1}});
+        // One solute, no reaction, one condition: complete.
+        one_water *w = s.water();
+        w->TC = 25.0;
+        if (what == "cold")
+            w->TC = 0.5;
+        else if (what == "zero")
+            w->composition.first()->molal = 0.0;
+        else if (what == "alkC" || what == "alkNa") {
+            w->alkSet = true;
+            w->alkmmeq = w->alkmgeq = 1.0;
+            w->alkElem = what == "alkC" ? "C" : "Na";
+        } else if (what == "cb") {
+            w->chargebalance = true;
+            w->chargebalanceElement = "Na";
+        } else if (what == "o2") {
+            // O2(aq) counts one condition more, whatever the water's flag.
+            s.solute("O2(aq)", 0, {{"O", 2}});
+            w->redox = false;
+        }
+        QCOMPARE(s.page.check_dataConsistency(0), blocking);
+        QVERIFY2(s.messages().contains(message), qPrintable(s.messages()));
+        QVERIFY(s.messages().contains("#####  ERROR: speciation data consistency/completeness check:"));
+    }
+
+    void runStopsBeforeTheEngine()
+    {
+        // Alkalinity on in a batch without carbon: the equation fails and nothing runs.
+        small_batch s;
+        s.water()->composition.clear();
+        s.element("Na");
+        s.solute("Na+", 1, {{"Na", 1}});
+        s.water()->alkSet = true;
+        s.water()->alkElem = "H";
+        s.water()->alkmmeq = s.water()->alkmgeq = 1.0;
+        s.page.on_pushButton_run_clicked();
+        QVERIFY(s.messages().contains("## error found while preparing for speciation simulation"));
+        QVERIFY(s.messages().contains("SWS: ## Failed to construct alkalinity equation."));
+        QVERIFY(!s.water()->results);
+    }
+
+    void chargeBalanceRecord()
+    {
+        small_batch s;
+        s.water()->composition.clear();
+        for (const char *e : {"O", "Na", "Cl"})
+            s.element(e);
+        s.solute("Na+", 1, {{"Na", 1}});
+        s.solute("Cl-", -1, {{"Cl", 1}});
+        s.solute("NaCl(aq)", 0, {{"Na", 1}, {"Cl", 1}});
+        s.solute("NaSO4-", -1, {{"Na", 1}, {"S", 1}, {"O", 4}});
+        const std::unique_ptr<one_chargeBalance_setup> cb = s.page.chargeBalance_system_setup();
+        QCOMPARE(cb->elements.size(), 2); // no O
+        const one_chargeBalance_element &na = cb->elements.at(0);
+        QCOMPARE(na.element, QStringLiteral("Na"));
+        QCOMPARE(na.solutes.size(), 4);
+        QCOMPARE(na.solutes.at(3).index, 3);
+        QCOMPARE(na.solutes.at(3).stoich, 1.0);
+        QCOMPARE(na.solutes.at(3).charge, -1.0);
+        const one_chargeBalance_element &cl = cb->elements.at(1);
+        QCOMPARE(cl.solutes.at(0).solute, QStringLiteral("Na+"));
+        QCOMPARE(cl.solutes.at(0).stoich, 0.0);
+        QCOMPARE(cl.solutes.at(0).charge, 0.0);
+        QCOMPARE(cl.solutes.at(1).charge, -1.0);
+        QCOMPARE(na.chargesum, 0.0);
+    }
+
+    void seawaterEndToEnd()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        w.run();
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        QCOMPARE(w.child<QLineEdit>("lineEdit_spcnStat")->styleSheet(), QStringLiteral("background-color: #adf;"));
+        QVERIFY(w.messages().contains(">> Speciation completed"));
+        QVERIFY(w.messages().contains("   iteration count "));
+        QVERIFY(w.child<QPushButton>("pushButton_viewResult")->isEnabled());
+        const one_water_result *r = w.water()->results;
+        QVERIFY(r && r->converged);
+        QVERIFY2(std::fabs(r->ionicstrength / 0.62268 - 1.0) < 0.01, qPrintable(QString::number(r->ionicstrength)));
+        const int iw = find_idxResult_solute("H2O", r);
+        QVERIFY(iw >= 0);
+        QVERIFY2(std::fabs(r->soln_aq.at(iw)->gamma - 0.98233) < 0.001, qPrintable(QString::number(r->soln_aq.at(iw)->gamma)));
+        QCOMPARE(w.water()->pHspcn, r->resultpH);
+
+        // Calcite as the engine's activities give it: supersaturated sea water.
+        const one_waterResult_rxn *calcite = nullptr;
+        for (const one_waterResult_rxn *x : r->soln_solidrxns)
+            if (x->name == "Calcite")
+                calcite = x;
+        QVERIFY(calcite);
+        const auto lga = [&](const char *n) {
+            const one_waterResult_solute *s = r->soln_aq.at(find_idxResult_solute(n, r));
+            return std::log10(s->cmolal * s->gamma);
+        };
+        const double logIAP = lga("Ca++") + lga("HCO3-") - lga("H+");
+        QVERIFY(std::fabs(std::log10(calcite->sat) - (logIAP - calcite->eqk10)) < 1e-10);
+        QVERIFY(calcite->sat > 1.0);
+        QCOMPARE(r->soln_solidrxns.size(), w.sd()->rxnsSolid.size());
+        QCOMPARE(r->soln_aqrxns.size(), w.sd()->rxnsAq.size());
+
+        // The result's ppm is the composition's ppm: the water comes back as entered.
+        w.unit("ppm");
+        for (const one_waterResult_element *e : r->soln_elem)
+            if (e->element == "Na" || e->element == "Mg" || e->element == "S")
+                QVERIFY2(std::fabs(e->cppm / w.entry(e->element)->ppm - 1.0) < 1e-4,
+                         qPrintable(e->element + ": " + QString::number(e->cppm) + " against "
+                                    + QString::number(w.entry(e->element)->ppm)));
+
+        // The first edit after the run clears the status and marks the page modified.
+        w.page.setup_save_status(0);
+        w.field("lineEdit_temperature", "20");
+        QCOMPARE(w.status(), QString());
+        QVERIFY(w.page.is_modified());
+    }
+
+    void badInputEndsInTheMessagePane_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("T 0.5") << "cold";
+        QTest::newRow("swap without partner") << "swap";
+    }
+    void badInputEndsInTheMessagePane()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        QFETCH(QString, what);
+        water_page w(swmaj);
+        const one_water_result *before = w.water()->results;
+        if (what == "cold") {
+            w.water()->TC = 0.5;
+        } else {
+            w.entry("Ca")->compoption = 1;
+            w.entry("Ca")->solidname = QStringLiteral("Nothing");
+        }
+        w.run();
+        QVERIFY(w.status() != QStringLiteral("     DONE"));
+        if (what == "cold") {
+            QCOMPARE(w.status(), QStringLiteral("Config ERR"));
+            QVERIFY(w.messages().contains("temperature: current value is less than 1 degrees C"));
+            QVERIFY(w.messages().contains("inconsistency found in simulation setup"));
+            QCOMPARE(w.water()->results, before); // the engine never ran
+        } else {
+            QCOMPARE(w.status(), QStringLiteral("   CVG ERR"));
+            QVERIFY(w.messages().contains("#### error : condition on Ca: swap reaction Nothing is not in this set"));
+            QVERIFY(w.messages().contains(">> #### Failed to converge"));
+        }
+    }
+};
+
+TOVU_TEST_MAIN(TestSetupRun)
+#include "test_setup_run.moc"

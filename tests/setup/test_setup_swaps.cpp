@@ -1,0 +1,237 @@
+// Composition conditions changed through the option combos of the water tables: solid,
+// redox-pair and gas swaps set, replaced, removed and cancelled through the dialogs, which
+// the test plays through the dialog seam.
+
+#include "gasComp_options.h"
+#include "tovu_test.h"
+#include "water_fixture.h"
+
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QtTest>
+
+using namespace water_fixture;
+
+namespace {
+
+const QString swmaj = QStringLiteral("swmaj-seawater.jsdb");
+const QString iron = QStringLiteral("iron-redox-calcite.jsdb");
+
+// The sea water with CO2(g) in the batch and, when given, a gas condition of the water.
+one_gasComp *with_co2(water_page &w, bool fixed)
+{
+    const sim_data *db = w.p.reader->sdata;
+    for (one_gas *g : db->gases)
+        if (g->name == "CO2(g)")
+            w.sd()->gases.append(g);
+    auto *gc = w.sd()->make<one_gasComp>();
+    gc->name = QStringLiteral("CO2(g)");
+    gc->ecomp = QStringLiteral("C");
+    gc->asfloat = !fixed;
+    gc->typeog = fixed ? 2 : 1;
+    gc->concnfc = fixed ? 1e-3 : 0.0;
+    w.water()->compositiongas.append(gc);
+    w.page.populate_stackedWidget_Waters(w.water());
+    return gc;
+}
+
+bool item_enabled(QComboBox *box, int i)
+{
+    auto *m = qobject_cast<QStandardItemModel *>(box->model());
+    return m && m->item(i) && m->item(i)->isEnabled();
+}
+
+} // namespace
+
+class TestSetupSwaps : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void solidSwapSetCancelledRemoved()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        dialog_gates_script gates;
+        gates.onDialog = pick_row("Calcite");
+        w.choose_option("Ca", 2);
+        QCOMPARE(gates.dialogs, QStringList{"comp_options"});
+        one_elementComp *ca = w.entry("Ca");
+        QCOMPARE(ca->compoption, 1);
+        QCOMPARE(ca->solidname, QStringLiteral("Calcite"));
+        QCOMPARE(w.option_combo("Ca")->itemText(0), QStringLiteral("Calcite"));
+        auto *solids = w.child<QTableWidget>("tableWidgetWaters_compSolids");
+        QCOMPARE(solids->rowCount(), 1);
+        QCOMPARE(solids->item(0, 1)->text(), QStringLiteral("Calcite"));
+        QCOMPARE(solids->item(0, 3)->text(), QStringLiteral("Solid (Mineral)"));
+
+        // Cancelled: nothing changes, the tables are refilled.
+        gates.onDialog = [](QDialog *d) { d->reject(); return d->result(); };
+        w.choose_option("Ca", 2);
+        QCOMPARE(ca->solidname, QStringLiteral("Calcite"));
+        QCOMPARE(ca->compoption, 1);
+
+        w.choose_option("Ca", 1);
+        QCOMPARE(ca->compoption, 0);
+        QVERIFY(ca->solidname.isEmpty());
+        QCOMPARE(solids->rowCount(), 0);
+        QCOMPARE(w.option_combo("Ca")->itemText(0), QStringLiteral("select"));
+    }
+
+    void partnerOutsideTheBatchChangesNothing()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        dialog_gates_script gates;
+        QString chosen;
+        sbatch *batch = w.p.batch.get();
+        // A database solid of calcium that the batch does not hold.
+        gates.onDialog = [&](QDialog *d) {
+            auto *list = d->findChild<QTableWidget *>("tableWidget_list");
+            for (int i = 0; i < list->rowCount() && chosen.isEmpty(); ++i)
+                if (batch->find_idxBatch_solidRxn(list->item(i, 0)->text()) == tovu_not_found) {
+                    chosen = list->item(i, 0)->text();
+                    QMetaObject::invokeMethod(d, "on_tableWidget_list_itemClicked", Q_ARG(QTableWidgetItem *, list->item(i, 0)));
+                }
+            d->findChild<QPushButton *>("pushButton_save")->click();
+            return d->result();
+        };
+        w.choose_option("Ca", 2);
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(w.entry("Ca")->compoption, 0);
+        QVERIFY(w.entry("Ca")->solidname.isEmpty());
+        QVERIFY(w.messages().contains("SWS: ##  could not find swap reaction [" + chosen + "] in water data"));
+    }
+
+    void gasDialogCancelUndoesSaveKeeps()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        one_gasComp *gc = with_co2(w, false);
+        QVERIFY(item_enabled(w.option_combo("C"), 4));
+        dialog_gates_script gates;
+        const auto fix_at = [](const QString &fugacity, const char *button) {
+            return [fugacity, button](QDialog *d) {
+                d->findChild<QRadioButton *>("radioButton_optionFixed")->click();
+                auto *concn = d->findChild<QLineEdit *>("lineEdit_concn");
+                concn->setText(fugacity);
+                emit concn->editingFinished();
+                d->findChild<QPushButton *>(button)->click();
+                return d->result();
+            };
+        };
+        gates.onDialog = fix_at("0.5", "pushButton_cancel");
+        w.choose_option("C", 4);
+        QCOMPARE(gates.dialogs, QStringList{"gasComp_options"});
+        QCOMPARE(gc->typeog, 1);
+        QCOMPARE(gc->concnfc, 0.0);
+        QVERIFY(gc->asfloat);
+        QCOMPARE(w.entry("C")->compoption, 0);
+
+        gates.onDialog = fix_at("0.5", "pushButton_save");
+        w.choose_option("C", 4);
+        QCOMPARE(w.water()->compositiongas.size(), 1);
+        QCOMPARE(gc->typeog, 2);
+        QCOMPARE(gc->concnfc, 0.5);
+        QVERIFY(!gc->asfloat);
+        one_elementComp *c = w.entry("C");
+        QCOMPARE(c->compoption, 3);
+        QCOMPARE(c->gasname, QStringLiteral("CO2(g)"));
+        QCOMPARE(c->gascomp, gc);
+        auto *gases = w.child<QTableWidget>("tableWidgetWaters_compGases");
+        QCOMPARE(gases->item(0, 1)->text(), QStringLiteral("C"));
+        QCOMPARE(gases->item(0, 2)->text(), QStringLiteral("0.5"));
+    }
+
+    void gasSwapWithoutLinkIsReplacedAndRemoved()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        one_gasComp *gc = with_co2(w, true);
+        // As the reader may leave it: a gas swap whose link is unset.
+        one_elementComp *c = w.entry("C");
+        c->compoption = 3;
+        c->gasname = QStringLiteral("CO2(g)");
+        c->gascomp = nullptr;
+        dialog_gates_script gates;
+        gates.onDialog = pick_row("Calcite");
+        w.choose_option("C", 2);
+        QCOMPARE(c->compoption, 1);
+        QVERIFY(c->gasname.isEmpty());
+        QVERIFY(gc->asfloat);
+
+        gc->asfloat = false;
+        c->solidname.clear();
+        c->compoption = 3;
+        c->gasname = QStringLiteral("CO2(g)");
+        c->gascomp = nullptr;
+        w.choose_option("C", 1);
+        QCOMPARE(c->compoption, 0);
+        QVERIFY(c->gasname.isEmpty());
+        QVERIFY(gc->asfloat);
+    }
+
+    void fixedGasIsNeverPreselected()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        with_co2(w, true);
+        // CO2(g) is held fixed for C: offered for O but not preselected, and not pickable.
+        gasComp_options held;
+        held.setup_initial_element(w.p.batch.get(), w.water(), -1, "O", 1);
+        auto *box = held.findChild<QComboBox *>("comboBox_gases");
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->currentIndex(), 0);
+        QVERIFY(!item_enabled(box, 1));
+        QVERIFY(!held.findChild<QPushButton *>("pushButton_save")->isEnabled());
+        QVERIFY(held.edited()->name.isEmpty());
+
+        // The water's own condition opens on its gas and its fixed state.
+        gasComp_options own;
+        own.setup_initial_element(w.p.batch.get(), w.water(), 0, "C", 1);
+        QCOMPARE(own.findChild<QComboBox *>("comboBox_gases")->currentText(), QStringLiteral("CO2(g)"));
+        QVERIFY(own.findChild<QRadioButton *>("radioButton_optionFixed")->isChecked());
+        QCOMPARE(own.findChild<QLineEdit *>("lineEdit_concn")->text(), QStringLiteral("0.001"));
+    }
+
+    void redoxSwapReplacedBySolidAndBack()
+    {
+        WATER_REQUIRE_EXAMPLE(iron);
+        water_page w(iron);
+        one_elementComp *fe = w.entry("Fe");
+        QCOMPARE(fe->compoption, 2);
+        QCOMPARE(fe->typeeqn, 2);
+        auto *redox = w.child<QTableWidget>("tableWidgetWaters_compRedox");
+        QCOMPARE(redox->item(0, 3)->text(), QStringLiteral("Solutes ratio"));
+        QCOMPARE(redox->item(0, 2)->text(), QStringLiteral("1e-13"));
+        dialog_gates_script gates;
+        gates.onDialog = pick_row("Siderite");
+        w.choose_option("Fe", 2);
+        QCOMPARE(fe->compoption, 1);
+        QCOMPARE(fe->solidname, QStringLiteral("Siderite"));
+        QVERIFY(fe->redoxname.isEmpty());
+
+        gates.onDialog = pick_row("Fe+++");
+        w.choose_option("Fe", 3);
+        QCOMPARE(fe->compoption, 2);
+        QCOMPARE(fe->redoxname, QStringLiteral("Fe+++"));
+        QCOMPARE(fe->typeeqn, 0); // opened without the solid's record: Nernst
+        QVERIFY(fe->solidname.isEmpty());
+
+        // Calcite is Ca's: it shows in use and cannot be picked for C.
+        QString flags;
+        gates.onDialog = [&](QDialog *d) {
+            auto *list = d->findChild<QTableWidget *>("tableWidget_list");
+            for (int i = 0; i < list->rowCount(); ++i)
+                if (list->item(i, 0)->text() == "Calcite")
+                    flags = list->item(i, 0)->flags() == Qt::NoItemFlags ? "none" : "some";
+            d->reject();
+            return d->result();
+        };
+        w.choose_option("C", 2);
+        QCOMPARE(flags, QStringLiteral("none"));
+    }
+};
+
+TOVU_TEST_MAIN(TestSetupSwaps)
+#include "test_setup_swaps.moc"

@@ -1,0 +1,356 @@
+// The water pages of the set-up page: the number cells, the unit conversions of a water's
+// composition, the solution-property fields, the refresh of the pages and the option
+// combos, on the shipped sea-water example (cmp database).
+
+#include "ScientificDoubleDelegate.h"
+#include "tovu_test.h"
+#include "water_fixture.h"
+
+#include <QCheckBox>
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace water_fixture;
+
+namespace {
+
+const QString swmaj = QStringLiteral("swmaj-seawater.jsdb");
+const QString iron = QStringLiteral("iron-redox-calcite.jsdb");
+
+bool near(double a, double b, double rel) { return std::fabs(a - b) <= rel * std::fabs(b); }
+
+bool item_enabled(QComboBox *box, int i)
+{
+    auto *m = qobject_cast<QStandardItemModel *>(box->model());
+    return m && m->item(i) && m->item(i)->isEnabled();
+}
+
+// Every element of the water but Na and Cl at zero, Na and Cl at 0.01 molal, density 1.
+void sodium_chloride(water_page &w)
+{
+    w.field("lineEdit_waterMassDensity", "1");
+    for (const one_elementComp *c : w.water()->composition)
+        if (c->element != "O" && c->element != "H")
+            w.type(c->element, 0.0);
+    w.type("Na", 0.01);
+    w.type("Cl", 0.01);
+}
+
+} // namespace
+
+class TestSetupWaters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void delegateDisplay_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("lower bound") << 0.001 << "0.001";
+        QTest::newRow("below") << 0.000999 << "9.9900e-04";
+        QTest::newRow("upper side") << 9999.5 << "9999.5";
+        QTest::newRow("upper bound") << 10000.0 << "1.0000e+04";
+        QTest::newRow("negative") << -0.5 << "-0.5";
+        QTest::newRow("a third") << 1.0 / 3.0 << "0.3333333333";
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "nan";
+    }
+    void delegateDisplay()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(ScientificDoubleDelegate().displayText(value, QLocale::c()), text);
+    }
+
+    void delegateStoresOnlyNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("exponent") << "1.5e-3" << 0.0015;
+        QTest::newRow("decimal comma") << "1,5" << 7.0;
+        QTest::newRow("text") << "abc" << 7.0;
+    }
+    void delegateStoresOnlyNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QTableWidget table(1, 1);
+        auto *item = new QTableWidgetItem;
+        item->setData(Qt::EditRole, 7.0);
+        table.setItem(0, 0, item);
+        ScientificDoubleDelegate delegate;
+        const QModelIndex index = table.model()->index(0, 0);
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&table, {}, index));
+        auto *line = qobject_cast<QLineEdit *>(editor.get());
+        QVERIFY(line);
+        delegate.setEditorData(line, index);
+        QCOMPARE(line->text(), QStringLiteral("7"));
+        line->setText(typed);
+        delegate.setModelData(line, table.model(), index);
+        QCOMPARE(item->data(Qt::EditRole).toDouble(), stored);
+    }
+
+    void unitRoundTrip()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        sodium_chloride(w);
+        one_elementComp *na = w.entry("Na");
+        one_elementComp *cl = w.entry("Cl");
+        QVERIFY(na && cl);
+        // Typing in molal fills the other units at once.
+        QVERIFY(near(na->Molar, 0.00999416, 1e-6));
+        QVERIFY2(near(na->ppm, 229.763, 5e-6), qPrintable(QString::number(na->ppm, 'g', 10)));
+        // 354.323 with Cl at 35.453; the cmp database gives Cl 35.4527.
+        const double wNa = w.sd()->elements.at(w.p.batch->find_idxBatch_element("Na"))->molwt;
+        const double wCl = w.sd()->elements.at(w.p.batch->find_idxBatch_element("Cl"))->molwt;
+        const double expectedCl = 1e6 * 0.01 * wCl / (1000.0 + 0.01 * (wNa + wCl));
+        QVERIFY2(near(cl->ppm, expectedCl, 1e-12), qPrintable(QString::number(cl->ppm, 'g', 10)));
+
+        w.unit("Molar");
+        QVERIFY(near(w.shown("Na"), 0.00999416, 1e-6));
+        w.unit("ppm");
+        QVERIFY(near(w.shown("Cl"), expectedCl, 1e-12));
+        w.unit("molal");
+        QVERIFY(near(na->molal, 0.01, 1e-12));
+        QVERIFY(near(cl->molal, 0.01, 1e-12));
+        QVERIFY(near(w.shown("Na"), 0.01, 1e-12));
+
+        // Showing the water again converts nothing.
+        for (int i = 0; i < 3; ++i)
+            w.page.update_stackedWidget_Waters(w.water());
+        QVERIFY(near(na->molal, 0.01, 1e-12));
+        QVERIFY2(near(na->ppm, 229.763, 5e-6), qPrintable(QString::number(na->ppm, 'g', 10)));
+    }
+
+    void densityEditKeepsTheEnteredUnit()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        sodium_chloride(w);
+        one_elementComp *na = w.entry("Na");
+        // Entered in molal: molal and ppm stay, Molar follows the density, and repeated
+        // edits do not compound.
+        for (const char *rho : {"1.1", "1.02336", "1.02336", "1.1"})
+            w.field("lineEdit_waterMassDensity", rho);
+        QCOMPARE(na->molal, 0.01);
+        QVERIFY2(near(na->ppm, 229.763, 5e-6), qPrintable(QString::number(na->ppm, 'g', 10)));
+        QVERIFY(near(na->Molar, 1.1 * 0.01 * 1000.0 / (1000.0 + 0.584425), 1e-5));
+
+        // Shown in Molar: the Molar values are the source.
+        w.unit("Molar");
+        const double molar = na->Molar;
+        w.field("lineEdit_waterMassDensity", "1");
+        QCOMPARE(na->Molar, molar);
+        QVERIFY(near(na->molal, 0.011, 1e-4));
+    }
+
+    void temperatureAndDensityLimits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("T 300") << "lineEdit_temperature" << "300" << false;
+        QTest::newRow("T 0") << "lineEdit_temperature" << "0" << false;
+        QTest::newRow("T text") << "lineEdit_temperature" << "warm" << false;
+        QTest::newRow("T 299.9") << "lineEdit_temperature" << "299.9" << true;
+        QTest::newRow("T 0.01") << "lineEdit_temperature" << "0.01" << true;
+        QTest::newRow("rho 55") << "lineEdit_waterMassDensity" << "55" << false;
+        QTest::newRow("rho 0") << "lineEdit_waterMassDensity" << "0" << false;
+        QTest::newRow("rho 54.9") << "lineEdit_waterMassDensity" << "54.9" << true;
+    }
+    void temperatureAndDensityLimits()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        water_page w(swmaj);
+        const bool temperature = field == "lineEdit_temperature";
+        double &stored = temperature ? w.water()->TC : w.water()->densitymass;
+        const double before = stored;
+        w.field(field.toLatin1().constData(), typed);
+        if (accepted) {
+            QCOMPARE(stored, typed.toDouble());
+            QVERIFY(w.page.is_modified());
+        } else {
+            QCOMPARE(stored, before);
+            QCOMPARE(w.child<QLineEdit>(field.toLatin1().constData())->text(), QString::number(before, 'g', 6));
+            QVERIFY(w.messages().contains(temperature ? "simulation temperature: value [ " : "water mass density: value [ "));
+        }
+    }
+
+    void alkalinityUnits()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        one_water *water = w.water();
+        w.child<QCheckBox>("checkBox_alkalinity")->click();
+        QVERIFY(water->alkSet);
+        w.child<QComboBox>("comboBox_alkalinityUnit")->setCurrentIndex(1); // mmole/kg
+        w.field("lineEdit_alkalinity", "2");
+        QCOMPARE(water->alkmmeq, 2.0);
+        QVERIFY(near(water->alkmeq, 0.002, 1e-12));
+        QVERIFY(near(water->alkmgeq, 122.06, 1e-12));
+        w.child<QComboBox>("comboBox_alkalinityUnit")->setCurrentIndex(3); // mg/kg
+        QCOMPARE(w.child<QLineEdit>("lineEdit_alkalinity")->text(), QStringLiteral("122.06"));
+        w.field("lineEdit_alkalinity", "61.03");
+        QVERIFY(near(water->alkmmeq, 1.0, 1e-12));
+        QVERIFY(near(water->alkmeq, 0.001, 1e-12));
+
+        // A non-positive value stores nothing and is no edit.
+        QTest::ignoreMessage(QtDebugMsg, "SP: #####  alkalinity must be a positive real number");
+        QVERIFY(w.page.is_modified());
+        w.page.setup_save_status(0);
+        w.field("lineEdit_alkalinity", "-1");
+        QCOMPARE(water->alkmgeq, 61.03);
+        QVERIFY(!w.page.is_modified());
+    }
+
+    void oxygenAmountInPpmIsRefused()
+    {
+        WATER_REQUIRE_EXAMPLE(iron);
+        water_page w(iron);
+        one_water *water = w.water();
+        QVERIFY(water->redox && water->redoxO2g);
+        auto *h = w.child<QTableWidget>("tableWidgetWaters_element_H");
+        QCOMPARE(h->rowCount(), 2);
+        QCOMPARE(h->item(1, 0)->text(), QStringLiteral("O2(aq)"));
+        h->item(1, 1)->setData(Qt::EditRole, 2e-6);
+        QCOMPARE(water->redoxO2g->molal, 2e-6);
+        w.unit("ppm");
+        h->item(1, 1)->setData(Qt::EditRole, 5.0);
+        QVERIFY(w.messages().contains("O2g can be set as molal or Molar quantities only."));
+        QCOMPARE(water->redoxO2g->molal, 2e-6);
+        QVERIFY(water->redoxO2g->Molar > 0.0);
+        QCOMPARE(h->item(1, 1)->data(Qt::EditRole).toDouble(), 2e-6);
+    }
+
+    void unknownMolecularWeightIsReportedAndSkipped()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        sodium_chloride(w);
+        one_elementComp *ca = w.entry("Ca");
+        ca->solute = QStringLiteral("Nowhere++");
+        ca->molal = 0.5;
+        ca->Molar = 0.25;
+        w.unit("Molar");
+        QVERIFY(w.messages().contains("## unit conversion: no molecular weight for Nowhere++"));
+        QCOMPARE(ca->Molar, 0.25);
+        // The others convert as if the entry were not there.
+        QVERIFY(near(w.entry("Na")->Molar, 0.00999416, 1e-6));
+    }
+
+    void noWaterMeansNothingToDo()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        w.sd()->waters.clear();
+        w.sd()->nwaters = 0;
+        dialog_gates_script gates;
+        w.run();
+        QVERIFY(w.messages().contains("##  no water in this configuration: Run does nothing."));
+        w.field("lineEdit_temperature", "30");
+        w.child<QPushButton>("pushButton_viewResult")->setEnabled(true);
+        w.child<QPushButton>("pushButton_viewResult")->click();
+        QCOMPARE(gates.texts(), QStringList{"No results are available for review"});
+        w.page.findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(0);
+        w.page.findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(2);
+        QCOMPARE(w.status(), QString());
+    }
+
+    void consistencyPassAndOrder()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        // A water without Na and with an element the batch lacks.
+        water_page w(swmaj, [](QJsonObject &doc) {
+            QJsonObject waters = doc.value("waters").toObject();
+            QJsonObject all = waters.value("allwaters").toObject();
+            QJsonObject water = all.value("water_idx_0").toObject();
+            QJsonArray comp = water.value("composition").toArray();
+            for (qsizetype i = 0; i < comp.size(); ++i) {
+                QJsonObject c = comp.at(i).toObject();
+                if (c.value("element").toString() == "Na") {
+                    c.insert("element", "Zz");
+                    c.insert("solute", "Zz");
+                    comp[i] = c;
+                }
+            }
+            water.insert("composition", comp);
+            all.insert("water_idx_0", water);
+            waters.insert("allwaters", all);
+            doc.insert("waters", waters);
+        });
+        QVERIFY(w.messages().contains("removing excess element, water [ swmaj ] element Zz"));
+        QVERIFY(w.entry("Na"));
+        QCOMPARE(w.entry("Na")->molal, 1e-4);
+        QVERIFY(!w.entry("Zz"));
+        QStringList order;
+        for (const one_elementComp *c : w.water()->composition)
+            order << c->element;
+        QCOMPARE(order, (QStringList{"C", "Ca", "Cl", "H", "K", "Mg", "Na", "O", "S"}));
+        // Hydrogen is the H table's row 0, never an element row.
+        QCOMPARE(w.row_of("H"), -1);
+        auto *h = w.child<QTableWidget>("tableWidgetWaters_element_H");
+        QCOMPARE(h->item(0, 3)->text(), QStringLiteral("H+"));
+        QCOMPARE(h->item(0, 1)->data(Qt::EditRole).toDouble(), 8.22);
+    }
+
+    void optionCombos()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        QCOMPARE(w.option_combo("O")->count(), 0);
+        QVERIFY(!(w.elements()->item(w.row_of("O"), 1)->flags() & Qt::ItemIsEditable));
+        QComboBox *ca = w.option_combo("Ca");
+        QCOMPARE(ca->count(), 5);
+        QCOMPARE(ca->itemText(0), QStringLiteral("select"));
+        QCOMPARE(ca->itemData(4).toString(), QStringLiteral("Ca"));
+        QVERIFY(item_enabled(ca, 2));  // a solid is always offered
+        QVERIFY(!item_enabled(ca, 3)); // redox off
+        QVERIFY(!item_enabled(ca, 4)); // no gas holds Ca
+        auto *solutes = qobject_cast<QComboBox *>(w.elements()->cellWidget(w.row_of("C"), 0));
+        QCOMPARE(solutes->itemText(0), QStringLiteral("C"));
+        QVERIFY(solutes->findText("HCO3-") > 0);
+
+        // With redox on and the Fe pair, Fe offers the redox swap and shows its pair.
+        WATER_REQUIRE_EXAMPLE(iron);
+        water_page r(iron);
+        QComboBox *fe = r.option_combo("Fe");
+        QCOMPARE(fe->itemText(0), QStringLiteral("Fe+++"));
+        QVERIFY(item_enabled(fe, 3));
+        QCOMPARE(r.option_combo("Ca")->itemText(0), QStringLiteral("Calcite"));
+        QCOMPARE(r.page.find_idxRxn_redoxPair("Fe+++"), 0);
+        QCOMPARE(r.page.find_idxRxn_redoxPair("FE+++"), tovu_not_found);
+    }
+
+    void chargeBalanceList()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        w.child<QCheckBox>("checkBox_chargeBalance")->click();
+        auto *box = w.child<QComboBox>("comboBox_chargeBalance");
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        QCOMPARE(items.first(), QStringLiteral(" options "));
+        QStringList expected{" options "};
+        for (const one_element *e : w.sd()->elements)
+            if (e->symbol != "O")
+                expected << e->basis;
+        QCOMPARE(items, expected); // every basis but water's is charged here
+        box->setCurrentText("Cl-");
+        QCOMPARE(w.water()->chargebalanceSolute, QStringLiteral("Cl-"));
+        QCOMPARE(w.water()->chargebalanceElement, QStringLiteral("Cl"));
+        QCOMPARE(w.elements()->item(w.row_of("Cl"), 1)->foreground().color(), QColor(Qt::red));
+        QCOMPARE(w.elements()->item(w.row_of("Na"), 1)->foreground().color(), QColor(Qt::black));
+    }
+};
+
+TOVU_TEST_MAIN(TestSetupWaters)
+#include "test_setup_waters.moc"
