@@ -71,6 +71,8 @@ void setup::tabWidget_waterComposition()
     if (!already_current(ui->tabWidget_Setup, ui->tabWidget_waterComp))
         return;
     if (batch)
+        screen_solutes_on_rxns();
+    if (batch)
         accumulate_list_waters();
     ui->pushButton_SUMixing->setChecked(false);
     ui->pushButton_SUTitration->setChecked(false);
