@@ -190,8 +190,13 @@ void setup::on_tableWidget_rxnsMatrix_cellClicked(int row, int column)
         const int i = batch->find_idxBatch_rxn(table->item(row, col_name)->text(), data_species_type::aqueous);
         if (i != tovu_not_found)
             batch->sdata->rxnsAq.at(i)->inuse = !out;
+        // Out marks every cell it covers; back in clears those no other switch covers. A
+        // reaction stored out of use starts uncounted, so its counts may fall below zero.
         for (const auto &[r, k] : rxns_matrix_rules::switch_row(mx_counts, mx_coeffs, row, out))
-            rxnsMatrix_paint_count(r, k);
+            if (out)
+                table->item(r, k)->setBackground(color_cell_selected);
+            else if (mx_counts.at(r).at(k) < 1)
+                table->item(r, k)->setBackground(color_cell_background);
         rxnsMatrix_setField_nRxns(rxnsMatrix_rxns_status());
         rxnsMatrix_setField_nSolutes(rxnsMatrix_solutes_status());
         modified = true;
