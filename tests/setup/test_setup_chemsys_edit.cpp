@@ -6,6 +6,7 @@
 #include "dialog_gates_script.h"
 #include "setup.h"
 #include "setup_add_element.h"
+#include "setup_fixture.h"
 #include "tovu_test.h"
 
 #include "format_style.h"
@@ -243,6 +244,45 @@ private slots:
         QCOMPARE(column0(p.table("tableWidget_gases")), QStringList{"NaGas(g)"});
         QVERIFY(!column0(rxns).contains("CO2(g)"));
         QCOMPARE(names_of(p.m.sd()->rxnsGas), QStringList{"NaGas(g)"});
+    }
+
+    // ------------------------------------------------------------------ a project
+
+    // Loading ends with the solids, the compiled pairs and the matrix; removal and Reset
+    // Data unlink the project's and the reader's records without freeing them.
+    void projectRecordsOutliveRemovalAndReset()
+    {
+        SETUP_REQUIRE_CMP();
+        QJsonObject doc = setup_fixture::project_document();
+        setup_fixture::set_key(doc, "control parameters", "redox", "1");
+        setup_fixture::project p = setup_fixture::open_project(doc);
+        const sim_data *project = p.mgr->sdata;
+        const QStringList projectRxns = names_of(project->rxnsAq);
+        const QStringList projectSolutes = names_of(project->solutes);
+        {
+            setup page;
+            setup_fixture::show_on(page, p);
+            const sim_data *sd = p.sd();
+            QVERIFY(p.batch->find_idxBatch_solidRxn("Calcite") != tovu_not_found);
+            QVERIFY(p.batch->find_idxBatch_solid("Calcite") != tovu_not_found);
+            QVERIFY(!sd->redoxpairs_compiled.isEmpty());
+            QCOMPARE(child<QTableWidget>(&page, "tableWidget_rxnsMatrix")->rowCount(), int(sd->rxnsAq.size()));
+            QVERIFY(!page.is_modified());
+
+            QTreeWidget *tree = child<QTreeWidget>(&page, "treeWidget_elements");
+            tree->setCurrentItem(tree->topLevelItem(1)); // Ca, the project's own record
+            QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Ca"));
+            emit tree->itemClicked(tree->currentItem(), 1);
+            QVERIFY(p.batch->find_idxBatch_solute("Ca++") == tovu_not_found);
+            page.on_pushButton_resetData_clicked();
+            QVERIFY(p.batch->find_idxBatch_solidRxn("Calcite") == tovu_not_found);
+        }
+        // The page is gone; every record the project read is still whole.
+        QCOMPARE(names_of(project->rxnsAq), projectRxns);
+        QCOMPARE(names_of(project->solutes), projectSolutes);
+        QCOMPARE(project->elements.at(1)->symbol, QStringLiteral("Ca"));
+        for (const one_rxn *r : p.sd()->rxnsAq)
+            QVERIFY(!r->name.isEmpty());
     }
 
     // ------------------------------------------------------------------ the reaction matrix
