@@ -16,16 +16,20 @@ void VerticalHeaderView::paintSection(QPainter *painter, const QRect &rect, int 
     if (!painter || rect.isEmpty())
         return;
 
-    // Frame and background from the style, without the label.
+    // Frame and background from the style, without the label. The style may leave a
+    // clip of its own behind, so its drawing gets a state of its own.
     QStyleOptionHeader opt;
     initStyleOption(&opt);
     opt.rect = rect;
     opt.section = logicalIndex;
     opt.text = QString();
+    painter->save();
     style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    painter->restore();
 
     // The label, turned to read from the bottom of the section upward.
     painter->save();
+    painter->setPen(palette().color(QPalette::ButtonText));
     const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
                                  : QString();
     painter->translate(rect.center());

@@ -12,6 +12,8 @@
 #include <QTableWidgetItem>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+
 namespace {
 
 const char *settingsGroup = "ELEMENTS_LIST";
@@ -74,6 +76,12 @@ setup_add_element::setup_add_element(sbatch *b, dbreader *reader, QWidget *paren
         accumulate_elementsList_std();
         populate_table_elements();
     }
+
+    // The element table reaches below the form's foot: the dialog grows to show it and
+    // the buttons.
+    const int foot = std::max(ui->tableWidget_elements->geometry().bottom(), ui->pushButton_select->geometry().bottom());
+    if (height() < foot + 12)
+        resize(width(), foot + 12);
 
     ui->lineEdit_search->setToolTip(tr("Enter element name"));
     ui->lineEdit_element->setToolTip(tr("Selected element name"));
