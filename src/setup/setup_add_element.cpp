@@ -77,10 +77,10 @@ setup_add_element::setup_add_element(sbatch *b, dbreader *reader, QWidget *paren
         populate_table_elements();
     }
 
-    // The element table reaches below the form's foot: the dialog grows to show it and
-    // the buttons.
+    // The element table reaches below the form's foot: unless a stored size says otherwise,
+    // the dialog grows to show it and the buttons.
     const int foot = std::max(ui->tableWidget_elements->geometry().bottom(), ui->pushButton_select->geometry().bottom());
-    if (height() < foot + 12)
+    if (!geometry_restored && height() < foot + 12)
         resize(width(), foot + 12);
 
     ui->lineEdit_search->setToolTip(tr("Enter element name"));
@@ -529,8 +529,8 @@ void setup_add_element::settings_read()
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
     move(settings.value(QStringLiteral("wx")).toInt(), settings.value(QStringLiteral("wy")).toInt());
-    restoreGeometry(settings.value(redox_mode() ? QStringLiteral("redox_geometry") : QStringLiteral("std_geometry"))
-                        .toByteArray());
+    geometry_restored = restoreGeometry(
+        settings.value(redox_mode() ? QStringLiteral("redox_geometry") : QStringLiteral("std_geometry")).toByteArray());
     settings.endGroup();
     screen.scrPosition_center(this);
 }

@@ -88,6 +88,7 @@ private:
     global glob;
     format_style fmt;
     QPointer<QWidget> win_quick_guide;   // made on first use
+    bool geometry_restored = false;      // a stored geometry of this mode was applied
     int col_number = 0;
     int col_pairs = 1;
     int col_check = 2;

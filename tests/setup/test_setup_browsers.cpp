@@ -279,6 +279,8 @@ private slots:
         make(true);
         {
             setup_add_element dlg(&m->batch, &m->reader);
+            // A first opening shows the whole form, buttons included.
+            QVERIFY(dlg.height() > child<QPushButton>(&dlg, "pushButton_select")->geometry().bottom());
             dlg.resize(640, 500);
             child<QPushButton>(&dlg, "pushButton_cancel")->click();
         }
