@@ -238,6 +238,8 @@ void setup::setup_system()
     accumulate_list_options_water();
     setup_tables();
     setup_simulation_data();
+    if (redox)
+        compile_redoxPairsList();
 
     // Every water carries the O2(aq) condition exactly when O2(aq) is a solute in use.
     for (one_water *w : std::as_const(sd->waters))
@@ -255,6 +257,11 @@ void setup::setup_system()
     modified = false;
     QTabWidget *tabs = ui->tabWidget_Setup;
     tabs->setTabEnabled(tabs->indexOf(ui->tabWidget_autoConfig), true);
+
+    rxnsMatrix_setup_initial();
+    rxnsMatrix_setup_matrix();
+    rxnsMatrix_rxns_status();
+    rxnsMatrix_solutes_status();
 }
 
 void setup::set_jsdbFile_fields(QString path)

@@ -14,6 +14,7 @@
 #include "format_style.h"
 #include "global.h"
 #include "properties_water.h"
+#include "rxns_matrix_rules.h"
 #include "screen_info.h"
 
 #include <QColor>
@@ -30,6 +31,8 @@ class QComboBox;
 class QMenu;
 class QTableWidgetItem;
 class ScientificDoubleDelegate;
+class QTreeWidgetItem;
+class chemsys_rules;
 class QScrollArea;
 class QToolBar;
 class config_settings;
@@ -46,6 +49,7 @@ struct one_element;
 struct one_elementComp;
 struct one_gas;
 struct one_rxn;
+struct one_rxnRedox;
 struct one_solid;
 struct one_solute;
 struct one_water;
@@ -62,12 +66,7 @@ class setup : public QWidget
 
 public:
     // One row of the reaction matrix: whether the reaction may be switched out of use.
-    struct rxnsMatrix_fixed
-    {
-        QList<QString> solutes_other; // its species without H2O, H+, OH- and O2(aq)
-        QString rxn_name;             // the reaction's name
-        bool fixed = false;           // cannot be switched out of use
-    };
+    using rxnsMatrix_fixed = rxns_matrix_fixed;
 
     // Status of setup_simulation_data: a redox pair of the project could not be resolved.
     static constexpr int redox_pairs_unresolved = 2010;
@@ -197,11 +196,53 @@ public:
     void sort_compGases_water(one_water *) {}
     void sort_compRedox_water(one_water *) {}
 
-    // --- chemical-system operations the water side calls (setup_stubs_chemsys.cpp)
-    int rxnsMatrix_rxns_status();
-    int rxnsMatrix_solutes_status();
-    void screen_solutes_on_rxns();
     // ===== end water pages
+    // ===== chemical system: collection rules, editing, redox pairs, reaction matrix =====
+    // The rules themselves live in chemsys_rules and rxns_matrix_rules (no widgets); these
+    // members forward to them and keep the page's tables in step.
+
+    // --- collection rules (setup_chemsys_add.cpp)
+    QList<one_rxn *> collect_rxnsAqueous_on_element(one_element *element);
+    QList<one_rxn *> collect_rxnsSolids_on_element(one_element *element);
+    void collect_rxnsAqueous_on_elements_list(one_element *element);
+    void collect_rxnsSolids_on_elements_list(one_element *element);
+    void collect_rxnsSolid();
+    void add_one_rxnSolid(one_rxn *rxn, bool flag);
+    void locate_solid_rxnSolid(one_rxn *rxn);
+
+    // --- adding and removing elements and gases (setup_chemsys_edit.cpp)
+    // Collects what a new element brings; a warning box when it brings nothing.
+    void collect_data_on_element(one_element *element);
+    void delete_one_treeWidget_element(int row);
+    void remove_data_on_element(one_element *element);
+    void screen_solutes_on_rxns();
+    void collect_data_on_gas(one_gas *gas);
+    void check_redox_gasRxn(one_gas *gas, one_rxn *rxn);
+    void delete_one_treeWidget_gas(int row);
+
+    // --- redox pairs (setup_redox.cpp)
+    void compile_redoxPairsList();
+    // One new record per pair the reaction forms; the caller adopts them.
+    QList<one_rxnRedox *> evaluate_redoxRxn(one_rxn *rxn);
+    QString evaluate_redoxElement(one_solute *solute);
+    // Checks the browser's choice of pairs and adds what they need; true when rejected.
+    bool add_redoxComponents(one_element *element, setup_add_element *browser);
+    QList<one_rxn *> screen_rxnsRedox(QList<one_rxn *> rxns);
+    QList<one_rxn *> screen_rxnsRedox_supplements(QString element, QList<one_rxn *> rxns);
+
+    // --- reaction matrix (setup_matrix.cpp)
+    void rxnsMatrix_setup_initial();
+    void rxnsMatrix_setField_nElements();
+    // The full matrix: every batch aqueous reaction against every batch solute.
+    void rxnsMatrix_setup_matrix();
+    void rxnsMatrix_setup_matrix(QList<one_rxn *> rows, QList<one_solute *> columns);
+    void rxnsMatrix_rxnsFixed_setup();
+    int rxnsMatrix_rxns_status();
+    // Sets every batch solute's in-use flag from the reactions in use; the count in use.
+    int rxnsMatrix_solutes_status();
+    void rxnsMatrix_setField_nRxns(int n);
+    void rxnsMatrix_setField_nSolutes(int n);
+    // ===== end chemical system =====
 
 public slots:
     // --- frame and lifecycle (setup.cpp, setup_files.cpp)
@@ -241,8 +282,6 @@ public slots:
     void on_pushButton_SUTitration_clicked();
     void on_pushButton_waterMgr_clicked();
     void on_pushButton_viewResult_clicked();
-    void on_pushButton_addElement_clicked();
-    void on_pushButton_addGas_clicked();
 
     // --- chemical-system tables (setup_chemsys_tables.cpp, setup_chemsys_add.cpp)
     void on_comboBox_sortSolutes_currentIndexChanged(int index);
@@ -287,6 +326,17 @@ public slots:
     void on_tableWidgetWaters_compGases_cellClicked(int row, int column);
     void on_tableWidgetWaters_compRedox_cellClicked(int row, int column);
     // ===== end water pages: slots
+    // ===== chemical system: editing and the reaction matrix =====
+    void on_pushButton_addElement_clicked();
+    void on_pushButton_addGas_clicked();
+    void on_treeWidget_elements_itemClicked(QTreeWidgetItem *item, int column);
+    void on_tableWidget_gases_cellClicked(int row, int column);
+    void on_tableWidget_rxns_cellClicked(int row, int column);
+    void on_pushButton_resetData_clicked();
+    void on_tableWidget_rxnsMatrix_cellClicked(int row, int column);
+    void on_comboBox_rxnsMatrix_elements_currentIndexChanged(int index);
+    void on_pushButton_rxnsMatrix_reset_clicked();
+    // ===== end chemical system =====
 
 signals:
     void signal_setup_save();
@@ -393,6 +443,14 @@ private:
     void message_append(const QString &line);
     // Puts a window over the whole primary screen when the platform asks for it.
     void fit_to_platform(QWidget *window);
+    // ===== chemical system =====
+    // The chemical-system rules on the bound batch and reader, reporting to the message pane.
+    chemsys_rules rules();
+    // Removes the rows of the named records from the reaction, solute and gas tables.
+    void remove_table_rows(const QList<QString> &rxns, const QList<QString> &solutes, const QList<QString> &gases);
+    // Paints a matrix cell: mark colour while a reaction out of use covers it.
+    void rxnsMatrix_paint_count(int row, int column);
+    // ===== end chemical system =====
     // The Save or Save As waiting for the main window's status, and the path before it.
     enum class save_request { none, save, save_as };
     save_request pending_save = save_request::none;

@@ -1,8 +1,10 @@
-// Adding one element, gas, solute, solid or reaction to the batch, with the duplicate rule
-// of each, and the reaction-type filter that chooses what the reaction table shows.
-// Records handed to the batch stay their owner's: the batch lists them by pointer.
+// Adding one element, gas, solute, solid or reaction to the batch, and the reaction-type
+// filter that chooses what the reaction table shows. The rules are chemsys_rules'; the page
+// adds the table rows. Records handed to the batch stay their owner's.
 
 #include "setup.h"
+
+#include "chemsys_rules.h"
 
 #include "dbreader.h"
 #include "sbatch.h"
@@ -25,16 +27,23 @@ QIcon trash_icon(const QWidget *w)
 
 } // namespace
 
+// ------------------------------------------------------------------ the rules
+
+chemsys_rules setup::rules()
+{
+    chemsys_rules r(batch, db_reader);
+    r.on_message = [this](const QString &line) { message_append(line); };
+    return r;
+}
+
 // ------------------------------------------------------------------ elements and gases
 
 void setup::add_one_element(one_element *element, bool fixed)
 {
+    // The tree decides: a name it shows is not added again.
     if (!element || locate_element_onTable(element->symbol))
         return;
-    sim_data *sd = batch->sdata;
-    element->fixed = fixed || !(sd->ctrlset && sd->ctrlset->dbaccess);
-    sd->elements.append(element);
-    sd->nelements = int(sd->elements.size());
+    rules().append_element(element, fixed);
 
     auto *item = new QTreeWidgetItem();
     item->setText(0, element->symbol);
@@ -52,10 +61,7 @@ void setup::add_one_gas(one_gas *gas, bool fixed)
 {
     if (!gas || locate_gas_onTable(gas->name))
         return;
-    sim_data *sd = batch->sdata;
-    gas->fixed = fixed || !(sd->ctrlset && sd->ctrlset->dbaccess);
-    sd->gases.append(gas);
-    sd->ngases = int(sd->gases.size());
+    rules().append_gas(gas, fixed);
 
     QTableWidget *table = ui->tableWidget_gases;
     const QSignalBlocker block(table);
@@ -83,65 +89,42 @@ void setup::add_one_gas(one_gas *gas, bool fixed)
 
 // ------------------------------------------------------------------ solutes, solids, reactions
 
-void setup::add_one_solute(one_solute *solute, bool)
-{
-    if (!solute || batch->verify_solute_inBatch(solute->name))
-        return;
-    solute->inuse = true;
-    batch->sdata->solutes.append(solute);
-    batch->sdata->nsolutes = int(batch->sdata->solutes.size());
-}
+void setup::add_one_solute(one_solute *solute, bool flag) { rules().add_one_solute(solute, flag); }
 
-void setup::add_one_solid(one_solid *solid)
-{
-    if (!solid || batch->find_idxBatch_solid(solid->name) != tovu_not_found)
-        return;
-    batch->sdata->solids.append(solid);
-}
+void setup::add_one_solid(one_solid *solid) { rules().add_one_solid(solid); }
 
 QList<one_solute *> setup::collect_solutes_on_reactions(one_rxn *rxn)
 {
-    QList<one_solute *> found;
-    if (!rxn || !rxn->composition || !db_reader)
-        return found;
-    const sim_data *db = db_reader->sdata;
-    for (const QString &name : std::as_const(rxn->composition->solute)) {
-        if (batch->verify_solute_inBatch(name))
-            continue;
-        const int i = db_reader->find_idxDB_solute(name);
-        if (i != tovu_not_found) {
-            found.append(db->solutes.at(i));
-            continue;
-        }
-        if (db_reader->find_idxDB_gas(name) != tovu_not_found)
-            continue;
-        message_append("SS: ## solute [ " + name + " ] in reaction [ " + rxn->name + " ] not found in database");
-    }
-    return found;
+    return rules().collect_solutes_on_reactions(rxn);
 }
 
-void setup::add_one_rxnAqueous(one_rxn *rxn, bool)
+void setup::add_one_rxnAqueous(one_rxn *rxn, bool flag) { rules().add_one_rxnAqueous(rxn, flag); }
+
+void setup::add_one_rxnSolid(one_rxn *rxn, bool flag) { rules().add_one_rxnSolid(rxn, flag); }
+
+void setup::locate_solid_rxnSolid(one_rxn *rxn) { rules().locate_solid_rxnSolid(rxn); }
+
+QList<one_rxn *> setup::collect_rxnsAqueous_on_element(one_element *element)
 {
-    if (!rxn || !db_reader)
-        return;
-    const auto type = data_species_type(rxn->type);
-    if (batch->find_idxBatch_rxn(rxn->name, type) != tovu_not_found)
-        return;
-    const QList<one_solute *> missing = collect_solutes_on_reactions(rxn);
-    if (db_reader->find_idxDB_rxn(rxn->name, type) == tovu_not_found)
-        return;
-    sim_data *sd = batch->sdata;
-    rxn->inuse = true;
-    if (type == data_species_type::redox || type == data_species_type::aqueous) {
-        sd->rxnsAq.append(rxn);
-        sd->nrxnsAq = int(sd->rxnsAq.size());
-    } else if (type == data_species_type::gas) {
-        sd->rxnsGas.append(rxn);
-        sd->nrxnsGas = int(sd->rxnsGas.size());
-    }
-    for (one_solute *s : missing)
-        add_one_solute(s, false);
+    return rules().collect_rxnsAqueous_on_element(element);
 }
+
+QList<one_rxn *> setup::collect_rxnsSolids_on_element(one_element *element)
+{
+    return rules().collect_rxnsSolids_on_element(element);
+}
+
+void setup::collect_rxnsAqueous_on_elements_list(one_element *element)
+{
+    rules().collect_rxnsAqueous_on_elements_list(element);
+}
+
+void setup::collect_rxnsSolids_on_elements_list(one_element *element)
+{
+    rules().collect_rxnsSolids_on_elements_list(element);
+}
+
+void setup::collect_rxnsSolid() { rules().collect_rxnsSolid(); }
 
 // ------------------------------------------------------------------ reaction-type filter
 
@@ -177,6 +160,9 @@ void setup::on_comboBox_rxnsList_currentIndexChanged(int index)
         updateTable_rxnsList(data_species_type::gas);
         break;
     case 4:
+        // Solids are collected on first demand.
+        if (batch && batch->sdata->rxnsSolid.isEmpty())
+            collect_rxnsSolid();
         updateTable_rxnsList(data_species_type::solid);
         break;
     default:

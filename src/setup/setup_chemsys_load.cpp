@@ -4,13 +4,12 @@
 
 #include "setup.h"
 
-#include "data_patches.h"
+#include "chemsys_rules.h"
 #include "dbreader.h"
 #include "jsdbfile_mgr.h"
 #include "sbatch.h"
 #include "ui_setup.h"
 
-#include <QDebug>
 #include <QSignalBlocker>
 
 namespace {
@@ -93,6 +92,12 @@ int setup::setup_simulation_data()
     // The filter's handler turns entry 0 back to the entry the table shows.
     ui->comboBox_rxnsList->setCurrentIndex(0);
 
+    // The solids the project's elements make possible.
+    const QList<one_element *> elements = sd->elements;
+    for (one_element *e : elements)
+        if (e->symbol != sd->nameH && e->symbol != sd->nameO)
+            collect_rxnsSolids_on_elements_list(e);
+
     sd->waters.clear();
     for (one_water *w : std::as_const(project->waters))
         add_one_water(w);
@@ -109,81 +114,13 @@ int setup::setup_simulation_data()
     return unresolved ? redox_pairs_unresolved : 0;
 }
 
-bool setup::collect_redoxRxns()
-{
-    sim_data *sd = batch->sdata;
-    sim_data *project = jsdb_mgr->sdata;
-    sd->redoxpairs.clear();
-    sd->redoxgases.clear();
-    bool failed = false;
-
-    // The pair's solutes at the positions of its names; a missing one gets a blank record.
-    const auto bind_solutes = [&](const QList<QString> &names) {
-        QList<one_solute *> solutes;
-        for (const QString &name : names) {
-            const int i = batch->find_idxBatch_solute(name);
-            if (i != tovu_not_found) {
-                solutes.append(sd->solutes.at(i));
-                continue;
-            }
-            qDebug() << "SU: ##  redox patch, solute " << name << " not found";
-            failed = true;
-            solutes.append(project->adopt(allocator.setup_one_solute()));
-        }
-        return solutes;
-    };
-
-    for (one_rxnRedox *pair : std::as_const(project->redoxpairs)) {
-        const int e = batch->find_idxBatch_element(pair->elemname);
-        if (e != tovu_not_found) {
-            pair->element = sd->elements.at(e);
-        } else {
-            qDebug() << "SU: ##  redox patch, element " << pair->elemname << " not found";
-            failed = true;
-        }
-        const int r = batch->find_idxBatch_rxn(pair->rxnname, data_species_type::aqueous);
-        if (r != tovu_not_found) {
-            pair->redoxpair = sd->rxnsAq.at(r);
-        } else {
-            qDebug() << "SU: ##  redox patch, reaction " << pair->rxnname << " not found";
-            failed = true;
-        }
-        pair->solutes = bind_solutes(pair->solutenames);
-        sd->redoxpairs.append(sd->adopt(copier.copy_redoxRxn(pair)));
-    }
-
-    for (one_rxnRedoxGas *pair : std::as_const(project->redoxgases)) {
-        const int g = batch->find_idxBatch_gas(pair->elemname);
-        if (g != tovu_not_found) {
-            pair->gas = sd->gases.at(g);
-        } else {
-            qDebug() << "SU: ##  redox patch, element " << pair->elemname << " not found";
-            failed = true;
-        }
-        const int r = batch->find_idxBatch_rxn(pair->rxnname, data_species_type::gas);
-        if (r != tovu_not_found) {
-            pair->redoxpair = sd->rxnsGas.at(r);
-        } else {
-            qDebug() << "SU: ##  redox patch, reaction " << pair->rxnname << " not found";
-            failed = true;
-        }
-        pair->solutes = bind_solutes(pair->solutenames);
-        sd->redoxgases.append(sd->adopt(copier.copy_redoxRxnGas(pair)));
-    }
-
-    if (failed)
-        qDebug() << "        check database compatibility.";
-    return failed;
-}
+bool setup::collect_redoxRxns() { return rules().collect_redoxRxns(jsdb_mgr ? jsdb_mgr->sdata : nullptr); }
 
 int setup::setup_initial_patch()
 {
     sim_data *sd = batch->sdata;
-    if (sd->ctrlset && sd->ctrlset->redox) {
-        data_patches patches;
-        sd->rxnH2ORedox = sd->adopt(patches.set_rxn_h2oRedox(sd));
-        sd->rxnRedox_h2oRedox = sd->adopt(patches.set_rxn_redox_h2oRedox(sd->rxnH2ORedox, sd));
-    }
+    if (sd->ctrlset && sd->ctrlset->redox)
+        rules().install_water_redox();
     accumulate_list_waters();
     show_notes(ui->textEdit_Notes, sd->description);
     return 0;

@@ -9,8 +9,6 @@
 #include "export_sdb.h"
 #include "model_mixing.h"
 #include "sbatch.h"
-#include "setup_add_element.h"
-#include "setup_add_gas.h"
 #include "setup_platform.h"
 #include "ui_setup.h"
 #include "viewResult_spcn.h"
@@ -259,28 +257,4 @@ void setup::on_pushButton_viewResult_clicked()
     const QPoint at = win_result_area->pos();
     win_result->update_ui_result(batch, index);
     win_result_area->move(at);
-}
-
-// ------------------------------------------------------------------ chemical-system browsers
-
-void setup::on_pushButton_addElement_clicked()
-{
-    if (!batch)
-        return;
-    auto dialog = std::make_unique<setup_add_element>(batch, db_reader, this);
-    dlg_add_element = dialog.get();
-    dialog->setWindowTitle(tr("Elements Browser"));
-    dialog_gates::current().run_dialog(dialog.get());
-    dlg_add_element = nullptr;
-}
-
-void setup::on_pushButton_addGas_clicked()
-{
-    if (!batch)
-        return;
-    auto dialog = std::make_unique<setup_add_gas>(batch, db_reader, this);
-    dlg_add_gas = dialog.get();
-    dialog->setWindowTitle(tr("Gases Browser"));
-    dialog_gates::current().run_dialog(dialog.get());
-    dlg_add_gas = nullptr;
 }

@@ -85,14 +85,17 @@ private slots:
         dialog_gates_script gates;
         QString chosen;
         sbatch *batch = w.p.batch.get();
-        // A database solid of calcium that the batch does not hold.
+        // A database solid of calcium that the batch does not hold: loading collects every
+        // solid of the batch's elements, so the first one listed is dropped from the batch.
         gates.onDialog = [&](QDialog *d) {
             auto *list = d->findChild<QTableWidget *>("tableWidget_list");
-            for (int i = 0; i < list->rowCount() && chosen.isEmpty(); ++i)
-                if (batch->find_idxBatch_solidRxn(list->item(i, 0)->text()) == tovu_not_found) {
-                    chosen = list->item(i, 0)->text();
-                    QMetaObject::invokeMethod(d, "on_tableWidget_list_itemClicked", Q_ARG(QTableWidgetItem *, list->item(i, 0)));
-                }
+            if (list->rowCount() == 0)
+                return int(QDialog::Rejected);
+            chosen = list->item(0, 0)->text();
+            const int held = batch->find_idxBatch_solidRxn(chosen);
+            if (held != tovu_not_found)
+                batch->sdata->rxnsSolid.removeAt(held);
+            QMetaObject::invokeMethod(d, "on_tableWidget_list_itemClicked", Q_ARG(QTableWidgetItem *, list->item(0, 0)));
             d->findChild<QPushButton *>("pushButton_save")->click();
             return d->result();
         };
