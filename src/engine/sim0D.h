@@ -94,9 +94,9 @@ private:
     double eh_reaction_logK(double T, bool *ok) const;
     // What a row of the system is: constant rows are factorised once per run.
     enum class row_kind { none, reaction, fixed, mass_balance, charge_balance, alkalinity };
-    // Builds the sparse rows of the current molalities; 0, or 1 when they are not one
-    // per unknown.
-    int build_equations(const pt0D_rxn_DH *block);
+    // Builds the sparse rows of the current molalities (with constantOnly, once the
+    // constant rows are known, only those); 0, or 1 when they are not one per unknown.
+    int build_equations(const pt0D_rxn_DH *block, bool constantOnly = false);
     pt0D_eqn_row &begin_row(int i, row_kind kind, int cond, int prefer);
     void set_entry(pt0D_eqn_row &r, int j, double v);
     void add_nernst_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, const pt0D_rxn_property &prop,

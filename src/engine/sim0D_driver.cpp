@@ -99,7 +99,8 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
     check_model();
     if (water->chargebalance && water->alkSet && cbidx == alkidx)
         errors.append("#### error : charge balance and alkalinity are set on the same condition (" +
-                      QString::fromStdString(wset->sets.empty() ? std::string() : wset->sets[std::size_t(cbidx)].element) +
+                      QString::fromStdString(wset->sets.empty() ? std::string()
+                                                                : wset->sets[std::size_t(cbidx)].element) +
                       ")");
 
     // Any error found so far stops the run before the first pass.
@@ -132,18 +133,21 @@ bool sim0D::analyse_equations()
         if (constant[std::size_t(i)] || rowCond[std::size_t(i)] < 0)
             continue;
         const pt0D_water_set &set = wset->sets[std::size_t(rowCond[std::size_t(i)])];
+        const auto &terms = set.termidx;
         int b = -1;
         if (rowKind[std::size_t(i)] == row_kind::charge_balance)
             b = speciesByName.value(water->chargebalanceSolute, -1);
         if (b < 0 && set.index >= 0 && set.index < sdata->elements.size()) {
             const int basis = speciesByName.value(sdata->elements[set.index]->basis, -1);
-            for (int j : set.termidx)
-                b = (b < 0 && j == basis) ? j : b;
+            if (basis >= 0 && std::find(terms.begin(), terms.end(), basis) != terms.end())
+                b = basis;
         }
         if (b < 0 && (set.fixedpH || set.fixedH))
             b = ctrl->idxH;
-        for (int j : set.termidx)
-            b = (b < 0 && j >= 0) ? j : b;
+        if (b < 0) {
+            auto first = std::find_if(terms.begin(), terms.end(), [](int j) { return j >= 0; });
+            b = first != terms.end() ? *first : -1;
+        }
         wanted[std::size_t(i)] = b;
         if (b >= 0)
             keep[std::size_t(b)] = 1;
@@ -234,9 +238,9 @@ void sim0D::run_passes(sim_rxn_prop &prop)
     if (build_equations(lastBlock.get()) != 0) {
         mdl->iterations = 1;
         mdl->cvgerror = 0.0;
-        errors.append(
-            QStringLiteral("#### error : the reactions and conditions do not give one equation per unknown (%1 unknowns)")
-                .arg(n));
+        errors.append(QStringLiteral("#### error : the reactions and conditions do not give one equation per "
+                                     "unknown (%1 unknowns)")
+                          .arg(n));
         fail(QStringLiteral("#### error : speciation model, Jacobian setup 1"));
         return;
     }
@@ -299,7 +303,8 @@ void sim0D::run_passes(sim_rxn_prop &prop)
     // A species the equations push past the upper bound cannot meet them: say which.
     if (!mdl->converged && !runError) {
         for (int i : aboveBound)
-            errors.append(QStringLiteral("#### error : %1 is held at the upper molality bound %2; its equations ask for more")
+            errors.append(QStringLiteral("#### error : %1 is held at the upper molality bound %2; its equations "
+                                         "ask for more")
                               .arg(QString::fromStdString(mdl->solutes[std::size_t(i)].name))
                               .arg(ctrl->csolvcmax));
     }

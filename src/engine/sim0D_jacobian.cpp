@@ -182,7 +182,7 @@ int sim0D::formed_species(const pt0D_rxn &rxn) const
     return speciesByName.value(QString::fromStdString(rxn.species[0]), -1);
 }
 
-int sim0D::build_equations(const pt0D_rxn_DH *block)
+int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
 {
     const int n = mdl->nspecies;
     if (!eqnReady) {
@@ -214,19 +214,23 @@ int sim0D::build_equations(const pt0D_rxn_DH *block)
     int row = 0;
     // The next row number, or -1 once the rows run past the unknowns (still counted).
     auto next = [&]() { return row < n ? row++ : (++row, -1); };
+    // Whether row i is built: all of them, or only the constant ones.
+    auto wanted = [&](int i) {
+        return i >= 0 && (!constantOnly || (!rowFrozen.empty() && rowFrozen[std::size_t(i)]));
+    };
 
     // Mass action of the aqueous and gas reactions.
     for (std::size_t r = 0; r < nfast; ++r) {
         if (mdl->rxnsfast[r].rdxused)
             continue;
         const int i = next();
-        if (i >= 0)
+        if (wanted(i))
             add_reaction_row(begin_row(i, row_kind::reaction, -1, formed[r]), mdl->rxnsfast[r],
                              res.rxnsfast_property[r].lnK, block, &res.rxnsfast_property[r]);
     }
     for (std::size_t r = 0; r < ngas; ++r) {
         const int i = next();
-        if (i >= 0)
+        if (wanted(i))
             add_reaction_row(begin_row(i, row_kind::reaction, -1, formed[nfast + r]), mdl->rxnsgas[r],
                              res.rxnsgas_property[r].lnK, block, &res.rxnsgas_property[r]);
     }
@@ -247,20 +251,21 @@ int sim0D::build_equations(const pt0D_rxn_DH *block)
         if (set.swap && set.swapkind == 2) {
             if (set.found) {
                 const int i = take();
-                if (i >= 0)
+                if (wanted(i))
                     add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set);
             }
             if (set.typeeqn == 0 || set.typeeqn == 1) {
                 const int i = take();
-                if (i >= 0)
+                if (wanted(i))
                     add_nernst_row(begin_row(i, row_kind::fixed, cond, formed[nfast + ngas + s]), mdl->rxnsslow[s],
                                    res.rxnsslow_property[s], block);
             } else if (set.typeeqn == 2) {
                 const int i = take();
-                if (i >= 0) {
+                if (wanted(i)) {
                     pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
                     const int p1 = set.pair1idx, p2 = set.pair2idx;
-                    r.F = std::log(set.solratio) - conc->lnmolality[std::size_t(p1)] + conc->lnmolality[std::size_t(p2)];
+                    r.F = std::log(set.solratio) - conc->lnmolality[std::size_t(p1)] +
+                          conc->lnmolality[std::size_t(p2)];
                     set_entry(r, p1, -1.0);
                     set_entry(r, p2, 1.0);
                 }
@@ -269,12 +274,12 @@ int sim0D::build_equations(const pt0D_rxn_DH *block)
             }
         } else if (set.swap && set.swapkind == 1) {
             const int i = take();
-            if (i >= 0)
+            if (wanted(i))
                 add_reaction_row(begin_row(i, row_kind::fixed, cond, formed[nfast + ngas + s]), mdl->rxnsslow[s],
                                  res.rxnsslow_property[s].lnK, block, &res.rxnsslow_property[s]);
         } else if (set.swap && set.swapkind == 3) {
             const int i = take();
-            if (i >= 0) {
+            if (wanted(i)) {
                 pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
                 const int g = set.termidx[0];
                 r.F = conc->lnmolality[std::size_t(g)] - std::log(set.value);
@@ -284,21 +289,21 @@ int sim0D::build_equations(const pt0D_rxn_DH *block)
             qDebug() << "S0: #### water set" << k << ", swap of unknown kind" << set.swapkind;
         } else if (set.fixedpH) {
             const int i = take();
-            if (i >= 0) {
+            if (wanted(i)) {
                 pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, iH);
                 r.F = block->lngamma[std::size_t(iH)] + conc->lnmolality[std::size_t(iH)] + set.pHcomp * ln10;
                 set_entry(r, iH, 1.0);
             }
         } else if (set.fixedH) {
             const int i = take();
-            if (i >= 0) {
+            if (wanted(i)) {
                 pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, iH);
                 r.F = conc->lnmolality[std::size_t(iH)] - std::log(set.Hmolal);
                 set_entry(r, iH, 1.0);
             }
         } else {
             const int i = take();
-            if (i >= 0)
+            if (wanted(i))
                 add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set);
         }
     }
@@ -310,7 +315,8 @@ int sim0D::build_equations(const pt0D_rxn_DH *block)
     }
 
     // Charge balance in place of the first row of its condition.
-    if (water->chargebalance && cbidx >= 0 && cbidx < int(condRow.size()) && condRow[std::size_t(cbidx)] >= 0) {
+    if (water->chargebalance && !constantOnly && cbidx >= 0 && cbidx < int(condRow.size()) &&
+        condRow[std::size_t(cbidx)] >= 0) {
         const int i = condRow[std::size_t(cbidx)];
         pt0D_eqn_row &r = begin_row(i, row_kind::charge_balance, cbidx, -1);
         for (int j = 0; j < n; ++j) {
@@ -325,7 +331,8 @@ int sim0D::build_equations(const pt0D_rxn_DH *block)
     }
 
     // Alkalinity in place of the first row of its condition.
-    if (water->alkSet && alkidx >= 0 && alkidx < int(condRow.size()) && condRow[std::size_t(alkidx)] >= 0) {
+    if (water->alkSet && !constantOnly && alkidx >= 0 && alkidx < int(condRow.size()) &&
+        condRow[std::size_t(alkidx)] >= 0) {
         const int i = condRow[std::size_t(alkidx)];
         pt0D_eqn_row &r = begin_row(i, row_kind::alkalinity, alkidx, -1);
         r.F = -alktarget;
@@ -347,6 +354,8 @@ int sim0D::build_equations(const pt0D_rxn_DH *block)
             r.F *= rowScale[std::size_t(i)];
             continue;
         }
+        if (constantOnly)
+            continue;
         const double h = 1.0 / rowMax(r);
         rowScale[std::size_t(i)] = h;
         for (auto &e : r.J)

@@ -136,7 +136,7 @@ void sim0D::start_values(sim_rxn_prop &prop)
         // Coefficients of the current molalities, then every secondary species from the
         // constant rows at those coefficients.
         lastBlock = prop.ionic_strength_correction_driver(ctrl.get(), mdl.get(), conc.get(), dhref.get());
-        build_equations(lastBlock.get());
+        build_equations(lastBlock.get(), true);
         reduced.project(eqn);
         reduced.expand(nullptr, 0.0, d);
         for (int j = 0; j < n; ++j) {

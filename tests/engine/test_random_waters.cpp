@@ -39,7 +39,8 @@ private slots:
                                                   {"Ca", 0.019}, {"K", 0.019}, {"C", 0.004}};
         QList<QString> trace;
         for (const one_element *e : db->elements) {
-            const bool isMajor = std::any_of(major.begin(), major.end(), [&](const auto &m) { return m.first == e->symbol; });
+            const bool isMajor =
+                std::any_of(major.begin(), major.end(), [&](const auto &m) { return m.first == e->symbol; });
             if (e->symbol != db->nameH && e->symbol != db->nameO && !isMajor)
                 trace.append(e->symbol);
         }
@@ -82,7 +83,8 @@ private slots:
                 QVERIFY2(engine.listErrorMsgs().join('\n').contains("held at the upper molality bound"),
                          qPrintable(name + ": " + engine.listErrorMsgs().join('\n')));
                 QVERIFY(!r->converged);
-                failures.append(name + ", pH " + QString::number(pH, 'f', 2) + ": " + engine.listErrorMsgs().join("; "));
+                failures.append(name + ", pH " + QString::number(pH, 'f', 2) + ": " +
+                                engine.listErrorMsgs().join("; "));
                 continue;
             }
             ++converged;
@@ -107,7 +109,10 @@ private slots:
         QString histogram;
         for (const auto &[k, n] : passes)
             histogram += QString(" %1:%2").arg(k).arg(n);
-        qInfo().noquote() << QString("%1 of %2 waters converged; passes (passes:waters)%3").arg(converged).arg(waters).arg(histogram);
+        qInfo().noquote() << QString("%1 of %2 waters converged; passes (passes:waters)%3")
+                                 .arg(converged)
+                                 .arg(waters)
+                                 .arg(histogram);
         for (const QString &f : failures)
             qInfo().noquote() << f;
         QVERIFY2(converged >= waters * 95 / 100, qPrintable(failures.join('\n')));
