@@ -48,6 +48,7 @@ public:
 
     // --- transfer of the batch and the water (run by driver)
     void transfer_data();
+    // New record of a batch reaction mapped onto the species; the caller owns it.
     pt0D_rxn *transfer_data_one_rxn(one_rxn *rxn);
     void transfer_data_water();
     void setup_mat_solver();
@@ -84,6 +85,8 @@ public:
     int alkalinity_condition() const { return alkidx; }
 
 private:
+    // Fills rec from a batch reaction (transfer_data_one_rxn in place).
+    void fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec);
     // Checks of the transferred model that would otherwise read out of range or give a
     // silent wrong value; each problem adds an error text.
     void check_model();

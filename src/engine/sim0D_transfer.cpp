@@ -58,12 +58,20 @@ void sim0D::setup_pt_rxn_C()
 pt0D_rxn *sim0D::transfer_data_one_rxn(one_rxn *rxn)
 {
     auto *r = new pt0D_rxn();
+    fill_one_rxn(rxn, *r);
+    return r;
+}
+
+void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
+{
+    pt0D_rxn *r = &rec;
     r->name = u8(rxn->name);
 
     const one_comp_solutes *st = rxn->composition;
     const int entries = st ? int(st->solute.size()) : 0;
     r->species.assign(std::size_t(entries), std::string());
     r->speciesstoich.assign(std::size_t(entries), 0.0);
+    r->stoich.reserve(std::size_t(entries));
     if (st && st->stoich.size() < st->solute.size())
         errors.append("#### error : reaction " + rxn->name + ", stoichiometry shorter than its species list");
     for (int j = 0; j < entries; ++j) {
@@ -100,7 +108,6 @@ pt0D_rxn *sim0D::transfer_data_one_rxn(one_rxn *rxn)
     r->satfactor = rxn->satfactor > 0.0 ? rxn->satfactor : 1.0;
     r->ne = rxn->ne;
     r->rdxcratio = rxn->rdxcratio;
-    return r;
 }
 
 void sim0D::transfer_data()
@@ -168,6 +175,7 @@ void sim0D::transfer_data()
 
     // Solutes in use.
     const std::size_t most = std::size_t(sdata->solutes.size() + sdata->gases.size());
+    speciesByName.reserve(qsizetype(most));
     mdl->solutes.reserve(most);
     res.solutes_property.reserve(most);
     speciesText.clear();
@@ -257,9 +265,8 @@ void sim0D::transfer_data()
                 qDebug() << tag << r->name << "not in use";
                 continue;
             }
-            std::unique_ptr<pt0D_rxn> built(transfer_data_one_rxn(r));
-            built->index = i;
-            out.push_back(std::move(*built));
+            fill_one_rxn(r, out.emplace_back());
+            out.back().index = i;
             names.push_back(r->name);
             ++count;
         }
@@ -272,10 +279,10 @@ void sim0D::transfer_data()
     mdl->rxnsslow.clear();
     mdl->nrxnslow = 0;
     auto addSwap = [&](one_rxn *r, double satfactor, bool setSat) {
-        std::unique_ptr<pt0D_rxn> built(transfer_data_one_rxn(r));
+        pt0D_rxn &built = mdl->rxnsslow.emplace_back();
+        fill_one_rxn(r, built);
         if (setSat)
-            built->satfactor = satfactor;
-        mdl->rxnsslow.push_back(std::move(*built));
+            built.satfactor = satfactor;
         ++mdl->nrxnslow;
         return &mdl->rxnsslow.back();
     };
