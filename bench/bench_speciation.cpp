@@ -2,7 +2,8 @@
 // water (swmaj), the full sea water of swtst without its redox elements, and a series
 // of growing systems made of the first elements of swtst (H and O counted). Prints one
 // line per water (size, passes, start sweeps), then times whole runs (transfer, start,
-// passes, result record and its attachment) with the sparse and the dense solver.
+// passes, result record and its attachment to the water) with the sparse and the dense
+// solver, and the engine alone (driver and result record, the attachment left out).
 
 #include "seawater_case.h"
 #include "sim0D.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -105,6 +107,23 @@ void BM_speciate(benchmark::State &state, bench_water *w, int solver)
     state.counters["elements"] = double(batch->elements.size());
 }
 
+void BM_engine(benchmark::State &state, bench_water *w)
+{
+    sim_data *batch = w->wc.batch.get();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        one_water_result *r = nullptr;
+        {
+            sim0D engine;
+            one_chargeBalance_setup cb;
+            benchmark::DoNotOptimize(engine.driver(batch, &cb, w->wc.water));
+            r = engine.results();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        batch->attach_result(w->wc.water, r);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -121,6 +140,8 @@ int main(int argc, char **argv)
             const std::string name = "BM_speciate/" + w->label.toStdString() + (solver ? "/dense" : "/sparse");
             benchmark::RegisterBenchmark(name.c_str(), BM_speciate, w.get(), solver)->Unit(benchmark::kMicrosecond);
         }
+        const std::string engine = "BM_engine/" + w->label.toStdString();
+        benchmark::RegisterBenchmark(engine.c_str(), BM_engine, w.get())->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

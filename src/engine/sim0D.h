@@ -18,8 +18,8 @@
 #include "sim_rxn_prop.h"
 
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>

@@ -161,6 +161,7 @@ void sim0D::add_nernst_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, const pt0D_rxn_
 
 void sim0D::add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set)
 {
+    r.J.reserve(std::size_t(set.nterms));
     double T = 0.0;
     for (int k = 0; k < set.nterms; ++k) {
         const int j = set.termidx[std::size_t(k)];

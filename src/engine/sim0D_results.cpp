@@ -11,6 +11,7 @@
 #include <QDebug>
 
 #include <cmath>
+#include <vector>
 
 one_water_result *sim0D::results()
 {
@@ -78,21 +79,27 @@ one_water_result *sim0D::results()
 
     // Element totals of the dissolved species; H and O are not totalled, and gas
     // fugacities are no amounts of matter.
+    // Summed species by species, so the compositions are read in the order they lie
+    // in; each total still adds its species in species order.
+    const int nel = mdl->nelements;
+    std::vector<double> totals(std::size_t(nel), 0.0);
+    for (int j = 0; j < naq; ++j) {
+        const std::vector<pt0D_chem_comp> &comp = mdl->solutes[std::size_t(j)].composition;
+        const double m = res.solutes_property[std::size_t(j)].molality;
+        for (int e = 0; e < nel; ++e) {
+            const double a = comp[std::size_t(e)].stoich;
+            if (a != 0.0)
+                totals[std::size_t(e)] += a * m;
+        }
+    }
     cvt_concn cv;
     cv.density = r->densitymass;
-    for (int e = 0; e < mdl->nelements; ++e) {
+    for (int e = 0; e < nel; ++e) {
         const QString sym = QString::fromStdString(mdl->elements[std::size_t(e)].element);
-        double total = 0.0;
-        if (sym != sdata->nameH && sym != sdata->nameO) {
-            for (int j = 0; j < naq; ++j) {
-                const double a = mdl->solutes[std::size_t(j)].composition[std::size_t(e)].stoich;
-                if (a != 0.0)
-                    total += a * res.solutes_property[std::size_t(j)].molality;
-            }
-        }
+        const bool counted = sym != sdata->nameH && sym != sdata->nameO;
         cv.names.append(sym);
         cv.molwt.append(mdl->elements[std::size_t(e)].molwt);
-        cv.molal.append(total);
+        cv.molal.append(counted ? totals[std::size_t(e)] : 0.0);
     }
     conversion cvt;
     const QList<double> molar = cvt.cvt_molal_to_Molar(&cv);

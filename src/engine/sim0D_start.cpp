@@ -23,10 +23,12 @@ constexpr int maxSweeps = 30;
 constexpr double sweepTolerance = 1e-4;
 // Relative change of the ionic strength below which the coefficients have settled.
 constexpr double settledI = 1e-3;
+// ln molalities beyond which e^u is not taken as it stands.
+constexpr double hugeLn = 600.0;
 // exp() of a ln molality, kept finite.
 double expFinite(double u)
 {
-    return std::exp(std::clamp(u, -745.0, 700.0));
+    return std::exp(std::clamp(u, -745.0, hugeLn));
 }
 
 } // namespace
@@ -38,6 +40,12 @@ void sim0D::start_values(sim_rxn_prop &prop)
     const double lnMax = std::log(ctrl->csolvcmax);
     const std::vector<int> &rows = reduced.variable_rows();
     std::vector<double> u = conc->lnmolality;
+    // m = e^u of every species, kept up to date with u (most updates are a product).
+    std::vector<double> mu(static_cast<std::size_t>(n));
+    auto refresh = [&]() {
+        for (int j = 0; j < n; ++j)
+            mu[std::size_t(j)] = expFinite(u[std::size_t(j)]);
+    };
     auto store = [&]() {
         for (int j = 0; j < n; ++j) {
             double lnm = u[std::size_t(j)];
@@ -79,23 +87,26 @@ void sim0D::start_values(sim_rxn_prop &prop)
         const int kb = reduced.basis_position(b);
         const row_kind kind = rowKind[std::size_t(rows[k])];
         if (const pt0D_water_set *set = balance(k)) {
-            // ln T against ln(value), T summed relative to its largest term.
+            // ln T against ln(value); T summed relative to its largest term when a term
+            // is too large for e^u.
             double top = -1e300;
             for (int t = 0; t < set->nterms; ++t) {
                 const int j = set->termidx[std::size_t(t)];
                 if (j >= 0 && set->termcoef[std::size_t(t)] > 0.0)
                     top = std::max(top, u[std::size_t(j)]);
             }
+            const bool huge = top > hugeLn;
             double T = 0.0, D = 0.0;
             for (int t = 0; t < set->nterms; ++t) {
                 const int j = set->termidx[std::size_t(t)];
                 if (j < 0)
                     continue;
-                const double cm = set->termcoef[std::size_t(t)] * std::exp(u[std::size_t(j)] - top);
+                const double m = huge ? std::exp(u[std::size_t(j)] - top) : mu[std::size_t(j)];
+                const double cm = set->termcoef[std::size_t(t)] * m;
                 T += cm;
                 D += cm * reduced.sensitivity(j, kb);
             }
-            const double F = top + std::log(T) - std::log(set->value);
+            const double F = (huge ? top : 0.0) + std::log(T) - std::log(set->value);
             if (!std::isfinite(F) || !(D > 0.0))
                 return false;
             *residual = std::fabs(F);
@@ -109,7 +120,7 @@ void sim0D::start_values(sim_rxn_prop &prop)
         double G = kind == row_kind::alkalinity ? -alktarget : 0.0, scale = std::fabs(G);
         for (int j = 0; j < n; ++j) {
             if (w[std::size_t(j)] != 0.0) {
-                const double v = w[std::size_t(j)] * expFinite(u[std::size_t(j)]);
+                const double v = w[std::size_t(j)] * mu[std::size_t(j)];
                 G += v;
                 scale = std::max(scale, std::fabs(v));
             }
@@ -117,13 +128,13 @@ void sim0D::start_values(sim_rxn_prop &prop)
         double dG = 0.0; // dG/d(ln m_b)
         for (const auto &[j, sens] : reduced.column(kb)) {
             if (w[std::size_t(j)] != 0.0)
-                dG += w[std::size_t(j)] * expFinite(u[std::size_t(j)]) * sens;
+                dG += w[std::size_t(j)] * mu[std::size_t(j)] * sens;
         }
         if (!(scale > 0.0) || dG == 0.0 || !std::isfinite(G) || !std::isfinite(dG))
             return false;
         *residual = std::fabs(G) / scale;
         // Newton in the molality of b; a molality that would turn negative is cut.
-        const double mb = expFinite(u[std::size_t(b)]);
+        const double mb = mu[std::size_t(b)];
         const double mNew = mb - G / (dG / mb);
         *step = mNew > 0.0 ? std::log(mb / mNew) : ctrl->csdxbound;
         return true;
@@ -144,6 +155,7 @@ void sim0D::start_values(sim_rxn_prop &prop)
                 u[std::size_t(j)] = conc->lnmolality[std::size_t(j)] - d[std::size_t(j)];
         }
         store();
+        refresh();
         const double I = lastBlock->ionicstrength;
         if (Iprev >= 0.0 && std::fabs(I - Iprev) <= settledI * std::max(I, 1e-12))
             break;
@@ -158,8 +170,19 @@ void sim0D::start_values(sim_rxn_prop &prop)
                     continue;
                 worst = std::max(worst, residual);
                 step = std::clamp(step, -ctrl->csdxbound, ctrl->csdxbound);
-                for (const auto &[j, sens] : reduced.column(reduced.basis_position(rowOwner[k])))
-                    u[std::size_t(j)] -= sens * step;
+                // m of a species with a small whole sensitivity follows by products.
+                const double f = std::exp(-step);
+                for (const auto &[j, sens] : reduced.column(reduced.basis_position(rowOwner[k]))) {
+                    double &uj = u[std::size_t(j)];
+                    double &mj = mu[std::size_t(j)];
+                    uj -= sens * step;
+                    if (sens == 1.0 && std::fabs(uj) < hugeLn)
+                        mj *= f;
+                    else if (sens == -1.0 && std::fabs(uj) < hugeLn)
+                        mj /= f;
+                    else
+                        mj = expFinite(uj);
+                }
             }
             if (worst < sweepTolerance)
                 break;

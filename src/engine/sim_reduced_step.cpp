@@ -73,7 +73,7 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
 
         // Eliminate the unknowns already pivoted, earliest step first: the rows of
         // earlier steps only fill in unknowns of later steps.
-        std::vector<std::pair<int, double>> ops;
+        const std::size_t opsStart = lower.items.size();
         while (!pending.empty()) {
             const int s = pending.top();
             pending.pop();
@@ -83,8 +83,8 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
             w[std::size_t(c)] = 0.0;
             if (f == 0.0)
                 continue;
-            ops.push_back({s, f});
-            for (const auto &[cc, v] : upper[std::size_t(s)]) {
+            lower.items.push_back({s, f});
+            for (const auto &[cc, v] : upper.row(std::size_t(s))) {
                 touch(cc);
                 w[std::size_t(cc)] -= f * v;
             }
@@ -115,19 +115,19 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
         }
         if (pc < 0) {
             singular = true;
+            lower.items.resize(opsStart);
         } else {
-            std::vector<std::pair<int, double>> u;
             for (int c : cols) {
                 const double v = w[std::size_t(c)];
                 if (c != pc && colStep[std::size_t(c)] < 0 && v != 0.0)
-                    u.push_back({c, v});
+                    upper.items.push_back({c, v});
             }
+            upper.close_row();
+            lower.close_row();
             colStep[std::size_t(pc)] = t;
             stepRow.push_back(i);
             pivotCol.push_back(pc);
             pivotVal.push_back(w[std::size_t(pc)]);
-            upper.push_back(std::move(u));
-            lower.push_back(std::move(ops));
         }
         for (int c : cols) {
             w[std::size_t(c)] = 0.0;
@@ -154,7 +154,7 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
     Q.assign(std::size_t(nl) * nb, 0.0);
     for (int t = nl - 1; t >= 0; --t) {
         double *q = Q.data() + std::size_t(t) * nb;
-        for (const auto &[c, v] : upper[std::size_t(t)]) {
+        for (const auto &[c, v] : upper.row(std::size_t(t))) {
             const int bp = basisPos[std::size_t(c)];
             if (bp >= 0) {
                 q[bp] += v;
@@ -168,14 +168,15 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
         for (std::size_t k = 0; k < nb; ++k)
             q[k] /= piv;
     }
-    columns.assign(nb, {});
+    columns.clear();
     for (std::size_t k = 0; k < nb; ++k) {
-        columns[k].push_back({basisCols[k], 1.0});
+        columns.items.push_back({basisCols[k], 1.0});
         for (int t = 0; t < nl; ++t) {
             const double q = Q[std::size_t(t) * nb + k];
             if (q != 0.0)
-                columns[k].push_back({pivotCol[std::size_t(t)], -q});
+                columns.items.push_back({pivotCol[std::size_t(t)], -q});
         }
+        columns.close_row();
     }
     g.assign(std::size_t(nl), 0.0);
     p.assign(std::size_t(nl), 0.0);
@@ -194,13 +195,13 @@ void sim_reduced_step::forward_back(const std::vector<pt0D_eqn_row> &rows)
 {
     for (int t = 0; t < nl; ++t) {
         double v = rows[std::size_t(stepRow[std::size_t(t)])].F;
-        for (const auto &[s, f] : lower[std::size_t(t)])
+        for (const auto &[s, f] : lower.row(std::size_t(t)))
             v -= f * g[std::size_t(s)];
         g[std::size_t(t)] = v;
     }
     for (int t = nl - 1; t >= 0; --t) {
         double v = g[std::size_t(t)];
-        for (const auto &[c, u] : upper[std::size_t(t)]) {
+        for (const auto &[c, u] : upper.row(std::size_t(t))) {
             const int s = colStep[std::size_t(c)];
             if (s >= 0)
                 v -= u * p[std::size_t(s)];

@@ -16,6 +16,7 @@
 // which is the step of the full system J d = F, at a cost of elements^2 per pass
 // instead of species^2.
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,25 @@ struct pt0D_eqn_row
 {
     std::vector<std::pair<int, double>> J;
     double F = 0.0;
+};
+
+// Rows of (index, value) pairs stored one after the other: one allocation for all.
+struct pt0D_packed_rows
+{
+    std::vector<std::size_t> start{0};
+    std::vector<std::pair<int, double>> items;
+
+    void clear()
+    {
+        start.assign(1, 0);
+        items.clear();
+    }
+    // Ends the row being appended to items.
+    void close_row() { start.push_back(items.size()); }
+    std::span<const std::pair<int, double>> row(std::size_t t) const
+    {
+        return {items.data() + start[t], start[t + 1] - start[t]};
+    }
 };
 
 class sim_reduced_step
@@ -48,7 +68,7 @@ public:
     double sensitivity(int j, int k) const;
     // The unknowns that move with basis unknown k along the constant rows, with their
     // sensitivities (the basis unknown itself with 1).
-    const std::vector<std::pair<int, double>> &column(int k) const { return columns[std::size_t(k)]; }
+    std::span<const std::pair<int, double>> column(int k) const { return columns.row(std::size_t(k)); }
 
     // The reduced system of this pass (same constant rows as analysed) into sys, sized
     // to the basis; keeps p for expand().
@@ -67,14 +87,14 @@ private:
     std::vector<int> stepRow;        // row factorised at each step
     std::vector<int> pivotCol;       // its pivot unknown
     std::vector<double> pivotVal;
-    std::vector<std::vector<std::pair<int, double>>> upper; // U of each step, pivot left out
-    std::vector<std::vector<std::pair<int, double>>> lower; // (earlier step, multiplier)
+    pt0D_packed_rows upper;          // U of each step, pivot left out
+    pt0D_packed_rows lower;          // (earlier step, multiplier) of each step
     std::vector<int> colStep;        // step of each unknown, -1 for the basis
     std::vector<int> basisCols;
     std::vector<int> basisPos;
     std::vector<int> varRows;
     std::vector<double> Q;           // nl x basis, row-major by step
-    std::vector<std::vector<std::pair<int, double>>> columns;
+    pt0D_packed_rows columns;        // per basis unknown: (unknown, sensitivity)
     std::vector<double> g;           // forward-reduced residuals of the constant rows
     std::vector<double> p;           // secondary step of the constant rows, by step
 };
