@@ -227,6 +227,27 @@ private slots:
         }
     }
 
+    void alkalinityInPlaceOfThePH()
+    {
+        // The carbonate alkalinity fixes H in place of the pH: the water must end with
+        // exactly that alkalinity and every mass action holding.
+        chem s;
+        carbonateWater(s, 7.0);
+        s.water->alkSet = true;
+        s.water->alkElem = "H";
+        s.water->alkSolutes = {"HCO3-", "CO3--", "OH-", "H+"};
+        s.water->alkCoeffs = {1.0, 2.0, 1.0, -1.0};
+        s.water->alkmeq = 1.5e-3;
+        run r(s);
+        QVERIFY2(!r.failed, qPrintable(r.engine.listErrorMsgs().join('\n')));
+        verifyMassAction(s, r, 1e-10);
+        const double alk = r.m("HCO3-") + 2.0 * r.m("CO3--") + r.m("OH-") - r.m("H+");
+        QVERIFY2(std::fabs(alk / 1.5e-3 - 1.0) < 1e-10, qPrintable(QString::number(alk, 'g', 12)));
+        const double C = r.m("HCO3-") + r.m("CO3--") + r.m("CO2(aq)");
+        QVERIFY(std::fabs(C / 2e-3 - 1.0) < 1e-10);
+        QVERIFY(r.result->resultpH > 6.0 && r.result->resultpH < 8.0);
+    }
+
     void calciteSwapReachesSaturation()
     {
         chem s;
@@ -384,6 +405,7 @@ private slots:
         QTest::newRow("stoichiometry shorter than its species") << 16 << "stoichiometry shorter than its species list";
         QTest::newRow("unknown matrix solver") << 17 << "matrix solver type 7 unknown";
         QTest::newRow("total above the upper bound") << 18 << "Na+ is held at the upper molality bound 5";
+        QTest::newRow("log K not a number") << 19 << "a Newton step was not a finite number on pass 1";
     }
     void badDataEndsTheRunWithAnError()
     {
@@ -475,6 +497,9 @@ private slots:
             break;
         case 18:
             s.condition("Na")->molal = 6.0;
+            break;
+        case 19:
+            s.sd->rxnsAq.last()->eqk->coeff = {std::nan("")};
             break;
         }
         run r(s);
