@@ -103,7 +103,29 @@ bool SparseLUSolver::factorize(double tol)
             const double mult = R[rc].second / f;
             R[rc].second = mult;
             cur[std::size_t(rr)] = rc + 1;
-            // R[c] -= mult * P[c] for c > k: merge the two sorted tails, filling in.
+            // R[c] -= mult * P[c] for c > k. When R already holds every column of P's
+            // tail (a dense block), in place; otherwise merge the sorted tails, filling in.
+            {
+                auto r = R.begin() + std::ptrdiff_t(rc + 1);
+                auto p = pStart;
+                while (p != P.end() && r != R.end()) {
+                    if (r->first < p->first)
+                        ++r;
+                    else if (r->first == p->first)
+                        ++r, ++p;
+                    else
+                        break;
+                }
+                if (p == P.end()) {
+                    r = R.begin() + std::ptrdiff_t(rc + 1);
+                    for (p = pStart; p != P.end(); ++p) {
+                        while (r->first < p->first)
+                            ++r;
+                        r->second = r->second - mult * p->second;
+                    }
+                    continue;
+                }
+            }
             merged.clear();
             merged.insert(merged.end(), R.begin(), R.begin() + std::ptrdiff_t(rc + 1));
             auto r = R.begin() + std::ptrdiff_t(rc + 1);

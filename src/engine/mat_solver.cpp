@@ -4,6 +4,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -137,7 +138,7 @@ double *mat_solver::bvector()
     if (!mat)
         return v;
     if (solverType == 0 || solverType == 1)
-        std::memcpy(v, mat->rhs.data(), sizeof(double) * std::size_t(n));
+        std::copy(mat->rhs.begin(), mat->rhs.begin() + n, v);
     else
         std::printf("MS: #### matrix solver type %d unknown\n", solverType);
     return v;

@@ -5,17 +5,21 @@
 // construct, driver(), listErrorMsgs(), results(), destroy.
 //
 // The work is split by duty: sim0D_transfer.cpp copies the batch and the water into
-// the solver records, sim0D_jacobian.cpp builds the residuals and the Jacobian, and
-// sim0D_driver.cpp iterates and reports.
+// the solver records, sim0D_water.cpp turns the water's conditions into condition sets,
+// sim0D_jacobian.cpp builds the residuals and the Jacobian, sim0D_start.cpp makes the
+// starting point, sim0D_driver.cpp iterates and sim0D_results.cpp reports. Each Newton
+// step is solved on the reduced system of sim_reduced_step.
 
 #include "global.h"
 #include "mat_solver.h"
 #include "one_chargeBalance_setup.h"
 #include "sim_records.h"
+#include "sim_reduced_step.h"
 #include "sim_rxn_prop.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -44,6 +48,7 @@ public:
 
     // --- transfer of the batch and the water (run by driver)
     void transfer_data();
+    // New record of a batch reaction mapped onto the species; the caller owns it.
     pt0D_rxn *transfer_data_one_rxn(one_rxn *rxn);
     void transfer_data_water();
     void setup_mat_solver();
@@ -52,8 +57,8 @@ public:
     // --- equations (run by driver once per run / once per pass)
     void setup_charge_balance();
     void setup_alkalinity();
-    // Fills the linear system with F and J for the current molalities; 0 on success,
-    // 1 when the equations do not give one row per unknown.
+    // Fills the full linear system (numeric_mat) with F and J for the current
+    // molalities; 0 on success, 1 when the equations do not give one row per unknown.
     int sim0D_spcn_jacobianMatrix(const pt0D_rxn_DH *block);
     void chargeBalance_system_check(one_chargeBalance_setup *setup, std::vector<double> gamma,
                                     std::vector<double> molality);
@@ -62,14 +67,26 @@ public:
     const sim_ctrl *control() const { return ctrl.get(); }
     const sim_model *model() const { return mdl.get(); }
     const pt0D_water *water_conditions() const { return wset.get(); }
-    const pt0D_numeric_mat *numeric_mat() const { return nmat.get(); }
+    // The full system as sim0D_spcn_jacobianMatrix last filled it; null before.
+    const pt0D_numeric_mat *numeric_mat() const { return fullmat.get(); }
+    // The reduced system of the last pass, one unknown per basis species.
+    const pt0D_numeric_mat *reduced_mat() const { return nmat.get(); }
+    const sim_reduced_step &reduction() const { return reduced; }
     const pt0D_rxn_C *concentrations() const { return conc.get(); }
+    // Activity block of the last pass.
+    const pt0D_rxn_DH *activity_block() const { return lastBlock.get(); }
+    // Species held at the lower molality bound whose equilibrium molality lies below it.
+    const std::vector<int> &species_below_bound() const { return belowBound; }
+    // Sweeps of the starting point made before the first pass.
+    int start_sweeps() const { return startSweeps; }
     // First row of each condition of water_conditions()->sets, -1 when it gives none.
     const std::vector<int> &condition_rows() const { return condRow; }
     int charge_balance_condition() const { return cbidx; }
     int alkalinity_condition() const { return alkidx; }
 
 private:
+    // Fills rec from a batch reaction (transfer_data_one_rxn in place).
+    void fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec);
     // Checks of the transferred model that would otherwise read out of range or give a
     // silent wrong value; each problem adds an error text.
     void check_model();
@@ -78,11 +95,29 @@ private:
     void fold_o2g_couples();
     // log10 K of the Eh reaction at T from the batch's table, the foundation's interpolation.
     double eh_reaction_logK(double T, bool *ok) const;
-    void add_nernst_row(int row, const pt0D_rxn &rxn, const pt0D_rxn_property &prop, const pt0D_rxn_DH *block);
-    void add_reaction_row(int row, const pt0D_rxn &rxn, double lnK, const pt0D_rxn_DH *block,
+    // What a row of the system is: constant rows are factorised once per run.
+    enum class row_kind { none, reaction, fixed, mass_balance, charge_balance, alkalinity };
+    // Builds the sparse rows of the current molalities (with constantOnly, once the
+    // constant rows are known, only those); 0, or 1 when they are not one per unknown.
+    int build_equations(const pt0D_rxn_DH *block, bool constantOnly = false);
+    pt0D_eqn_row &begin_row(int i, row_kind kind, int cond, int prefer);
+    void set_entry(pt0D_eqn_row &r, int j, double v);
+    void add_nernst_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, const pt0D_rxn_property &prop,
+                        const pt0D_rxn_DH *block);
+    void add_reaction_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, double lnK, const pt0D_rxn_DH *block,
                           pt0D_rxn_property *prop);
-    void add_mass_balance_row(int row, const pt0D_water_set &set);
-    void run_passes();
+    void add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set);
+    // The species a reaction forms (its first entry), or -1.
+    int formed_species(const pt0D_rxn &rxn) const;
+    bool row_is_constant(int i) const;
+    // Factorises the constant rows; false when they are dependent.
+    bool analyse_equations();
+    void start_values(sim_rxn_prop &prop);
+    void run_passes(sim_rxn_prop &prop);
+    // Applies the step in mdl->dx with the clip; returns the summed |step| that counts.
+    // held receives the species settled at the lower bound, pressing those held at the
+    // upper bound whose step points further up.
+    double apply_step(bool *nonFinite, std::vector<int> *held, std::vector<int> *pressing);
     void final_quantities();
     bool fail(const QString &text);
 
@@ -97,7 +132,8 @@ private:
     QList<QString> errors;
     std::unique_ptr<pt0D_rxn_C> conc;
     std::unique_ptr<pt0D_rxn_DHref> dhref;
-    std::unique_ptr<pt0D_numeric_mat> nmat;
+    std::unique_ptr<pt0D_numeric_mat> nmat;     // reduced system of a pass
+    std::unique_ptr<pt0D_numeric_mat> fullmat;  // full system, on request
     std::unique_ptr<pt0D_water> wset;
     std::unique_ptr<pt0D_rxn_DH> lastBlock;
 
@@ -110,5 +146,31 @@ private:
 
     std::vector<int> condRow;      // first row of each condition
     QHash<QString, int> speciesByName; // species position of each name, first match
+    QSet<QString> o2Gases;         // names of the batch's O2 gases
+    // The batch's texts of the species (name, formula) and reactions, for the results.
+    std::vector<std::pair<QString, QString>> speciesText;
+    std::vector<QString> fastNames;
+    std::vector<QString> gasNames;
     bool runError = false;         // an error ended (or prevented) the passes
+
+    // Sparse rows of the pass and what each one is.
+    std::vector<pt0D_eqn_row> eqn;
+    std::vector<row_kind> rowKind;
+    std::vector<int> rowCond;      // condition of a condition row, -1 for a reaction
+    std::vector<int> rowPrefer;    // species a constant row pivots on by preference
+    std::vector<int> formed;       // species formed by each reaction: fast, gas, swap
+    std::vector<long long> markStamp; // row stamp of the species' entry in the current row
+    std::vector<int> markPos;      // its position in that row
+    long long rowStamp = 0;
+    std::vector<char> rowFrozen;   // constant rows, once factorised
+    std::vector<double> rowScale;  // 1 / largest entry of each row at its last build
+    bool frozenRow = false;        // the row being built keeps its Jacobian
+    int eqnRows = 0;               // rows the last build wrote
+    bool eqnReady = false;
+    bool rowCountReported = false;
+    sim_reduced_step reduced;
+    std::vector<int> rowOwner;     // basis species each reduced row starts from, -1 none
+    std::vector<int> belowBound;
+    std::vector<int> aboveBound;   // held at the upper bound, pushed further up
+    int startSweeps = 0;
 };

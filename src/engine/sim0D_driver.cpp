@@ -1,16 +1,21 @@
-// The run: log K at the water temperature, start values, the damped Newton-Raphson
-// passes on ln(molality), the final quantities and the result record.
+// The run: log K at the water temperature, the starting point, the damped
+// Newton-Raphson passes on ln(molality) and the final quantities.
+//
+// Each pass solves J d = F on the reduced system (sim_reduced_step): the basis step
+// comes from the small system of the mass balances, the secondary steps follow from
+// the factors of the constant rows. A basis step longer than the step bound is
+// shortened as a whole to the reset length; the secondary species follow it through
+// the factors, so the mass-action rows hold to first order however short the step.
 
 #include "sim0D.h"
 
-#include "conversion.h"
 #include "eqn_functions.h"
 #include "sim_data.h"
 #include "water_struct.h"
 
-#include <QDateTime>
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,7 +34,6 @@ bool sim0D::fail(const QString &text)
 
 bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
 {
-    // 1, 2. Store the inputs and transfer them.
     sdata = batch;
     water = w;
     cbsetup = cb;
@@ -40,14 +44,13 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
     transfer_data();
     setup_mat_solver();
 
-    // 3. Temperature record and property evaluator.
     mdl->results->tcrecord = std::make_unique<pt0D_rxn_property>();
     mdl->results->tcrecord->TC = water->TC;
     sim_rxn_prop prop;
 
-    // 4. log K of every reaction at the water temperature.
+    // log K of every reaction at the water temperature; an unknown form gives NaN here
+    // and an error text from the model check below.
     const double T = water->TC;
-    // An unknown form gives NaN here and an error text from the model check below.
     auto evalK = [&](const pt0D_rxn &r, pt0D_rxn_property &p) {
         p.logK = prop.eqk_Log10(r, T);
         p.lnK = p.logK * ln10;
@@ -74,7 +77,8 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
         mdl->results->lnKH2O = mdl->results->logKH2O * ln10;
     }
 
-    // 5. Start values: 1e-6 molal, water 1.
+    // Raw start values, 1e-6 molal and water 1; the starting point replaces them once
+    // the equations are known to be solvable.
     setup_pt_rxn_C();
     const double lnStart = -13.815510557964274;
     std::fill(conc->molality.begin(), conc->molality.end(), 1e-6);
@@ -85,11 +89,9 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
     }
     conc->molality_prev = conc->molality;
 
-    // 6. Linear solver.
     msolver.solverType = ctrl->matsolver;
     msolver.pivotTol = ctrl->pivottol;
 
-    // 7. Charge balance and alkalinity.
     if (water->chargebalance)
         setup_charge_balance();
     if (water->alkSet)
@@ -97,87 +99,222 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
     check_model();
     if (water->chargebalance && water->alkSet && cbidx == alkidx)
         errors.append("#### error : charge balance and alkalinity are set on the same condition (" +
-                      QString::fromStdString(wset->sets.empty() ? std::string() : wset->sets[std::size_t(cbidx)].element) +
+                      QString::fromStdString(wset->sets.empty() ? std::string()
+                                                                : wset->sets[std::size_t(cbidx)].element) +
                       ")");
 
-    // 8, 9. The passes; any error found so far stops the run before the first one.
+    // Any error found so far stops the run before the first pass.
     mdl->converged = false;
     mdl->iterations = 0;
     if (!errors.isEmpty()) {
         runError = true;
         lastBlock = prop.ionic_strength_correction_driver(ctrl.get(), mdl.get(), conc.get(), dhref.get());
     } else {
-        const double lnMin = std::log(ctrl->csolvcmin);
-        const double lnMax = std::log(ctrl->csolvcmax);
-        const int n = mdl->nspecies;
-        bool nonFinite = false;
-        for (;;) {
-            ++mdl->iterations;
-            lastBlock = prop.ionic_strength_correction_driver(ctrl.get(), mdl.get(), conc.get(), dhref.get());
-            if (sim0D_spcn_jacobianMatrix(lastBlock.get()) != 0) {
-                mdl->cvgerror = 0.0;
-                errors.append(QStringLiteral("#### error : the reactions and conditions do not give one equation per "
-                                             "unknown (%1 unknowns)")
-                                  .arg(n));
-                fail(QStringLiteral("#### error : speciation model, Jacobian setup 1"));
-                break;
-            }
-            const bool solveFailed = msolver.driver(nmat.get());
-            mdl->cvgerror = 0.0;
-            if (solveFailed) {
-                if (!msolver.error_msg().empty())
-                    qDebug() << "S0: ####" << QString::fromStdString(msolver.error_msg());
-                fail(QStringLiteral("#### error : matrix solver error type 1"));
-                break;
-            }
-            std::unique_ptr<double[]> d(msolver.bvector());
-            mdl->dx.assign(d.get(), d.get() + n);
-
-            for (int i = 0; i < n; ++i) {
-                double di = mdl->dx[std::size_t(i)];
-                if (!std::isfinite(di)) {
-                    nonFinite = true;
-                    continue;
-                }
-                conc->molality_prev[std::size_t(i)] = conc->molality[std::size_t(i)];
-                if (std::fabs(di) > ctrl->csdxbound) {
-                    di = std::copysign(std::fabs(ctrl->csdxreset), di);
-                    mdl->dx[std::size_t(i)] = di;
-                }
-                double &lnm = conc->lnmolality[std::size_t(i)];
-                double &m = conc->molality[std::size_t(i)];
-                lnm -= di;
-                m = std::exp(lnm);
-                if (ctrl->csolvclip) {
-                    if (m > ctrl->csolvcmax) {
-                        m = ctrl->csolvcmax;
-                        lnm = lnMax;
-                    } else if (m < ctrl->csolvcmin) {
-                        m = ctrl->csolvcmin;
-                        lnm = lnMin;
-                    }
-                }
-                mdl->cvgerror += std::fabs(di);
-            }
-
-            if (ctrl->csolvcvg > mdl->cvgerror)
-                mdl->converged = true;
-            if (nonFinite)
-                mdl->converged = false;
-
-            if (cbsetup && !cbsetup->elements.isEmpty())
-                chargeBalance_system_check(cbsetup, lastBlock->gamma, conc->molality);
-
-            if (mdl->converged || mdl->iterations > ctrl->csolvitmax)
-                break;
-        }
+        run_passes(prop);
     }
 
-    // 10. Final quantities, on every way out.
     final_quantities();
-
-    // 11. Failure: an error or no convergence.
     return runError || !errors.isEmpty() || !mdl->converged;
+}
+
+bool sim0D::analyse_equations()
+{
+    const int n = mdl->nspecies;
+    std::vector<char> constant(std::size_t(n), 0);
+    for (int i = 0; i < n; ++i)
+        constant[std::size_t(i)] = row_is_constant(i) ? 1 : 0;
+
+    // Species the variable rows start from stay in the basis: the basis species of the
+    // element of a mass balance, the balancing solute of the charge balance, the
+    // species of the condition the alkalinity replaces.
+    std::vector<int> wanted(std::size_t(n), -1);
+    std::vector<char> keep(std::size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        if (constant[std::size_t(i)] || rowCond[std::size_t(i)] < 0)
+            continue;
+        const pt0D_water_set &set = wset->sets[std::size_t(rowCond[std::size_t(i)])];
+        const auto &terms = set.termidx;
+        int b = -1;
+        if (rowKind[std::size_t(i)] == row_kind::charge_balance)
+            b = speciesByName.value(water->chargebalanceSolute, -1);
+        if (b < 0 && set.index >= 0 && set.index < sdata->elements.size()) {
+            const int basis = speciesByName.value(sdata->elements[set.index]->basis, -1);
+            if (basis >= 0 && std::find(terms.begin(), terms.end(), basis) != terms.end())
+                b = basis;
+        }
+        if (b < 0 && (set.fixedpH || set.fixedH))
+            b = ctrl->idxH;
+        if (b < 0) {
+            auto first = std::find_if(terms.begin(), terms.end(), [](int j) { return j >= 0; });
+            b = first != terms.end() ? *first : -1;
+        }
+        wanted[std::size_t(i)] = b;
+        if (b >= 0)
+            keep[std::size_t(b)] = 1;
+    }
+    if (!reduced.analyse(n, eqn, constant, keep, rowPrefer))
+        return false;
+    rowFrozen = constant;
+
+    // Each reduced row starts from its wanted species, else from its largest basis entry.
+    const std::vector<int> &rows = reduced.variable_rows();
+    rowOwner.assign(rows.size(), -1);
+    std::vector<char> owned(std::size_t(n), 0);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const int b = wanted[std::size_t(rows[k])];
+        if (b >= 0 && reduced.basis_position(b) >= 0 && !owned[std::size_t(b)]) {
+            rowOwner[k] = b;
+            owned[std::size_t(b)] = 1;
+        }
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (rowOwner[k] >= 0)
+            continue;
+        double best = 0.0;
+        for (const auto &[j, v] : eqn[std::size_t(rows[k])].J) {
+            if (reduced.basis_position(j) >= 0 && !owned[std::size_t(j)] && std::fabs(v) > best) {
+                best = std::fabs(v);
+                rowOwner[k] = j;
+            }
+        }
+        if (rowOwner[k] >= 0)
+            owned[std::size_t(rowOwner[k])] = 1;
+    }
+    nmat->resize(int(rows.size()));
+    return true;
+}
+
+double sim0D::apply_step(bool *nonFinite, std::vector<int> *held, std::vector<int> *pressing)
+{
+    const double lnMin = std::log(ctrl->csolvcmin);
+    const double lnMax = std::log(ctrl->csolvcmax);
+    double sum = 0.0;
+    if (held)
+        held->clear();
+    if (pressing)
+        pressing->clear();
+    for (int i = 0; i < mdl->nspecies; ++i) {
+        const double di = mdl->dx[std::size_t(i)];
+        if (!std::isfinite(di)) {
+            *nonFinite = true;
+            continue;
+        }
+        double &lnm = conc->lnmolality[std::size_t(i)];
+        double &m = conc->molality[std::size_t(i)];
+        conc->molality_prev[std::size_t(i)] = m;
+        // A species held at the lower bound whose step points further below is settled
+        // there: its equilibrium molality is below the bound, and its step says nothing
+        // about the convergence of the others.
+        const bool atLower = ctrl->csolvclip && lnm <= lnMin;
+        const bool atUpper = ctrl->csolvclip && lnm >= lnMax;
+        if (atUpper && di < 0.0 && pressing)
+            pressing->push_back(i);
+        lnm -= di;
+        m = std::exp(lnm);
+        if (ctrl->csolvclip) {
+            if (m > ctrl->csolvcmax) {
+                m = ctrl->csolvcmax;
+                lnm = lnMax;
+            } else if (m < ctrl->csolvcmin) {
+                m = ctrl->csolvcmin;
+                lnm = lnMin;
+            }
+        }
+        if (atLower && di > 0.0) {
+            if (held)
+                held->push_back(i);
+            continue;
+        }
+        sum += std::fabs(di);
+    }
+    return sum;
+}
+
+void sim0D::run_passes(sim_rxn_prop &prop)
+{
+    // The structure of the equations: one row per unknown, the constant rows factorised.
+    lastBlock = prop.ionic_strength_correction_driver(ctrl.get(), mdl.get(), conc.get(), dhref.get());
+    const int n = mdl->nspecies;
+    if (build_equations(lastBlock.get()) != 0) {
+        mdl->iterations = 1;
+        mdl->cvgerror = 0.0;
+        errors.append(QStringLiteral("#### error : the reactions and conditions do not give one equation per "
+                                     "unknown (%1 unknowns)")
+                          .arg(n));
+        fail(QStringLiteral("#### error : speciation model, Jacobian setup 1"));
+        return;
+    }
+    if (!analyse_equations()) {
+        mdl->iterations = 1;
+        mdl->cvgerror = 0.0;
+        qDebug() << "S0: #### the equations of fixed species and mass action are not independent";
+        fail(QStringLiteral("#### error : matrix solver error type 1"));
+        return;
+    }
+    start_values(prop);
+
+    const int limit = std::max(1, ctrl->csolvitmax);
+    bool nonFinite = false;
+    for (;;) {
+        ++mdl->iterations;
+        lastBlock = prop.ionic_strength_correction_driver(ctrl.get(), mdl.get(), conc.get(), dhref.get());
+        build_equations(lastBlock.get());
+        reduced.reduce(eqn, *nmat);
+        const bool solveFailed = msolver.driver(nmat.get());
+        mdl->cvgerror = 0.0;
+        if (solveFailed) {
+            if (!msolver.error_msg().empty())
+                qDebug() << "S0: ####" << QString::fromStdString(msolver.error_msg());
+            fail(QStringLiteral("#### error : matrix solver error type 1"));
+            break;
+        }
+        std::unique_ptr<double[]> dB(msolver.bvector());
+
+        // A basis step beyond the bound is shortened as a whole to the reset length.
+        double longest = 0.0;
+        for (int k = 0; k < nmat->n; ++k) {
+            if (std::isfinite(dB[std::size_t(k)]))
+                longest = std::max(longest, std::fabs(dB[std::size_t(k)]));
+        }
+        const double lambda = longest > ctrl->csdxbound ? std::fabs(ctrl->csdxreset) / longest : 1.0;
+        reduced.expand(dB.get(), lambda, mdl->dx);
+        mdl->cvgerror = apply_step(&nonFinite, &belowBound, &aboveBound);
+
+        if (ctrl->csolvcvg > mdl->cvgerror)
+            mdl->converged = true;
+        if (nonFinite)
+            mdl->converged = false;
+
+        if (cbsetup && !cbsetup->elements.isEmpty())
+            chargeBalance_system_check(cbsetup, lastBlock->gamma, conc->molality);
+
+        // A step that is not a number leaves its species where it was and the run can
+        // no longer converge: further passes would be wasted.
+        if (mdl->converged || nonFinite || mdl->iterations >= limit)
+            break;
+    }
+    if (nonFinite)
+        errors.append(QStringLiteral("#### error : a Newton step was not a finite number on pass %1")
+                          .arg(mdl->iterations));
+    else if (!mdl->converged && !runError)
+        errors.append(QStringLiteral("#### error : no convergence in %1 passes (sum of the last steps %2)")
+                          .arg(mdl->iterations)
+                          .arg(mdl->cvgerror, 0, 'g', 3));
+    // A species the equations push past the upper bound cannot meet them: say which.
+    if (!mdl->converged && !runError) {
+        for (int i : aboveBound)
+            errors.append(QStringLiteral("#### error : %1 is held at the upper molality bound %2; its equations "
+                                         "ask for more")
+                              .arg(QString::fromStdString(mdl->solutes[std::size_t(i)].name))
+                              .arg(ctrl->csolvcmax));
+    }
+    if (mdl->converged) {
+        for (int i : belowBound)
+            qDebug() << "S0: species" << QString::fromStdString(mdl->solutes[std::size_t(i)].name)
+                     << "held at the lower molality bound" << ctrl->csolvcmin << "; its equilibrium molality is below";
+    } else {
+        belowBound.clear();
+    }
 }
 
 void sim0D::final_quantities()
@@ -200,98 +337,4 @@ void sim0D::final_quantities()
     }
     if (runError)
         mdl->cvgerror = 0.0;
-}
-
-one_water_result *sim0D::results()
-{
-    auto *r = new one_water_result();
-    if (!mdl || !wset)
-        return r;
-    const pt0D_results &res = *mdl->results;
-    const QDateTime now = QDateTime::currentDateTime();
-    r->date_str = now.toString(Qt::ISODate);
-    r->date_utc = now.toSecsSinceEpoch(); // 64-bit: a 32-bit stamp ends in 2038
-    r->loops = mdl->iterations;
-    r->converged = mdl->converged;
-    r->cvgerror = mdl->cvgerror;
-    r->TC = wset->TC;
-    r->densitymass = res.density.empty() ? 0.0 : res.density[0];
-    r->ionicstrength = res.ionicstrength;
-    r->chargebalance = res.chargebalance;
-
-    // Reactions: log K and saturation Q/K = exp(lnQK).
-    auto rxnEntry = [&](const pt0D_rxn &x, const pt0D_rxn_property &p, bool redoxUsed) {
-        auto *e = new one_waterResult_rxn();
-        e->name = QString::fromStdString(x.name);
-        e->eqk10 = p.logK;
-        e->sat = redoxUsed ? 1.0 : std::exp(p.lnQK);
-        return e;
-    };
-    for (std::size_t k = 0; k < mdl->rxnsfast.size(); ++k)
-        r->soln_aqrxns.append(rxnEntry(mdl->rxnsfast[k], res.rxnsfast_property[k], mdl->rxnsfast[k].rdxused));
-    for (std::size_t k = 0; k < mdl->rxnsgas.size(); ++k)
-        r->soln_gasrxns.append(rxnEntry(mdl->rxnsgas[k], res.rxnsgas_property[k], false));
-    if (sdata->ctrlset && sdata->ctrlset->redox) {
-        r->soln_rxnH2O = new one_waterResult_rxn();
-        r->soln_rxnH2O->eqk10 = res.logKH2O;
-    }
-
-    // Species.
-    const int naq = mdl->nspecies - mdl->ngases;
-    int iH = -1;
-    const std::string Hplus = sdata->nameHplus.toStdString();
-    for (int j = 0; j < mdl->nspecies; ++j) {
-        const pt0D_solute &s = mdl->solutes[std::size_t(j)];
-        const pt0D_solutes_property &p = res.solutes_property[std::size_t(j)];
-        auto *e = new one_waterResult_solute();
-        e->solute = QString::fromStdString(s.name);
-        e->formula = QString::fromStdString(s.formula);
-        e->cmolal = p.molality;
-        e->gamma = p.gamma;
-        if (j < naq) {
-            e->activity = p.activity;
-            if (s.name == Hplus)
-                iH = j;
-            r->soln_aq.append(e);
-        } else {
-            e->cMolar = p.molality * r->densitymass;
-            r->soln_gas.append(e);
-        }
-    }
-    if (iH >= 0) {
-        const pt0D_solutes_property &p = res.solutes_property[std::size_t(iH)];
-        r->aH = p.gamma * p.molality;
-        r->resultpH = -std::log10(r->aH);
-    } else {
-        qDebug() << "S0: #### H solute not in results solutes list";
-    }
-
-    // Element totals of the dissolved species; H and O are not totalled, and gas
-    // fugacities are no amounts of matter.
-    cvt_concn cv;
-    cv.density = r->densitymass;
-    for (int e = 0; e < mdl->nelements; ++e) {
-        const QString sym = QString::fromStdString(mdl->elements[std::size_t(e)].element);
-        double total = 0.0;
-        if (sym != sdata->nameH && sym != sdata->nameO) {
-            for (int j = 0; j < naq; ++j) {
-                const double a = mdl->solutes[std::size_t(j)].composition[std::size_t(e)].stoich;
-                if (a != 0.0)
-                    total += a * res.solutes_property[std::size_t(j)].molality;
-            }
-        }
-        cv.names.append(sym);
-        cv.molwt.append(mdl->elements[std::size_t(e)].molwt);
-        cv.molal.append(total);
-    }
-    conversion cvt;
-    const QList<double> molar = cvt.cvt_molal_to_Molar(&cv);
-    for (int e = 0; e < mdl->nelements; ++e) {
-        auto *x = new one_waterResult_element();
-        x->element = cv.names[e];
-        x->cmolal = cv.molal[e];
-        x->cMolar = molar.value(e);
-        r->soln_elem.append(x);
-    }
-    return r;
 }

@@ -12,9 +12,19 @@
 
 namespace sim0D_internal {
 
+// UTF-8 of a name; species and reaction names are mostly ASCII, which is copied
+// directly (a run converts hundreds of them).
 inline std::string u8(const QString &s)
 {
-    return s.toStdString();
+    std::string out(std::size_t(s.size()), '\0');
+    const QChar *c = s.constData();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80)
+            return s.toStdString();
+        out[std::size_t(i)] = char(u);
+    }
+    return out;
 }
 
 // Species position of the first species of that name, or -9.

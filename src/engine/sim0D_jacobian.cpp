@@ -2,10 +2,15 @@
 // reaction (except those serving a redox pair), one per gas reaction, then the rows of
 // the water's conditions in their order. The charge-balance and alkalinity rows replace
 // the first row of a chosen condition. Activity coefficients are constant within a pass.
+//
+// The rows are built sparse, one entry per species they hold; an entry set twice keeps
+// the later value, as a dense row would. sim0D_spcn_jacobianMatrix spreads them into
+// the dense system for inspection; the iteration works on the sparse rows.
 
 #include "sim0D.h"
 
 #include "eqn_functions.h"
+#include "data_struct.h"
 #include "sim_data.h"
 #include "water_struct.h"
 
@@ -13,45 +18,44 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 
 namespace {
 
-// Largest |entry| of the first n entries; non-numbers are ignored.
-double rowMax(const double *row, int n)
+constexpr double ln10 = 2.302585092994046;
+
+// Largest |entry| of a row; non-numbers are ignored.
+double rowMax(const pt0D_eqn_row &r)
 {
     double g = 0.0;
-    for (int j = 0; j < n; ++j) {
-        const double a = std::fabs(row[j]);
+    for (const auto &e : r.J) {
+        const double a = std::fabs(e.second);
         if (a > g)
             g = a;
     }
     return g;
 }
 
-void clearRow(double *row, int n, double &rhs)
+void dropBelow(pt0D_eqn_row &r, double t)
 {
-    std::fill(row, row + n + 1, 0.0);
-    rhs = 0.0;
+    r.J.erase(std::remove_if(r.J.begin(), r.J.end(), [t](const auto &e) { return std::fabs(e.second) < t; }),
+              r.J.end());
 }
 
 // Scales a replacement row to largest entry 1 and trims it relative to that entry.
-void scaleAndTrim(double *row, int n, double &rhs, bool trim, double trimValue)
+void scaleAndTrim(pt0D_eqn_row &r, bool trim, double trimValue)
 {
-    const double g = rowMax(row, n);
+    const double g = rowMax(r);
     const double h = 1.0 / g;
-    for (int j = 0; j < n; ++j)
-        row[j] *= h;
-    rhs *= h;
+    for (auto &e : r.J)
+        e.second *= h;
+    r.F *= h;
     if (!trim)
         return;
     const double t = g * trimValue;
-    for (int j = 0; j < n; ++j) {
-        if (std::fabs(row[j]) < t)
-            row[j] = 0.0;
-    }
-    if (std::fabs(rhs) < t)
-        rhs = 0.0;
+    dropBelow(r, t);
+    if (std::fabs(r.F) < t)
+        r.F = 0.0;
 }
 
 } // namespace
@@ -59,7 +63,6 @@ void scaleAndTrim(double *row, int n, double &rhs, bool trim, double trimValue)
 void sim0D::setup_charge_balance()
 {
     cbidx = 0;
-    const std::string solute = water->chargebalanceSolute.toStdString();
     // The element whose basis species is the balancing solute.
     QString element;
     for (const one_element *e : sdata->elements) {
@@ -105,32 +108,60 @@ void sim0D::setup_alkalinity()
     }
 }
 
-void sim0D::add_reaction_row(int row, const pt0D_rxn &rxn, double lnK, const pt0D_rxn_DH *block,
+pt0D_eqn_row &sim0D::begin_row(int i, row_kind kind, int cond, int prefer)
+{
+    ++rowStamp;
+    rowKind[std::size_t(i)] = kind;
+    rowCond[std::size_t(i)] = cond;
+    rowPrefer[std::size_t(i)] = prefer;
+    // A constant row keeps the Jacobian of its first build; only F is new.
+    frozenRow = !rowFrozen.empty() && rowFrozen[std::size_t(i)];
+    pt0D_eqn_row &r = eqn[std::size_t(i)];
+    if (!frozenRow)
+        r.J.clear();
+    r.F = 0.0;
+    return r;
+}
+
+void sim0D::set_entry(pt0D_eqn_row &r, int j, double v)
+{
+    if (frozenRow)
+        return;
+    if (markStamp[std::size_t(j)] == rowStamp) {
+        r.J[std::size_t(markPos[std::size_t(j)])].second = v;
+        return;
+    }
+    markStamp[std::size_t(j)] = rowStamp;
+    markPos[std::size_t(j)] = int(r.J.size());
+    r.J.push_back({j, v});
+}
+
+void sim0D::add_reaction_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, double lnK, const pt0D_rxn_DH *block,
                              pt0D_rxn_property *prop)
 {
-    double *J = nmat->jac[std::size_t(row)];
     double F = -lnK;
-    for (const auto &[j, nu] : rxn.terms) {
+    for (const auto &[j, nu] : rxn.stoich)
         F += nu * (block->lngamma[std::size_t(j)] + conc->lnmolality[std::size_t(j)]);
-        J[j] = nu;
-    }
-    nmat->rhs[std::size_t(row)] = F;
+    // One entry per species: the coefficients are listed once each.
+    if (!frozenRow)
+        r.J.assign(rxn.stoich.begin(), rxn.stoich.end());
+    r.F = F;
     if (prop)
         prop->lnQK = F;
 }
 
-void sim0D::add_nernst_row(int row, const pt0D_rxn &rxn, const pt0D_rxn_property &prop,
+void sim0D::add_nernst_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, const pt0D_rxn_property &prop,
                            const pt0D_rxn_DH *block)
 {
     // sum nu ln a = ln Q at the imposed Eh, by the shared Eh function.
     const double lnQ = eqn_functions::lnQ_fromEh(prop.logK, wset->Ehimposed, rxn.ne, wset->TC);
-    add_reaction_row(row, rxn, 0.0, block, nullptr);
-    nmat->rhs[std::size_t(row)] -= lnQ;
+    add_reaction_row(r, rxn, 0.0, block, nullptr);
+    r.F -= lnQ;
 }
 
-void sim0D::add_mass_balance_row(int row, const pt0D_water_set &set)
+void sim0D::add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set)
 {
-    double *J = nmat->jac[std::size_t(row)];
+    r.J.reserve(std::size_t(set.nterms));
     double T = 0.0;
     for (int k = 0; k < set.nterms; ++k) {
         const int j = set.termidx[std::size_t(k)];
@@ -140,45 +171,69 @@ void sim0D::add_mass_balance_row(int row, const pt0D_water_set &set)
     for (int k = 0; k < set.nterms; ++k) {
         const int j = set.termidx[std::size_t(k)];
         if (j >= 0)
-            J[j] = set.termcoef[std::size_t(k)] * conc->molality[std::size_t(j)] / T;
+            set_entry(r, j, set.termcoef[std::size_t(k)] * conc->molality[std::size_t(j)] / T);
     }
-    nmat->rhs[std::size_t(row)] = std::log(T) - std::log(set.value);
+    r.F = std::log(T) - std::log(set.value);
 }
 
-int sim0D::sim0D_spcn_jacobianMatrix(const pt0D_rxn_DH *block)
+int sim0D::formed_species(const pt0D_rxn &rxn) const
+{
+    if (rxn.species.empty() || rxn.species[0].empty())
+        return -1;
+    return speciesByName.value(QString::fromStdString(rxn.species[0]), -1);
+}
+
+int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
 {
     const int n = mdl->nspecies;
-    pt0D_numeric_mat &M = *nmat;
-    M.n = n;
-    std::fill(M.storage.begin(), M.storage.end(), 0.0);
-    std::fill(M.rhs.begin(), M.rhs.end(), 0.0);
-    for (int i = 0; i < n; ++i)
-        M.colorder[std::size_t(i)] = i;
+    if (!eqnReady) {
+        eqnReady = true;
+        eqn.assign(std::size_t(n), pt0D_eqn_row());
+        rowKind.assign(std::size_t(n), row_kind::none);
+        rowCond.assign(std::size_t(n), -1);
+        rowPrefer.assign(std::size_t(n), -1);
+        markStamp.assign(std::size_t(n), 0);
+        markPos.assign(std::size_t(n), 0);
+        rowScale.assign(std::size_t(n), 1.0);
+        formed.clear();
+        auto first = [&](const QList<one_rxn *> &list, const pt0D_rxn &r) {
+            const one_rxn *x = r.index >= 0 && r.index < list.size() ? list[r.index] : nullptr;
+            if (x && x->composition && !x->composition->solute.isEmpty())
+                return speciesByName.value(x->composition->solute[0], -1);
+            return -1;
+        };
+        for (const pt0D_rxn &r : mdl->rxnsfast)
+            formed.push_back(first(sdata->rxnsAq, r));
+        for (const pt0D_rxn &r : mdl->rxnsgas)
+            formed.push_back(first(sdata->rxnsGas, r));
+        for (const pt0D_rxn &r : mdl->rxnsslow)
+            formed.push_back(formed_species(r));
+    }
+    const std::size_t nfast = mdl->rxnsfast.size(), ngas = mdl->rxnsgas.size();
 
     pt0D_results &res = *mdl->results;
     int row = 0;
-    bool overflow = false;
-    auto next = [&]() {
-        if (row >= n) {
-            overflow = true;
-            ++row;
-            return -1;
-        }
-        return row++;
+    // The next row number, or -1 once the rows run past the unknowns (still counted).
+    auto next = [&]() { return row < n ? row++ : (++row, -1); };
+    // Whether row i is built: all of them, or only the constant ones.
+    auto wanted = [&](int i) {
+        return i >= 0 && (!constantOnly || (!rowFrozen.empty() && rowFrozen[std::size_t(i)]));
     };
 
     // Mass action of the aqueous and gas reactions.
-    for (std::size_t r = 0; r < mdl->rxnsfast.size(); ++r) {
+    for (std::size_t r = 0; r < nfast; ++r) {
         if (mdl->rxnsfast[r].rdxused)
             continue;
         const int i = next();
-        if (i >= 0)
-            add_reaction_row(i, mdl->rxnsfast[r], res.rxnsfast_property[r].lnK, block, &res.rxnsfast_property[r]);
+        if (wanted(i))
+            add_reaction_row(begin_row(i, row_kind::reaction, -1, formed[r]), mdl->rxnsfast[r],
+                             res.rxnsfast_property[r].lnK, block, &res.rxnsfast_property[r]);
     }
-    for (std::size_t r = 0; r < mdl->rxnsgas.size(); ++r) {
+    for (std::size_t r = 0; r < ngas; ++r) {
         const int i = next();
-        if (i >= 0)
-            add_reaction_row(i, mdl->rxnsgas[r], res.rxnsgas_property[r].lnK, block, &res.rxnsgas_property[r]);
+        if (wanted(i))
+            add_reaction_row(begin_row(i, row_kind::reaction, -1, formed[nfast + r]), mdl->rxnsgas[r],
+                             res.rxnsgas_property[r].lnK, block, &res.rxnsgas_property[r]);
     }
 
     // The conditions; each one's first row is kept for the replacement rows.
@@ -186,129 +241,180 @@ int sim0D::sim0D_spcn_jacobianMatrix(const pt0D_rxn_DH *block)
     const int iH = ctrl->idxH;
     for (std::size_t k = 0; k < wset->sets.size(); ++k) {
         const pt0D_water_set &set = wset->sets[k];
+        const int cond = int(k);
         auto take = [&]() {
             const int i = next();
             if (condRow[k] < 0 && i >= 0)
                 condRow[k] = i;
             return i;
         };
+        const std::size_t s = std::size_t(std::max(set.swapidx, 0));
         if (set.swap && set.swapkind == 2) {
-            const std::size_t s = std::size_t(set.swapidx);
             if (set.found) {
                 const int i = take();
-                if (i >= 0)
-                    add_mass_balance_row(i, set);
+                if (wanted(i))
+                    add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set);
             }
             if (set.typeeqn == 0 || set.typeeqn == 1) {
                 const int i = take();
-                if (i >= 0)
-                    add_nernst_row(i, mdl->rxnsslow[s], res.rxnsslow_property[s], block);
+                if (wanted(i))
+                    add_nernst_row(begin_row(i, row_kind::fixed, cond, formed[nfast + ngas + s]), mdl->rxnsslow[s],
+                                   res.rxnsslow_property[s], block);
             } else if (set.typeeqn == 2) {
                 const int i = take();
-                if (i >= 0) {
-                    double *J = M.jac[std::size_t(i)];
+                if (wanted(i)) {
+                    pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
                     const int p1 = set.pair1idx, p2 = set.pair2idx;
-                    M.rhs[std::size_t(i)] = std::log(set.solratio) - conc->lnmolality[std::size_t(p1)] +
-                                            conc->lnmolality[std::size_t(p2)];
-                    J[p1] = -1.0;
-                    J[p2] = 1.0;
+                    r.F = std::log(set.solratio) - conc->lnmolality[std::size_t(p1)] +
+                          conc->lnmolality[std::size_t(p2)];
+                    set_entry(r, p1, -1.0);
+                    set_entry(r, p2, 1.0);
                 }
             } else {
-                std::printf("**DBG** water set %d, undefined SWAP_REDOX stat option\n", int(k));
+                qDebug() << "S0: #### water set" << k << ", undefined redox equation" << set.typeeqn;
             }
         } else if (set.swap && set.swapkind == 1) {
             const int i = take();
-            const std::size_t s = std::size_t(set.swapidx);
-            if (i >= 0)
-                add_reaction_row(i, mdl->rxnsslow[s], res.rxnsslow_property[s].lnK, block,
-                                 &res.rxnsslow_property[s]);
+            if (wanted(i))
+                add_reaction_row(begin_row(i, row_kind::fixed, cond, formed[nfast + ngas + s]), mdl->rxnsslow[s],
+                                 res.rxnsslow_property[s].lnK, block, &res.rxnsslow_property[s]);
         } else if (set.swap && set.swapkind == 3) {
             const int i = take();
-            if (i >= 0) {
+            if (wanted(i)) {
+                pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
                 const int g = set.termidx[0];
-                M.rhs[std::size_t(i)] = conc->lnmolality[std::size_t(g)] - std::log(set.value);
-                M.jac[std::size_t(i)][g] = 1.0;
+                r.F = conc->lnmolality[std::size_t(g)] - std::log(set.value);
+                set_entry(r, g, 1.0);
             }
         } else if (set.swap) {
-            std::printf("**DBG** water set idx %d, swap UNCHECKED\n", int(k));
+            qDebug() << "S0: #### water set" << k << ", swap of unknown kind" << set.swapkind;
         } else if (set.fixedpH) {
             const int i = take();
-            if (i >= 0) {
-                M.rhs[std::size_t(i)] = block->lngamma[std::size_t(iH)] + conc->lnmolality[std::size_t(iH)] +
-                                        set.pHcomp * 2.302585092994046;
-                M.jac[std::size_t(i)][iH] = 1.0;
+            if (wanted(i)) {
+                pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, iH);
+                r.F = block->lngamma[std::size_t(iH)] + conc->lnmolality[std::size_t(iH)] + set.pHcomp * ln10;
+                set_entry(r, iH, 1.0);
             }
         } else if (set.fixedH) {
             const int i = take();
-            if (i >= 0) {
-                M.rhs[std::size_t(i)] = conc->lnmolality[std::size_t(iH)] - std::log(set.Hmolal);
-                M.jac[std::size_t(i)][iH] = 1.0;
+            if (wanted(i)) {
+                pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, iH);
+                r.F = conc->lnmolality[std::size_t(iH)] - std::log(set.Hmolal);
+                set_entry(r, iH, 1.0);
             }
         } else {
             const int i = take();
-            if (i >= 0)
-                add_mass_balance_row(i, set);
+            if (wanted(i))
+                add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set);
         }
     }
 
-    const int rows = row;
-    if (mdl->iterations == 1 && rows != n)
-        qDebug() << "##########  Jacobian rows: " << rows << " != solutes.size() " << n;
+    eqnRows = row;
+    if (mdl->iterations <= 1 && row != n && !rowCountReported) {
+        qDebug() << "##########  Jacobian rows: " << row << " != solutes.size() " << n;
+        rowCountReported = true;
+    }
 
     // Charge balance in place of the first row of its condition.
-    if (water->chargebalance && cbidx >= 0 && cbidx < int(condRow.size()) && condRow[std::size_t(cbidx)] >= 0) {
+    if (water->chargebalance && !constantOnly && cbidx >= 0 && cbidx < int(condRow.size()) &&
+        condRow[std::size_t(cbidx)] >= 0) {
         const int i = condRow[std::size_t(cbidx)];
-        double *J = M.jac[std::size_t(i)];
-        double &F = M.rhs[std::size_t(i)];
-        clearRow(J, n, F);
+        pt0D_eqn_row &r = begin_row(i, row_kind::charge_balance, cbidx, -1);
         for (int j = 0; j < n; ++j) {
             const double z = cbcharge[std::size_t(j)];
             if (z != 0.0) {
                 const double v = z * conc->molality[std::size_t(j)];
-                F += v;
-                J[j] = v;
+                r.F += v;
+                set_entry(r, j, v);
             }
         }
-        scaleAndTrim(J, n, F, ctrl->cscbtrimflag, ctrl->cscbtrim);
+        scaleAndTrim(r, ctrl->cscbtrimflag, ctrl->cscbtrim);
     }
 
     // Alkalinity in place of the first row of its condition.
-    if (water->alkSet && alkidx >= 0 && alkidx < int(condRow.size()) && condRow[std::size_t(alkidx)] >= 0) {
+    if (water->alkSet && !constantOnly && alkidx >= 0 && alkidx < int(condRow.size()) &&
+        condRow[std::size_t(alkidx)] >= 0) {
         const int i = condRow[std::size_t(alkidx)];
-        double *J = M.jac[std::size_t(i)];
-        double &F = M.rhs[std::size_t(i)];
-        clearRow(J, n, F);
-        F = -alktarget;
+        pt0D_eqn_row &r = begin_row(i, row_kind::alkalinity, alkidx, -1);
+        r.F = -alktarget;
         for (int j = 0; j < n; ++j) {
             const double w = alkweight[std::size_t(j)];
             if (w != 0.0) {
                 const double v = w * conc->molality[std::size_t(j)];
-                F += v;
-                J[j] = v;
+                r.F += v;
+                set_entry(r, j, v);
             }
         }
-        scaleAndTrim(J, n, F, ctrl->csalktrimflag, ctrl->csalktrim);
+        scaleAndTrim(r, ctrl->csalktrimflag, ctrl->csalktrim);
     }
 
-    // Every row to largest entry 1.
+    // Every row to largest entry 1; the trim drops entries below csjtrim before scaling.
+    for (int i = 0; i < std::min(row, n); ++i) {
+        pt0D_eqn_row &r = eqn[std::size_t(i)];
+        if (!rowFrozen.empty() && rowFrozen[std::size_t(i)]) {
+            r.F *= rowScale[std::size_t(i)];
+            continue;
+        }
+        if (constantOnly)
+            continue;
+        const double h = 1.0 / rowMax(r);
+        rowScale[std::size_t(i)] = h;
+        for (auto &e : r.J)
+            e.second *= h;
+        r.F *= h;
+        if (ctrl->csjtrimflag)
+            dropBelow(r, h * ctrl->csjtrim);
+    }
+
+    return row != n ? 1 : 0;
+}
+
+bool sim0D::row_is_constant(int i) const
+{
+    switch (rowKind[std::size_t(i)]) {
+    case row_kind::reaction:
+    case row_kind::fixed:
+        return true;
+    case row_kind::mass_balance: {
+        // A balance over one species is ln m + ln c - ln(value): linear in ln m.
+        const pt0D_water_set &set = wset->sets[std::size_t(rowCond[std::size_t(i)])];
+        int only = -1;
+        for (int j : set.termidx) {
+            if (j < 0 || j == only)
+                continue;
+            if (only >= 0)
+                return false;
+            only = j;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int sim0D::sim0D_spcn_jacobianMatrix(const pt0D_rxn_DH *block)
+{
+    const int status = build_equations(block);
+    const int n = mdl->nspecies;
+    if (!fullmat || fullmat->n != n)
+        fullmat = std::make_unique<pt0D_numeric_mat>(n);
+    pt0D_numeric_mat &M = *fullmat;
+    std::fill(M.storage.begin(), M.storage.end(), 0.0);
     for (int i = 0; i < n; ++i) {
+        M.colorder[std::size_t(i)] = i;
+        const pt0D_eqn_row &r = eqn[std::size_t(i)];
+        M.rhs[std::size_t(i)] = r.F;
         double *J = M.jac[std::size_t(i)];
-        const double h = 1.0 / rowMax(J, n);
-        for (int j = 0; j < n; ++j)
-            J[j] *= h;
-        M.rhs[std::size_t(i)] *= h;
-        if (ctrl->csjtrimflag) {
-            const double t = h * ctrl->csjtrim;
-            for (int j = 0; j < n; ++j) {
-                if (std::fabs(J[j]) < t)
-                    J[j] = 0.0;
-            }
+        // An empty row scaled by 1/0 is all non-numbers.
+        if (i >= eqnRows || r.J.empty()) {
+            std::fill(J, J + n, std::numeric_limits<double>::quiet_NaN());
+            continue;
         }
+        for (const auto &[j, v] : r.J)
+            J[j] = v;
     }
-
-    if (rows != n || overflow)
-        return 1;
-    return 0;
+    return status;
 }
 
 void sim0D::chargeBalance_system_check(one_chargeBalance_setup *setup, std::vector<double> gamma,

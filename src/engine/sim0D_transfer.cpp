@@ -10,30 +10,25 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 using namespace sim0D_internal;
 
-void buildComposition(const sim_data *sd, const std::vector<pt0D_chem> &elements, const one_comp_elements *comp,
-                      std::vector<pt0D_chem_comp> &out, QList<QString> &errors, const QString &prefix)
+// One entry per batch element (copied from blank, which holds them all at 0); the
+// species' own entries give their coefficients.
+void buildComposition(const QHash<QString, int> &elementPos, const std::vector<pt0D_chem_comp> &blank,
+                      const one_comp_elements *comp, std::vector<pt0D_chem_comp> &out, QList<QString> &errors,
+                      const QString &prefix)
 {
-    out.clear();
-    out.reserve(elements.size());
-    for (std::size_t e = 0; e < elements.size(); ++e)
-        out.push_back({int(e), elements[e].element, 0.0});
+    out = blank;
     if (!comp)
         return;
     for (int k = 0; k < comp->element.size(); ++k) {
         const QString &name = comp->element[k];
-        int found = -1;
-        for (int e = 0; e < sd->elements.size(); ++e) {
-            if (sd->elements[e]->symbol == name) {
-                found = e;
-                break;
-            }
-        }
+        const int found = elementPos.value(name, -1);
         if (found < 0) {
             errors.append(prefix + "idx of element [ " + name + " ] not found");
             continue;
@@ -46,7 +41,8 @@ void buildComposition(const sim_data *sd, const std::vector<pt0D_chem> &elements
 
 void sim0D::setup_mat_solver()
 {
-    nmat = std::make_unique<pt0D_numeric_mat>(mdl->nspecies);
+    // Sized to the basis once the constant rows are factorised.
+    nmat = std::make_unique<pt0D_numeric_mat>(0);
 }
 
 void sim0D::setup_pt_rxn_C()
@@ -62,34 +58,41 @@ void sim0D::setup_pt_rxn_C()
 pt0D_rxn *sim0D::transfer_data_one_rxn(one_rxn *rxn)
 {
     auto *r = new pt0D_rxn();
+    fill_one_rxn(rxn, *r);
+    return r;
+}
+
+void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
+{
+    pt0D_rxn *r = &rec;
     r->name = u8(rxn->name);
-    const std::size_t n = std::size_t(mdl->nspecies);
-    r->stoich.assign(n, 0.0);
 
     const one_comp_solutes *st = rxn->composition;
     const int entries = st ? int(st->solute.size()) : 0;
-    r->species.assign(std::max(n, std::size_t(entries)), std::string());
-    r->speciesstoich.assign(std::max(n, std::size_t(entries)), 0.0);
+    r->species.assign(std::size_t(entries), std::string());
+    r->speciesstoich.assign(std::size_t(entries), 0.0);
+    r->stoich.reserve(std::size_t(entries));
     if (st && st->stoich.size() < st->solute.size())
         errors.append("#### error : reaction " + rxn->name + ", stoichiometry shorter than its species list");
     for (int j = 0; j < entries; ++j) {
         const double nu = st->stoich.value(j);
         const int e = speciesByName.value(st->solute[j], engine_not_found);
-        if (e < 0) {
-            if (isO2Gas(sdata, st->solute[j]))
-                r->o2gShift = nu;
+        if (!o2Gases.isEmpty() && o2Gases.contains(st->solute[j]))
+            r->o2gShift = nu;
+        if (e < 0)
             continue;
-        }
-        r->stoich[std::size_t(e)] = nu;
+        // A species named twice keeps its later coefficient.
+        auto it = std::find_if(r->stoich.begin(), r->stoich.end(), [e](const auto &t) { return t.first == e; });
+        if (it != r->stoich.end())
+            it->second = nu;
+        else
+            r->stoich.push_back({e, nu});
         r->species[std::size_t(j)] = mdl->solutes[std::size_t(e)].name;
         r->speciesstoich[std::size_t(j)] = nu;
-        if (isO2Gas(sdata, st->solute[j]))
-            r->o2gShift = nu;
     }
-    for (std::size_t e = 0; e < n; ++e) {
-        if (r->stoich[e] != 0.0)
-            r->terms.push_back({int(e), r->stoich[e]});
-    }
+    std::sort(r->stoich.begin(), r->stoich.end());
+    r->stoich.erase(std::remove_if(r->stoich.begin(), r->stoich.end(), [](const auto &t) { return t.second == 0.0; }),
+                    r->stoich.end());
 
     if (const one_rxn_eqk *k = rxn->eqk) {
         if (k->type_eqn == eqkLog10_polynom || k->type_eqn == eqkLog10_vantHoff)
@@ -105,7 +108,6 @@ pt0D_rxn *sim0D::transfer_data_one_rxn(one_rxn *rxn)
     r->satfactor = rxn->satfactor > 0.0 ? rxn->satfactor : 1.0;
     r->ne = rxn->ne;
     r->rdxcratio = rxn->rdxcratio;
-    return r;
 }
 
 void sim0D::transfer_data()
@@ -113,7 +115,7 @@ void sim0D::transfer_data()
     const one_ctrlset *cs = sdata->ctrlset;
     speciesByName.clear();
 
-    // 1. Control record.
+    // Control record.
     ctrl = std::make_unique<sim_ctrl>();
     if (cs) {
         ctrl->matsolver = cs->matsolver;
@@ -138,12 +140,12 @@ void sim0D::transfer_data()
     ctrl->activitywater = water->activitywater;
     const bool redoxMode = cs && cs->redox;
 
-    // 2. Model and results records.
+    // Model and results records.
     mdl = std::make_unique<sim_model>();
     mdl->results = std::make_unique<pt0D_results>();
     pt0D_results &res = *mdl->results;
 
-    // 3. Debye-Hueckel reference lists.
+    // Debye-Hueckel reference lists.
     dhref = std::make_unique<pt0D_rxn_DHref>();
     if (const one_bdot_properties *t = sdata->bdot) {
         for (int i = 0; i < t->DHbdot.size(); ++i) {
@@ -153,12 +155,31 @@ void sim0D::transfer_data()
         }
     }
 
-    // 4. Elements.
+    // Elements.
     mdl->nelements = int(sdata->elements.size());
-    for (const one_element *e : sdata->elements)
-        mdl->elements.push_back({u8(e->symbol), e->molwt});
+    QHash<QString, int> elementPos;
+    std::vector<pt0D_chem_comp> blank;
+    for (int e = 0; e < sdata->elements.size(); ++e) {
+        const one_element *x = sdata->elements[e];
+        mdl->elements.push_back({u8(x->symbol), x->molwt});
+        blank.push_back({e, mdl->elements.back().element, 0.0});
+        if (!elementPos.contains(x->symbol))
+            elementPos.insert(x->symbol, e);
+    }
+    // The gases that are O2, which reactions may be written with.
+    o2Gases.clear();
+    for (const one_gas *g : sdata->gases) {
+        if (isO2Gas(sdata, g->name))
+            o2Gases.insert(g->name);
+    }
 
-    // 5. Solutes in use.
+    // Solutes in use.
+    const std::size_t most = std::size_t(sdata->solutes.size() + sdata->gases.size());
+    speciesByName.reserve(qsizetype(most));
+    mdl->solutes.reserve(most);
+    res.solutes_property.reserve(most);
+    speciesText.clear();
+    speciesText.reserve(most);
     for (int i = 0; i < sdata->solutes.size(); ++i) {
         const one_solute *s = sdata->solutes[i];
         if (!s->inuse) {
@@ -183,12 +204,13 @@ void sim0D::transfer_data()
             ctrl->idxH2O = pos;
         else if (s->name == sdata->nameO2aq)
             ctrl->idxO2 = pos;
-        buildComposition(sdata, mdl->elements, s->composition, sp.composition, errors, "#### ");
+        buildComposition(elementPos, blank, s->composition, sp.composition, errors, "#### ");
         mdl->solutes.push_back(std::move(sp));
+        speciesText.push_back({s->name, s->formula});
         res.solutes_property.push_back({});
     }
 
-    // 6. Gases in use: the last ngases species.
+    // Gases in use: the last ngases species.
     for (int i = 0; i < sdata->gases.size(); ++i) {
         const one_gas *g = sdata->gases[i];
         if (!g->inuse) {
@@ -203,14 +225,15 @@ void sim0D::transfer_data()
         sp.formula = u8(g->formula);
         sp.type = "gas";
         sp.molwt = g->molwt;
-        buildComposition(sdata, mdl->elements, g->composition, sp.composition, errors, QString());
+        buildComposition(elementPos, blank, g->composition, sp.composition, errors, QString());
         mdl->solutes.push_back(std::move(sp));
+        speciesText.push_back({g->name, g->formula});
         res.solutes_property.push_back({});
         ++mdl->nspecies;
         ++mdl->ngases;
     }
 
-    // 7. Solids in use (carried only).
+    // Solids in use (carried only).
     for (int i = 0; i < sdata->solids.size(); ++i) {
         const one_solid *s = sdata->solids[i];
         if (!s->inuse) {
@@ -223,16 +246,18 @@ void sim0D::transfer_data()
         so.formula = u8(s->formula);
         so.densitymolar = s->densitymolar;
         so.densitymass = s->densitymass;
-        buildComposition(sdata, mdl->elements, nullptr, so.composition, errors, QString());
+        buildComposition(elementPos, blank, nullptr, so.composition, errors, QString());
         mdl->solids.push_back(std::move(so));
         res.solids_property.push_back({});
         ++mdl->nsolids;
     }
 
-    // 8, 9. Aqueous and gas reactions in use.
+    // Aqueous and gas reactions in use.
     auto takeReactions = [&](const QList<one_rxn *> &list, std::vector<pt0D_rxn> &out, int &count,
-                             std::vector<pt0D_rxn_property> &props, const char *tag) {
+                             std::vector<pt0D_rxn_property> &props, std::vector<QString> &names, const char *tag) {
         out.clear();
+        out.reserve(std::size_t(list.size()));
+        names.clear();
         count = 0;
         for (int i = 0; i < list.size(); ++i) {
             one_rxn *r = list[i];
@@ -240,24 +265,24 @@ void sim0D::transfer_data()
                 qDebug() << tag << r->name << "not in use";
                 continue;
             }
-            std::unique_ptr<pt0D_rxn> built(transfer_data_one_rxn(r));
-            built->index = i;
-            out.push_back(std::move(*built));
+            fill_one_rxn(r, out.emplace_back());
+            out.back().index = i;
+            names.push_back(r->name);
             ++count;
         }
         props.assign(out.size(), pt0D_rxn_property());
     };
-    takeReactions(sdata->rxnsAq, mdl->rxnsfast, mdl->nrxnfast, res.rxnsfast_property, "SD: aqueous rxn ");
-    takeReactions(sdata->rxnsGas, mdl->rxnsgas, mdl->nrxngas, res.rxnsgas_property, "SD: gas rxn ");
+    takeReactions(sdata->rxnsAq, mdl->rxnsfast, mdl->nrxnfast, res.rxnsfast_property, fastNames, "SD: aqueous rxn ");
+    takeReactions(sdata->rxnsGas, mdl->rxnsgas, mdl->nrxngas, res.rxnsgas_property, gasNames, "SD: gas rxn ");
 
-    // 10. Swap reactions of the water's conditions, then of its O2(aq) condition.
+    // Swap reactions of the water's conditions, then of its O2(aq) condition.
     mdl->rxnsslow.clear();
     mdl->nrxnslow = 0;
     auto addSwap = [&](one_rxn *r, double satfactor, bool setSat) {
-        std::unique_ptr<pt0D_rxn> built(transfer_data_one_rxn(r));
+        pt0D_rxn &built = mdl->rxnsslow.emplace_back();
+        fill_one_rxn(r, built);
         if (setSat)
-            built->satfactor = satfactor;
-        mdl->rxnsslow.push_back(std::move(*built));
+            built.satfactor = satfactor;
         ++mdl->nrxnslow;
         return &mdl->rxnsslow.back();
     };
@@ -313,10 +338,11 @@ void sim0D::transfer_data()
         swapFor(water->redoxO2g, false);
     res.rxnsslow_property.assign(mdl->rxnsslow.size(), pt0D_rxn_property());
 
-    // 11. Water conditions.
+    // Water conditions.
     transfer_data_water();
 
-    // 12. Redox patch.
+    // Redox mode: the water half reaction, and the aqueous reaction each redox pair
+    // condition uses in place of its own.
     if (redoxMode) {
         if (sdata->rxnH2ORedox) {
             mdl->rxnH2O.reset(transfer_data_one_rxn(sdata->rxnH2ORedox));

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace sim0D_internal;
@@ -23,14 +24,13 @@ void sim0D::transfer_data_water()
     wset->Ehimposed = water->Ehimposed;
     mdl->results->density = {water->densitymass};
 
-    const std::string H2O = u8(sdata->nameH2O);
     const std::string Hplus = u8(sdata->nameHplus);
     const std::string O2aq = u8(sdata->nameO2aq);
 
-    auto addTerm = [&](pt0D_water_set &set, const std::string &name, double coef) {
-        set.terms.push_back(name);
+    auto addTerm = [&](pt0D_water_set &set, const QString &name, double coef) {
+        set.terms.push_back(u8(name));
         set.termcoef.push_back(coef);
-        set.termidx.push_back(speciesIndex(*mdl, name));
+        set.termidx.push_back(speciesByName.value(name, engine_not_found));
         ++set.nterms;
     };
     // Every solute holding the element, or the one named; gases are not dissolved
@@ -38,9 +38,9 @@ void sim0D::transfer_data_water()
     auto elementTerms = [&](pt0D_water_set &set, const one_elementComp *c) {
         if (c->solute == c->element) {
             for (int k = 0; k < c->solutesEl.size(); ++k)
-                addTerm(set, u8(c->solutesEl[k]), c->solutesElStoich.value(k));
+                addTerm(set, c->solutesEl[k], c->solutesElStoich.value(k));
         } else {
-            addTerm(set, u8(c->solute), 1.0);
+            addTerm(set, c->solute, 1.0);
         }
     };
     auto findSwap = [&](pt0D_water_set &set, const QString &name) {
@@ -98,9 +98,9 @@ void sim0D::transfer_data_water()
         switch (c->compoption) {
         case 0:
             if (c->element == sdata->nameO || c->element == sdata->nameH2O) {
-                addTerm(set, H2O, 1.0);
+                addTerm(set, sdata->nameH2O, 1.0);
             } else if (c->element == sdata->nameH) {
-                addTerm(set, Hplus, 1.0);
+                addTerm(set, sdata->nameHplus, 1.0);
                 set.fixedpH = water->typeH == 1;
                 set.fixedH = water->typeH == 0;
                 set.Hmolal = water->Hmolal;
@@ -125,7 +125,7 @@ void sim0D::transfer_data_water()
             redoxPair(set, c);
             break;
         case 3: {
-            addTerm(set, u8(c->gasname), 1.0);
+            addTerm(set, c->gasname, 1.0);
             set.swap = true;
             set.swapkind = 3;
             set.value = c->gascomp ? c->gascomp->concnfc : 0.0;
@@ -158,7 +158,7 @@ void sim0D::transfer_data_water()
         bool make = true;
         switch (c->compoption) {
         case 0:
-            addTerm(set, O2aq, 1.0);
+            addTerm(set, sdata->nameO2aq, 1.0);
             set.value = c->molal;
             break;
         case 1:
@@ -168,7 +168,7 @@ void sim0D::transfer_data_water()
             }
             break;
         case 2:
-            addTerm(set, O2aq, 1.0);
+            addTerm(set, sdata->nameO2aq, 1.0);
             set.value = c->molal;
             redoxPair(set, c);
             break;
@@ -208,17 +208,24 @@ void sim0D::fold_o2g_couples()
             continue;
         }
         const eqn_functions::o2g_fold f = eqn_functions::fold_o2g_couple(r.o2gShift, 0.0, 0.0);
-        for (int i = 0; i < mdl->nspecies; ++i) {
-            if (isO2Gas(sdata, QString::fromStdString(mdl->solutes[std::size_t(i)].name)))
-                r.stoich[std::size_t(i)] = 0.0;
+        std::vector<std::pair<int, double>> folded;
+        for (const auto &t : r.stoich) {
+            if (!isO2Gas(sdata, QString::fromStdString(mdl->solutes[std::size_t(t.first)].name)))
+                folded.push_back(t);
         }
-        r.stoich[std::size_t(ctrl->idxH2O)] += f.dH2O;
-        r.stoich[std::size_t(ctrl->idxH)] += f.dHplus;
-        r.terms.clear();
-        for (int e = 0; e < mdl->nspecies; ++e) {
-            if (r.stoich[std::size_t(e)] != 0.0)
-                r.terms.push_back({e, r.stoich[std::size_t(e)]});
-        }
+        auto add = [&](int e, double v) {
+            auto it = std::find_if(folded.begin(), folded.end(), [e](const auto &t) { return t.first == e; });
+            if (it != folded.end())
+                it->second += v;
+            else
+                folded.push_back({e, v});
+        };
+        add(ctrl->idxH2O, f.dH2O);
+        add(ctrl->idxH, f.dHplus);
+        std::sort(folded.begin(), folded.end());
+        folded.erase(std::remove_if(folded.begin(), folded.end(), [](const auto &t) { return t.second == 0.0; }),
+                     folded.end());
+        r.stoich = std::move(folded);
         r.ne = f.ne;
         r.o2gFolded = true;
     }

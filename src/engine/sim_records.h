@@ -96,10 +96,11 @@ struct pt0D_rxn
 {
     int index = 0;                     // position in its batch list
     std::string name;
-    std::vector<double> stoich;        // coefficient per species position
-    std::vector<std::string> species;  // names in the reaction's own entry order
-    std::vector<double> speciesstoich; // their coefficients
-    std::vector<std::pair<int, double>> terms; // non-zero (species, coefficient) pairs
+    // Coefficient of each species in the reaction by species position: the non-zero
+    // ones, in species order (a full row per reaction would cost reactions x species).
+    std::vector<std::pair<int, double>> stoich;
+    std::vector<std::string> species;  // names in the reaction's own entry order, empty for no species
+    std::vector<double> speciesstoich; // their coefficients, 0 for no species
     int eqntype = -1;                  // 0 polynomial, 3 van't Hoff, -1 unknown form
     int order = 0;                     // number of polynomial terms
     std::vector<double> coeff;

@@ -20,7 +20,8 @@ const QList<double> &noTable()
 
 void appendEntry(pt0D_rxn_DH &b, double log10g)
 {
-    const double g = std::pow(10.0, log10g);
+    // 10^x as e^(x ln 10): the same value to rounding, at a fraction of pow's cost.
+    const double g = std::exp(log10g * ln10);
     b.gamma.push_back(g);
     b.lngamma.push_back(log10g * ln10);
     b.log10gamma.push_back(log10g);
@@ -118,7 +119,7 @@ std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::ionic_strength_correction_driver(cons
     default:
         break;
     }
-    block->gamma[std::size_t(iw)] = std::pow(10.0, logaw);
+    block->gamma[std::size_t(iw)] = std::exp(logaw * ln10);
     block->lngamma[std::size_t(iw)] = logaw * ln10;
     block->log10gamma[std::size_t(iw)] = logaw;
     return block;

@@ -1,8 +1,10 @@
 #pragma once
-// The major-ion sea water of the EQ3NR test case swmaj: its input read from the ".3i"
-// file, the chemical system assembled from a loaded database (every active aqueous
-// reaction whose species' elements all lie in the water's element set) and one water.
-// Shared by the end-to-end test and the benchmark.
+// Waters of the EQ3NR test cases (swmaj, swtst) and waters built from any element set,
+// speciated with a loaded database. The database is indexed once; each water then gets
+// a chemical system of its own: every active aqueous reaction whose species' elements
+// all lie in the water's element set and which can be reached from water, H+ and the
+// elements' basis species. Shared by the end-to-end tests, the stress test and the
+// benchmark.
 
 #include "dbreader.h"
 #include "global.h"
@@ -16,7 +18,9 @@
 #include <QString>
 #include <QTextStream>
 
+#include <bitset>
 #include <memory>
+#include <vector>
 
 namespace seawater_case {
 
@@ -53,22 +57,30 @@ inline QList<constraint> read_constraints(const QString &path)
     return out;
 }
 
-struct seawater
+// The elements that only take part in redox couples; without redox they are left out.
+inline QSet<QString> redox_elements()
+{
+    return {"Fe", "Mn", "Cu", "As", "Cr", "Mo", "Sb", "Hg", "N"};
+}
+
+using element_mask = std::bitset<128>;
+
+// A loaded database, indexed for building chemical systems quickly.
+struct database
 {
     std::unique_ptr<dbreader> loader;
-    std::unique_ptr<sim_data> given;  // the project side of the load
-    std::unique_ptr<sim_data> batch;  // points at the loader's records
-    one_water *water = nullptr;
-    QString problem;                  // why the case could not be set up
+    std::unique_ptr<sim_data> given; // the project side of the load
+    const sim_data *db = nullptr;
+    QHash<QString, one_solute *> solute;     // by name
+    QHash<QString, int> elementPos;          // element symbol -> bit
+    QHash<const one_solute *, element_mask> solutMask;
+    std::vector<one_rxn *> reactions;        // aqueous reactions with a composition
+    std::vector<element_mask> reactionMask;  // elements of each reaction's species
+    std::vector<bool> reactionKnown;         // every species of the reaction is in the database
+    QString problem;
 
-    // Loads the database and assembles the batch and the water; false with problem set.
-    bool setup(const QString &dbPath, const QString &inputPath, double TC, double density)
+    bool load(const QString &dbPath)
     {
-        const QList<constraint> cons = read_constraints(inputPath);
-        if (cons.isEmpty()) {
-            problem = "no constraints read from " + inputPath;
-            return false;
-        }
         given = std::make_unique<sim_data>();
         given->ctrlset = given->make<one_ctrlset>();
         given->dbtype = eq36_96_cmp;
@@ -78,30 +90,63 @@ struct seawater
             problem = "database not loaded: " + dbPath;
             return false;
         }
-        const sim_data *db = loader->sdata;
-
-        auto findSolute = [&](const QString &name) -> one_solute * {
-            for (one_solute *s : db->solutes) {
-                if (s->name == name)
-                    return s;
-            }
-            return nullptr;
-        };
-        auto elementsOf = [](const one_solute *s) {
-            QSet<QString> e;
-            if (s && s->composition) {
+        db = loader->sdata;
+        for (int e = 0; e < db->elements.size() && e < 128; ++e)
+            elementPos.insert(db->elements[e]->symbol, e);
+        for (one_solute *s : db->solutes) {
+            if (!solute.contains(s->name))
+                solute.insert(s->name, s);
+            element_mask m;
+            if (s->composition) {
                 for (const QString &x : s->composition->element)
-                    e.insert(x);
+                    m.set(std::size_t(elementPos.value(x, 127)));
             }
-            return e;
-        };
-
-        // The element set: H, O and the elements of the constraint species.
-        QSet<QString> elements{db->nameH, db->nameO};
-        for (const constraint &c : cons) {
-            if (const one_solute *s = findSolute(c.species))
-                elements.unite(elementsOf(s));
+            solutMask.insert(s, m);
         }
+        for (one_rxn *r : db->rxnsAq) {
+            if (!r->composition || r->composition->solute.isEmpty())
+                continue;
+            element_mask m;
+            bool known = true;
+            for (const QString &sp : r->composition->solute) {
+                const one_solute *s = solute.value(sp);
+                known = known && s;
+                if (s)
+                    m |= solutMask.value(s);
+            }
+            reactions.push_back(r);
+            reactionMask.push_back(m);
+            reactionKnown.push_back(known);
+        }
+        return true;
+    }
+
+    element_mask mask_of(const QSet<QString> &elements) const
+    {
+        element_mask m;
+        for (const QString &e : elements)
+            m.set(std::size_t(elementPos.value(e, 127)));
+        return m;
+    }
+};
+
+// One water with a chemical system of its own over a loaded database.
+struct water_case
+{
+    std::unique_ptr<sim_data> batch; // points at the database's records
+    one_water *water = nullptr;
+    QString problem;                 // why the case could not be set up
+
+    // The batch over the element set (H and O are always added) and one water with a
+    // total molality per element (O and H excepted) at pH; false with problem set.
+    bool build(const database &d, const QSet<QString> &elementSet, const QHash<QString, double> &totals, double pH,
+               double TC, double density, const QString &name)
+    {
+        const sim_data *db = d.db;
+        QSet<QString> elements = elementSet;
+        elements.insert(db->nameH);
+        elements.insert(db->nameO);
+        const element_mask inside = d.mask_of(elements);
 
         batch = std::make_unique<sim_data>();
         batch->ctrlset = batch->make<one_ctrlset>();
@@ -123,87 +168,112 @@ struct seawater
         // water, H+ and the elements' basis species (a reaction taken when all its other
         // species are known adds the species it forms). Without redox the loaded lists
         // still hold the reactions among auxiliary redox species (HS-, SO3--...), which no
-        // condition of the water would fix.
-        // O is fixed through water (its database basis is O2(g)), H through H+.
+        // condition of the water would fix. O is fixed through water (its database basis
+        // is O2(g)), H through H+.
         QSet<QString> names{db->nameH2O, db->nameHplus};
         for (const one_element *e : batch->elements) {
             if (e->symbol != db->nameO && e->symbol != db->nameH)
                 names.insert(e->basis);
         }
-        QList<one_rxn *> candidates;
-        for (one_rxn *r : db->rxnsAq) {
-            if (!r->composition || r->composition->solute.isEmpty())
-                continue;
-            bool inside = true;
-            for (const QString &sp : r->composition->solute) {
-                const one_solute *s = findSolute(sp);
-                inside = inside && s && elements.contains(elementsOf(s));
-            }
-            if (inside)
-                candidates.append(r);
+        std::vector<std::size_t> candidates;
+        for (std::size_t k = 0; k < d.reactions.size(); ++k) {
+            if (d.reactionKnown[k] && (d.reactionMask[k] & ~inside).none())
+                candidates.push_back(k);
         }
-        QSet<const one_rxn *> taken;
+        std::vector<bool> taken(d.reactions.size(), false);
         for (bool grew = true; grew;) {
             grew = false;
-            for (one_rxn *r : candidates) {
-                if (taken.contains(r))
+            for (std::size_t k : candidates) {
+                if (taken[k])
                     continue;
+                const QList<QString> &sp = d.reactions[k]->composition->solute;
                 bool known = true;
-                for (int j = 1; j < r->composition->solute.size(); ++j)
-                    known = known && names.contains(r->composition->solute[j]);
+                for (int j = 1; j < sp.size() && known; ++j)
+                    known = names.contains(sp[j]);
                 if (known) {
-                    taken.insert(r);
-                    names.insert(r->composition->solute[0]);
+                    taken[k] = true;
+                    names.insert(sp[0]);
                     grew = true;
                 }
             }
         }
-        for (one_rxn *r : candidates) {
-            if (taken.contains(r))
-                batch->rxnsAq.append(r);
+        for (std::size_t k : candidates) {
+            if (taken[k])
+                batch->rxnsAq.append(d.reactions[k]);
         }
         for (one_solute *s : db->solutes) {
-            if (names.contains(s->name))
+            if (names.contains(s->name) && !batch->solutes.contains(s))
                 batch->solutes.append(s);
         }
 
         // The water: one condition per batch element.
         water = batch->make<one_water>();
-        water->name = "swmaj";
+        water->name = name;
         water->TC = TC;
         water->densitymass = density;
         water->activitymethod = ac_dh_bdot;
         water->activitywater = acw_dh_bdot;
+        water->typeH = 1;
+        water->pHcomp = pH;
+        QHash<QString, one_elementComp *> byElement;
         for (const one_element *e : batch->elements) {
             auto *c = batch->make<one_elementComp>();
             c->element = e->symbol;
             c->solute = e->symbol;
-            for (const one_solute *s : batch->solutes) {
-                if (!s->composition)
-                    continue;
-                const int k = int(s->composition->element.indexOf(e->symbol));
-                if (k >= 0) {
-                    c->solutesEl.append(s->name);
-                    c->solutesElStoich.append(s->composition->stoich.value(k));
-                }
-            }
             if (e->symbol == db->nameO) {
                 c->solute = db->nameH2O;
                 c->molal = 1.0;
             } else if (e->symbol == db->nameH) {
                 c->solute = db->nameHplus;
+            } else {
+                c->molal = totals.value(e->symbol);
+                if (!(c->molal > 0.0)) {
+                    problem = "no total for element " + e->symbol;
+                    return false;
+                }
             }
+            byElement.insert(e->symbol, c);
             water->composition.append(c);
         }
+        for (const one_solute *s : batch->solutes) {
+            if (!s->composition)
+                continue;
+            for (int k = 0; k < s->composition->element.size(); ++k) {
+                if (one_elementComp *c = byElement.value(s->composition->element[k])) {
+                    c->solutesEl.append(s->name);
+                    c->solutesElStoich.append(s->composition->stoich.value(k));
+                }
+            }
+        }
+        batch->waters.append(water);
+        return true;
+    }
+
+    // The water of an EQ3NR input over the loaded database, without the elements of
+    // drop; with maxElements above 0 only the first elements of the input (in its
+    // order, H and O counted) are kept. False with problem set.
+    bool from_input(const database &data, const QString &inputPath, double TC, double density,
+                    const QSet<QString> &drop = {}, int maxElements = 0, const QString &name = "swmaj")
+    {
+        const QList<constraint> cons = read_constraints(inputPath);
+        if (cons.isEmpty()) {
+            problem = "no constraints read from " + inputPath;
+            return false;
+        }
+        const sim_data *db = data.db;
+        QSet<QString> elements{db->nameH, db->nameO};
+        QHash<QString, double> totals;
+        double pH = 7.0;
         for (const constraint &k : cons) {
-            const one_solute *s = findSolute(k.species);
-            if (!s) {
+            if (k.unit == "Suppressed")
+                continue;
+            const one_solute *s = data.solute.value(k.species);
+            if (!s || !s->composition) {
                 problem = "constraint species not in the database: " + k.species;
                 return false;
             }
             if (k.species == db->nameHplus) {
-                water->typeH = 1;
-                water->pHcomp = k.value;
+                pH = k.value;
                 continue;
             }
             // The element of the basis species other than H and O.
@@ -212,18 +282,45 @@ struct seawater
                 if (x != db->nameH && x != db->nameO)
                     el = x;
             }
+            if (el.isEmpty() || drop.contains(el) || elements.contains(el))
+                continue;
+            if (maxElements > 0 && elements.size() >= maxElements)
+                continue;
             double molal = k.value;
-            // The input gives no dissolved-solids value, so EQ3NR takes 1 kg of
+            // The inputs give no dissolved-solids value, so EQ3NR takes 1 kg of
             // solution as 1 kg of water: mol/kg = mg/kg / (1000 molecular weight).
             if (k.unit == "mg/kg.sol")
                 molal = k.value / (1000.0 * s->molwt);
-            for (one_elementComp *c : water->composition) {
-                if (c->element == el)
-                    c->molal = molal;
+            else if (k.unit != "Molality") {
+                problem = "unit not handled: " + k.unit + " of " + k.species;
+                return false;
             }
+            elements.insert(el);
+            totals.insert(el, molal);
         }
-        batch->waters.append(water);
-        return true;
+        return build(data, elements, totals, pH, TC, density, name);
+    }
+};
+
+// A water of an EQ3NR input file with the database it is speciated with.
+struct seawater
+{
+    database data;
+    water_case wc;
+    std::unique_ptr<sim_data> &batch = wc.batch;
+    one_water *&water = wc.water;
+    QString &problem = wc.problem;
+    std::unique_ptr<dbreader> &loader = data.loader;
+
+    // Loads the database and builds the water of the input (see water_case::from_input).
+    bool setup(const QString &dbPath, const QString &inputPath, double TC, double density,
+               const QSet<QString> &drop = {}, int maxElements = 0, const QString &name = "swmaj")
+    {
+        if (!data.load(dbPath)) {
+            problem = data.problem;
+            return false;
+        }
+        return wc.from_input(data, inputPath, TC, density, drop, maxElements, name);
     }
 };
 

@@ -47,11 +47,41 @@ private slots:
         result = sw.batch->attach_result(sw.water, engine->results());
     }
 
-    void converges()
+    void convergesInFewPasses()
     {
         QVERIFY2(!failed, qPrintable(engine->listErrorMsgs().join('\n')));
         QVERIFY(result->converged);
+        QVERIFY2(result->loops <= 8, qPrintable(QString::number(result->loops)));
         QVERIFY(std::fabs(result->resultpH - 8.22) < 1e-8);
+    }
+
+    // The solution does not depend on the way to it: the figures of the former
+    // full-system solver (19 passes from 1e-6 molal), to 1e-6 relative.
+    void figuresOfTheFormerSolver_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("molality");
+        QTest::addColumn<double>("gamma");
+        QTest::newRow("Na+") << "Na+" << 4.448714456952e-01 << 6.722059443891e-01;
+        QTest::newRow("Cl-") << "Cl-" << 5.243520254732e-01 << 6.289427913173e-01;
+        QTest::newRow("Mg++") << "Mg++" << 4.072034366962e-02 << 3.167405393028e-01;
+        QTest::newRow("Ca++") << "Ca++" << 9.267152041739e-03 << 2.478482459930e-01;
+        QTest::newRow("SO4--") << "SO4--" << 1.321883856879e-02 << 1.711672797064e-01;
+        QTest::newRow("HCO3-") << "HCO3-" << 1.274751985053e-03 << 6.722059443891e-01;
+        QTest::newRow("CO3--") << "CO3--" << 3.493813309075e-05 << 1.909098562931e-01;
+        QTest::newRow("MgSO4(aq)") << "MgSO4(aq)" << 7.530592268859e-03 << 1.0;
+        QTest::newRow("water") << "H2O" << 1.0 << 9.823256952710e-01;
+    }
+    void figuresOfTheFormerSolver()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, molality);
+        QFETCH(double, gamma);
+        const one_waterResult_solute *s = species(name);
+        QVERIFY(s);
+        QVERIFY2(std::fabs(s->cmolal / molality - 1.0) < 1e-6, qPrintable(QString::number(s->cmolal, 'g', 13)));
+        QVERIFY2(std::fabs(s->gamma / gamma - 1.0) < 1e-6, qPrintable(QString::number(s->gamma, 'g', 13)));
+        QVERIFY(std::fabs(result->ionicstrength / 0.6226719187 - 1.0) < 1e-6);
     }
 
     void ionicStrengthAndWaterActivity()

@@ -227,6 +227,27 @@ private slots:
         }
     }
 
+    void alkalinityInPlaceOfThePH()
+    {
+        // The carbonate alkalinity fixes H in place of the pH: the water must end with
+        // exactly that alkalinity and every mass action holding.
+        chem s;
+        carbonateWater(s, 7.0);
+        s.water->alkSet = true;
+        s.water->alkElem = "H";
+        s.water->alkSolutes = {"HCO3-", "CO3--", "OH-", "H+"};
+        s.water->alkCoeffs = {1.0, 2.0, 1.0, -1.0};
+        s.water->alkmeq = 1.5e-3;
+        run r(s);
+        QVERIFY2(!r.failed, qPrintable(r.engine.listErrorMsgs().join('\n')));
+        verifyMassAction(s, r, 1e-10);
+        const double alk = r.m("HCO3-") + 2.0 * r.m("CO3--") + r.m("OH-") - r.m("H+");
+        QVERIFY2(std::fabs(alk / 1.5e-3 - 1.0) < 1e-10, qPrintable(QString::number(alk, 'g', 12)));
+        const double C = r.m("HCO3-") + r.m("CO3--") + r.m("CO2(aq)");
+        QVERIFY(std::fabs(C / 2e-3 - 1.0) < 1e-10);
+        QVERIFY(r.result->resultpH > 6.0 && r.result->resultpH < 8.0);
+    }
+
     void calciteSwapReachesSaturation()
     {
         chem s;
@@ -383,6 +404,8 @@ private slots:
         QTest::newRow("fixed H+ of zero") << 15 << "at a molality that is not positive";
         QTest::newRow("stoichiometry shorter than its species") << 16 << "stoichiometry shorter than its species list";
         QTest::newRow("unknown matrix solver") << 17 << "matrix solver type 7 unknown";
+        QTest::newRow("total above the upper bound") << 18 << "Na+ is held at the upper molality bound 5";
+        QTest::newRow("log K not a number") << 19 << "a Newton step was not a finite number on pass 1";
     }
     void badDataEndsTheRunWithAnError()
     {
@@ -472,6 +495,12 @@ private slots:
         case 17:
             s.sd->ctrlset->matsolver = 7;
             break;
+        case 18:
+            s.condition("Na")->molal = 6.0;
+            break;
+        case 19:
+            s.sd->rxnsAq.last()->eqk->coeff = {std::nan("")};
+            break;
         }
         run r(s);
         QVERIFY(r.failed);
@@ -513,7 +542,8 @@ private slots:
         QCOMPARE(m->ngases, 1);
         QCOMPARE(m->solutes.back().name, std::string("CO2(g)"));
         QCOMPARE(m->solutes.back().index, int(s.sd->solutes.size()));
-        // Every row of the last system is scaled to largest entry 1.
+        // Every row of the full system is scaled to largest entry 1.
+        QCOMPARE(r.engine.sim0D_spcn_jacobianMatrix(r.engine.activity_block()), 0);
         const pt0D_numeric_mat *mat = r.engine.numeric_mat();
         for (int i = 0; i < mat->n; ++i) {
             double g = 0.0;
@@ -590,23 +620,54 @@ private slots:
         QVERIFY(r->soln_aq.isEmpty());
     }
 
-    void iterationLimitAndStepBound()
+    void passLimitIsHonouredExactly_data()
     {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("passes");
+        QTest::newRow("none asked, one made") << 0 << 1;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("two") << 2 << 2;
+    }
+    void passLimitIsHonouredExactly()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, passes);
         chem s;
         carbonateWater(s, 8.0);
-        s.sd->ctrlset->csolvitmax = 0;
-        run one(s);
-        QVERIFY(one.failed);
-        QCOMPARE(one.result->loops, 1);
-        QVERIFY(one.engine.listErrorMsgs().isEmpty());
-        // The first steps from 1e-6 molal are long; each is bounded.
-        for (double d : one.engine.model()->dx)
-            QVERIFY(std::fabs(d) <= 5.0);
+        s.sd->ctrlset->csolvitmax = limit;
+        s.sd->ctrlset->csolvcvg = 0.0; // never met
+        run r(s);
+        QVERIFY(r.failed);
+        QCOMPARE(r.result->loops, passes);
+        QCOMPARE(r.engine.listErrorMsgs(),
+                 QList<QString>{QString("#### error : no convergence in %1 passes (sum of the last steps %2)")
+                                    .arg(passes)
+                                    .arg(r.result->cvgerror, 0, 'g', 3)});
+    }
 
+    void shortStepsKeepTheMassActionRows()
+    {
+        // With a tiny step bound the basis hardly moves, yet every pass leaves the
+        // secondary species on their mass action at that pass's coefficients.
+        chem s;
+        carbonateWater(s, 8.0);
+        s.sd->ctrlset->csolvcvg = 0.0;
+        s.sd->ctrlset->csdxbound = 1e-9;
+        s.sd->ctrlset->csdxreset = 1e-9;
+        s.sd->ctrlset->csolvitmax = 2;
+        run r(s);
+        QVERIFY(r.failed);
+        const sim_reduced_step &red = r.engine.reduction();
+        for (int b : red.basis())
+            QVERIFY(std::fabs(r.engine.model()->dx[std::size_t(b)]) <= 1e-9 * (1 + 1e-12));
+        verifyMassAction(s, r, 1e-10);
+
+        s.sd->ctrlset->csolvcvg = 1e-6;
+        s.sd->ctrlset->csdxbound = 5.0;
+        s.sd->ctrlset->csdxreset = 2.0;
         s.sd->ctrlset->csolvitmax = 301;
         run all(s);
         QVERIFY(!all.failed);
-        QVERIFY(all.result->loops > 1);
         QVERIFY(all.result->cvgerror < 1e-6);
     }
 };

@@ -1,0 +1,264 @@
+#include "sim_reduced_step.h"
+
+#include "mat_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <queue>
+
+namespace {
+
+// A pivot below this share of the row's largest remaining entry is passed over when a
+// larger one is there: the elimination stays stable without giving up the preferences.
+constexpr double pivotShare = 0.01;
+// What is left of a constant row after elimination, relative to its largest entry,
+// below which the row depends on the others.
+constexpr double dependentRow = 1e-12;
+
+} // namespace
+
+bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, const std::vector<char> &constant,
+                               const std::vector<char> &keep, const std::vector<int> &prefer)
+{
+    n = std::max(size, 0);
+    stepRow.clear();
+    pivotCol.clear();
+    pivotVal.clear();
+    upper.clear();
+    lower.clear();
+    varRows.clear();
+    colStep.assign(std::size_t(n), -1);
+
+    // Rows of one unknown first, then by length: a row that fixes one unknown takes it
+    // before the reactions choose theirs, and short rows make little fill-in.
+    std::vector<int> order;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (constant[std::size_t(i)])
+            order.push_back(i);
+        else
+            varRows.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return rows[std::size_t(a)].J.size() < rows[std::size_t(b)].J.size(); });
+
+    std::vector<double> w(std::size_t(n), 0.0);
+    std::vector<char> touched(std::size_t(n), 0);
+    std::vector<char> queued(std::size_t(n), 0);
+    std::vector<int> cols;
+    std::priority_queue<int, std::vector<int>, std::greater<int>> pending; // steps, earliest first
+    bool singular = false;
+
+    for (int i : order) {
+        const int t = int(stepRow.size());
+        cols.clear();
+        double rowMax = 0.0;
+        auto touch = [&](int c) {
+            if (!touched[std::size_t(c)]) {
+                touched[std::size_t(c)] = 1;
+                cols.push_back(c);
+            }
+            if (colStep[std::size_t(c)] >= 0 && !queued[std::size_t(c)]) {
+                queued[std::size_t(c)] = 1;
+                pending.push(colStep[std::size_t(c)]);
+            }
+        };
+        for (const auto &[j, v] : rows[std::size_t(i)].J) {
+            if (j < 0 || j >= n)
+                continue;
+            touch(j);
+            w[std::size_t(j)] = v;
+            rowMax = std::max(rowMax, std::fabs(v));
+        }
+
+        // Eliminate the unknowns already pivoted, earliest step first: the rows of
+        // earlier steps only fill in unknowns of later steps.
+        const std::size_t opsStart = lower.items.size();
+        while (!pending.empty()) {
+            const int s = pending.top();
+            pending.pop();
+            const int c = pivotCol[std::size_t(s)];
+            queued[std::size_t(c)] = 0;
+            const double f = w[std::size_t(c)] / pivotVal[std::size_t(s)];
+            w[std::size_t(c)] = 0.0;
+            if (f == 0.0)
+                continue;
+            lower.items.push_back({s, f});
+            for (const auto &[cc, v] : upper.row(std::size_t(s))) {
+                touch(cc);
+                w[std::size_t(cc)] -= f * v;
+            }
+        }
+
+        // Pivot: the preferred unknown, else one not kept for the basis, else the
+        // largest; only among entries of a fair share of the largest.
+        double best = 0.0;
+        for (int c : cols) {
+            if (colStep[std::size_t(c)] < 0)
+                best = std::max(best, std::fabs(w[std::size_t(c)]));
+        }
+        int pc = -1;
+        if (best > dependentRow * rowMax) {
+            int bestScore = 3;
+            double bestMag = 0.0;
+            for (int c : cols) {
+                const double a = std::fabs(w[std::size_t(c)]);
+                if (colStep[std::size_t(c)] >= 0 || !(a >= pivotShare * best))
+                    continue;
+                const int score = c == prefer[std::size_t(i)] ? 0 : (keep[std::size_t(c)] ? 2 : 1);
+                if (score < bestScore || (score == bestScore && (a > bestMag || (a == bestMag && c < pc)))) {
+                    bestScore = score;
+                    bestMag = a;
+                    pc = c;
+                }
+            }
+        }
+        if (pc < 0) {
+            singular = true;
+            lower.items.resize(opsStart);
+        } else {
+            for (int c : cols) {
+                const double v = w[std::size_t(c)];
+                if (c != pc && colStep[std::size_t(c)] < 0 && v != 0.0)
+                    upper.items.push_back({c, v});
+            }
+            upper.close_row();
+            lower.close_row();
+            colStep[std::size_t(pc)] = t;
+            stepRow.push_back(i);
+            pivotCol.push_back(pc);
+            pivotVal.push_back(w[std::size_t(pc)]);
+        }
+        for (int c : cols) {
+            w[std::size_t(c)] = 0.0;
+            touched[std::size_t(c)] = 0;
+        }
+        if (singular)
+            break;
+    }
+
+    nl = int(stepRow.size());
+    basisCols.clear();
+    basisPos.assign(std::size_t(n), -1);
+    for (int j = 0; j < n; ++j) {
+        if (colStep[std::size_t(j)] < 0) {
+            basisPos[std::size_t(j)] = int(basisCols.size());
+            basisCols.push_back(j);
+        }
+    }
+    if (singular || basisCols.size() != varRows.size())
+        return false;
+
+    // Q = A_S^-1 A_B by back substitution, last step first.
+    const std::size_t nb = basisCols.size();
+    Q.assign(std::size_t(nl) * nb, 0.0);
+    for (int t = nl - 1; t >= 0; --t) {
+        double *q = Q.data() + std::size_t(t) * nb;
+        for (const auto &[c, v] : upper.row(std::size_t(t))) {
+            const int bp = basisPos[std::size_t(c)];
+            if (bp >= 0) {
+                q[bp] += v;
+            } else {
+                const double *qs = Q.data() + std::size_t(colStep[std::size_t(c)]) * nb;
+                for (std::size_t k = 0; k < nb; ++k)
+                    q[k] -= v * qs[k];
+            }
+        }
+        const double piv = pivotVal[std::size_t(t)];
+        for (std::size_t k = 0; k < nb; ++k)
+            q[k] /= piv;
+    }
+    columns.clear();
+    for (std::size_t k = 0; k < nb; ++k) {
+        columns.items.push_back({basisCols[k], 1.0});
+        for (int t = 0; t < nl; ++t) {
+            const double q = Q[std::size_t(t) * nb + k];
+            if (q != 0.0)
+                columns.items.push_back({pivotCol[std::size_t(t)], -q});
+        }
+        columns.close_row();
+    }
+    g.assign(std::size_t(nl), 0.0);
+    p.assign(std::size_t(nl), 0.0);
+    return true;
+}
+
+double sim_reduced_step::sensitivity(int j, int k) const
+{
+    const int s = colStep[std::size_t(j)];
+    if (s < 0)
+        return basisCols[std::size_t(k)] == j ? 1.0 : 0.0;
+    return -Q[std::size_t(s) * basisCols.size() + std::size_t(k)];
+}
+
+void sim_reduced_step::forward_back(const std::vector<pt0D_eqn_row> &rows)
+{
+    for (int t = 0; t < nl; ++t) {
+        double v = rows[std::size_t(stepRow[std::size_t(t)])].F;
+        for (const auto &[s, f] : lower.row(std::size_t(t)))
+            v -= f * g[std::size_t(s)];
+        g[std::size_t(t)] = v;
+    }
+    for (int t = nl - 1; t >= 0; --t) {
+        double v = g[std::size_t(t)];
+        for (const auto &[c, u] : upper.row(std::size_t(t))) {
+            const int s = colStep[std::size_t(c)];
+            if (s >= 0)
+                v -= u * p[std::size_t(s)];
+        }
+        p[std::size_t(t)] = v / pivotVal[std::size_t(t)];
+    }
+}
+
+void sim_reduced_step::project(const std::vector<pt0D_eqn_row> &rows)
+{
+    forward_back(rows);
+}
+
+void sim_reduced_step::reduce(const std::vector<pt0D_eqn_row> &rows, pt0D_numeric_mat &sys)
+{
+    forward_back(rows);
+    const int nb = int(basisCols.size());
+    if (sys.n != nb || int(sys.rhs.size()) != nb)
+        sys.resize(nb);
+    std::fill(sys.storage.begin(), sys.storage.end(), 0.0);
+    for (int k = 0; k < nb; ++k)
+        sys.colorder[std::size_t(k)] = k;
+
+    // Row k: (J_B - J_S Q) and F - J_S p of variable row k.
+    for (int k = 0; k < nb; ++k) {
+        const pt0D_eqn_row &r = rows[std::size_t(varRows[std::size_t(k)])];
+        double *R = sys.jac[std::size_t(k)];
+        double rhs = r.F;
+        for (const auto &[c, v] : r.J) {
+            const int bp = basisPos[std::size_t(c)];
+            if (bp >= 0) {
+                R[bp] += v;
+                continue;
+            }
+            const int s = colStep[std::size_t(c)];
+            rhs -= v * p[std::size_t(s)];
+            const double *q = Q.data() + std::size_t(s) * std::size_t(nb);
+            for (int b = 0; b < nb; ++b)
+                R[b] -= v * q[b];
+        }
+        sys.rhs[std::size_t(k)] = rhs;
+    }
+}
+
+void sim_reduced_step::expand(const double *dB, double lambda, std::vector<double> &d) const
+{
+    const std::size_t nb = basisCols.size();
+    d.assign(std::size_t(n), 0.0);
+    for (std::size_t k = 0; k < nb && dB; ++k)
+        d[std::size_t(basisCols[k])] = lambda * dB[k];
+    for (int t = 0; t < nl; ++t) {
+        double v = p[std::size_t(t)];
+        if (dB) {
+            const double *q = Q.data() + std::size_t(t) * nb;
+            for (std::size_t k = 0; k < nb; ++k)
+                v -= q[k] * lambda * dB[k];
+        }
+        d[std::size_t(pivotCol[std::size_t(t)])] = v;
+    }
+}
