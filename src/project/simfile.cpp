@@ -4,7 +4,7 @@
 #include "file_browser.h"
 #include "jsdbfile_mgr.h"
 #include "sbatch.h"
-#include "simfile_gates.h"
+#include "dialog_gates.h"
 #include "ui_simfile.h"
 
 #include <QAbstractItemView>
@@ -111,7 +111,7 @@ void simfile::on_pushButton_Find_clicked()
         append("SF: ## jsdb file not found : [ " + name + " ]");
         start = gl.settings_read_jsdbPath();
     }
-    open_jsdbFile(simfile_gates::current().open_file(this, tr(".jsdb"), start, tr("Text files (*.jsdb)")));
+    open_jsdbFile(dialog_gates::current().open_file(this, tr(".jsdb"), start, tr("Text files (*.jsdb)")));
 }
 
 void simfile::on_pushButton_Open_clicked()
@@ -126,7 +126,7 @@ void simfile::on_pushButton_Open_clicked()
         chosen = candidate;
     } else {
         append("SF: ## jsdb file not found : [ " + name + " ]");
-        chosen = simfile_gates::current().open_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
+        chosen = dialog_gates::current().open_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
                                                     tr("Text files (*.jsdb)"));
     }
     open_jsdbFile(chosen);
@@ -151,8 +151,11 @@ void simfile::open_jsdbFile(QString path)
     qDebug() << "SF: jsdbfile error code " << status;
     append(" ");
     append("SF: #### could not read input file");
-    simfile_gates::current().notice(QStringLiteral("Input File Manager"),
-                                    "Could not read input file\n" + path, mapToGlobal(QPoint(200, 200)));
+    dialog_gates::message_box box;
+    box.title = QStringLiteral("Input File Manager");
+    box.text = "Could not read input file\n" + path;
+    box.pos = mapToGlobal(QPoint(200, 200));
+    dialog_gates::current().message(box);
     ui->lineEdit_configFile->setText(ui->lineEdit_configFile->text() + "#error");
     ui->pushButton_Load->setEnabled(false);
     ui->checkBox_DBAccess->setEnabled(false);
@@ -262,7 +265,7 @@ QString simfile::with_extension(QString name)
 
 void simfile::on_pushButton_New_clicked()
 {
-    QString name = simfile_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
+    QString name = dialog_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
                                                       tr("Text files (*.jsdb)"));
     if (name.isEmpty())
         return;
@@ -280,7 +283,7 @@ void simfile::on_pushButton_New_clicked()
     const int status = jsdbfile_mgr::jsdbfile_json_new(next.get());
     if (status != 0) {
         append("SF: #### could not create configuration file [ " + name + " ]");
-        simfile_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
+        dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
                                           "Could not create configuration file\n" + name);
         return;
     }
@@ -310,7 +313,7 @@ int simfile::save_project(sbatch *target)
     const int status = jsdbfile_mgr::jsdbfile_json_save(target);
     if (status != 0) {
         append("SF: #### could not save configuration file [ " + path + " ]");
-        simfile_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
+        dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
                                           "Could not save configuration file\n" + path);
         return status;
     }
@@ -345,7 +348,7 @@ void simfile::configFile_SaveAs_clicked()
     batch->sdata->filePath_default = projectFolder;
     settings_write();
 
-    QString name = simfile_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
+    QString name = dialog_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
                                                       tr("Text files (*.jsdb)"));
     if (name.isEmpty())
         return;
@@ -467,7 +470,7 @@ void simfile::openFile_examples()
         browser->show();
     }
     browser->set_newPath(examples_folder());
-    if (simfile_gates::current().run_dialog(browser) == QDialog::Accepted) {
+    if (dialog_gates::current().run_dialog(browser) == QDialog::Accepted) {
         qDebug() << "**DBG** openFile file name " << browser->retrieve_fileName();
         qDebug() << "                      path " << browser->retrieve_filePath();
     }

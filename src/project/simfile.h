@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,11 @@ public:
 
     // Where the examples and templates lie: the "JSDB" folder beside the executable.
     static QString examples_folder();
+
+    // The database tools sit above this library: the main window installs them. Unset, the
+    // menu entries log that they are missing.
+    std::function<bool(QWidget *)> database_manager; // runs it modally; true when a choice was confirmed
+    std::function<void(QWidget *)> database_parser;  // shows it
 
 public slots:
     int load_jsdbFile(QString path);

@@ -5,7 +5,7 @@
 
 #include "dbreader.h"
 #include "sbatch.h"
-#include "simfile_gates.h"
+#include "dialog_gates.h"
 #include "ui_simfile.h"
 
 #include <QAction>
@@ -240,7 +240,7 @@ int simfile::database_load()
 bool simfile::verify_databaseFiles()
 {
     if (!QFileInfo(batch->sdata->dbref).isFile()) {
-        simfile_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
+        dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
                                           QStringLiteral("Reference and User database files not set"));
         return false;
     }
@@ -284,7 +284,11 @@ void simfile::getInfo_DBUser()
 
 void simfile::toolBar_menuUtilities_Database_Manager()
 {
-    if (!simfile_gates::current().run_database_manager(this))
+    if (!database_manager) {
+        qDebug() << "SF: ## database manager not available in this build";
+        return;
+    }
+    if (!database_manager(this))
         return;
     settings_read_dbManager();
     ui->comboBox_DBTypes->setCurrentIndex(dbTypeIndex);

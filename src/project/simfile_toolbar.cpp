@@ -6,7 +6,7 @@
 #include "dbreader.h"
 #include "jsdbfile_mgr.h"
 #include "sbatch.h"
-#include "simfile_gates.h"
+#include "dialog_gates.h"
 #include "ui_simfile.h"
 
 #include <QAction>
@@ -253,10 +253,16 @@ void simfile::signal_update_simfile()
 void simfile::toolBar_menuFiles_quit()
 {
     close();
-    simfile_gates::current().quit();
+    dialog_gates::current().quit();
 }
 
-void simfile::toolBar_menuUtilities_Database_Parser() { simfile_gates::current().show_database_parser(this); }
+void simfile::toolBar_menuUtilities_Database_Parser()
+{
+    if (database_parser)
+        database_parser(this);
+    else
+        qDebug() << "SF: ## database parser not available in this build";
+}
 
 void simfile::menuSetting_Display_triggered() {}
 void simfile::menuSetting_Control_triggered() {}

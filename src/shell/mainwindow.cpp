@@ -10,7 +10,7 @@
 #include "plots_driver.h"
 #include "sbatch.h"
 #include "setup.h"
-#include "shell_gates.h"
+#include "dialog_gates.h"
 #include "simfile.h"
 #include "tovubk_main.h"
 
@@ -122,6 +122,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(projectPage, &simfile::signal_docPlotsGuide_close, this, &MainWindow::docPlotsGuide_close);
     connect(this, &MainWindow::signal_settings_ui_update, projectPage, &simfile::settings_ui_update);
     connect(this, &MainWindow::signal_update_simfile, projectPage, &simfile::signal_update_simfile);
+    // The page's Utilities menu opens the database tools this window holds.
+    projectPage->database_manager = [this](QWidget *) {
+        if (!run_database_manager())
+            return false;
+        dbManager->settings_read();
+        return true;
+    };
+    projectPage->database_parser = [this](QWidget *) { on_actionDatabase_Parser_triggered(); };
 
     launcher = new tovubk_main(nullptr);
     launcher->setSizePolicy(pagePolicy);
@@ -262,13 +270,13 @@ void MainWindow::on_pushButton_MWQuit_clicked()
 {
     settings_write();
     close();
-    shell_gates::current().quit();
+    dialog_gates::current().quit();
 }
 
 void MainWindow::on_actionQuit_triggered()
 {
     close();
-    shell_gates::current().quit();
+    dialog_gates::current().quit();
 }
 
 void MainWindow::settings_read()

@@ -114,6 +114,10 @@ private:
     // Shared database check: installs on "YES", and enables Speciation only when the check passes.
     void database_check(const QString &question, const char *logLine, const QString &warning);
     void resizePage(int width, int height);
+    // The notice of a published later version; true when the user chose "Download".
+    bool offer_update(const QString &version, const QString &releaseDate);
+    // Runs the database manager modally; true when the user confirmed a choice.
+    bool run_database_manager();
 
     Ui::MainWindow *ui;
     global gl;

@@ -2,8 +2,8 @@
 // files, and the choice and loading of the thermodynamic database.
 
 #include "dbreader.h"
+#include "dialog_gates_script.h"
 #include "jsdbfile_mgr.h"
-#include "test_simfile_gates.h"
 #include "sbatch.h"
 #include "simfile.h"
 #include "thermodb/loader_fixture.h"
@@ -94,6 +94,18 @@ T *w(simfile &page, const char *name)
 }
 
 QString pane(simfile &page) { return w<QTextEdit>(page, "textEdit_Messages")->toPlainText(); }
+
+// "title|text" of every box of a kind that the gates answered.
+QStringList shown(const dialog_gates_script &gates, dialog_gates::icon kind)
+{
+    QStringList out;
+    for (const auto &b : gates.boxes)
+        if (b.kind == kind)
+            out << b.title + "|" + b.text;
+    return out;
+}
+QStringList notices(const dialog_gates_script &g) { return shown(g, dialog_gates::icon::none); }
+QStringList criticals(const dialog_gates_script &g) { return shown(g, dialog_gates::icon::critical); }
 
 // An entry of the tool bar's menus (submenus included), found by its text.
 QAction *entry(simfile &page, const QString &text)
@@ -197,7 +209,7 @@ private slots:
         global().settings_write_jsdbPath(dir("last") + "/x.jsdb");
         QSettings().setValue("SPCN/file_jsdb", shownExists ? p : dir("proj") + "/gone.jsdb");
 
-        page_gates gates; // every dialog is cancelled
+        dialog_gates_script gates; // every dialog is cancelled
         auto page = make_page();
         if (find)
             page->on_pushButton_Find_clicked();
@@ -205,16 +217,16 @@ private slots:
             page->on_pushButton_Open_clicked();
 
         if (dialogStart.isEmpty()) {
-            QVERIFY(gates.openStarts.isEmpty());
+            QVERIFY(gates.fileStarts.isEmpty());
             QVERIFY(page->retrieve_jsdb());
             QCOMPARE(page->retrieve_sbatch()->sdata->file, p);
             QVERIFY(QFile::exists(p + "-bk"));
             QCOMPARE(recent_files().value(0), p);
         } else {
-            QCOMPARE(gates.openStarts, QStringList{dialogStart == "file" ? p : dir("last")});
+            QCOMPARE(gates.fileStarts, QStringList{dialogStart == "file" ? p : dir("last")});
             // Cancelled: nothing opened, nothing reported.
             QVERIFY(!page->retrieve_jsdb());
-            QVERIFY(gates.notices.isEmpty());
+            QVERIFY(notices(gates).isEmpty());
         }
     }
 
@@ -223,7 +235,7 @@ private slots:
         set_databases(fixture_databases(), dir("db"));
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 2, true));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
 
@@ -259,7 +271,7 @@ private slots:
         const QByteArray oldBytes = bytes(old);
         const QString target = dir("proj") + "/" + expected;
 
-        page_gates gates;
+        dialog_gates_script gates;
         gates.saveAnswers << dir("proj") + "/" + answer;
         auto page = make_page();
         page->open_jsdbFile(old);
@@ -287,12 +299,12 @@ private slots:
     {
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         sbatch *before = page->retrieve_sbatch();
         page->on_pushButton_New_clicked();
-        QCOMPARE(gates.saveStarts.size(), 1);
+        QCOMPARE(gates.fileStarts.size(), 1);
         QCOMPARE(page->retrieve_sbatch(), before);
         QCOMPARE(before->sdata->file, p);
     }
@@ -305,7 +317,7 @@ private slots:
         const QString n = dir("proj") + "/n.jsdb";
         QVERIFY(write_bytes(n + "-bk", "older backup"));
 
-        page_gates gates;
+        dialog_gates_script gates;
         gates.saveAnswers << n;
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -326,7 +338,7 @@ private slots:
             files << dir("proj") + QString("/f%1.jsdb").arg(i);
             QVERIFY(write_project(files.last(), 0));
         }
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         for (const QString &f : files)
             page->open_jsdbFile(f);
@@ -369,7 +381,7 @@ private slots:
             QVERIFY(write_project(bad, pqc_3_dat));
         const QByteArray badBytes = bytes(bad);
 
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         sbatch *batch = page->retrieve_sbatch();
@@ -377,7 +389,7 @@ private slots:
 
         QCOMPARE(page->load_jsdbFile(bad), status);
         page->open_jsdbFile(bad);
-        QCOMPARE(gates.notices, QStringList{"Input File Manager|Could not read input file\n" + bad});
+        QCOMPARE(notices(gates), QStringList{"Input File Manager|Could not read input file\n" + bad});
         QVERIFY(w<QLineEdit>(*page, "lineEdit_configFile")->text().endsWith("#error"));
         QCOMPARE(last_folder(), dir("other"));
 
@@ -405,10 +417,10 @@ private slots:
         const QString bad = dir("other") + "/bad.jsdb";
         QVERIFY(write_bytes(bad, "[]"));
         QSettings().setValue("SPCN/file_jsdb", dir("proj") + "/earlier.jsdb");
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(bad);
-        QCOMPARE(gates.notices.size(), 1);
+        QCOMPARE(notices(gates).size(), 1);
         QVERIFY(!entry(*page, "Save")->isEnabled());
         QVERIFY(!entry(*page, "Save As")->isEnabled());
         page->configFile_Save_clicked();
@@ -427,7 +439,7 @@ private slots:
         QFETCH(bool, saveAs);
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         const QStringList recentBefore = recent_files();
@@ -444,7 +456,7 @@ private slots:
             page->configFile_Save_clicked();
         }
 
-        QCOMPARE(gates.criticals,
+        QCOMPARE(criticals(gates),
                  QStringList{"Simulation Configuration File|Could not save configuration file\n" + target});
         QCOMPARE(saves.count(), 0);
         QCOMPARE(recent_files(), recentBefore);
@@ -457,7 +469,7 @@ private slots:
     {
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         gates.saveAnswers << dir("proj") + "/copy";
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -493,7 +505,7 @@ private slots:
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
 
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         if (kind == "none")
             QCOMPARE(w<QLineEdit>(*page, "lineEdit_DBRef")->text(), QString(" file not set"));
@@ -501,7 +513,7 @@ private slots:
         QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
         w<QPushButton>(*page, "pushButton_Load")->click();
 
-        QCOMPARE(gates.criticals,
+        QCOMPARE(criticals(gates),
                  QStringList{"Simulation Configuration File|Reference and User database files not set"});
         QVERIFY(pane(*page).contains("SF: errors occurring while loading database:\n"
                                      "SF: database file verification failed\n"
@@ -514,7 +526,7 @@ private slots:
     void first_run_shows_type_zero()
     {
         set_databases(fixture_databases(), dir("db"));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString());
         QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentText(), typeLabels[0]);
@@ -530,7 +542,7 @@ private slots:
         b.sdata->file = p;
         b.sdata->ctrlset->redox = b.sdata->ctrlset->orgcmpd = true;
         QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(&b), 0);
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         auto *redox = w<QCheckBox>(*page, "checkBox_redox");
@@ -560,7 +572,7 @@ private slots:
     {
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         sbatch *b = page->retrieve_sbatch();
@@ -598,7 +610,7 @@ private slots:
         QVERIFY(write_project(q, 0, true));
         QVERIFY(write_project(r, 1));
 
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
         auto load = [&] { w<QPushButton>(*page, "pushButton_Load")->click(); };
@@ -632,7 +644,7 @@ private slots:
         QCOMPARE(page->retrieve_sbatch()->sdata->dbref, refs[type]);
         QCOMPARE(page->retrieve_sbatch()->sdata->dbtype, type);
         QVERIFY(!page->retrieve_dbdata()->sdata->elements.isEmpty());
-        QVERIFY(gates.criticals.isEmpty());
+        QVERIFY(criticals(gates).isEmpty());
         // The loaded type is stored as its index.
         QCOMPARE(QSettings().value("SPCN/dbtype_index").toInt(), type);
         QVERIFY(!entry(*page, "Examples")->isEnabled());
@@ -648,7 +660,7 @@ private slots:
         QSettings().setValue("SPCN/dbtype_index", 1);
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentIndex(), 0);
@@ -660,9 +672,9 @@ private slots:
     void database_manager_choice()
     {
         const QStringList refs = fixture_databases();
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
-        gates.onManager = [&] {
+        page->database_manager = [&](QWidget *) {
             set_databases(refs, dir("db"), 1);
             return true;
         };
@@ -695,14 +707,14 @@ private slots:
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, type, true));
 
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
         page->open_jsdbFile(p);
         w<QPushButton>(*page, "pushButton_Load")->click();
 
         QCOMPARE(setups.count(), 1);
-        QVERIFY(gates.criticals.isEmpty());
+        QVERIFY(criticals(gates).isEmpty());
         QCOMPARE(page->retrieve_sbatch()->sdata->dbref, refs[type]);
         const sim_data *db = page->retrieve_dbdata()->sdata;
         QVERIFY(!db->elements.isEmpty());

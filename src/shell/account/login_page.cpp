@@ -1,7 +1,7 @@
 #include "login_page.h"
 #include "ui_login_page.h"
 
-#include "account_gates.h"
+#include "dialog_gates.h"
 #include "screen_info.h"
 
 #include <QDebug>
@@ -325,7 +325,7 @@ void login_page::on_pushButton_Quit_clicked()
 {
     settings_write();
     close();
-    account_gates::current().quit();
+    dialog_gates::current().quit();
 }
 
 void login_page::on_lineEdit_username_textEdited(const QString &) { setEditing(ui->lineEdit_username); }
@@ -596,9 +596,11 @@ void login_page::on_pushButton_resetLogin_clicked()
     QSettings settings;
     const int wx = settings.value(QStringLiteral("WINDOW_MAIN/wx")).toInt();
     const int wy = settings.value(QStringLiteral("WINDOW_MAIN/wy")).toInt();
-    const bool reset = account_gates::current().confirm(
-        QStringLiteral("This will reset all current settings and remove existing database.\n\nReset?"),
-        QStringLiteral("Reset"), QStringLiteral("Cancel"), QPoint(wx + 100, wy + 150));
+    const bool reset =
+        dialog_gates::current().choose(
+            QStringLiteral("This will reset all current settings and remove existing database.\n\nReset?"),
+            {QStringLiteral("Reset"), QStringLiteral("Cancel")}, QPoint(wx + 100, wy + 150))
+        == 0;
     if (!reset) {
         qDebug().noquote() << "LP  cancel login account reset";
         return;
@@ -606,5 +608,5 @@ void login_page::on_pushButton_resetLogin_clicked()
     qDebug().noquote() << "LP: reset login account";
     settings_reset();
     close();
-    account_gates::current().quit();
+    dialog_gates::current().quit();
 }
