@@ -50,6 +50,13 @@ sim_data::~sim_data()
 
 std::size_t sim_data::record_count() const { return store->records.size(); }
 
+std::size_t sim_data::live_record_count()
+{
+    owner_registry &reg = registry();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    return reg.owners.size();
+}
+
 bool sim_data::owns(const void *record) const
 {
     return record && store->records.count(const_cast<void *>(record)) != 0;

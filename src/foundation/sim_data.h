@@ -189,6 +189,8 @@ struct sim_data
 
     // Number of records this data set owns.
     std::size_t record_count() const;
+    // Number of records all data sets of the process own together.
+    static std::size_t live_record_count();
     // True when this data set owns the record.
     bool owns(const void *record) const;
     // The data set that owns the record, or none.

@@ -19,10 +19,6 @@
 
 simfile::~simfile()
 {
-    // Batches point at the managers' and readers' records: they go first.
-    batches.clear();
-    managers.clear();
-    readers.clear();
     delete browser;
     delete toolBar;
     menus.clear();
@@ -35,10 +31,10 @@ std::unique_ptr<sbatch> simfile::staged_batch() const
 {
     auto next = std::make_unique<sbatch>();
     sim_data *to = next->sdata;
-    if (batch) {
-        const sim_data *from = batch->sdata;
-        next->simtype = batch->simtype;
-        next->notes = batch->notes;
+    if (batch()) {
+        const sim_data *from = batch()->sdata;
+        next->simtype = batch()->simtype;
+        next->notes = batch()->notes;
         to->file = from->file;
         to->filePath_default = from->filePath_default;
         to->dbref = from->dbref;
@@ -56,41 +52,33 @@ std::unique_ptr<sbatch> simfile::staged_batch() const
     return next;
 }
 
-void simfile::take_batch(std::unique_ptr<sbatch> staged)
+void simfile::update_batch(sbatch *b)
 {
-    batch = staged.get();
-    batches.push_back(std::move(staged));
+    if (b != batch())
+        qDebug() << "SF: ## a batch the page did not make is not taken; the session's stays";
 }
 
-void simfile::take_manager(std::unique_ptr<jsdbfile_mgr> staged)
+void simfile::update_session(project_session::ptr handed)
 {
-    jsdbMgr = staged.get();
-    managers.push_back(std::move(staged));
+    if (handed)
+        session = std::move(handed);
 }
-
-void simfile::take_reader(std::unique_ptr<dbreader> staged)
-{
-    dbReader = staged.get();
-    readers.push_back(std::move(staged));
-}
-
-void simfile::update_batch(sbatch *b) { batch = b; }
 
 void simfile::append(const QString &text) { ui->textEdit_Messages->append(text); }
 
-one_ctrlset *simfile::batch_ctrlset() const { return batch ? batch->sdata->ctrlset : nullptr; }
+one_ctrlset *simfile::batch_ctrlset() const { return batch() ? batch()->sdata->ctrlset : nullptr; }
 
 // ------------------------------------------------------------------ configuration
 
 void simfile::set_simType(simulation_type type)
 {
-    auto next = std::make_unique<sbatch>();
+    auto next = std::make_shared<sbatch>();
     next->simtype = type;
     next->sdata->dbref = dbRefPath;
     next->sdata->dbuser = dbUserPath;
     next->sdata->file = projectPath;
     next->sdata->filePath_default = projectFolder;
-    take_batch(std::move(next));
+    session = session->with_batch(std::move(next));
     projectOpen = false;
     settings_read();
 }
@@ -183,7 +171,7 @@ int simfile::load_jsdbFile(QString path)
 
     // Everything is read into new objects first; the page's batch, manager, paths and
     // Save target change only once the whole file has read without fault.
-    auto mgr = std::make_unique<jsdbfile_mgr>();
+    auto mgr = std::make_shared<jsdbfile_mgr>();
     std::unique_ptr<sbatch> next = staged_batch();
     next->simData_init(next->sdata);
     next->simData_init(mgr->sdata);
@@ -207,16 +195,15 @@ int simfile::load_jsdbFile(QString path)
         return open_unknown_dbtype;
     }
 
-    take_manager(std::move(mgr));
-    take_batch(std::move(next));
+    session = session->with_project(std::move(next), std::move(mgr));
     projectPath = path;
     projectFolder = QFileInfo(path).absolutePath();
-    batch->sdata->file = projectPath;
+    batch()->sdata->file = projectPath;
     projectOpen = true;
     postProcess_jsdb();
     settings_write_jsdbPath(path);
     adjustForCurrentFile(path);
-    batch->sdata->dbtype = type;
+    batch()->sdata->dbtype = type;
     ui->comboBox_DBTypes->setCurrentIndex(type);
     ui->checkBox_redox->setEnabled(true);
     raise();
@@ -225,7 +212,7 @@ int simfile::load_jsdbFile(QString path)
 
 void simfile::postProcess_jsdb()
 {
-    one_ctrlset *cs = jsdbMgr ? jsdbMgr->sdata->ctrlset : nullptr;
+    one_ctrlset *cs = jsdbMgr() ? jsdbMgr()->sdata->ctrlset : nullptr;
 
     ui->checkBox_DBAccess->setEnabled(true);
     ui->checkBox_DBAccess->setChecked(cs && cs->dbaccess);
@@ -239,12 +226,12 @@ void simfile::postProcess_jsdb()
     }
 
     // The batch keeps a control set of its own, apart from the manager's.
-    batch->sdata->ctrlset = batch->sdata->adopt(cpy.copy_ctrlset(cs));
+    batch()->sdata->ctrlset = batch()->sdata->adopt(cpy.copy_ctrlset(cs));
 
     // The backup keeps the file as it was when first opened: never replaced.
-    backupPath = batch->sdata->file + "-bk";
-    if (QFileInfo::exists(batch->sdata->file) && !QFileInfo::exists(backupPath))
-        QFile::copy(batch->sdata->file, backupPath);
+    backupPath = batch()->sdata->file + "-bk";
+    if (QFileInfo::exists(batch()->sdata->file) && !QFileInfo::exists(backupPath))
+        QFile::copy(batch()->sdata->file, backupPath);
 
     ui->pushButton_Load->setEnabled(true);
     actionLoad->setEnabled(true);
@@ -271,7 +258,7 @@ void simfile::on_pushButton_New_clicked()
         return;
     name = with_extension(name);
 
-    auto mgr = std::make_unique<jsdbfile_mgr>();
+    auto mgr = std::make_shared<jsdbfile_mgr>();
     std::unique_ptr<sbatch> next = staged_batch();
     next->simData_init(next->sdata);
     next->simData_init(mgr->sdata);
@@ -288,8 +275,7 @@ void simfile::on_pushButton_New_clicked()
         return;
     }
 
-    take_manager(std::move(mgr));
-    take_batch(std::move(next));
+    session = session->with_project(std::move(next), std::move(mgr));
     append("SF >> New simulation configuration file [ " + name + " ] created.");
     set_jsdbFile_fields(name);
     projectPath = name;
@@ -323,29 +309,29 @@ int simfile::save_project(sbatch *target)
 
 void simfile::configFile_Save_clicked()
 {
-    if (!batch || !projectOpen) {
+    if (!batch() || !projectOpen) {
         append("SF: ## no configuration file open, nothing saved");
         return;
     }
-    batch->sdata->dbref = dbRefPath;
-    batch->sdata->dbuser = dbUserPath;
-    batch->sdata->file = projectPath;
-    batch->sdata->filePath_default = projectFolder;
+    batch()->sdata->dbref = dbRefPath;
+    batch()->sdata->dbuser = dbUserPath;
+    batch()->sdata->file = projectPath;
+    batch()->sdata->filePath_default = projectFolder;
     settings_write();
-    if (save_project(batch) == 0)
+    if (save_project(batch()) == 0)
         emit signal_simfile_save();
 }
 
 void simfile::configFile_SaveAs_clicked()
 {
-    if (!batch || !projectOpen) {
+    if (!batch() || !projectOpen) {
         append("SF: ## no configuration file open, nothing saved");
         return;
     }
-    batch->sdata->dbref = dbRefPath;
-    batch->sdata->dbuser = dbUserPath;
-    batch->sdata->file = projectPath;
-    batch->sdata->filePath_default = projectFolder;
+    batch()->sdata->dbref = dbRefPath;
+    batch()->sdata->dbuser = dbUserPath;
+    batch()->sdata->file = projectPath;
+    batch()->sdata->filePath_default = projectFolder;
     settings_write();
 
     QString name = dialog_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
@@ -353,15 +339,15 @@ void simfile::configFile_SaveAs_clicked()
     if (name.isEmpty())
         return;
     name = with_extension(name);
-    batch->sdata->file = name;
-    if (save_project(batch) != 0) {
+    batch()->sdata->file = name;
+    if (save_project(batch()) != 0) {
         // Saves from the set-up page must not aim at a file that was never written.
-        batch->sdata->file = projectPath;
+        batch()->sdata->file = projectPath;
         return;
     }
-    batch->notes.append(QStringLiteral("note from simfile page, save as"));
+    batch()->notes.append(QStringLiteral("note from simfile page, save as"));
     emit signal_simfile_save();
-    set_jsdbFile_fields(batch->sdata->file);
+    set_jsdbFile_fields(batch()->sdata->file);
 }
 
 void simfile::on_pushButton_Close_clicked()

@@ -240,11 +240,11 @@ void simfile::settings_ui_update()
 void simfile::signal_update_simfile()
 {
     settings_write();
-    if (!batch)
+    if (!batch())
         return;
-    set_jsdbFile_fields(batch->sdata->file);
-    if (batch->sdata->dbtype != dbTypeIndex)
-        append("SF ## batch->dbtype " + QString::number(batch->sdata->dbtype) + " inconsistent with list idx "
+    set_jsdbFile_fields(batch()->sdata->file);
+    if (batch()->sdata->dbtype != dbTypeIndex)
+        append("SF ## batch->dbtype " + QString::number(batch()->sdata->dbtype) + " inconsistent with list idx "
                + QString::number(dbTypeIndex));
 }
 

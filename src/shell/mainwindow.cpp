@@ -216,8 +216,8 @@ void MainWindow::tovubk_close() { mainWindow_mainPage(); }
 
 void MainWindow::simfile_setup()
 {
-    setupPage->set_simType(simType, projectPage->retrieve_jsdb(), projectPage->retrieve_dbdata(),
-                           projectPage->retrieve_sbatch());
+    setupSession = projectPage->retrieve_session();
+    setupPage->set_simType(simType, setupSession->manager(), setupSession->reader(), setupSession->batch());
     resizePage(scr.setup_width(), scr.setup_height());
     ui->stackedWidget->setCurrentWidget(scrollArea);
     setupPage->settings_read();
@@ -244,7 +244,10 @@ void MainWindow::setup_save()
     sbatch *batch = setupPage->retrieve_sbatch();
     if (!batch)
         return;
-    projectPage->update_batch(batch);
+    if (setupSession && setupSession->batch() == batch)
+        projectPage->update_session(setupSession);
+    else
+        projectPage->update_batch(batch);
     // The page writes and reports a failure in a box; folder and recent files follow a success only.
     if (projectPage->save_project(batch) != 0)
         return;

@@ -6,6 +6,7 @@
 #include "UpdateManager.h"
 #include "format_style.h"
 #include "global.h"
+#include "project_session.h"
 #include "screen_info.h"
 
 #include <QMainWindow>
@@ -137,4 +138,6 @@ private:
     setup *setupPage = nullptr;
     QScrollArea *scrollArea = nullptr;
     tovubk_main *launcher = nullptr;
+    // The project session the set-up page points into; kept until it is handed a newer one.
+    project_session::ptr setupSession;
 };

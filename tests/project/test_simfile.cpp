@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 const QStringList typeLabels = global().dbtypes_list();
@@ -79,6 +81,16 @@ void set_databases(const QStringList &refs, const QString &userFolder, int selec
     }
     s.endGroup();
     s.sync();
+}
+
+// Resident memory of this process, kB.
+long resident_kb()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 QStringList recent_files() { return QSettings().value("Files/recentFiles").toStringList(); }
@@ -649,6 +661,67 @@ private slots:
         QCOMPARE(QSettings().value("SPCN/dbtype_index").toInt(), type);
         QVERIFY(!entry(*page, "Examples")->isEnabled());
         QVERIFY(!entry(*page, "Display")->isEnabled());
+    }
+
+    void reloading_frees_what_it_replaces_data()
+    {
+        QTest::addColumn<bool>("reload"); // Force DB Reload ticked: a new reader every time
+        QTest::newRow("reader kept") << false;
+        QTest::newRow("reader replaced") << true;
+    }
+
+    void reloading_frees_what_it_replaces()
+    {
+        QFETCH(bool, reload);
+        set_databases(fixture_databases(), dir("db"));
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0, true));
+        dialog_gates_script gates;
+        auto page = make_page();
+        const auto cycle = [&] {
+            page->open_jsdbFile(p);
+            if (reload)
+                w<QCheckBox>(*page, "checkBox_DBReload")->click();
+            w<QPushButton>(*page, "pushButton_Load")->click();
+        };
+        cycle();
+        cycle();
+        const std::size_t records = sim_data::live_record_count();
+        const long rss = resident_kb();
+        for (int i = 2; i < 50; ++i)
+            cycle();
+        QVERIFY(page->retrieve_dbdata() && !page->retrieve_dbdata()->sdata->elements.isEmpty());
+        QCOMPARE(sim_data::live_record_count(), records);
+        qInfo("RSS after 2 reloads %ld kB, after 50 %ld kB", rss, resident_kb());
+    }
+
+    void handed_session_outlives_the_page_replacing_it()
+    {
+        set_databases(fixture_databases(), dir("db"));
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0, false, "first"));
+        dialog_gates_script gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        w<QPushButton>(*page, "pushButton_Load")->click();
+        const std::size_t before = sim_data::live_record_count();
+
+        // The set-up page holds the session it was handed while the project page moves on.
+        project_session::ptr held = page->retrieve_session();
+        QVERIFY(write_project(p, 0, false, "second"));
+        w<QCheckBox>(*page, "checkBox_DBReload")->setEnabled(true);
+        page->open_jsdbFile(p);
+        w<QCheckBox>(*page, "checkBox_DBReload")->click();
+        w<QPushButton>(*page, "pushButton_Load")->click();
+        QVERIFY(page->retrieve_dbdata() != held->reader());
+        QCOMPARE(held->manager()->sdata->description, QString("first"));
+        QCOMPARE(held->batch()->sdata->ctrlset, held->reader()->sdata->ctrlset);
+        QVERIFY(!held->reader()->sdata->elements.isEmpty());
+        QVERIFY(sim_data::live_record_count() > before);
+
+        // Let go, and what the page replaced is freed.
+        held.reset();
+        QCOMPARE(sim_data::live_record_count(), before);
     }
 
     void load_takes_the_box_type()
