@@ -73,7 +73,7 @@ QJsonObject write_mixdata(const one_water_mixModel *m, global &glob)
     o.insert(u"targetTC", of(m->targetTC));
     o.insert(u"targetph", of(m->targetph));
     o.insert(u"targetconcn", of(m->targetconcn));
-    o.insert(u"targetcunit", glob.unitConcn_toString(units_concn(m->targetcunit)));
+    o.insert(u"targetcunit", glob.unitConcn_toString(m->targetcunit));
     return o;
 }
 
@@ -83,11 +83,11 @@ QJsonObject write_mixdata(const one_water_mixModel *m, global &glob)
 QList<QPair<int, const one_elementComp *>> ratio_conditions(const one_water *w)
 {
     QList<QPair<int, const one_elementComp *>> out;
-    if (w->redoxO2g && w->redoxO2g->compoption == 2 && w->redoxO2g->typeeqn == 2)
+    if (w->redoxO2g && w->redoxO2g->compoption == comp_redox && w->redoxO2g->typeeqn == eqn_solutes_ratio)
         out.append({0, w->redoxO2g});
     int k = 1;
     for (const one_elementComp *c : w->composition)
-        if (c && c->compoption == 2)
+        if (c && c->compoption == comp_redox)
             out.append({k++, c});
     return out;
 }
@@ -136,9 +136,9 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
         o.insert(u"HMolar", of(w->HMolar));
         o.insert(u"pHspcn", of(w->pHspcn));
         o.insert(u"typeH", glob.unitH_toString(units_H(w->typeH)));
-        o.insert(u"concnunitElem", glob.unitConcn_toString(units_concn(w->concnunitElem)));
-        o.insert(u"concnunit", glob.unitConcn_toString(units_concn(w->concnunit)));
-        o.insert(u"concnunitGas", glob.unitConcnGas_toString(units_concn_gas(w->concnunitGas)));
+        o.insert(u"concnunitElem", glob.unitConcn_toString(w->concnunitElem));
+        o.insert(u"concnunit", glob.unitConcn_toString(w->concnunit));
+        o.insert(u"concnunitGas", glob.unitConcnGas_toString(w->concnunitGas));
         o.insert(u"description", w->description);
 
         rows comp;
@@ -283,7 +283,7 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
                 g->asfloat = flag(e, u"asfloat");
                 g->name = name;
                 g->ecomp = text(e, u"ecomp");
-                g->typeog = integer(e, u"typeog");
+                g->typeog = units_concn_gas(integer(e, u"typeog"));
                 g->concnatm = real(e, u"concnatm");
                 g->concnfc = real(e, u"concnfc");
                 w->compositiongas.append(g);

@@ -271,7 +271,7 @@ inline std::unique_ptr<sbatch> full_batch(const QString &path)
     gc->asfloat = true;
     gc->name = "CO2(g)";
     gc->ecomp = "C";
-    gc->typeog = 0;
+    gc->typeog = atm;
     gc->concnatm = 3.5e-4;
     gc->concnfc = 3.4e-4;
     w->compositiongas = {gc};
