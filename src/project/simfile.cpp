@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QSettings>
 #include <QToolBar>
 
@@ -64,7 +67,24 @@ void simfile::update_session(project_session::ptr handed)
         session = std::move(handed);
 }
 
-void simfile::append(const QString &text) { ui->textEdit_Messages->append(text); }
+void simfile::append(const QString &text)
+{
+    QTextEdit *pane = ui->textEdit_Messages;
+    QTextCursor cursor(pane->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!pane->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(text);
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+}
+
+void simfile::append_html(const QString &html) { ui->textEdit_Messages->append(html); }
+
+void simfile::append_problems(const QStringList &problems)
+{
+    for (const QString &line : problems)
+        append(QStringLiteral("SF: ## ") + line);
+}
 
 one_ctrlset *simfile::batch_ctrlset() const { return batch() ? batch()->sdata->ctrlset : nullptr; }
 
@@ -186,7 +206,9 @@ int simfile::load_jsdbFile(QString path)
 
     append("SF: simulation config file located \n    [ " + path + " ].");
     set_jsdbFile_fields(path);
-    if (mgr->jsdbfile_json_read(path))
+    const jsdb_report read = mgr->read_file(path);
+    append_problems(read.problems);
+    if (!read.ok())
         return open_read_errors;
 
     const int type = mgr->sdata->dbtype;
@@ -267,9 +289,10 @@ void simfile::on_pushButton_New_clicked()
 
     // The empty project is written before anything of the page changes, so a file that
     // cannot be written leaves the open project as it was.
-    const int status = jsdbfile_mgr::jsdbfile_json_new(next.get());
-    if (status != 0) {
+    const jsdb_report written = jsdbfile_mgr::write_file(next.get());
+    if (!written.ok()) {
         append("SF: #### could not create configuration file [ " + name + " ]");
+        append_problems(written.problems);
         dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
                                           "Could not create configuration file\n" + name);
         return;
@@ -296,9 +319,11 @@ int simfile::save_project(sbatch *target)
     if (!target)
         return jsdbfile_mgr::err_write_empty;
     const QString path = target->sdata->file;
-    const int status = jsdbfile_mgr::jsdbfile_json_save(target);
+    const jsdb_report written = jsdbfile_mgr::write_file(target);
+    const int status = written.status;
     if (status != 0) {
         append("SF: #### could not save configuration file [ " + path + " ]");
+        append_problems(written.problems);
         dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
                                           "Could not save configuration file\n" + path);
         return status;

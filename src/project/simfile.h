@@ -197,8 +197,13 @@ private:
     dbreader *dbReader() const { return session->reader(); }
     // Load Database, or Continue without the database, as the database-access box says.
     void show_load_mode(bool dbaccess);
-    // Adds a paragraph to the message pane.
+    // Adds a paragraph of plain text to the message pane: paths and file contents never
+    // render as markup.
     void append(const QString &text);
+    // Adds a paragraph of the page's own markup.
+    void append_html(const QString &html);
+    // Adds the problem lines of a read or a write.
+    void append_problems(const QStringList &problems);
     // Appends ".jsdb" unless the name ends with it (case ignored).
     static QString with_extension(QString name);
     // Fills a path box with "Path" and the folder, and widens its pop-up list to fit.

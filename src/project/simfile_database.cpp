@@ -257,7 +257,7 @@ int simfile::database_load_emptySet()
 
 void simfile::getInfo_DBRef()
 {
-    append(QStringLiteral("<b>-----  SPCN DRIVER : PRIMARY DATABASE</b>"));
+    append_html(QStringLiteral("<b>-----  SPCN DRIVER : PRIMARY DATABASE</b>"));
     const struct
     {
         const char *heading;
@@ -267,10 +267,10 @@ void simfile::getInfo_DBRef()
                  {"<b>date/time produced :</b>", "SELECT time FROM INFO"},
                  {"<b>note/comment :</b>", "SELECT comment FROM INFO"}};
     for (const auto &item : items) {
-        append(QString::fromLatin1(item.heading));
+        append_html(QString::fromLatin1(item.heading));
         QSqlQuery query;
         if (query.exec(QString::fromLatin1(item.query)) && query.next())
-            append(query.value(0).toString().toHtmlEscaped());
+            append(query.value(0).toString());
         else
             append(QString());
     }
@@ -278,7 +278,7 @@ void simfile::getInfo_DBRef()
 
 void simfile::getInfo_DBUser()
 {
-    append(QStringLiteral("<b>-----  USER DATABASE</b>"));
+    append_html(QStringLiteral("<b>-----  USER DATABASE</b>"));
     append(QStringLiteral("not in use"));
 }
 

@@ -119,6 +119,8 @@ private slots:
     void full_document_round_trip();
     void saves_byte_identical_data();
     void saves_byte_identical();
+    void problem_lines_data();
+    void problem_lines();
     void sections_in_sorted_order_and_stable_save();
     void missing_section_codes_data();
     void missing_section_codes();
@@ -516,6 +518,65 @@ void test_jsdbfile_mgr::saves_byte_identical()
     QFile expected(data_file(qPrintable(fixture)));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(bytes, expected.readAll());
+}
+
+void test_jsdbfile_mgr::problem_lines_data()
+{
+    QTest::addColumn<QStringList>("path"); // where the document is changed; empty: nowhere
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line");
+    const QString water = R"x(section "waters", "water_idx_0", key )x";
+    QTest::newRow("clean document") << QStringList() << QJsonValue() << 0 << QString();
+    QTest::newRow("number for a text")
+        << QStringList{"waters", "allwaters", "water_idx_0", "TC"} << QJsonValue(25) << 0
+        << water + R"x("TC": holds a number, not a text; read as empty)x";
+    QTest::newRow("list for a text")
+        << QStringList{"solutes", "allsolutes", "Ca++", "charge"} << QJsonValue(QJsonArray{2}) << 0
+        << R"x(section "solutes", "Ca++", key "charge": holds a list, not a text; read as empty)x";
+    QTest::newRow("text that is no number")
+        << QStringList{"control parameters", "csolvitmax"} << QJsonValue("ten") << 0
+        << R"x(section "control parameters", key "csolvitmax": "ten" is not a valid value; the default is used)x";
+    QTest::newRow("unknown model")
+        << QStringList{"waters", "allwaters", "water_idx_0", "activitymethod"} << QJsonValue("hueckel") << 0
+        << water + R"x("activitymethod": "hueckel" is not a valid value; the default is used)x";
+    QTest::newRow("unknown species type")
+        << QStringList{"reactions", "aqueous", "allrxns", "OH-", "type"} << QJsonValue("mineral") << 0
+        << R"x(section "reactions", "OH-", key "type": "mineral" is not a valid value; the default is used)x";
+    QTest::newRow("unknown database type")
+        << QStringList{"header", "dbtype"} << QJsonValue("eq36_99") << 0
+        << R"x(section "header", key "dbtype": unknown database type "eq36_99"; read as "eq36_96_cmp")x";
+    QTest::newRow("section missing") << QStringList{"elements"} << QJsonValue(QJsonObject()) << 1301
+                                     << R"x(section "elements": missing or empty (code 1301))x";
+    QTest::newRow("count that does not match")
+        << QStringList{"gases", "ngases"} << QJsonValue("5") << 0 << R"x(section "gases": declares 5 records, 2 found)x";
+    QTest::newRow("water beyond the list")
+        << QStringList{"waters", "allwaters", "water_idx_1", "index"} << QJsonValue("7") << 0
+        << R"x(section "waters", "water_idx_1", key "index": 7 is not a place among the 2 waters listed; the water is not read)x";
+    QTest::newRow("gas condition without its gas")
+        << QStringList{"waters", "allwaters", "water_idx_0", "compositiongas"} << QJsonValue(QJsonArray()) << 0
+        << R"x(section "waters", "sea water": the condition of C names the gas "CO2(g)", which is not among its gas conditions)x";
+}
+
+// Every problem is a readable line naming the section, the record and the key.
+void test_jsdbfile_mgr::problem_lines()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QJsonValue, value);
+    QFETCH(int, status);
+    QFETCH(QString, line);
+    auto batch = full_batch(QString());
+    QJsonObject top = jsdbfile_mgr::json_document(batch.get());
+    if (!path.isEmpty())
+        top = with(top, path, value);
+    jsdbfile_mgr mgr;
+    const jsdb_report report = mgr.read_document(QJsonDocument(top).toJson());
+    QCOMPARE(report.status, status);
+    if (line.isEmpty())
+        QCOMPARE(report.problems, QStringList());
+    else
+        QVERIFY2(report.problems.contains(line), qPrintable(report.problems.join('\n')));
+    QCOMPARE(mgr.last_report().problems, report.problems);
 }
 
 void test_jsdbfile_mgr::sections_in_sorted_order_and_stable_save()

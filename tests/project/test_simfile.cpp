@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -422,6 +424,33 @@ private slots:
         QVERIFY(QFile::exists(p));
         QCOMPARE(bytes(bad), badBytes);
         QCOMPARE(QFile::exists(bad), kind != "missing");
+    }
+
+    void malformed_project_names_section_and_key()
+    {
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject top = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        top.remove("elements");
+        QJsonObject waters = top.value("waters").toObject();
+        QJsonObject all = waters.value("allwaters").toObject();
+        QJsonObject water = all.value("water_idx_0").toObject();
+        water.insert("TC", 25);
+        all.insert("water_idx_0", water);
+        waters.insert("allwaters", all);
+        top.insert("waters", waters);
+        QVERIFY(write_bytes(p, QJsonDocument(top).toJson()));
+
+        dialog_gates_script gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        QCOMPARE(notices(gates), QStringList{"Input File Manager|Could not read input file\n" + p});
+        QVERIFY(pane(*page).contains(R"x(SF: ## section "elements": missing or empty (code 1301))x"));
+        QVERIFY(pane(*page).contains(
+            R"x(SF: ## section "waters", "water_idx_0", key "TC": holds a number, not a text; read as empty)x"));
     }
 
     void failed_first_open_offers_no_save()
