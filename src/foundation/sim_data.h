@@ -11,6 +11,7 @@
 // owned record is never deleted by hand.
 
 #include "data_struct.h"
+#include "record_nested.h"
 #include "water_struct.h"
 
 #include <QList>
@@ -205,32 +206,17 @@ private:
     // Unregisters p; false when this data set does not own it.
     bool give(void *p);
 
-    // Nested records of each kind; records without nested ones need none.
+    // The nested records of a record (record_nested.h), adopted or released with it.
     template <class T>
-    void adopt_nested(T *) {}
-    void adopt_nested(one_solute *r);
-    void adopt_nested(one_solid *r);
-    void adopt_nested(one_liquid *r);
-    void adopt_nested(one_gas *r);
-    void adopt_nested(one_rxn *r);
-    void adopt_nested(one_rxnRedox *r);
-    void adopt_nested(one_rxnRedoxGas *r);
-    void adopt_nested(one_elementComp *r);
-    void adopt_nested(one_water_result *r);
-    void adopt_nested(one_water *r);
-
+    void adopt_nested(T *r)
+    {
+        for_each_nested_record(*r, [this](auto *p) { adopt(p); });
+    }
     template <class T>
-    void release_nested(T *) {}
-    void release_nested(one_solute *r);
-    void release_nested(one_solid *r);
-    void release_nested(one_liquid *r);
-    void release_nested(one_gas *r);
-    void release_nested(one_rxn *r);
-    void release_nested(one_rxnRedox *r);
-    void release_nested(one_rxnRedoxGas *r);
-    void release_nested(one_elementComp *r);
-    void release_nested(one_water_result *r);
-    void release_nested(one_water *r);
+    void release_nested(T *r)
+    {
+        for_each_nested_record(*r, [this](auto *p) { release(p); });
+    }
 
     std::unique_ptr<sim_data_store> store;
 };
