@@ -197,20 +197,15 @@ inline constexpr field<one_elementComp> element_comp_fields[] = {
 };
 inline constexpr int element_comp_beside = 5;
 
-// The dissolved-oxygen condition "redoxO2g" of a water: the same record under other keys, its
-// "element" written as the data set's name of O2(aq) and not read.
-inline constexpr field<one_elementComp> o2_comp_fields[] = {
-    entry<&one_elementComp::molal>(u"molal"),
-    entry<&one_elementComp::Molar>(u"Molar"),
-    entry<&one_elementComp::ppm>(u"ppm"),
-    entry<&one_elementComp::compoption>(u"compoption"),
-    entry<&one_elementComp::solidname>(u"swapsolid"),
-    entry<&one_elementComp::statsat>(u"statsat"),
-    entry<&one_elementComp::satfactor>(u"satfactor"),
-    entry<&one_elementComp::redoxname>(u"swapredox"),
-    entry<&one_elementComp::typeeqn>(u"typeeqn"),
-    entry<&one_elementComp::solratio>(u"solratio"),
-};
+// The dissolved-oxygen condition "redoxO2g" of a water: the same record under two other keys,
+// without "gasname", and with its "element" written as the data set's name of O2(aq), not read.
+inline const std::vector<field<one_elementComp>> &o2_comp_fields()
+{
+    static const std::vector<field<one_elementComp>> table =
+        rekeyed(element_comp_fields, {{u"solidname", u"swapsolid"}, {u"redoxname", u"swapredox"}},
+                {u"element", u"gasname"});
+    return table;
+}
 
 // A gas condition of a water; its unit is stored as a number.
 inline constexpr field<one_gasComp> gas_comp_fields[] = {

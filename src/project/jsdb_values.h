@@ -10,10 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace jsdb {
 
@@ -354,17 +357,35 @@ constexpr field<typename detail::member_of<decltype(Member)>::record> entry(QStr
             [](R &r, const QString &t, bool &bad) { r.*Member = static_cast<M>(C::read(t, bad)); }};
 }
 
-// Inserts every field of the table into o.
+// The same fields under other keys: renamed entries take their new key, dropped ones go.
 template <class R, std::size_t N>
-void write_fields(QJsonObject &o, const R &r, const field<R> (&table)[N])
+std::vector<field<R>> rekeyed(const field<R> (&table)[N],
+                              std::initializer_list<std::pair<QStringView, QStringView>> renamed,
+                              std::initializer_list<QStringView> dropped)
+{
+    std::vector<field<R>> out;
+    for (field<R> f : table) {
+        if (std::find(dropped.begin(), dropped.end(), f.key) != dropped.end())
+            continue;
+        for (const auto &[from, to] : renamed)
+            if (f.key == from)
+                f.key = to;
+        out.push_back(f);
+    }
+    return out;
+}
+
+// Inserts every field of a table (an array or a vector of fields of R) into o.
+template <class R, class Table>
+void write_fields(QJsonObject &o, const R &r, const Table &table)
 {
     for (const field<R> &f : table)
         o.insert(f.key, f.write(r));
 }
 
-// Reads every field of the table from o; a key that is absent reads as the empty text.
-template <class R, std::size_t N>
-void read_fields(R &r, const QJsonObject &o, const field<R> (&table)[N], const problems &report)
+// Reads every field of a table from o; a key that is absent reads as the empty text.
+template <class R, class Table>
+void read_fields(R &r, const QJsonObject &o, const Table &table, const problems &report)
 {
     for (const field<R> &f : table) {
         QString t;

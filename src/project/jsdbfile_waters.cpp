@@ -23,7 +23,7 @@ QJsonObject write_elementComp(const one_elementComp *c, QJsonObject o)
 QJsonObject write_redoxO2g(const one_elementComp *c, const QString &o2name)
 {
     QJsonObject o;
-    write_fields(o, *c, o2_comp_fields);
+    write_fields(o, *c, o2_comp_fields());
     o.insert(u"element", o2name);
     return o;
 }
@@ -155,7 +155,7 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
             if (!o2.isEmpty()) {
                 if (!w->redoxO2g)
                     w->redoxO2g = new one_elementComp;
-                read_fields(*w->redoxO2g, o2, o2_comp_fields, where);
+                read_fields(*w->redoxO2g, o2, o2_comp_fields(), where);
                 w->redox = true;
             }
 

@@ -62,8 +62,8 @@ QJsonObject distinct_values(const jsdb::field<R> (&table)[N])
     return o;
 }
 
-template <class R, std::size_t N>
-QJsonObject written(const R &r, const jsdb::field<R> (&table)[N])
+template <class R, class Table>
+QJsonObject written(const R &r, const Table &table)
 {
     QJsonObject o;
     jsdb::write_fields(o, r, table);
@@ -198,8 +198,9 @@ private slots:
         one_elementComp comp;
         QVERIFY(round_trip(comp, element_comp_fields));
         QVERIFY(copies(cpy.copy_elementComp(&comp), comp, element_comp_fields));
-        one_elementComp o2;
-        QVERIFY(round_trip(o2, o2_comp_fields));
+        QCOMPARE(written(comp, o2_comp_fields()).keys(),
+                 (QStringList{"Molar", "compoption", "molal", "ppm", "satfactor", "solratio", "statsat",
+                              "swapredox", "swapsolid", "typeeqn"}));
 
         one_gasComp gc;
         QVERIFY(round_trip(gc, gas_comp_fields));
