@@ -78,6 +78,9 @@ public:
     QString tokenExpr();           // splits data-file lines into tokens
     QString url_tovueq_postNews();
     QString url_tovueq_postUpdate();
+    // The maker's web site that the login page and the main menu show: the setting
+    // "UPDATE/urlSite", or the built-in address when it is unset.
+    QString url_site();
     double default_cMolar();       // 1e-4
     double default_cmolal();       // 1e-4
     double default_fugacity();     // 1e-4

@@ -21,8 +21,6 @@
 
 namespace {
 
-const char *siteAddress = "https://www.corvane.example";
-
 QString linkHtml(const QString &href, const QString &text)
 {
     return QStringLiteral("<a href=\"%1\" style=\"color:#2d5986;\">%2</a>").arg(href, text);
@@ -49,7 +47,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         b->setAutoDefault(false);
     ui->pushButton_Plots->setEnabled(true);
 
-    const QString site = QString::fromLatin1(siteAddress);
+    const QString site = gl.url_site();
     setupLinkLabel(ui->label_url_corvane, linkHtml(site, QUrl(site).host()));
     setupLinkLabel(ui->label_url_tovueq, linkHtml(site + QStringLiteral("/download"), QStringLiteral("Downloads and Docs")));
     setupLinkLabel(ui->label_url_support,

@@ -7,6 +7,7 @@
 #include "dialog_gates_script.h"
 #include "tovu_test.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QScreen>
@@ -416,6 +417,30 @@ private slots:
         QVERIFY(html.contains("href=\"https://www.corvane.example/news\""));
         // The same version leaves the pane without an update line at start.
         QVERIFY(!text.contains("** Update check"));
+    }
+
+    void one_web_address_data()
+    {
+        QTest::addColumn<QString>("stored"); // the setting, empty for none
+        QTest::addColumn<QString>("host");
+        QTest::newRow("built in") << "" << "www.corvane.example";
+        QTest::newRow("from the settings") << "https://tovu.example.org" << "tovu.example.org";
+    }
+
+    // The login page and the main menu name the maker's site alike: the settings' address.
+    void one_web_address()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, host);
+        if (!stored.isEmpty())
+            QSettings().setValue("UPDATE/urlSite", stored);
+        selectDatabase(database.fileName());
+        dialog_gates_script gates;
+        MainWindow w;
+        QCOMPARE(w.findChild<QLabel *>("label_www")->text(), host);
+        const QString menu = w.findChild<QLabel *>("label_url_corvane")->text();
+        QVERIFY2(menu.contains(">" + host + "<"), qPrintable(menu));
+        QVERIFY(w.findChild<QLabel *>("label_url_tovueq")->text().contains(host + "/download"));
     }
 
     void pane_links_data()

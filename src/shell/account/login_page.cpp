@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QSettings>
+#include <QUrl>
 
 namespace {
 
@@ -34,6 +35,8 @@ login_page::login_page(QWidget *parent)
     ui->label_tovu->setStyleSheet(QStringLiteral("font: regular; font-size: 32px; color: #690900;"));
     ui->label_tovucap->setStyleSheet(QStringLiteral("font: regular; font-size: 16px;"));
     ui->label_www->setStyleSheet(QStringLiteral("font: regular; font-size: 18px;"));
+    // The same address as the main menu's.
+    ui->label_www->setText(QUrl(global().url_site()).host());
     ui->label_corvane->setStyleSheet(QStringLiteral("font: regular; font-size: 24px; color: #690900;"));
     ui->label_version->setStyleSheet(QStringLiteral("font: regular; font-size: 16px;"));
     ui->checkBox_saveInfo->setStyleSheet(QStringLiteral("font: regular;"));
