@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <QSettings>
 #include <QSet>
 #include <QUtf8StringView>
 
@@ -38,9 +39,30 @@ jsdb::problems jsdbfile_mgr::record_problems(QStringView section, const QString 
     return jsdb::problems(&report.problems, where);
 }
 
+qint64 jsdbfile_mgr::size_limit()
+{
+    bool ok = false;
+    const int mb = QSettings().value(QStringLiteral("Files/jsdbMaxSizeMB")).toInt(&ok);
+    return qint64(ok && mb > 0 ? mb : default_size_limit_mb) * 1024 * 1024;
+}
+
 jsdb_report jsdbfile_mgr::read_file(const QString &path)
 {
     projectName = QFileInfo(path).baseName();
+
+    // A project reads at several times its size in memory: one above the limit is refused
+    // before anything of it is read, and reads as an empty document.
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > size_limit()) {
+        read_document(QByteArray());
+        report.status = err_file_too_large;
+        report.problems.prepend(QStringLiteral("the file is too large to open: %1 MB, the limit is %2 MB "
+                                               "(setting \"Files/jsdbMaxSizeMB\")")
+                                    .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
+                                    .arg(size_limit() / (1024 * 1024)));
+        qDebug() << "JM: #### jsdb file too large, not read " << path << info.size();
+        return report;
+    }
 
     // An unreadable file reads as an empty document: every section then reports.
     QByteArray bytes;

@@ -41,6 +41,10 @@ public:
     static constexpr int err_solutes = 1501;
     static constexpr int err_rxns = 1601;
     static constexpr int err_waters = 1801;
+    // A file above the size limit, refused before it is read.
+    static constexpr int err_file_too_large = 1001;
+    // The size limit when the setting "Files/jsdbMaxSizeMB" is unset, MB.
+    static constexpr int default_size_limit_mb = 256;
     // Status codes of the writers; on each of them the file on disk is left untouched.
     static constexpr int err_write_empty = 1901;    // nothing to write (no batch, no members)
     static constexpr int err_write_open = 1902;     // the file cannot be created or opened
@@ -70,6 +74,8 @@ public:
     jsdb_report read_document(const QByteArray &content);
     // The report of the last read.
     const jsdb_report &last_report() const { return report; }
+    // The largest project file read, bytes (the setting "Files/jsdbMaxSizeMB", in MB).
+    static qint64 size_limit();
     // Reads the whole file; true when at least one section reported a status code.
     bool jsdbfile_json_read(QString path) { return !read_file(path).ok(); }
     bool jsdbfile_json_parse(const QByteArray &content) { return !read_document(content).ok(); }

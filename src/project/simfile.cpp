@@ -105,39 +105,40 @@ void simfile::set_simType(simulation_type type)
 
 // ------------------------------------------------------------------ Find and Open
 
-void simfile::on_pushButton_Find_clicked()
+QString simfile::shown_project()
 {
-    const QString candidate = ui->comboBox_path->itemText(1) + "/" + ui->lineEdit_configFile->text();
-    const QString name = QFileInfo(candidate).fileName();
+    // The mark of a failed open is not part of the name.
+    QString name = ui->lineEdit_configFile->text();
+    if (name.endsWith(QStringLiteral("#error")))
+        name.chop(6);
+    if (name.trimmed().isEmpty()) {
+        append(QStringLiteral("SF: ## no jsdb file chosen"));
+        return QString();
+    }
+    const QString candidate = ui->comboBox_path->itemText(1) + "/" + name;
+    name = QFileInfo(candidate).fileName();
     append("SF: file name : " + name);
     append("SF: file path : " + candidate);
-    QString start;
-    if (QFileInfo::exists(candidate)) {
-        append("SF: jsdb file found : [ " + name + " ]");
-        start = candidate;
-    } else {
+    if (!QFileInfo(candidate).isFile()) {
         append("SF: ## jsdb file not found : [ " + name + " ]");
-        start = gl.settings_read_jsdbPath();
+        return QString();
     }
-    open_jsdbFile(dialog_gates::current().open_file(this, tr(".jsdb"), start, tr("Text files (*.jsdb)")));
+    append("SF: jsdb file found : [ " + name + " ]");
+    return candidate;
 }
+
+QString simfile::ask_project(const QString &start)
+{
+    return dialog_gates::current().open_file(this, tr(".jsdb"), start.isEmpty() ? gl.settings_read_jsdbPath() : start,
+                                             tr("Text files (*.jsdb)"));
+}
+
+void simfile::on_pushButton_Find_clicked() { open_jsdbFile(ask_project(shown_project())); }
 
 void simfile::on_pushButton_Open_clicked()
 {
-    const QString candidate = ui->comboBox_path->itemText(1) + "/" + ui->lineEdit_configFile->text();
-    const QString name = QFileInfo(candidate).fileName();
-    append("SF: file name : " + name);
-    append("SF: file path : " + candidate);
-    QString chosen;
-    if (QFileInfo::exists(candidate)) {
-        append("SF: jsdb file found : [ " + name + " ]");
-        chosen = candidate;
-    } else {
-        append("SF: ## jsdb file not found : [ " + name + " ]");
-        chosen = dialog_gates::current().open_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
-                                                    tr("Text files (*.jsdb)"));
-    }
-    open_jsdbFile(chosen);
+    const QString shown = shown_project();
+    open_jsdbFile(shown.isEmpty() ? ask_project(QString()) : shown);
 }
 
 void simfile::mainWindow_openConfigFile() { on_pushButton_Open_clicked(); }
@@ -146,6 +147,7 @@ void simfile::open_jsdbFile(QString path)
 {
     if (path.isEmpty())
         return;
+    lastRead = jsdb_report();
     const int status = load_jsdbFile(path);
     if (status == open_ok) {
         ui->pushButton_Load->setEnabled(true);
@@ -162,6 +164,9 @@ void simfile::open_jsdbFile(QString path)
     dialog_gates::message_box box;
     box.title = QStringLiteral("Input File Manager");
     box.text = "Could not read input file\n" + path;
+    // A refused file says why in the box too: the user did nothing wrong but choose it.
+    if (status == open_read_errors && lastRead.status == jsdbfile_mgr::err_file_too_large)
+        box.text += "\n\n" + lastRead.problems.value(0);
     box.pos = mapToGlobal(QPoint(200, 200));
     dialog_gates::current().message(box);
     ui->lineEdit_configFile->setText(ui->lineEdit_configFile->text() + "#error");
@@ -206,9 +211,9 @@ int simfile::load_jsdbFile(QString path)
 
     append("SF: simulation config file located \n    [ " + path + " ].");
     set_jsdbFile_fields(path);
-    const jsdb_report read = mgr->read_file(path);
-    append_problems(read.problems);
-    if (!read.ok())
+    lastRead = mgr->read_file(path);
+    append_problems(lastRead.problems);
+    if (!lastRead.ok())
         return open_read_errors;
 
     const int type = mgr->sdata->dbtype;

@@ -10,6 +10,7 @@
 // a freed part, and nothing the page replaced stays behind once nobody needs it.
 
 #include "copy_struct.h"
+#include "jsdbfile_mgr.h"
 #include "project_session.h"
 #include "global.h"
 #include "format_style.h"
@@ -181,6 +182,8 @@ private:
     int recentMax = 10;
     QString currentFile;
 
+    // What the last project read met.
+    jsdb_report lastRead;
     // Backup copy of the project file (not stored in the file).
     QString backupPath;
     // A project read or created successfully in this configuration: Save may write it.
@@ -204,6 +207,10 @@ private:
     void append_html(const QString &html);
     // Adds the problem lines of a read or a write.
     void append_problems(const QStringList &problems);
+    // The project file the path fields show, when it is a file; the pane says what was found.
+    QString shown_project();
+    // The open-file dialog for a project, starting at start or else in the last project folder.
+    QString ask_project(const QString &start);
     // Appends ".jsdb" unless the name ends with it (case ignored).
     static QString with_extension(QString name);
     // Fills a path box with "Path" and the folder, and widens its pop-up list to fit.

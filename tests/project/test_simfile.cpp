@@ -244,6 +244,35 @@ private slots:
         }
     }
 
+    // On a fresh settings folder the path fields are empty: nothing is tried as a file, and no
+    // later message takes the mark of a failed open for a file name.
+    void empty_path_field_names_no_file_data()
+    {
+        QTest::addColumn<bool>("find");
+        QTest::newRow("open") << false;
+        QTest::newRow("find") << true;
+    }
+
+    void empty_path_field_names_no_file()
+    {
+        QFETCH(bool, find);
+        global().settings_write_jsdbPath(dir("last") + "/x.jsdb");
+        dialog_gates_script gates; // the dialog is cancelled
+        auto page = make_page();
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString());
+        if (find)
+            page->on_pushButton_Find_clicked();
+        else
+            page->on_pushButton_Open_clicked();
+        QCOMPARE(gates.fileStarts, QStringList{dir("last")});
+        QVERIFY(gates.boxes.isEmpty());
+        QVERIFY(!page->retrieve_jsdb());
+        QVERIFY(pane(*page).contains("SF: ## no jsdb file chosen"));
+        page->on_pushButton_Find_clicked();
+        QVERIFY(!pane(*page).contains("#error"));
+        QVERIFY(!w<QLineEdit>(*page, "lineEdit_configFile")->text().contains("#error"));
+    }
+
     void open_hands_file_to_batch()
     {
         set_databases(fixture_databases(), dir("db"));
@@ -451,6 +480,34 @@ private slots:
         QVERIFY(pane(*page).contains(R"x(SF: ## section "elements": missing or empty (code 1301))x"));
         QVERIFY(pane(*page).contains(
             R"x(SF: ## section "waters", "water_idx_0", key "TC": holds a number, not a text; read as empty)x"));
+    }
+
+    void project_above_the_size_limit_is_refused()
+    {
+        const QString p = dir("proj") + "/big.jsdb";
+        QVERIFY(write_project(p, 0));
+        QSettings().setValue("Files/jsdbMaxSizeMB", 1);
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write(QByteArray(1024 * 1024, ' ')) > 0); // still a valid document, past 1 MB
+        f.close();
+
+        dialog_gates_script gates;
+        auto page = make_page();
+        QCOMPARE(page->load_jsdbFile(p), int(simfile::open_read_errors));
+        page->open_jsdbFile(p);
+        const QString why = R"x(the file is too large to open: 1.0 MB, the limit is 1 MB (setting "Files/jsdbMaxSizeMB"))x";
+        QCOMPARE(notices(gates), QStringList{"Input File Manager|Could not read input file\n" + p + "\n\n" + why});
+        QVERIFY(pane(*page).contains("SF: ## " + why));
+        QVERIFY(!QFile::exists(p + "-bk"));
+        QVERIFY(!page->retrieve_jsdb());
+
+        // Under the limit the same file opens.
+        QSettings().remove("Files/jsdbMaxSizeMB");
+        QCOMPARE(jsdbfile_mgr::size_limit(), qint64(256) * 1024 * 1024);
+        page->open_jsdbFile(p);
+        QVERIFY(page->retrieve_jsdb());
+        QVERIFY(QFile::exists(p + "-bk"));
     }
 
     void failed_first_open_offers_no_save()
