@@ -17,7 +17,6 @@
 
 #include <QDebug>
 
-#include <type_traits>
 
 namespace {
 
@@ -44,15 +43,21 @@ void reset(R &r, const R &fresh, M R::*...member)
 template <class R>
 void copy_struct::copy_nested(R &r, bool keepNone)
 {
-    for_each_nested(r, [this, keepNone](auto &member) {
-        if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(member)>>) {
-            if (member || !keepNone)
-                member = copy_of(member);
-        } else {
-            for (auto *&entry : member)
-                entry = copy_of(entry);
-        }
-    });
+    for_each_nested(r, [&](auto &member) { copy_member(member, keepNone); });
+}
+
+template <class T>
+void copy_struct::copy_member(T *&p, bool keepNone)
+{
+    if (p || !keepNone)
+        p = copy_of(p);
+}
+
+template <class T>
+void copy_struct::copy_member(QList<T *> &list, bool)
+{
+    for (T *&entry : list)
+        entry = copy_of(entry);
 }
 
 one_ctrlset *copy_struct::copy_ctrlset(one_ctrlset *src)

@@ -38,6 +38,10 @@ private:
     // keepNone leaves nested pointers that are none as they are (list entries are always copied).
     template <class R>
     void copy_nested(R &r, bool keepNone = false);
+    template <class T>
+    void copy_member(T *&p, bool keepNone);
+    template <class T>
+    void copy_member(QList<T *> &list, bool keepNone);
     // The copy operation of each kind of nested record.
     one_thermoData *copy_of(one_thermoData *p);
     one_element *copy_of(one_element *p);
