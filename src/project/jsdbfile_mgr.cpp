@@ -39,11 +39,15 @@ jsdb::problems jsdbfile_mgr::record_problems(QStringView section, const QString 
     return jsdb::problems(&report.problems, where);
 }
 
+namespace {
+constexpr qint64 megabyte = qint64(1024) * 1024;
+} // namespace
+
 qint64 jsdbfile_mgr::size_limit()
 {
     bool ok = false;
     const int mb = QSettings().value(QStringLiteral("Files/jsdbMaxSizeMB")).toInt(&ok);
-    return qint64(ok && mb > 0 ? mb : default_size_limit_mb) * 1024 * 1024;
+    return (ok && mb > 0 ? mb : default_size_limit_mb) * megabyte;
 }
 
 jsdb_report jsdbfile_mgr::read_file(const QString &path)
@@ -58,8 +62,8 @@ jsdb_report jsdbfile_mgr::read_file(const QString &path)
         report.status = err_file_too_large;
         report.problems.prepend(QStringLiteral("the file is too large to open: %1 MB, the limit is %2 MB "
                                                "(setting \"Files/jsdbMaxSizeMB\")")
-                                    .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
-                                    .arg(size_limit() / (1024 * 1024)));
+                                    .arg(double(info.size()) / double(megabyte), 0, 'f', 1)
+                                    .arg(size_limit() / megabyte));
         qDebug() << "JM: #### jsdb file too large, not read " << path << info.size();
         return report;
     }

@@ -115,7 +115,7 @@ QString simfile::shown_project()
         append(QStringLiteral("SF: ## no jsdb file chosen"));
         return QString();
     }
-    const QString candidate = ui->comboBox_path->itemText(1) + "/" + name;
+    QString candidate = ui->comboBox_path->itemText(1) + "/" + name;
     name = QFileInfo(candidate).fileName();
     append("SF: file name : " + name);
     append("SF: file path : " + candidate);

@@ -489,7 +489,7 @@ private slots:
         QSettings().setValue("Files/jsdbMaxSizeMB", 1);
         QFile f(p);
         QVERIFY(f.open(QIODevice::Append));
-        QVERIFY(f.write(QByteArray(1024 * 1024, ' ')) > 0); // still a valid document, past 1 MB
+        QVERIFY(f.write(QByteArray(qsizetype(1024) * 1024, ' ')) > 0); // still a valid document, past 1 MB
         f.close();
 
         dialog_gates_script gates;
