@@ -383,6 +383,45 @@ void write_fields(QJsonObject &o, const R &r, const Table &table)
         o.insert(f.key, f.write(r));
 }
 
+// One row per record of a list, each written from the table and then by more(row, record).
+template <class R, class Table, class More>
+QJsonArray write_rows(const QList<R *> &list, const Table &table, More more)
+{
+    rows out;
+    for (const R *r : list) {
+        if (!r)
+            continue;
+        QJsonObject row = out.next();
+        write_fields(row, *r, table);
+        more(row, *r);
+        out.append(row);
+    }
+    return out.array;
+}
+
+template <class R, class Table>
+QJsonArray write_rows(const QList<R *> &list, const Table &table)
+{
+    return write_rows(list, table, [](QJsonObject &, const R &) {});
+}
+
+// Reads every field of a table from o; a key that is absent reads as the empty text.
+template <class R, class Table>
+void read_fields(R &r, const QJsonObject &o, const Table &table, const problems &report);
+
+// One new record per row of an array, each read from the table and then by more(record, row).
+template <class R, class Table, class More>
+void read_rows(QList<R *> &list, const QJsonArray &array, const Table &table, const problems &report, More more)
+{
+    for (const QJsonValue &v : array) {
+        const QJsonObject row = v.toObject();
+        auto *r = new R;
+        read_fields(*r, row, table, report);
+        more(*r, row);
+        list.append(r);
+    }
+}
+
 // Reads every field of a table from o; a key that is absent reads as the empty text.
 template <class R, class Table>
 void read_fields(R &r, const QJsonObject &o, const Table &table, const problems &report)

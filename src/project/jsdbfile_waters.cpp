@@ -12,14 +12,6 @@ using namespace jsdb;
 
 namespace {
 
-// Each writer fills the row it is given (see jsdb::rows) and returns it.
-QJsonObject write_elementComp(const one_elementComp *c, QJsonObject o)
-{
-    write_fields(o, *c, element_comp_fields);
-    o.insert(u"solute", c->solute);
-    return o;
-}
-
 QJsonObject write_redoxO2g(const one_elementComp *c, const QString &o2name)
 {
     QJsonObject o;
@@ -64,22 +56,13 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
         o.insert(u"index", count(i + 1));
         o.insert(u"alkElem", w->alkElem);
 
-        rows comp;
-        for (const one_elementComp *c : w->composition)
-            if (c)
-                comp.append(write_elementComp(c, comp.next()));
-        o.insert(u"composition", comp.array);
+        o.insert(u"composition", write_rows(w->composition, element_comp_fields,
+                                            [](QJsonObject &row, const one_elementComp &c) {
+                                                row.insert(u"solute", c.solute);
+                                            }));
         if (w->redox && w->redoxO2g)
             o.insert(u"redoxO2g", write_redoxO2g(w->redoxO2g, sd->nameO2aq));
-        rows gas;
-        for (const one_gasComp *g : w->compositiongas) {
-            if (!g)
-                continue;
-            QJsonObject row = gas.next();
-            write_fields(row, *g, gas_comp_fields);
-            gas.append(row);
-        }
-        o.insert(u"compositiongas", gas.array);
+        o.insert(u"compositiongas", write_rows(w->compositiongas, gas_comp_fields));
 
         QJsonObject mix;
         mix.insert(u"statmixing", of(w->statmixing));
@@ -273,48 +256,19 @@ QJsonObject jsdbfile_mgr::json_write_water_result(one_water *water, sbatch *batc
         }
     }
 
-    rows elems;
-    for (const one_waterResult_element *e : r->soln_elem) {
-        if (!e)
-            continue;
-        QJsonObject x = elems.next();
-        write_fields(x, *e, result_element_fields);
-        elems.append(x);
-    }
-    o.insert(u"soln_elem", elems.array);
-
-    const auto solutes = [](const QList<one_waterResult_solute *> &list, bool withActivity) {
-        rows arr;
-        for (const one_waterResult_solute *s : list) {
-            if (!s)
-                continue;
-            QJsonObject x = arr.next();
-            write_fields(x, *s, result_solute_fields);
-            if (withActivity)
-                write_fields(x, *s, result_activity_field);
-            arr.append(x);
-        }
-        return arr.array;
-    };
-    o.insert(u"soln_aq", solutes(r->soln_aq, true));
-    o.insert(u"soln_gas", solutes(r->soln_gas, false));
-
-    const auto rxns = [](const QList<one_waterResult_rxn *> &list, QStringView nameKey, bool withSat) {
-        rows arr;
-        for (const one_waterResult_rxn *x : list) {
-            if (!x)
-                continue;
-            QJsonObject e = arr.next();
-            e.insert(nameKey, x->name);
-            write_fields(e, *x, result_rxn_fields);
-            if (withSat)
-                e.insert(u"sat", of(x->sat));
-            arr.append(e);
-        }
-        return arr.array;
-    };
-    o.insert(u"soln_aqrxns", rxns(r->soln_aqrxns, u"aqrxn", false));
-    o.insert(u"soln_solidrxns", rxns(r->soln_solidrxns, u"solidrxn", true));
+    o.insert(u"soln_elem", write_rows(r->soln_elem, result_element_fields));
+    o.insert(u"soln_aq", write_rows(r->soln_aq, result_solute_fields, [](QJsonObject &row, const auto &x) {
+                 write_fields(row, x, result_activity_field);
+             }));
+    o.insert(u"soln_gas", write_rows(r->soln_gas, result_solute_fields));
+    o.insert(u"soln_aqrxns", write_rows(r->soln_aqrxns, result_rxn_fields, [](QJsonObject &row, const auto &x) {
+                 row.insert(u"aqrxn", x.name);
+             }));
+    o.insert(u"soln_solidrxns",
+             write_rows(r->soln_solidrxns, result_rxn_fields, [](QJsonObject &row, const auto &x) {
+                 row.insert(u"solidrxn", x.name);
+                 row.insert(u"sat", of(x.sat));
+             }));
     return o;
 }
 
@@ -331,39 +285,22 @@ one_water_result *jsdbfile_mgr::json_read_water_result(QJsonObject o, one_water 
         }
     }
 
-    for (const QJsonValue &v : array(o, u"soln_elem")) {
-        auto *e = new one_waterResult_element;
-        read_fields(*e, v.toObject(), result_element_fields, where);
-        r->soln_elem.append(e);
-    }
-    const auto solutes = [&where](const QJsonArray &arr, QList<one_waterResult_solute *> &list,
-                                  bool withActivity) {
-        for (const QJsonValue &v : arr) {
-            const QJsonObject x = v.toObject();
-            auto *s = new one_waterResult_solute;
-            read_fields(*s, x, result_solute_fields, where);
-            s->cppm = real(x, u"cppm");
-            if (withActivity)
-                read_fields(*s, x, result_activity_field, where);
-            list.append(s);
-        }
-    };
-    solutes(array(o, u"soln_aq"), r->soln_aq, true);
-    solutes(array(o, u"soln_gas"), r->soln_gas, false);
-
-    const auto rxns = [&where](const QJsonArray &arr, QList<one_waterResult_rxn *> &list,
-                               QStringView nameKey, bool withSat) {
-        for (const QJsonValue &v : arr) {
-            const QJsonObject x = v.toObject();
-            auto *e = new one_waterResult_rxn;
-            e->name = text(x, nameKey);
-            read_fields(*e, x, result_rxn_fields, where);
-            if (withSat)
-                e->sat = real(x, u"sat");
-            list.append(e);
-        }
-    };
-    rxns(array(o, u"soln_aqrxns"), r->soln_aqrxns, u"aqrxn", false);
-    rxns(array(o, u"soln_solidrxns"), r->soln_solidrxns, u"solidrxn", true);
+    const auto none = [](auto &, const QJsonObject &) {};
+    read_rows(r->soln_elem, array(o, u"soln_elem"), result_element_fields, where, none);
+    // "cppm" is read though never written.
+    read_rows(r->soln_aq, array(o, u"soln_aq"), result_solute_fields, where,
+              [&where](one_waterResult_solute &s, const QJsonObject &row) {
+                  s.cppm = real(row, u"cppm");
+                  read_fields(s, row, result_activity_field, where);
+              });
+    read_rows(r->soln_gas, array(o, u"soln_gas"), result_solute_fields, where,
+              [](one_waterResult_solute &s, const QJsonObject &row) { s.cppm = real(row, u"cppm"); });
+    read_rows(r->soln_aqrxns, array(o, u"soln_aqrxns"), result_rxn_fields, where,
+              [](one_waterResult_rxn &x, const QJsonObject &row) { x.name = text(row, u"aqrxn"); });
+    read_rows(r->soln_solidrxns, array(o, u"soln_solidrxns"), result_rxn_fields, where,
+              [](one_waterResult_rxn &x, const QJsonObject &row) {
+                  x.name = text(row, u"solidrxn");
+                  x.sat = real(row, u"sat");
+              });
     return r;
 }

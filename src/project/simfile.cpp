@@ -337,32 +337,30 @@ int simfile::save_project(sbatch *target)
     return 0;
 }
 
-void simfile::configFile_Save_clicked()
+bool simfile::stage_save()
 {
     if (!batch() || !projectOpen) {
         append("SF: ## no configuration file open, nothing saved");
-        return;
+        return false;
     }
     batch()->sdata->dbref = dbRefPath;
     batch()->sdata->dbuser = dbUserPath;
     batch()->sdata->file = projectPath;
     batch()->sdata->filePath_default = projectFolder;
     settings_write();
-    if (save_project(batch()) == 0)
+    return true;
+}
+
+void simfile::configFile_Save_clicked()
+{
+    if (stage_save() && save_project(batch()) == 0)
         emit signal_simfile_save();
 }
 
 void simfile::configFile_SaveAs_clicked()
 {
-    if (!batch() || !projectOpen) {
-        append("SF: ## no configuration file open, nothing saved");
+    if (!stage_save())
         return;
-    }
-    batch()->sdata->dbref = dbRefPath;
-    batch()->sdata->dbuser = dbUserPath;
-    batch()->sdata->file = projectPath;
-    batch()->sdata->filePath_default = projectFolder;
-    settings_write();
 
     QString name = dialog_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
                                                       tr("Text files (*.jsdb)"));

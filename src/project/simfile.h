@@ -211,6 +211,9 @@ private:
     QString shown_project();
     // The open-file dialog for a project, starting at start or else in the last project folder.
     QString ask_project(const QString &start);
+    // Save and Save As: the page's paths into the batch and the settings written; false when
+    // no project is open.
+    bool stage_save();
     // Appends ".jsdb" unless the name ends with it (case ignored).
     static QString with_extension(QString name);
     // Fills a path box with "Path" and the folder, and widens its pop-up list to fit.
