@@ -1,9 +1,5 @@
 #include "project_session.h"
 
-#include "dbreader.h"
-#include "jsdbfile_mgr.h"
-#include "sbatch.h"
-
 project_session::ptr project_session::empty() { return std::make_shared<const project_session>(); }
 
 project_session::ptr project_session::with_batch(std::shared_ptr<sbatch> next) const
@@ -28,18 +24,4 @@ project_session::ptr project_session::with_reader(std::shared_ptr<dbreader> next
     s->reader_ = std::move(next);
     s->readerBatch_ = batch_;
     return s;
-}
-
-std::size_t project_session::record_count() const
-{
-    std::size_t n = 0;
-    if (batch_)
-        n += batch_->sdata->record_count();
-    if (manager_)
-        n += manager_->sdata->record_count();
-    if (reader_)
-        n += reader_->sdata->record_count();
-    if (readerBatch_ && readerBatch_ != batch_)
-        n += readerBatch_->sdata->record_count();
-    return n;
 }

@@ -8,7 +8,6 @@
 // Parts that stay are shared with the session before. The reader points at the control set of
 // the batch it loaded for, so a session also keeps that batch while it keeps the reader.
 
-#include <cstddef>
 #include <memory>
 
 class dbreader;
@@ -33,9 +32,6 @@ public:
     sbatch *batch() const { return batch_.get(); }
     jsdbfile_mgr *manager() const { return manager_.get(); }
     dbreader *reader() const { return reader_.get(); }
-
-    // Records owned by the data sets of the session's parts.
-    std::size_t record_count() const;
 
 private:
     std::shared_ptr<sbatch> batch_;
