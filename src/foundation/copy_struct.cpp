@@ -17,7 +17,6 @@
 
 #include <QDebug>
 
-
 namespace {
 
 // A copy of every field of src, or a default record (with the line) when there is none.

@@ -9,6 +9,8 @@
 #include "sim_data.h"
 #include "water_struct.h"
 
+// One entry a line, so that a field is one line to add or find.
+// clang-format off
 namespace jsdb {
 
 // Section "control parameters". Not stored: the default halves (pivottolDef ... csalktrimDef)
@@ -288,3 +290,4 @@ inline constexpr field<one_waterResult_rxn> result_rxn_fields[] = {
 inline constexpr int result_rxn_beside = 2;
 
 } // namespace jsdb
+// clang-format on
