@@ -120,7 +120,7 @@ QString global::settings_read_jsdbPath()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("jsdbPath"));
-    const QString dir = settings.value(QStringLiteral("prevDir")).toString();
+    QString dir = settings.value(QStringLiteral("prevDir")).toString();
     settings.endGroup();
     return dir;
 }

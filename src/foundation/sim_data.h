@@ -210,12 +210,12 @@ private:
     template <class T>
     void adopt_nested(T *r)
     {
-        for_each_nested_record(*r, [this](auto *p) { adopt(p); });
+        for_each_nested_record(*r, [&](auto *p) { adopt(p); });
     }
     template <class T>
     void release_nested(T *r)
     {
-        for_each_nested_record(*r, [this](auto *p) { release(p); });
+        for_each_nested_record(*r, [&](auto *p) { release(p); });
     }
 
     std::unique_ptr<sim_data_store> store;

@@ -413,7 +413,7 @@ void read_fields(R &r, const QJsonObject &o, const Table &table, const problems 
 template <class R, class Table, class More>
 void read_rows(QList<R *> &list, const QJsonArray &array, const Table &table, const problems &report, More more)
 {
-    for (const QJsonValue &v : array) {
+    for (const auto &v : array) {
         const QJsonObject row = v.toObject();
         auto *r = new R;
         read_fields(*r, row, table, report);

@@ -32,7 +32,7 @@ QJsonArray write_comp_elements(const one_comp_elements *comp)
 one_comp_elements *read_comp_elements(const QJsonArray &arr)
 {
     auto *comp = new one_comp_elements;
-    for (const QJsonValue &v : arr) {
+    for (const auto &v : arr) {
         const QJsonObject e = v.toObject();
         comp->stoich.append(real(e, u"stoich"));
         comp->element.append(text(e, u"name"));
@@ -255,7 +255,7 @@ int jsdbfile_mgr::json_read_solids(QJsonObject top)
         one_solid *s = factory.setup_one_solid();
         read_species(o, s, solid_fields, record_problems(u"solids", it.key()));
         s->idrxns.clear();
-        for (const QJsonValue &v : array(o, u"idrxns"))
+        for (const auto &v : array(o, u"idrxns"))
             s->idrxns.append(integer(v.toObject(), u"id"));
         s->nrxns = int(s->idrxns.size());
         sdata->solids.append(sdata->adopt(s));
@@ -365,7 +365,7 @@ int jsdbfile_mgr::json_read_rxns(QJsonObject top)
 
     // Remember where each written solid reaction went, for the solids' links.
     QList<QString> written;
-    for (const QJsonValue &v : array(solid, u"list"))
+    for (const auto &v : array(solid, u"list"))
         written.append(v.toString());
     solidRxnKeysWritten = unique_member_keys(written);
     solidRxnPosRead.clear();
@@ -392,7 +392,7 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(QJsonObject list)
         delete r->composition;
         r->composition = new one_comp_solutes;
         const QJsonArray stoich = array(o, u"composition");
-        for (const QJsonValue &v : stoich) {
+        for (const auto &v : stoich) {
             const QJsonObject e = v.toObject();
             r->composition->stoich.append(real(e, u"stoich"));
             r->composition->solute.append(text(e, u"name"));
@@ -409,7 +409,7 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(QJsonObject list)
         if (r->satfactor <= 0.0)
             r->satfactor = 1.0;
         const QJsonArray terms = array(eqk, u"equation");
-        for (const QJsonValue &v : terms) {
+        for (const auto &v : terms) {
             const QJsonObject t = v.toObject();
             r->eqk->order_idx.append(integer(t, u"order"));
             r->eqk->coeff.append(real(t, u"coeff"));
@@ -467,7 +467,7 @@ P *read_pair(const QJsonObject &o, const problems &report)
     auto *p = new P;
     read_fields(*p, o, pair_fields<P>, report);
     p->rxnname = text(o, u"redoxpair");
-    for (const QJsonValue &v : array(o, u"solutes"))
+    for (const auto &v : array(o, u"solutes"))
         p->solutenames.append(v.toString());
     return p;
 }

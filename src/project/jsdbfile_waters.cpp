@@ -93,7 +93,7 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
     const int status = sec.isEmpty() ? err_waters : 0;
     if (status == 0) {
         QList<QString> names;
-        for (const QJsonValue &v : array(sec, u"list"))
+        for (const auto &v : array(sec, u"list"))
             names.append(v.toString());
         const QJsonObject all = object(sec, u"allwaters");
         const int n = integer(sec, u"nwaters");
@@ -120,7 +120,7 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
             if (w->alkElem.isEmpty())
                 w->alkElem = alkElemDefault;
 
-            for (const QJsonValue &v : array(o, u"composition")) {
+            for (const auto &v : array(o, u"composition")) {
                 const QJsonObject e = v.toObject();
                 if (text(e, u"element").isEmpty())
                     continue;
@@ -142,7 +142,7 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
                 w->redox = true;
             }
 
-            for (const QJsonValue &v : array(o, u"compositiongas")) {
+            for (const auto &v : array(o, u"compositiongas")) {
                 const QJsonObject e = v.toObject();
                 if (text(e, u"name").isEmpty())
                     continue;
