@@ -457,7 +457,7 @@ private slots:
 
     void malformed_project_names_section_and_key()
     {
-        const QString p = dir("proj") + "/p.jsdb";
+        const QString p = dir("a<b>c") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
         QFile f(p);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -471,12 +471,19 @@ private slots:
         all.insert("water_idx_0", water);
         waters.insert("allwaters", all);
         top.insert("waters", waters);
+        // Names from the file are shown as written, never as markup.
+        QJsonObject solutes = top.value("solutes").toObject();
+        solutes.insert("allsolutes", QJsonObject{{"<i>x</i>", QJsonObject{{"charge", 2}}}});
+        top.insert("solutes", solutes);
         QVERIFY(write_bytes(p, QJsonDocument(top).toJson()));
 
         dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         QCOMPARE(notices(gates), QStringList{"Input File Manager|Could not read input file\n" + p});
+        QVERIFY(pane(*page).contains("[ " + p + " ]"));
+        QVERIFY(pane(*page).contains(
+            R"x(SF: ## section "solutes", "<i>x</i>", key "charge": holds a number, not a text; read as empty)x"));
         QVERIFY(pane(*page).contains(R"x(SF: ## section "elements": missing or empty (code 1301))x"));
         QVERIFY(pane(*page).contains(
             R"x(SF: ## section "waters", "water_idx_0", key "TC": holds a number, not a text; read as empty)x"));
