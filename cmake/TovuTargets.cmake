@@ -19,11 +19,12 @@ function(tovu_add_library name)
 endfunction()
 
 # tovu_add_test(<folder> <name> SOURCES ... [LINKS ...] [XVFB])
-# A Qt Test program registered with CTest and labelled with its folder.
+# A Qt Test program registered with CTest and labelled with its folder. It links Qt Test and its
+# LINKS only: a test of core code stays below the Widgets line.
 function(tovu_add_test folder name)
   cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LINKS})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LINKS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${TOVU_WARNINGS})
   target_compile_definitions(${name} PRIVATE

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the project-file reader, then writes what it read back into
-// a document: neither side may crash, hang or touch memory it does not own.
+// a document: neither side may crash, hang or touch memory it does not own, and a read that
+// reports a status always says why.
 
 #include "jsdbfile_mgr.h"
 
@@ -22,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)installed;
 
     jsdbfile_mgr mgr;
-    mgr.jsdbfile_json_parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const jsdb_report report =
+        mgr.read_document(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (!report.ok() && report.problems.isEmpty())
+        __builtin_trap();
 
     // Whatever was read must be writable again.
     sbatch batch;

@@ -19,7 +19,9 @@ struct dialog_gates_script : dialog_gates
         icon kind;
         QString title;
         QString text;
+        QString informative;
         QStringList buttons;
+        std::optional<QPoint> pos;
     };
 
     QList<shown> boxes;           // every message box, in order
@@ -44,7 +46,7 @@ struct dialog_gates_script : dialog_gates
 
     int message(const message_box &box) override
     {
-        boxes.append({box.kind, box.title, box.text, box.buttons});
+        boxes.append({box.kind, box.title, box.text, box.informative, box.buttons, box.pos});
         return answers.isEmpty() ? default_answer : answers.takeFirst();
     }
     QString open_file(QWidget *, const QString &, const QString &start, const QString &) override

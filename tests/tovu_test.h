@@ -2,7 +2,11 @@
 // Shared test entry: every test program runs with its own empty settings store,
 // so no test reads or writes the user's real settings.
 
+// Tests of core code see no Widgets headers; TOVU_TEST_MAIN is for the others.
+#if __has_include(<QApplication>)
 #include <QApplication>
+#endif
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>

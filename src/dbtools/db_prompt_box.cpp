@@ -1,40 +1,31 @@
 #include "db_prompt_box.h"
 
+#include "dialog_gates.h"
+
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 
 namespace {
-void place(QMessageBox &box)
+// Beside the Data Parser, wherever it was last.
+QPoint beside_parser()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("DBParser"));
     const int x = settings.value(QStringLiteral("x")).toInt();
     const int y = settings.value(QStringLiteral("y")).toInt();
     settings.endGroup();
-    box.move(x + 150, y + 150);
+    return QPoint(x + 150, y + 150);
 }
 } // namespace
 
 void db_prompt_box::inform(const QString &text)
 {
-    QMessageBox box;
-    place(box);
-    box.setText(text);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.exec();
+    dialog_gates::current().choose(text, {QStringLiteral("OK")}, beside_parser());
 }
 
 bool db_prompt_box::confirm(const QString &text)
 {
-    QMessageBox box;
-    place(box);
-    box.setText(text);
-    box.addButton(QMessageBox::Cancel);
-    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
-    box.exec();
-    return box.clickedButton() == ok;
+    return dialog_gates::current().choose(text, {QStringLiteral("OK"), QStringLiteral("Cancel")}, beside_parser()) == 0;
 }
 
 void db_prompt_box::busy(bool on)

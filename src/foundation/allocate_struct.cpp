@@ -62,7 +62,7 @@ one_water *allocate_struct::setup_one_water()
     w->alkmgeq = 1.0;
     w->alkUnit = 1;
     w->typeH = 1; // pH
-    w->concnunitGas = 1; // fugacity
+    w->concnunitGas = fugacity;
     w->pHcomp = 7.0;
     w->Hmolal = 1e-7;
     w->HMolar = 1e-7;

@@ -33,4 +33,24 @@ public:
 private:
     // Gas condition as copies make it: always floating.
     one_gasComp *copy_gasComp(one_gasComp *src);
+
+    // Replaces every nested record of r (a plain copy of its source) by a copy of its own;
+    // keepNone leaves nested pointers that are none as they are (list entries are always copied).
+    template <class R>
+    void copy_nested(R &r, bool keepNone = false);
+    template <class T>
+    void copy_member(T *&p, bool keepNone);
+    template <class T>
+    void copy_member(QList<T *> &list, bool keepNone);
+    // The copy operation of each kind of nested record.
+    one_thermoData *copy_of(one_thermoData *p);
+    one_element *copy_of(one_element *p);
+    one_comp_elements *copy_of(one_comp_elements *p);
+    one_comp_solutes *copy_of(one_comp_solutes *p);
+    one_rxn_eqk *copy_of(one_rxn_eqk *p);
+    one_gas *copy_of(one_gas *p);
+    one_rxn *copy_of(one_rxn *p);
+    one_waterResult_element *copy_of(one_waterResult_element *p);
+    one_waterResult_solute *copy_of(one_waterResult_solute *p);
+    one_waterResult_rxn *copy_of(one_waterResult_rxn *p);
 };

@@ -8,6 +8,8 @@
 //
 // -9 marks an absent id or position (see tovu_not_found).
 
+#include "global.h"
+
 #include <QList>
 #include <QString>
 
@@ -310,7 +312,7 @@ struct one_dbStd
     QString header;          // free header text of the source file
     QString file_source;     // the source data file
     QString file_target;     // the database written from it or read back
-    int dbtype = 0;          // thermo_data_type
+    thermo_data_type dbtype = eq36_96_cmp;
     QList<one_element *> elements;
     QList<one_solute *> solutes;
     QList<one_gas *> gases;

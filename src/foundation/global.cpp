@@ -73,6 +73,12 @@ QString global::url_tovueq_postUpdate()
     return QStringLiteral("https://www.corvane.example/tovueq/tovueq-update.json");
 }
 
+QString global::url_site()
+{
+    const QString stored = QSettings().value(QStringLiteral("UPDATE/urlSite")).toString();
+    return stored.isEmpty() ? QStringLiteral("https://www.corvane.example") : stored;
+}
+
 double global::default_cMolar() { return 1e-4; }
 double global::default_cmolal() { return 1e-4; }
 double global::default_fugacity() { return 1e-4; }
@@ -114,7 +120,7 @@ QString global::settings_read_jsdbPath()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("jsdbPath"));
-    const QString dir = settings.value(QStringLiteral("prevDir")).toString();
+    QString dir = settings.value(QStringLiteral("prevDir")).toString();
     settings.endGroup();
     return dir;
 }

@@ -56,6 +56,13 @@ enum units_concn_gas : int { atm = 0, fugacity = 1 };
 // How the hydrogen-ion condition of a water is given.
 enum units_H : int { H = 0, pH = 1 };
 
+// How a water's condition fixes an element (one_elementComp::compoption): by its concentration,
+// or by a swap to a solid, a redox pair or a gas.
+enum comp_option_type : int { comp_total = 0, comp_solid = 1, comp_redox = 2, comp_gas = 3 };
+
+// The equation of a redox-pair condition (one_elementComp::typeeqn).
+enum redox_eqn_type : int { eqn_nernst = 0, eqn_nernst_h2o = 1, eqn_solutes_ratio = 2 };
+
 class global
 {
 public:
@@ -71,6 +78,9 @@ public:
     QString tokenExpr();           // splits data-file lines into tokens
     QString url_tovueq_postNews();
     QString url_tovueq_postUpdate();
+    // The maker's web site that the login page and the main menu show: the setting
+    // "UPDATE/urlSite", or the built-in address when it is unset.
+    QString url_site();
     double default_cMolar();       // 1e-4
     double default_cmolal();       // 1e-4
     double default_fugacity();     // 1e-4

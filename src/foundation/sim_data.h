@@ -11,6 +11,7 @@
 // owned record is never deleted by hand.
 
 #include "data_struct.h"
+#include "record_nested.h"
 #include "water_struct.h"
 
 #include <QList>
@@ -189,6 +190,8 @@ struct sim_data
 
     // Number of records this data set owns.
     std::size_t record_count() const;
+    // Number of records all data sets of the process own together.
+    static std::size_t live_record_count();
     // True when this data set owns the record.
     bool owns(const void *record) const;
     // The data set that owns the record, or none.
@@ -203,32 +206,17 @@ private:
     // Unregisters p; false when this data set does not own it.
     bool give(void *p);
 
-    // Nested records of each kind; records without nested ones need none.
+    // The nested records of a record (record_nested.h), adopted or released with it.
     template <class T>
-    void adopt_nested(T *) {}
-    void adopt_nested(one_solute *r);
-    void adopt_nested(one_solid *r);
-    void adopt_nested(one_liquid *r);
-    void adopt_nested(one_gas *r);
-    void adopt_nested(one_rxn *r);
-    void adopt_nested(one_rxnRedox *r);
-    void adopt_nested(one_rxnRedoxGas *r);
-    void adopt_nested(one_elementComp *r);
-    void adopt_nested(one_water_result *r);
-    void adopt_nested(one_water *r);
-
+    void adopt_nested(T *r)
+    {
+        for_each_nested_record(*r, [&](auto *p) { adopt(p); });
+    }
     template <class T>
-    void release_nested(T *) {}
-    void release_nested(one_solute *r);
-    void release_nested(one_solid *r);
-    void release_nested(one_liquid *r);
-    void release_nested(one_gas *r);
-    void release_nested(one_rxn *r);
-    void release_nested(one_rxnRedox *r);
-    void release_nested(one_rxnRedoxGas *r);
-    void release_nested(one_elementComp *r);
-    void release_nested(one_water_result *r);
-    void release_nested(one_water *r);
+    void release_nested(T *r)
+    {
+        for_each_nested_record(*r, [&](auto *p) { release(p); });
+    }
 
     std::unique_ptr<sim_data_store> store;
 };

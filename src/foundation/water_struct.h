@@ -4,6 +4,7 @@
 // that do not own, one owning sim_data per record.
 
 #include "data_struct.h"
+#include "global.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@ struct one_gasComp
     bool asfloat = false;    // the gas floats; copies always hold 1
     QString name;            // gas name
     QString ecomp;           // element the condition serves
-    int typeog = 1;          // unit of the condition (units_concn_gas)
+    units_concn_gas typeog = fugacity; // unit of the condition
     double concnatm = 0.0;   // the condition in atm
     double concnfc = 0.0;    // the condition as fugacity
 };
@@ -30,12 +31,12 @@ struct one_elementComp
     double molal = 0.0;          // mol/kg water
     double Molar = 0.0;          // mol/L solution
     double ppm = 0.0;            // mg/kg solution
-    int compoption = 0;          // 0 concentration, 1 solid, 2 redox pair, 3 gas
+    int compoption = comp_total; // comp_option_type
     QString solidname;           // solid of option 1
     bool statsat = false;        // setting of the solid option
     double satfactor = 1.0;      // saturation factor of the solid option
     QString redoxname;           // redox pair reaction of option 2
-    int typeeqn = 0;             // 0 Nernst, 1 Nernst with H2O, 2 solutes ratio
+    int typeeqn = eqn_nernst;    // redox_eqn_type of a redox-pair condition
     double solratio = 1.0;       // ratio of the pair's first solute to its second
     QString gasname;             // gas of option 3
     one_gasComp *gascomp = nullptr; // the water's gas condition named gasname
@@ -60,7 +61,7 @@ struct one_water_mixModel
     double targetTC = 0.0;     // degC
     double targetph = 0.0;
     double targetconcn = 0.0;
-    int targetcunit = 0;       // units_concn
+    units_concn targetcunit = molal;
 };
 
 // Total concentration of one element in a result.
@@ -156,9 +157,9 @@ struct one_water
     double Ehimposed = 0.0;      // imposed Eh, volts
     double Ehresult = 0.0;       // an Eh kept with the settings
     int typeH = 0;               // units_H
-    int concnunitElem = 0;       // units_concn of the element conditions
-    int concnunit = 0;           // a further units_concn setting
-    int concnunitGas = 0;        // units_concn_gas
+    units_concn concnunitElem = molal;  // unit of the element conditions
+    units_concn concnunit = molal;      // a further unit setting
+    units_concn_gas concnunitGas = atm; // unit of the gas conditions
     double pHcomp = 0.0;         // pH of the H condition
     double Hmolal = 0.0;         // H+ molality of the H condition
     double HMolar = 0.0;         // H+ molarity of the H condition

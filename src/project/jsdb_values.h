@@ -2,13 +2,21 @@
 // Scalar encoding of ".jsdb" documents: every value is a JSON string, and every value
 // is read through its text, so a number, boolean, null or absent key reads as "".
 
+#include "global.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace jsdb {
 
@@ -142,5 +150,296 @@ public:
 private:
     QJsonObject first;
 };
+
+// ------------------------------------------------------------------ field tables
+//
+// A record's stored fields are one table of (key, member, codec) entries: the writer and the
+// reader walk the same table, so a field is added in one place. Fields that need more than a
+// key and a value (lists, positions, values with a default of their own) stay beside the table.
+
+// Problems met while reading one record: each line names the section, the record and the key.
+class problems
+{
+public:
+    problems(QStringList *lines, QString where) : out(lines), place(std::move(where)) {}
+    void add(QStringView key, const QString &what) const
+    {
+        if (out)
+            out->append(place + QStringLiteral(", key \"") + key.toString() + QStringLiteral("\": ") + what);
+    }
+    void add(const QString &what) const
+    {
+        if (out)
+            out->append(place + QStringLiteral(": ") + what);
+    }
+
+private:
+    QStringList *out;
+    QString place;
+};
+
+namespace detail {
+
+inline int to_integer(const QString &t, bool &bad)
+{
+    int v = 0;
+    if (plain_integer(t, v))
+        return v;
+    bool ok = false;
+    v = t.toInt(&ok);
+    bad = !t.isEmpty() && !ok;
+    return ok ? v : 0;
+}
+
+inline double to_real(const QString &t, bool &bad)
+{
+    double v = 0.0;
+    if (plain_real(t, v))
+        return v;
+    bool ok = false;
+    v = t.toDouble(&ok);
+    bad = !t.isEmpty() && !ok;
+    return ok ? v : 0.0;
+}
+
+} // namespace detail
+
+// Codecs: how one kind of value is written and read back from its text. Each read sets bad
+// when a text that is there does not read as the kind (an absent key is no problem).
+namespace as {
+
+struct text
+{
+    using type = QString;
+    static QJsonValue write(const QString &v) { return v; }
+    static QString read(const QString &t, bool &) { return t; }
+};
+
+struct integer
+{
+    using type = int;
+    static QJsonValue write(int v) { return of(v); }
+    static int read(const QString &t, bool &bad) { return detail::to_integer(t, bad); }
+};
+
+// A 64-bit value written in full, read in the 32-bit range as every integer is.
+struct integer64
+{
+    using type = qint64;
+    static QJsonValue write(qint64 v) { return of(v); }
+    static qint64 read(const QString &t, bool &bad) { return detail::to_integer(t, bad); }
+};
+
+struct flag
+{
+    using type = bool;
+    static QJsonValue write(bool v) { return of(v); }
+    static bool read(const QString &t, bool &bad) { return detail::to_integer(t, bad) != 0; }
+};
+
+// A flag that older files wrote as a real number ("0.5" reads true).
+struct realflag
+{
+    using type = bool;
+    static QJsonValue write(bool v) { return of(v); }
+    static bool read(const QString &t, bool &bad) { return detail::to_real(t, bad) != 0.0; }
+};
+
+struct real
+{
+    using type = double;
+    static QJsonValue write(double v) { return of(v); }
+    static double read(const QString &t, bool &bad) { return detail::to_real(t, bad); }
+};
+
+// Every digit, for log K coefficients.
+struct exact_real
+{
+    using type = double;
+    static QJsonValue write(double v) { return exact(v); }
+    static double read(const QString &t, bool &bad) { return detail::to_real(t, bad); }
+};
+
+// An enum stored as its fixed text; Known tells the texts the converter knows from the ones
+// it falls back on.
+template <class E, QString (global::*To)(E), E (global::*From)(QString), bool (*Known)(const QString &)>
+struct enum_text
+{
+    using type = E;
+    static QJsonValue write(E v) { return (global().*To)(v); }
+    static E read(const QString &t, bool &bad)
+    {
+        bad = !t.isEmpty() && !Known(t);
+        return (global().*From)(t);
+    }
+};
+
+namespace known {
+inline bool species(const QString &t) { return global().speciesType_toEnum(t) != unknown_data_species_type; }
+inline bool activity(const QString &t) { return global().activityType_toEnum(t) <= ac_dh_bdot; }
+inline bool activity_water(const QString &t) { return global().activityWaterType_toEnum(t) <= acw_dh_bdot; }
+inline bool eqk(const QString &t) { return global().eqkType_toString(global().eqkType_toEnum(t)) == t; }
+inline bool concn(const QString &t) { return global().unitConcn_toString(global().unitConcn_toEnum(t)) == t; }
+inline bool concn_gas(const QString &t) { return t == u"atm" || t == u"fugacity"; }
+inline bool unit_h(const QString &t) { return t == u"H" || t == u"pH" || t == u"[H+]"; }
+} // namespace known
+
+using species = enum_text<data_species_type, &global::speciesType_toString, &global::speciesType_toEnum,
+                          &known::species>;
+using activity = enum_text<activity_type, &global::activityType_toString, &global::activityType_toEnum,
+                           &known::activity>;
+using activity_water = enum_text<activityWater_type, &global::activityWaterType_toString,
+                                 &global::activityWaterType_toEnum, &known::activity_water>;
+using eqk_eqn = enum_text<eqk_eqn_type, &global::eqkType_toString, &global::eqkType_toEnum, &known::eqk>;
+using concn = enum_text<units_concn, &global::unitConcn_toString, &global::unitConcn_toEnum, &known::concn>;
+using concn_gas = enum_text<units_concn_gas, &global::unitConcnGas_toString, &global::unitConcnGas_toEnum,
+                            &known::concn_gas>;
+using unit_h = enum_text<units_H, &global::unitH_toString, &global::unitH_toEnum, &known::unit_h>;
+
+} // namespace as
+
+namespace detail {
+
+template <class>
+struct member_of;
+template <class R, class M>
+struct member_of<M R::*>
+{
+    using record = R;
+    using type = M;
+};
+
+template <class M>
+struct codec_for;
+template <>
+struct codec_for<QString> { using type = as::text; };
+template <>
+struct codec_for<int> { using type = as::integer; };
+template <>
+struct codec_for<qint64> { using type = as::integer64; };
+template <>
+struct codec_for<bool> { using type = as::flag; };
+template <>
+struct codec_for<double> { using type = as::real; };
+template <>
+struct codec_for<units_concn> { using type = as::concn; };
+template <>
+struct codec_for<units_concn_gas> { using type = as::concn_gas; };
+
+// Why a value that is there reads as nothing: it is not a text.
+inline QString not_text(const QJsonValue &v)
+{
+    const char *kind = v.isDouble() ? "a number" : v.isBool() ? "true or false" : v.isNull() ? "null"
+                       : v.isArray() ? "a list" : "an object";
+    return QStringLiteral("holds %1, not a text; read as empty").arg(QLatin1String(kind));
+}
+
+} // namespace detail
+
+// One stored field of a record R.
+template <class R>
+struct field
+{
+    QStringView key;
+    QJsonValue (*write)(const R &);
+    void (*read)(R &, const QString &text, bool &bad);
+};
+
+// The entry of member Member, stored under key with codec C (by default the one of its type).
+template <auto Member,
+          class C = typename detail::codec_for<typename detail::member_of<decltype(Member)>::type>::type>
+constexpr field<typename detail::member_of<decltype(Member)>::record> entry(QStringView key)
+{
+    using R = typename detail::member_of<decltype(Member)>::record;
+    using M = typename detail::member_of<decltype(Member)>::type;
+    return {key,
+            [](const R &r) { return C::write(static_cast<typename C::type>(r.*Member)); },
+            [](R &r, const QString &t, bool &bad) { r.*Member = static_cast<M>(C::read(t, bad)); }};
+}
+
+// The same fields under other keys: renamed entries take their new key, dropped ones go.
+template <class R, std::size_t N>
+std::vector<field<R>> rekeyed(const field<R> (&table)[N],
+                              std::initializer_list<std::pair<QStringView, QStringView>> renamed,
+                              std::initializer_list<QStringView> dropped)
+{
+    std::vector<field<R>> out;
+    for (field<R> f : table) {
+        if (std::find(dropped.begin(), dropped.end(), f.key) != dropped.end())
+            continue;
+        for (const auto &[from, to] : renamed)
+            if (f.key == from)
+                f.key = to;
+        out.push_back(f);
+    }
+    return out;
+}
+
+// Inserts every field of a table (an array or a vector of fields of R) into o.
+template <class R, class Table>
+void write_fields(QJsonObject &o, const R &r, const Table &table)
+{
+    for (const field<R> &f : table)
+        o.insert(f.key, f.write(r));
+}
+
+// One row per record of a list, each written from the table and then by more(row, record).
+template <class R, class Table, class More>
+QJsonArray write_rows(const QList<R *> &list, const Table &table, More more)
+{
+    rows out;
+    for (const R *r : list) {
+        if (!r)
+            continue;
+        QJsonObject row = out.next();
+        write_fields(row, *r, table);
+        more(row, *r);
+        out.append(row);
+    }
+    return out.array;
+}
+
+template <class R, class Table>
+QJsonArray write_rows(const QList<R *> &list, const Table &table)
+{
+    return write_rows(list, table, [](QJsonObject &, const R &) {});
+}
+
+// Reads every field of a table from o; a key that is absent reads as the empty text.
+template <class R, class Table>
+void read_fields(R &r, const QJsonObject &o, const Table &table, const problems &report);
+
+// One new record per row of an array, each read from the table and then by more(record, row).
+template <class R, class Table, class More>
+void read_rows(QList<R *> &list, const QJsonArray &array, const Table &table, const problems &report, More more)
+{
+    for (const auto &v : array) {
+        const QJsonObject row = v.toObject();
+        auto *r = new R;
+        read_fields(*r, row, table, report);
+        more(*r, row);
+        list.append(r);
+    }
+}
+
+// Reads every field of a table from o; a key that is absent reads as the empty text.
+template <class R, class Table>
+void read_fields(R &r, const QJsonObject &o, const Table &table, const problems &report)
+{
+    for (const field<R> &f : table) {
+        QString t;
+        const auto it = o.constFind(f.key);
+        if (it != o.constEnd()) {
+            if (it->isString())
+                t = it->toString();
+            else
+                report.add(f.key, detail::not_text(*it));
+        }
+        bool bad = false;
+        f.read(r, t, bad);
+        if (bad)
+            report.add(f.key, QStringLiteral("\"%1\" is not a valid value; the default is used").arg(t));
+    }
+}
 
 } // namespace jsdb

@@ -1,5 +1,6 @@
 #include "jsdbfile_mgr.h"
 
+#include "jsdb_fields.h"
 #include "jsdb_values.h"
 
 #include <QDateTime>
@@ -7,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QSaveFile>
+#include <QSettings>
 #include <QSet>
 #include <QUtf8StringView>
 
@@ -19,35 +22,89 @@ jsdbfile_mgr::~jsdbfile_mgr() { delete sdata; }
 
 // ------------------------------------------------------------------ document
 
-bool jsdbfile_mgr::jsdbfile_json_read(QString path)
+namespace {
+QString quoted(QStringView text) { return QStringLiteral("\"") + text.toString() + QStringLiteral("\""); }
+} // namespace
+
+void jsdbfile_mgr::problem(QStringView section, const QString &what)
+{
+    report.problems.append(QStringLiteral("section ") + quoted(section) + QStringLiteral(": ") + what);
+}
+
+jsdb::problems jsdbfile_mgr::record_problems(QStringView section, const QString &record)
+{
+    QString where = QStringLiteral("section ") + quoted(section);
+    if (!record.isEmpty())
+        where += QStringLiteral(", ") + quoted(record);
+    return jsdb::problems(&report.problems, where);
+}
+
+namespace {
+constexpr qint64 megabyte = qint64(1024) * 1024;
+} // namespace
+
+qint64 jsdbfile_mgr::size_limit()
+{
+    bool ok = false;
+    const int mb = QSettings().value(QStringLiteral("Files/jsdbMaxSizeMB")).toInt(&ok);
+    return (ok && mb > 0 ? mb : default_size_limit_mb) * megabyte;
+}
+
+jsdb_report jsdbfile_mgr::read_file(const QString &path)
 {
     projectName = QFileInfo(path).baseName();
+
+    // A project reads at several times its size in memory: one above the limit is refused
+    // before anything of it is read, and reads as an empty document.
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > size_limit()) {
+        read_document(QByteArray());
+        report.status = err_file_too_large;
+        report.problems.prepend(QStringLiteral("the file is too large to open: %1 MB, the limit is %2 MB "
+                                               "(setting \"Files/jsdbMaxSizeMB\")")
+                                    .arg(double(info.size()) / double(megabyte), 0, 'f', 1)
+                                    .arg(size_limit() / megabyte));
+        qDebug() << "JM: #### jsdb file too large, not read " << path << info.size();
+        return report;
+    }
 
     // An unreadable file reads as an empty document: every section then reports.
     QByteArray bytes;
     QFile file(path);
+    QString unreadable;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
+    else
+        unreadable = QStringLiteral("the file cannot be read: ") + file.errorString();
     // What a text-mode read gives (every carriage return dropped), in one pass rather
     // than through the device's slower text-mode reading.
     if (bytes.contains('\r'))
         bytes.removeIf([](char c) { return c == '\r'; });
-    return jsdbfile_json_parse(bytes);
+    read_document(bytes);
+    if (!unreadable.isEmpty())
+        report.problems.prepend(unreadable);
+    return report;
 }
 
-bool jsdbfile_mgr::jsdbfile_json_parse(const QByteArray &content)
+jsdb_report jsdbfile_mgr::read_document(const QByteArray &content)
 {
-    // Invalid UTF-8 becomes replacement characters rather than failing the parse.
-    const QJsonObject top =
-        QJsonDocument::fromJson(QUtf8StringView(content).isValidUtf8()
-                                    ? content
-                                    : QString::fromUtf8(content).toUtf8())
-            .object();
+    report = jsdb_report();
 
-    QList<int> codes;
-    const auto collect = [&codes](int status) {
+    // Invalid UTF-8 becomes replacement characters rather than failing the parse.
+    QJsonParseError parsed;
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QUtf8StringView(content).isValidUtf8() ? content : QString::fromUtf8(content).toUtf8(), &parsed);
+    if (parsed.error != QJsonParseError::NoError && !content.isEmpty())
+        report.problems.append(QStringLiteral("the file is not a JSON document: %1 at byte %2")
+                                   .arg(parsed.errorString())
+                                   .arg(parsed.offset));
+    else if (doc.isArray())
+        report.problems.append(QStringLiteral("the file holds a JSON list, not a project object"));
+    const QJsonObject top = doc.object();
+
+    const auto collect = [this](int status) {
         if (status != 0)
-            codes.append(status);
+            report.codes.append(status);
     };
     collect(json_read_header(top));
     collect(json_read_ctrlparameters(top));
@@ -61,10 +118,11 @@ bool jsdbfile_mgr::jsdbfile_json_parse(const QByteArray &content)
 
     json_read_patch();
 
-    if (codes.isEmpty())
-        return false;
-    qDebug() << "JM: errors count reading jsdb file : " << codes;
-    return true;
+    if (report.codes.isEmpty())
+        return report;
+    report.status = report.codes.first();
+    qDebug() << "JM: errors count reading jsdb file : " << report.codes;
+    return report;
 }
 
 QJsonObject jsdbfile_mgr::json_document(sbatch *batch)
@@ -84,47 +142,52 @@ QJsonObject jsdbfile_mgr::json_document(sbatch *batch)
     return top;
 }
 
-int jsdbfile_mgr::jsdbfile_json_save(sbatch *batch)
-{
-    return jsdbfile_json_write(batch, json_document(batch));
-}
+namespace {
 
-int jsdbfile_mgr::jsdbfile_json_new(sbatch *batch)
+// Writes a finished top object through a save file.
+jsdb_report write_top(sbatch *batch, const QJsonObject &top)
 {
-    return jsdbfile_json_write(batch, json_document(batch));
-}
-
-int jsdbfile_mgr::jsdbfile_json_write(sbatch *batch, QJsonObject top)
-{
-    if (!batch || !batch->sdata || top.isEmpty()) {
-        qDebug() << "JM: #### nothing to write to the jsdb file";
-        return err_write_empty;
-    }
+    jsdb_report out;
+    const auto fail = [&out](int status, const QString &why) {
+        qDebug().noquote() << "JM: ####" << why;
+        out.status = status;
+        out.codes.append(status);
+        out.problems.append(why);
+        return out;
+    };
+    if (!batch || !batch->sdata || top.isEmpty())
+        return fail(jsdbfile_mgr::err_write_empty, QStringLiteral("nothing to write to the jsdb file"));
     const QString path = batch->sdata->file;
-    if (path.isEmpty()) {
-        qDebug() << "JM: #### no jsdb file name given, nothing written";
-        return err_write_open;
-    }
+    if (path.isEmpty())
+        return fail(jsdbfile_mgr::err_write_open, QStringLiteral("no jsdb file name given, nothing written"));
 
     // The save file writes a temporary beside the target and renames it over the
     // target only once everything is on disk; any failure leaves the old file as it was.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << "JM: #### cannot open jsdb file for writing " << path << out.errorString();
-        return err_write_open;
-    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return fail(jsdbfile_mgr::err_write_open,
+                    QStringLiteral("cannot open jsdb file for writing %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
-    if (out.write(bytes) != bytes.size()) {
-        qDebug() << "JM: #### writing the jsdb file failed " << path << out.errorString();
-        out.cancelWriting();
-        return err_write_failed;
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = QStringLiteral("writing the jsdb file failed %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return fail(jsdbfile_mgr::err_write_failed, why);
     }
-    if (!out.commit()) {
-        qDebug() << "JM: #### writing the jsdb file failed " << path << out.errorString();
-        return err_write_failed;
-    }
-    return 0;
+    if (!file.commit())
+        return fail(jsdbfile_mgr::err_write_failed,
+                    QStringLiteral("writing the jsdb file failed %1: %2").arg(path, file.errorString()));
+    return out;
 }
+
+} // namespace
+
+jsdb_report jsdbfile_mgr::write_file(sbatch *batch) { return write_top(batch, json_document(batch)); }
+
+int jsdbfile_mgr::jsdbfile_json_save(sbatch *batch) { return write_file(batch).status; }
+
+int jsdbfile_mgr::jsdbfile_json_new(sbatch *batch) { return write_file(batch).status; }
+
+int jsdbfile_mgr::jsdbfile_json_write(sbatch *batch, QJsonObject top) { return write_top(batch, top).status; }
 
 QList<QString> jsdbfile_mgr::unique_member_keys(const QList<QString> &names)
 {
@@ -209,8 +272,13 @@ int jsdbfile_mgr::json_read_patch()
                     break;
                 }
             }
-            if (!c->gascomp)
+            if (!c->gascomp) {
                 qDebug() << "JFM: #### gas composition condition error";
+                record_problems(u"waters", w->name)
+                    .add(QStringLiteral("the condition of %1 names the gas \"%2\", which is not among its gas "
+                                        "conditions")
+                             .arg(c->element, c->gasname));
+            }
         }
     }
 
@@ -346,6 +414,7 @@ int jsdbfile_mgr::json_read_header(QJsonObject top)
     const QJsonObject h = object(top, u"header");
     if (h.isEmpty()) {
         qDebug() << "#### jsdb read, header : err_code " << err_header << " tag " << sdata->compTag;
+        problem(u"header", QStringLiteral("missing or empty (code %1)").arg(err_header));
         return err_header;
     }
     sdata->file = text(h, u"file");
@@ -354,7 +423,12 @@ int jsdbfile_mgr::json_read_header(QJsonObject top)
     const QJsonValue tag = h.value("compTag");
     sdata->compTag = tag.isDouble() ? tag.toInt(0) : tag.toString().toInt();
     simtype = glob.simType_toEnum(text(h, u"simtype"));
-    sdata->dbtype = glob.dbtype_toEnum(text(h, u"dbtype"));
+    const QString dbtype = text(h, u"dbtype");
+    sdata->dbtype = glob.dbtype_toEnum(dbtype);
+    if (glob.dbtype_toString(thermo_data_type(sdata->dbtype)) != dbtype)
+        record_problems(u"header", QString())
+            .add(u"dbtype", QStringLiteral("unknown database type \"%1\"; read as \"%2\"")
+                                .arg(dbtype, glob.dbtype_toString(thermo_data_type(sdata->dbtype))));
     sdata->versionDB = text(h, u"versionDB");
     sdata->dbref = text(h, u"dbref");
     sdata->dbuser = text(h, u"dbuser");
@@ -368,35 +442,8 @@ int jsdbfile_mgr::json_read_header(QJsonObject top)
 QJsonObject jsdbfile_mgr::json_write_ctrlparameters(sbatch *batch)
 {
     QJsonObject c;
-    const one_ctrlset *cs = batch->sdata->ctrlset;
-    if (!cs)
-        return c;
-    c.insert(u"dbaccess", of(cs->dbaccess));
-    c.insert(u"redox", of(cs->redox));
-    c.insert(u"orgcmpd", of(cs->orgcmpd));
-    c.insert(u"cbext", of(cs->cbext));
-    c.insert(u"matsolver", of(cs->matsolver));
-    c.insert(u"pivottol", of(cs->pivottol));
-    c.insert(u"pivottolchkb", of(cs->pivottolchkb));
-    c.insert(u"csolvitmax", of(cs->csolvitmax));
-    c.insert(u"csolvcvg", of(cs->csolvcvg));
-    c.insert(u"csolvcvgchkb", of(cs->csolvcvgchkb));
-    c.insert(u"csolvcmax", of(cs->csolvcmax));
-    c.insert(u"csolvcmin", of(cs->csolvcmin));
-    c.insert(u"csolvclip", of(cs->csolvclip));
-    c.insert(u"csolvclipchkb", of(cs->csolvclipchkb));
-    c.insert(u"csdxbound", of(cs->csdxbound));
-    c.insert(u"csdxreset", of(cs->csdxreset));
-    c.insert(u"csdxchkb", of(cs->csdxchkb));
-    c.insert(u"cstrimchkb", of(cs->cstrimchkb));
-    c.insert(u"csjtrimflag", of(cs->csjtrimflag));
-    c.insert(u"cscbtrimflag", of(cs->cscbtrimflag));
-    c.insert(u"csalktrimflag", of(cs->csalktrimflag));
-    c.insert(u"csjtrim", of(cs->csjtrim));
-    c.insert(u"cscbtrim", of(cs->cscbtrim));
-    c.insert(u"csalktrim", of(cs->csalktrim));
-    c.insert(u"tlimithigh", of(cs->tlimithigh));
-    c.insert(u"tlimitlow", of(cs->tlimitlow));
+    if (const one_ctrlset *cs = batch->sdata->ctrlset)
+        write_fields(c, *cs, ctrlset_fields);
     return c;
 }
 
@@ -426,34 +473,11 @@ int jsdbfile_mgr::json_read_ctrlparameters(QJsonObject top)
 
     const QJsonObject c = object(top, u"control parameters");
     const int status = c.isEmpty() ? err_ctrlparameters : 0;
-    if (status == 0) {
-        cs->dbaccess = flag(c, u"dbaccess");
-        cs->redox = flag(c, u"redox");
-        cs->orgcmpd = flag(c, u"orgcmpd");
-        cs->cbext = flag(c, u"cbext");
-        cs->matsolver = integer(c, u"matsolver");
-        cs->pivottol = real(c, u"pivottol");
-        cs->pivottolchkb = flag(c, u"pivottolchkb");
-        cs->csolvitmax = integer(c, u"csolvitmax");
-        cs->csolvcvg = real(c, u"csolvcvg");
-        cs->csolvcvgchkb = flag(c, u"csolvcvgchkb");
-        cs->csolvcmax = real(c, u"csolvcmax");
-        cs->csolvcmin = real(c, u"csolvcmin");
-        cs->csolvclip = flag(c, u"csolvclip");
-        cs->csolvclipchkb = flag(c, u"csolvclipchkb");
-        cs->csdxbound = real(c, u"csdxbound");
-        cs->csdxreset = real(c, u"csdxreset");
-        cs->csdxchkb = flag(c, u"csdxchkb");
-        cs->cstrimchkb = flag(c, u"cstrimchkb");
-        cs->csjtrimflag = flag(c, u"csjtrimflag");
-        cs->cscbtrimflag = flag(c, u"cscbtrimflag");
-        cs->csalktrimflag = flag(c, u"csalktrimflag");
-        cs->csjtrim = real(c, u"csjtrim");
-        cs->cscbtrim = real(c, u"cscbtrim");
-        cs->csalktrim = real(c, u"csalktrim");
-        cs->tlimithigh = real(c, u"tlimithigh");
-        cs->tlimitlow = real(c, u"tlimitlow");
-    }
+    if (status == 0)
+        read_fields(*cs, c, ctrlset_fields, record_problems(u"control parameters", QString()));
+    else
+        problem(u"control parameters", QStringLiteral("missing or empty (code %1); the defaults are used")
+                                           .arg(err_ctrlparameters));
 
     // Corrections of values that cannot be used, section or not.
     if (cs->pivottol <= 0.0) {

@@ -4,11 +4,13 @@
 //
 // Every scalar of the document is a JSON string (the header's "compTag" excepted);
 // readers take each value through its text, so an absent or non-text value reads as
-// 0, false, 0.0, the empty text or the enum converter's fallback.
+// 0, false, 0.0, the empty text or the enum converter's fallback. Each stored field is one
+// entry of its record's table (jsdb_fields.h), which the writer and the reader both walk.
 // Writing needs no instance: the writers read only the batch they are given.
 
 #include "allocate_struct.h"
 #include "global.h"
+#include "jsdb_values.h"
 #include "sbatch.h"
 #include "sim_data.h"
 
@@ -16,6 +18,17 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+// What a read or a write met: its status and one readable line per problem.
+struct jsdb_report
+{
+    int status = 0;        // 0, or the first status code met
+    QList<int> codes;      // the section readers' codes, in reading order
+    QStringList problems;  // one line each: where (section, record, key) and what was wrong
+
+    bool ok() const { return status == 0; }
+};
 
 class jsdbfile_mgr
 {
@@ -28,6 +41,10 @@ public:
     static constexpr int err_solutes = 1501;
     static constexpr int err_rxns = 1601;
     static constexpr int err_waters = 1801;
+    // A file above the size limit, refused before it is read.
+    static constexpr int err_file_too_large = 1001;
+    // The size limit when the setting "Files/jsdbMaxSizeMB" is unset, MB.
+    static constexpr int default_size_limit_mb = 256;
     // Status codes of the writers; on each of them the file on disk is left untouched.
     static constexpr int err_write_empty = 1901;    // nothing to write (no batch, no members)
     static constexpr int err_write_open = 1902;     // the file cannot be created or opened
@@ -51,10 +68,20 @@ public:
     QString project_name() const { return projectName; }
 
     // --- document
-    // Reads the whole file; true when at least one section reported a status code.
-    bool jsdbfile_json_read(QString path);
+    // Reads the whole file: every section's status code and one line per problem met.
+    jsdb_report read_file(const QString &path);
     // The same for a document already in memory (the project name is left alone).
-    bool jsdbfile_json_parse(const QByteArray &content);
+    jsdb_report read_document(const QByteArray &content);
+    // The report of the last read.
+    const jsdb_report &last_report() const { return report; }
+    // The largest project file read, bytes (the setting "Files/jsdbMaxSizeMB", in MB).
+    static qint64 size_limit();
+    // Reads the whole file; true when at least one section reported a status code.
+    bool jsdbfile_json_read(QString path) { return !read_file(path).ok(); }
+    bool jsdbfile_json_parse(const QByteArray &content) { return !read_document(content).ok(); }
+    // Writes the whole batch to its project file, through a save file: the status (0, or a
+    // write status, the file on disk untouched) and the reason.
+    static jsdb_report write_file(sbatch *batch);
     // Writes the whole batch to its project file; 0, or a write status on failure.
     static int jsdbfile_json_save(sbatch *batch);
     // Entry for a newly created project; writes the same document as saving.
@@ -108,6 +135,11 @@ public:
 
 private:
     QString projectName;
+    jsdb_report report;
+    // Adds one problem line about a section (and a record of it).
+    void problem(QStringView section, const QString &what);
+    // Where problems with one record of a section (or the section itself) are reported.
+    jsdb::problems record_problems(QStringView section, const QString &record);
     // Solid reactions as the file listed them (member keys in written order) and the
     // position each member key took in the list read; used to rebuild "idrxns".
     QList<QString> solidRxnKeysWritten;

@@ -3,6 +3,7 @@
 
 #include "jsdbfile_mgr.h"
 
+#include "jsdb_fields.h"
 #include "jsdb_values.h"
 
 #include <QDebug>
@@ -31,7 +32,7 @@ QJsonArray write_comp_elements(const one_comp_elements *comp)
 one_comp_elements *read_comp_elements(const QJsonArray &arr)
 {
     auto *comp = new one_comp_elements;
-    for (const QJsonValue &v : arr) {
+    for (const auto &v : arr) {
         const QJsonObject e = v.toObject();
         comp->stoich.append(real(e, u"stoich"));
         comp->element.append(text(e, u"name"));
@@ -59,41 +60,36 @@ QJsonArray text_array(const QList<QString> &texts)
     return arr;
 }
 
-// The fields every species record stores; each section adds its own beside them.
-template <class S>
-QJsonObject write_species(const S *s, global &glob)
+// The fields every species record stores, and the fields of its own section.
+template <class S, std::size_t N>
+QJsonObject write_species(const S *s, const field<S> (&own)[N])
 {
     QJsonObject o;
-    o.insert(u"inuse", of(s->inuse));
-    o.insert(u"name", s->name);
-    o.insert(u"formula", s->formula);
-    o.insert(u"formulaSTD", s->formulaSTD);
-    o.insert(u"type", glob.speciesType_toString(data_species_type(s->type)));
-    o.insert(u"tag", of(s->tag));
-    o.insert(u"molwt", of(s->molwt));
+    write_fields(o, *s, species_fields<S>);
+    write_fields(o, *s, own);
     o.insert(u"composition", write_comp_elements(s->composition));
     return o;
 }
 
-template <class S>
-void read_species(const QJsonObject &o, S *s, global &glob)
+template <class S, std::size_t N>
+void read_species(const QJsonObject &o, S *s, const field<S> (&own)[N], const problems &report)
 {
-    s->inuse = flag(o, u"inuse");
-    s->name = text(o, u"name");
-    s->formula = text(o, u"formula");
-    s->formulaSTD = text(o, u"formulaSTD");
-    s->type = glob.speciesType_toEnum(text(o, u"type"));
-    s->tag = integer(o, u"tag");
-    s->molwt = real(o, u"molwt");
+    read_fields(*s, o, species_fields<S>, report);
+    read_fields(*s, o, own, report);
     delete s->composition; // the factory gives none; a stray one is not kept
     s->composition = read_comp_elements(array(o, u"composition"));
 }
 
-void log_count(const char *what, qsizetype found, int declared)
+void log_count(const char *what, qsizetype found, int declared, QStringList &problems)
 {
-    if (found != declared)
-        qDebug() << "JR ##### incorrect no. of" << what << "data blocks found, " << found << " / "
-                 << declared << ".";
+    if (found == declared)
+        return;
+    qDebug() << "JR ##### incorrect no. of" << what << "data blocks found, " << found << " / "
+             << declared << ".";
+    problems.append(QStringLiteral("section \"%1\": declares %2 records, %3 found")
+                        .arg(QLatin1String(what))
+                        .arg(declared)
+                        .arg(found));
 }
 
 } // namespace
@@ -113,15 +109,8 @@ QJsonObject jsdbfile_mgr::json_write_elements(sbatch *batch)
             continue;
         list.append(el->symbol);
         QJsonObject o;
-        o.insert(u"inuse", of(el->iduse));
-        o.insert(u"redoxuse", of(el->redoxuse));
+        write_fields(o, *el, element_fields);
         o.insert(u"order", count(i));
-        o.insert(u"symbol", el->symbol);
-        o.insert(u"tag", of(el->tag));
-        o.insert(u"molwt", of(el->molwt));
-        o.insert(u"cvtmtoppm", of(el->cvtmtoppm));
-        o.insert(u"basis", el->basis);
-        o.insert(u"basis_id", of(el->basis_id));
         props.insert(el->symbol, o);
     }
     sec.insert(u"list", list);
@@ -135,6 +124,7 @@ int jsdbfile_mgr::json_read_elements(QJsonObject top)
     if (sec.isEmpty()) {
         qDebug() << "#### jsdb read, elements : err_code " << err_elements << ", n"
                  << sdata->elements.size();
+        problem(u"elements", QStringLiteral("missing or empty (code %1)").arg(err_elements));
         return err_elements;
     }
     const int declared = integer(sec, u"nelements");
@@ -142,24 +132,14 @@ int jsdbfile_mgr::json_read_elements(QJsonObject top)
     for (auto it = props.constBegin(); it != props.constEnd(); ++it) {
         const QJsonObject o = it.value().toObject();
         one_element *el = sdata->make<one_element>();
-        el->iduse = flag(o, u"inuse");
-        el->redoxuse = flag(o, u"redoxuse");
-        integer(o, u"order"); // the stored position has no effect: keys decide the order
-        const QString name = text(o, u"name");
-        if (!name.isEmpty())
-            el->symbol = name;
-        const QString symbol = text(o, u"symbol");
-        if (!symbol.isEmpty())
-            el->symbol = symbol;
-        el->tag = integer(o, u"tag");
-        el->molwt = real(o, u"molwt");
-        el->cvtmtoppm = real(o, u"cvtmtoppm");
-        el->basis = text(o, u"basis");
-        el->basis_id = integer(o, u"basis_id");
+        read_fields(*el, o, element_fields, record_problems(u"elements", it.key()));
+        // The stored position has no effect: keys decide the order.
+        if (el->symbol.isEmpty())
+            el->symbol = text(o, u"name");
         sdata->elements.append(el);
     }
     sdata->nelements = int(sdata->elements.size());
-    log_count("elements", sdata->elements.size(), declared);
+    log_count("elements", sdata->elements.size(), declared, report.problems);
     return 0;
 }
 
@@ -167,19 +147,14 @@ int jsdbfile_mgr::json_read_elements(QJsonObject top)
 
 QJsonObject jsdbfile_mgr::json_write_gases(sbatch *batch)
 {
-    global glob;
     const QList<one_gas *> &gases = batch->sdata->gases;
     QJsonObject sec;
     QJsonObject props;
     sec.insert(u"ngases", count(gases.size()));
     sec.insert(u"list", text_array(names_of(gases)));
-    for (const one_gas *g : gases) {
-        if (!g)
-            continue;
-        QJsonObject o = write_species(g, glob);
-        o.insert(u"fcoeff", of(g->fcoeff));
-        props.insert(g->name, o);
-    }
+    for (const one_gas *g : gases)
+        if (g)
+            props.insert(g->name, write_species(g, gas_fields));
     sec.insert(u"properties", props);
     return sec;
 }
@@ -189,39 +164,32 @@ int jsdbfile_mgr::json_read_gases(QJsonObject top)
     const QJsonObject sec = object(top, u"gases");
     if (sec.isEmpty()) {
         qDebug() << "#### jsdb read, gases : err_code " << err_gases << ", n" << sdata->gases.size();
+        problem(u"gases", QStringLiteral("missing or empty (code %1)").arg(err_gases));
         return err_gases;
     }
     const int declared = integer(sec, u"ngases");
     const QJsonObject props = object(sec, u"properties");
     for (auto it = props.constBegin(); it != props.constEnd(); ++it) {
-        const QJsonObject o = it.value().toObject();
         one_gas *g = factory.setup_one_gas();
-        read_species(o, g, glob);
-        g->fcoeff = real(o, u"fcoeff");
+        read_species(it.value().toObject(), g, gas_fields, record_problems(u"gases", it.key()));
         g->composition->count = int(g->composition->element.size());
         sdata->gases.append(sdata->adopt(g));
     }
     sdata->ngases = int(sdata->gases.size());
-    log_count("gases", sdata->gases.size(), declared);
+    log_count("gases", sdata->gases.size(), declared, report.problems);
     return 0;
 }
 
 QJsonObject jsdbfile_mgr::json_write_solutes(sbatch *batch)
 {
-    global glob;
     const QList<one_solute *> &solutes = batch->sdata->solutes;
     QJsonObject sec;
     QJsonObject all;
     sec.insert(u"nsolutes", count(solutes.size()));
     sec.insert(u"list", text_array(names_of(solutes)));
-    for (const one_solute *s : solutes) {
-        if (!s)
-            continue;
-        QJsonObject o = write_species(s, glob);
-        o.insert(u"charge", of(s->charge));
-        o.insert(u"DHazero", of(s->DHazero));
-        all.insert(s->name, o);
-    }
+    for (const one_solute *s : solutes)
+        if (s)
+            all.insert(s->name, write_species(s, solute_fields));
     sec.insert(u"allsolutes", all);
     return sec;
 }
@@ -232,20 +200,18 @@ int jsdbfile_mgr::json_read_solutes(QJsonObject top)
     if (sec.isEmpty()) {
         qDebug() << "#### jsdb read, solutes : err_code " << err_solutes << ", n"
                  << sdata->solutes.size();
+        problem(u"solutes", QStringLiteral("missing or empty (code %1)").arg(err_solutes));
         return err_solutes;
     }
     const int declared = integer(sec, u"nsolutes");
     const QJsonObject all = object(sec, u"allsolutes");
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        const QJsonObject o = it.value().toObject();
         one_solute *s = factory.setup_one_solute();
-        read_species(o, s, glob);
-        s->charge = real(o, u"charge");
-        s->DHazero = real(o, u"DHazero");
+        read_species(it.value().toObject(), s, solute_fields, record_problems(u"solutes", it.key()));
         sdata->solutes.append(sdata->adopt(s));
     }
     sdata->nsolutes = int(sdata->solutes.size());
-    log_count("solutes", sdata->solutes.size(), declared);
+    log_count("solutes", sdata->solutes.size(), declared, report.problems);
     return 0;
 }
 
@@ -253,7 +219,6 @@ int jsdbfile_mgr::json_read_solutes(QJsonObject top)
 
 QJsonObject jsdbfile_mgr::json_write_solids(sbatch *batch)
 {
-    global glob;
     const QList<one_solid *> &solids = batch->sdata->solids;
     const QList<QString> names = names_of(solids);
     const QList<QString> keys = unique_member_keys(names);
@@ -265,17 +230,11 @@ QJsonObject jsdbfile_mgr::json_write_solids(sbatch *batch)
         const one_solid *s = solids.at(i);
         if (!s)
             continue;
-        QJsonObject o = write_species(s, glob);
-        o.insert(u"orgcmpd", of(s->orgcmpd));
-        o.insert(u"molwt", of(s->molwt));
-        o.insert(u"molarvolume", of(s->molarvolume));
-        o.insert(u"densitymass", of(s->densitymass));
-        o.insert(u"densitymolar", of(s->densitymolar));
+        QJsonObject o = write_species(s, solid_fields);
         QJsonArray ids;
         for (int id : s->idrxns)
             ids.append(QJsonObject{{"id", of(id)}});
         o.insert(u"idrxns", ids);
-        o.insert(u"fixeduse", of(s->fixeduse));
         all.insert(keys.at(i), o);
     }
     sec.insert(u"allsolids", all);
@@ -294,20 +253,15 @@ int jsdbfile_mgr::json_read_solids(QJsonObject top)
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
         const QJsonObject o = it.value().toObject();
         one_solid *s = factory.setup_one_solid();
-        read_species(o, s, glob);
-        s->orgcmpd = flag(o, u"orgcmpd");
-        s->molarvolume = real(o, u"molarvolume");
-        s->densitymass = real(o, u"densitymass");
-        s->densitymolar = real(o, u"densitymolar");
+        read_species(o, s, solid_fields, record_problems(u"solids", it.key()));
         s->idrxns.clear();
-        for (const QJsonValue &v : array(o, u"idrxns"))
+        for (const auto &v : array(o, u"idrxns"))
             s->idrxns.append(integer(v.toObject(), u"id"));
         s->nrxns = int(s->idrxns.size());
-        s->fixeduse = flag(o, u"fixeduse");
         sdata->solids.append(sdata->adopt(s));
     }
     sdata->nsolids = int(sdata->solids.size());
-    log_count("solids", sdata->solids.size(), declared);
+    log_count("solids", sdata->solids.size(), declared, report.problems);
     return 0;
 }
 
@@ -331,7 +285,6 @@ QJsonObject jsdbfile_mgr::json_write_rxns(sbatch *batch)
 
 QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
 {
-    global glob;
     const QList<QString> names = names_of(rxns);
     const QList<QString> keys = unique_member_keys(names);
     QJsonObject all;
@@ -340,20 +293,7 @@ QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
         if (!r)
             continue;
         QJsonObject o;
-        o.insert(u"inuse", of(r->inuse));
-        o.insert(u"name", r->name);
-        o.insert(u"formula", r->formula);
-        o.insert(u"formulaSTD", r->formulaSTD);
-        o.insert(u"name_species", r->name_species);
-        o.insert(u"expression", r->expression);
-        o.insert(u"type", glob.speciesType_toString(data_species_type(r->type)));
-        o.insert(u"tag", of(r->tag));
-        o.insert(u"rdxrxn", of(r->rdxrxn));
-        o.insert(u"rdxpair", of(r->rdxpair));
-        o.insert(u"orgcmpd", of(r->orgcmpd));
-        o.insert(u"ne", of(r->ne));
-        o.insert(u"satfactor", of(r->satfactor));
-        o.insert(u"rdxcratio", of(r->rdxcratio));
+        write_fields(o, *r, rxn_fields);
         o.insert(u"elemental", write_comp_elements(r->elemental));
 
         QJsonArray stoich;
@@ -369,35 +309,29 @@ QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
         }
         o.insert(u"composition", stoich);
 
+        // Without log K data the object still carries the defaults of an empty record.
         QJsonObject eqk;
         eqk.insert(u"satfactor", of(r->satfactor));
-        if (const one_rxn_eqk *q = r->eqk) {
-            eqk.insert(u"tag", of(q->tag));
-            eqk.insert(u"eqntype", glob.eqkType_toString(eqk_eqn_type(q->type_eqn)));
-            rows terms;
-            const qsizetype n = std::min({q->order_idx.size(), q->coeff.size(), q->quotient.size(),
-                                          q->eqkLog10.size(), q->temperature.size()});
-            for (qsizetype k = 0; k < n; ++k) {
-                QJsonObject t = terms.next();
-                t.insert(u"order", of(q->order_idx.at(k)));
-                t.insert(u"coeff", exact(q->coeff.at(k)));
-                t.insert(u"quotient", of(q->quotient.at(k)));
-                t.insert(u"eqkL10", of(q->eqkLog10.at(k)));
-                t.insert(u"eqkTC", of(q->temperature.at(k)));
-                terms.append(t);
-            }
-            eqk.insert(u"equation", terms.array);
-        } else {
-            eqk.insert(u"tag", of(0));
-            eqk.insert(u"eqntype", glob.eqkType_toString(eqkLog10_polynom));
-            eqk.insert(u"equation", QJsonArray());
+        const one_rxn_eqk none;
+        const one_rxn_eqk *q = r->eqk ? r->eqk : &none;
+        write_fields(eqk, *q, eqk_fields);
+        rows terms;
+        const qsizetype n = std::min({q->order_idx.size(), q->coeff.size(), q->quotient.size(),
+                                      q->eqkLog10.size(), q->temperature.size()});
+        for (qsizetype k = 0; k < n; ++k) {
+            QJsonObject t = terms.next();
+            t.insert(u"order", of(q->order_idx.at(k)));
+            t.insert(u"coeff", exact(q->coeff.at(k)));
+            t.insert(u"quotient", of(q->quotient.at(k)));
+            t.insert(u"eqkL10", of(q->eqkLog10.at(k)));
+            t.insert(u"eqkTC", of(q->temperature.at(k)));
+            terms.append(t);
         }
+        eqk.insert(u"equation", terms.array);
         o.insert(u"eqk", eqk);
 
         QJsonObject rate;
-        rate.insert(u"preexp", of(r->preexp));
-        rate.insert(u"ea", of(r->ea));
-        rate.insert(u"adjust", of(r->adjust));
+        write_fields(rate, *r, rxn_rate_fields);
         o.insert(u"rate", rate);
         all.insert(keys.at(i), o);
     }
@@ -414,6 +348,7 @@ int jsdbfile_mgr::json_read_rxns(QJsonObject top)
     if (sec.isEmpty()) {
         qDebug() << "#### jsdb read, aq reactions : err_code " << err_rxns << ", n"
                  << sdata->rxnsAq.size();
+        problem(u"reactions", QStringLiteral("missing or empty (code %1)").arg(err_rxns));
         return err_rxns;
     }
     const QJsonObject types = object(sec, u"types");
@@ -430,7 +365,7 @@ int jsdbfile_mgr::json_read_rxns(QJsonObject top)
 
     // Remember where each written solid reaction went, for the solids' links.
     QList<QString> written;
-    for (const QJsonValue &v : array(solid, u"list"))
+    for (const auto &v : array(solid, u"list"))
         written.append(v.toString());
     solidRxnKeysWritten = unique_member_keys(written);
     solidRxnPosRead.clear();
@@ -446,21 +381,9 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(QJsonObject list)
     const QJsonObject all = object(list, u"allrxns");
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
         const QJsonObject o = it.value().toObject();
+        const problems where = record_problems(u"reactions", it.key());
         one_rxn *r = factory.setup_one_rxn();
-        r->inuse = flag(o, u"inuse");
-        r->name = text(o, u"name");
-        r->formula = text(o, u"formula");
-        r->formulaSTD = text(o, u"formulaSTD");
-        r->name_species = text(o, u"name_species");
-        r->expression = text(o, u"expression");
-        r->type = glob.speciesType_toEnum(text(o, u"type"));
-        r->tag = integer(o, u"tag");
-        r->rdxrxn = flag(o, u"rdxrxn");
-        r->rdxpair = flag(o, u"rdxpair");
-        r->orgcmpd = flag(o, u"orgcmpd");
-        r->ne = real(o, u"ne");
-        r->satfactor = real(o, u"satfactor");
-        r->rdxcratio = real(o, u"rdxcratio");
+        read_fields(*r, o, rxn_fields, where);
 
         delete r->elemental;
         r->elemental = read_comp_elements(array(o, u"elemental"));
@@ -469,7 +392,7 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(QJsonObject list)
         delete r->composition;
         r->composition = new one_comp_solutes;
         const QJsonArray stoich = array(o, u"composition");
-        for (const QJsonValue &v : stoich) {
+        for (const auto &v : stoich) {
             const QJsonObject e = v.toObject();
             r->composition->stoich.append(real(e, u"stoich"));
             r->composition->solute.append(text(e, u"name"));
@@ -480,13 +403,13 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(QJsonObject list)
         delete r->eqk;
         r->eqk = new one_rxn_eqk;
         const QJsonObject eqk = object(o, u"eqk");
-        r->eqk->tag = integer(eqk, u"tag");
+        read_fields(*r->eqk, eqk, eqk_fields, where);
+        // The copy in "eqk" is the one that counts; an unusable one falls back to 1.
         r->satfactor = real(eqk, u"satfactor");
         if (r->satfactor <= 0.0)
             r->satfactor = 1.0;
-        r->eqk->type_eqn = glob.eqkType_toEnum(text(eqk, u"eqntype"));
         const QJsonArray terms = array(eqk, u"equation");
-        for (const QJsonValue &v : terms) {
+        for (const auto &v : terms) {
             const QJsonObject t = v.toObject();
             r->eqk->order_idx.append(integer(t, u"order"));
             r->eqk->coeff.append(real(t, u"coeff"));
@@ -496,10 +419,7 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(QJsonObject list)
         }
         r->eqk->count = int(terms.size());
 
-        const QJsonObject rate = object(o, u"rate");
-        r->preexp = real(rate, u"preexp");
-        r->ea = real(rate, u"ea");
-        r->adjust = real(rate, u"adjust");
+        read_fields(*r, object(o, u"rate"), rxn_rate_fields, where);
         rxns.append(sdata->adopt(r));
     }
     return rxns;
@@ -514,12 +434,7 @@ template <class P>
 QJsonObject write_pair(const P *p, const char *ownerKey, const QString &owner)
 {
     QJsonObject o;
-    o.insert(u"expression", p->expression);
-    o.insert(u"statredox", of(p->statredox));
-    o.insert(u"statredoxpair", of(p->statredoxpair));
-    o.insert(u"ne", of(p->ne));
-    o.insert(u"direction", of(p->direction));
-    o.insert(u"concnratio", of(p->concnratio));
+    write_fields(o, *p, pair_fields<P>);
     o.insert(ownerKey, owner);
 
     // A pair read from a file and not linked yet still carries its names.
@@ -547,17 +462,12 @@ QJsonObject write_pair(const P *p, const char *ownerKey, const QString &owner)
 }
 
 template <class P>
-P *read_pair(const QJsonObject &o)
+P *read_pair(const QJsonObject &o, const problems &report)
 {
     auto *p = new P;
-    p->expression = text(o, u"expression");
-    p->statredox = flag(o, u"statredox");
-    p->statredoxpair = flag(o, u"statredoxpair");
-    p->ne = real(o, u"ne");
-    p->direction = integer(o, u"direction");
-    p->concnratio = real(o, u"concnratio");
+    read_fields(*p, o, pair_fields<P>, report);
     p->rxnname = text(o, u"redoxpair");
-    for (const QJsonValue &v : array(o, u"solutes"))
+    for (const auto &v : array(o, u"solutes"))
         p->solutenames.append(v.toString());
     return p;
 }
@@ -605,15 +515,18 @@ int jsdbfile_mgr::json_read_redox(QJsonObject top)
             qDebug() << "JR: no redox data found in .jsdb file.";
         return 0;
     }
-    for (const QJsonValue &v : array(sec, u"redoxpairs")) {
-        const QJsonObject o = v.toObject();
-        one_rxnRedox *p = read_pair<one_rxnRedox>(o);
+    const QJsonArray pairs = array(sec, u"redoxpairs");
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const QJsonObject o = pairs.at(i).toObject();
+        one_rxnRedox *p = read_pair<one_rxnRedox>(o, record_problems(u"redox", QStringLiteral("redoxpairs %1").arg(i)));
         p->elemname = text(o, u"element");
         sdata->redoxpairs.append(sdata->adopt(p));
     }
-    for (const QJsonValue &v : array(sec, u"redoxgases")) {
-        const QJsonObject o = v.toObject();
-        one_rxnRedoxGas *p = read_pair<one_rxnRedoxGas>(o);
+    const QJsonArray gases = array(sec, u"redoxgases");
+    for (qsizetype i = 0; i < gases.size(); ++i) {
+        const QJsonObject o = gases.at(i).toObject();
+        one_rxnRedoxGas *p =
+            read_pair<one_rxnRedoxGas>(o, record_problems(u"redox", QStringLiteral("redoxgases %1").arg(i)));
         p->elemname = text(o, u"gas");
         sdata->redoxgases.append(sdata->adopt(p));
     }

@@ -4,7 +4,7 @@
 #include "file_browser.h"
 #include "jsdbfile_mgr.h"
 #include "sbatch.h"
-#include "simfile_gates.h"
+#include "dialog_gates.h"
 #include "ui_simfile.h"
 
 #include <QAbstractItemView>
@@ -14,15 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QSettings>
 #include <QToolBar>
 
 simfile::~simfile()
 {
-    // Batches point at the managers' and readers' records: they go first.
-    batches.clear();
-    managers.clear();
-    readers.clear();
     delete browser;
     delete toolBar;
     menus.clear();
@@ -35,10 +34,10 @@ std::unique_ptr<sbatch> simfile::staged_batch() const
 {
     auto next = std::make_unique<sbatch>();
     sim_data *to = next->sdata;
-    if (batch) {
-        const sim_data *from = batch->sdata;
-        next->simtype = batch->simtype;
-        next->notes = batch->notes;
+    if (batch()) {
+        const sim_data *from = batch()->sdata;
+        next->simtype = batch()->simtype;
+        next->notes = batch()->notes;
         to->file = from->file;
         to->filePath_default = from->filePath_default;
         to->dbref = from->dbref;
@@ -56,80 +55,90 @@ std::unique_ptr<sbatch> simfile::staged_batch() const
     return next;
 }
 
-void simfile::take_batch(std::unique_ptr<sbatch> staged)
+void simfile::update_batch(sbatch *b)
 {
-    batch = staged.get();
-    batches.push_back(std::move(staged));
+    if (b != batch())
+        qDebug() << "SF: ## a batch the page did not make is not taken; the session's stays";
 }
 
-void simfile::take_manager(std::unique_ptr<jsdbfile_mgr> staged)
+void simfile::update_session(project_session::ptr handed)
 {
-    jsdbMgr = staged.get();
-    managers.push_back(std::move(staged));
+    if (handed)
+        session = std::move(handed);
 }
 
-void simfile::take_reader(std::unique_ptr<dbreader> staged)
+void simfile::append(const QString &text)
 {
-    dbReader = staged.get();
-    readers.push_back(std::move(staged));
+    QTextEdit *pane = ui->textEdit_Messages;
+    QTextCursor cursor(pane->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!pane->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(text);
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
 }
 
-void simfile::update_batch(sbatch *b) { batch = b; }
+void simfile::append_html(const QString &html) { ui->textEdit_Messages->append(html); }
 
-void simfile::append(const QString &text) { ui->textEdit_Messages->append(text); }
+void simfile::append_problems(const QStringList &problems)
+{
+    for (const QString &line : problems)
+        append(QStringLiteral("SF: ## ") + line);
+}
 
-one_ctrlset *simfile::batch_ctrlset() const { return batch ? batch->sdata->ctrlset : nullptr; }
+one_ctrlset *simfile::batch_ctrlset() const { return batch() ? batch()->sdata->ctrlset : nullptr; }
 
 // ------------------------------------------------------------------ configuration
 
 void simfile::set_simType(simulation_type type)
 {
-    auto next = std::make_unique<sbatch>();
+    auto next = std::make_shared<sbatch>();
     next->simtype = type;
     next->sdata->dbref = dbRefPath;
     next->sdata->dbuser = dbUserPath;
     next->sdata->file = projectPath;
     next->sdata->filePath_default = projectFolder;
-    take_batch(std::move(next));
+    session = session->with_batch(std::move(next));
     projectOpen = false;
     settings_read();
 }
 
 // ------------------------------------------------------------------ Find and Open
 
-void simfile::on_pushButton_Find_clicked()
+QString simfile::shown_project()
 {
-    const QString candidate = ui->comboBox_path->itemText(1) + "/" + ui->lineEdit_configFile->text();
-    const QString name = QFileInfo(candidate).fileName();
+    // The mark of a failed open is not part of the name.
+    QString name = ui->lineEdit_configFile->text();
+    if (name.endsWith(QStringLiteral("#error")))
+        name.chop(6);
+    if (name.trimmed().isEmpty()) {
+        append(QStringLiteral("SF: ## no jsdb file chosen"));
+        return QString();
+    }
+    QString candidate = ui->comboBox_path->itemText(1) + "/" + name;
+    name = QFileInfo(candidate).fileName();
     append("SF: file name : " + name);
     append("SF: file path : " + candidate);
-    QString start;
-    if (QFileInfo::exists(candidate)) {
-        append("SF: jsdb file found : [ " + name + " ]");
-        start = candidate;
-    } else {
+    if (!QFileInfo(candidate).isFile()) {
         append("SF: ## jsdb file not found : [ " + name + " ]");
-        start = gl.settings_read_jsdbPath();
+        return QString();
     }
-    open_jsdbFile(simfile_gates::current().open_file(this, tr(".jsdb"), start, tr("Text files (*.jsdb)")));
+    append("SF: jsdb file found : [ " + name + " ]");
+    return candidate;
 }
+
+QString simfile::ask_project(const QString &start)
+{
+    return dialog_gates::current().open_file(this, tr(".jsdb"), start.isEmpty() ? gl.settings_read_jsdbPath() : start,
+                                             tr("Text files (*.jsdb)"));
+}
+
+void simfile::on_pushButton_Find_clicked() { open_jsdbFile(ask_project(shown_project())); }
 
 void simfile::on_pushButton_Open_clicked()
 {
-    const QString candidate = ui->comboBox_path->itemText(1) + "/" + ui->lineEdit_configFile->text();
-    const QString name = QFileInfo(candidate).fileName();
-    append("SF: file name : " + name);
-    append("SF: file path : " + candidate);
-    QString chosen;
-    if (QFileInfo::exists(candidate)) {
-        append("SF: jsdb file found : [ " + name + " ]");
-        chosen = candidate;
-    } else {
-        append("SF: ## jsdb file not found : [ " + name + " ]");
-        chosen = simfile_gates::current().open_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
-                                                    tr("Text files (*.jsdb)"));
-    }
-    open_jsdbFile(chosen);
+    const QString shown = shown_project();
+    open_jsdbFile(shown.isEmpty() ? ask_project(QString()) : shown);
 }
 
 void simfile::mainWindow_openConfigFile() { on_pushButton_Open_clicked(); }
@@ -138,6 +147,7 @@ void simfile::open_jsdbFile(QString path)
 {
     if (path.isEmpty())
         return;
+    lastRead = jsdb_report();
     const int status = load_jsdbFile(path);
     if (status == open_ok) {
         ui->pushButton_Load->setEnabled(true);
@@ -151,8 +161,14 @@ void simfile::open_jsdbFile(QString path)
     qDebug() << "SF: jsdbfile error code " << status;
     append(" ");
     append("SF: #### could not read input file");
-    simfile_gates::current().notice(QStringLiteral("Input File Manager"),
-                                    "Could not read input file\n" + path, mapToGlobal(QPoint(200, 200)));
+    dialog_gates::message_box box;
+    box.title = QStringLiteral("Input File Manager");
+    box.text = "Could not read input file\n" + path;
+    // A refused file says why in the box too: the user did nothing wrong but choose it.
+    if (status == open_read_errors && lastRead.status == jsdbfile_mgr::err_file_too_large)
+        box.text += "\n\n" + lastRead.problems.value(0);
+    box.pos = mapToGlobal(QPoint(200, 200));
+    dialog_gates::current().message(box);
     ui->lineEdit_configFile->setText(ui->lineEdit_configFile->text() + "#error");
     ui->pushButton_Load->setEnabled(false);
     ui->checkBox_DBAccess->setEnabled(false);
@@ -180,7 +196,7 @@ int simfile::load_jsdbFile(QString path)
 
     // Everything is read into new objects first; the page's batch, manager, paths and
     // Save target change only once the whole file has read without fault.
-    auto mgr = std::make_unique<jsdbfile_mgr>();
+    auto mgr = std::make_shared<jsdbfile_mgr>();
     std::unique_ptr<sbatch> next = staged_batch();
     next->simData_init(next->sdata);
     next->simData_init(mgr->sdata);
@@ -195,7 +211,9 @@ int simfile::load_jsdbFile(QString path)
 
     append("SF: simulation config file located \n    [ " + path + " ].");
     set_jsdbFile_fields(path);
-    if (mgr->jsdbfile_json_read(path))
+    lastRead = mgr->read_file(path);
+    append_problems(lastRead.problems);
+    if (!lastRead.ok())
         return open_read_errors;
 
     const int type = mgr->sdata->dbtype;
@@ -204,16 +222,15 @@ int simfile::load_jsdbFile(QString path)
         return open_unknown_dbtype;
     }
 
-    take_manager(std::move(mgr));
-    take_batch(std::move(next));
+    session = session->with_project(std::move(next), std::move(mgr));
     projectPath = path;
     projectFolder = QFileInfo(path).absolutePath();
-    batch->sdata->file = projectPath;
+    batch()->sdata->file = projectPath;
     projectOpen = true;
     postProcess_jsdb();
     settings_write_jsdbPath(path);
     adjustForCurrentFile(path);
-    batch->sdata->dbtype = type;
+    batch()->sdata->dbtype = type;
     ui->comboBox_DBTypes->setCurrentIndex(type);
     ui->checkBox_redox->setEnabled(true);
     raise();
@@ -222,7 +239,7 @@ int simfile::load_jsdbFile(QString path)
 
 void simfile::postProcess_jsdb()
 {
-    one_ctrlset *cs = jsdbMgr ? jsdbMgr->sdata->ctrlset : nullptr;
+    one_ctrlset *cs = jsdbMgr() ? jsdbMgr()->sdata->ctrlset : nullptr;
 
     ui->checkBox_DBAccess->setEnabled(true);
     ui->checkBox_DBAccess->setChecked(cs && cs->dbaccess);
@@ -236,12 +253,12 @@ void simfile::postProcess_jsdb()
     }
 
     // The batch keeps a control set of its own, apart from the manager's.
-    batch->sdata->ctrlset = batch->sdata->adopt(cpy.copy_ctrlset(cs));
+    batch()->sdata->ctrlset = batch()->sdata->adopt(cpy.copy_ctrlset(cs));
 
     // The backup keeps the file as it was when first opened: never replaced.
-    backupPath = batch->sdata->file + "-bk";
-    if (QFileInfo::exists(batch->sdata->file) && !QFileInfo::exists(backupPath))
-        QFile::copy(batch->sdata->file, backupPath);
+    backupPath = batch()->sdata->file + "-bk";
+    if (QFileInfo::exists(batch()->sdata->file) && !QFileInfo::exists(backupPath))
+        QFile::copy(batch()->sdata->file, backupPath);
 
     ui->pushButton_Load->setEnabled(true);
     actionLoad->setEnabled(true);
@@ -262,13 +279,13 @@ QString simfile::with_extension(QString name)
 
 void simfile::on_pushButton_New_clicked()
 {
-    QString name = simfile_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
+    QString name = dialog_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
                                                       tr("Text files (*.jsdb)"));
     if (name.isEmpty())
         return;
     name = with_extension(name);
 
-    auto mgr = std::make_unique<jsdbfile_mgr>();
+    auto mgr = std::make_shared<jsdbfile_mgr>();
     std::unique_ptr<sbatch> next = staged_batch();
     next->simData_init(next->sdata);
     next->simData_init(mgr->sdata);
@@ -277,16 +294,16 @@ void simfile::on_pushButton_New_clicked()
 
     // The empty project is written before anything of the page changes, so a file that
     // cannot be written leaves the open project as it was.
-    const int status = jsdbfile_mgr::jsdbfile_json_new(next.get());
-    if (status != 0) {
+    const jsdb_report written = jsdbfile_mgr::write_file(next.get());
+    if (!written.ok()) {
         append("SF: #### could not create configuration file [ " + name + " ]");
-        simfile_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
+        append_problems(written.problems);
+        dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
                                           "Could not create configuration file\n" + name);
         return;
     }
 
-    take_manager(std::move(mgr));
-    take_batch(std::move(next));
+    session = session->with_project(std::move(next), std::move(mgr));
     append("SF >> New simulation configuration file [ " + name + " ] created.");
     set_jsdbFile_fields(name);
     projectPath = name;
@@ -307,10 +324,12 @@ int simfile::save_project(sbatch *target)
     if (!target)
         return jsdbfile_mgr::err_write_empty;
     const QString path = target->sdata->file;
-    const int status = jsdbfile_mgr::jsdbfile_json_save(target);
+    const jsdb_report written = jsdbfile_mgr::write_file(target);
+    const int status = written.status;
     if (status != 0) {
         append("SF: #### could not save configuration file [ " + path + " ]");
-        simfile_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
+        append_problems(written.problems);
+        dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
                                           "Could not save configuration file\n" + path);
         return status;
     }
@@ -318,47 +337,45 @@ int simfile::save_project(sbatch *target)
     return 0;
 }
 
+bool simfile::stage_save()
+{
+    if (!batch() || !projectOpen) {
+        append("SF: ## no configuration file open, nothing saved");
+        return false;
+    }
+    batch()->sdata->dbref = dbRefPath;
+    batch()->sdata->dbuser = dbUserPath;
+    batch()->sdata->file = projectPath;
+    batch()->sdata->filePath_default = projectFolder;
+    settings_write();
+    return true;
+}
+
 void simfile::configFile_Save_clicked()
 {
-    if (!batch || !projectOpen) {
-        append("SF: ## no configuration file open, nothing saved");
-        return;
-    }
-    batch->sdata->dbref = dbRefPath;
-    batch->sdata->dbuser = dbUserPath;
-    batch->sdata->file = projectPath;
-    batch->sdata->filePath_default = projectFolder;
-    settings_write();
-    if (save_project(batch) == 0)
+    if (stage_save() && save_project(batch()) == 0)
         emit signal_simfile_save();
 }
 
 void simfile::configFile_SaveAs_clicked()
 {
-    if (!batch || !projectOpen) {
-        append("SF: ## no configuration file open, nothing saved");
+    if (!stage_save())
         return;
-    }
-    batch->sdata->dbref = dbRefPath;
-    batch->sdata->dbuser = dbUserPath;
-    batch->sdata->file = projectPath;
-    batch->sdata->filePath_default = projectFolder;
-    settings_write();
 
-    QString name = simfile_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
+    QString name = dialog_gates::current().save_file(this, tr(".jsdb"), gl.settings_read_jsdbPath(),
                                                       tr("Text files (*.jsdb)"));
     if (name.isEmpty())
         return;
     name = with_extension(name);
-    batch->sdata->file = name;
-    if (save_project(batch) != 0) {
+    batch()->sdata->file = name;
+    if (save_project(batch()) != 0) {
         // Saves from the set-up page must not aim at a file that was never written.
-        batch->sdata->file = projectPath;
+        batch()->sdata->file = projectPath;
         return;
     }
-    batch->notes.append(QStringLiteral("note from simfile page, save as"));
+    batch()->notes.append(QStringLiteral("note from simfile page, save as"));
     emit signal_simfile_save();
-    set_jsdbFile_fields(batch->sdata->file);
+    set_jsdbFile_fields(batch()->sdata->file);
 }
 
 void simfile::on_pushButton_Close_clicked()
@@ -467,7 +484,7 @@ void simfile::openFile_examples()
         browser->show();
     }
     browser->set_newPath(examples_folder());
-    if (simfile_gates::current().run_dialog(browser) == QDialog::Accepted) {
+    if (dialog_gates::current().run_dialog(browser) == QDialog::Accepted) {
         qDebug() << "**DBG** openFile file name " << browser->retrieve_fileName();
         qDebug() << "                      path " << browser->retrieve_filePath();
     }

@@ -4,11 +4,14 @@
 // and loads the thermodynamic database, and hands the batch, the project-file manager and
 // the database reader to the set-up page through signal_simfile_setup.
 //
-// Ownership: the page makes the batch, the manager and the reader. The set-up page and the
-// windows opened from it keep plain pointers to them, so a replaced one is retired, not
-// destroyed; the page frees every one of them, batches first, when it is destroyed itself.
+// Ownership: the page makes the batch, the manager and the reader and holds them in one
+// project session. Replacing one makes a new session; the old one goes with its last holder,
+// so the set-up page (which points into the session the main window handed it) never sees
+// a freed part, and nothing the page replaced stays behind once nobody needs it.
 
 #include "copy_struct.h"
+#include "jsdbfile_mgr.h"
+#include "project_session.h"
 #include "global.h"
 #include "format_style.h"
 #include "screen_info.h"
@@ -17,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,11 +56,15 @@ public:
     // --- called by the main window
     // Starts a new configuration with a fresh batch.
     void set_simType(simulation_type type);
-    // Makes the given batch the page's batch; nothing else.
+    // Makes the given batch the page's batch; only the session's own batch is taken.
     void update_batch(sbatch *batch);
-    sbatch *retrieve_sbatch() { return batch; }
-    jsdbfile_mgr *retrieve_jsdb() { return jsdbMgr; }
-    dbreader *retrieve_dbdata() { return dbReader; }
+    // Makes a session the page handed out (and the set-up page worked on) the page's again.
+    void update_session(project_session::ptr handed);
+    sbatch *retrieve_sbatch() { return batch(); }
+    jsdbfile_mgr *retrieve_jsdb() { return jsdbMgr(); }
+    dbreader *retrieve_dbdata() { return dbReader(); }
+    // The live project, for those that point into it.
+    project_session::ptr retrieve_session() const { return session; }
     // Makes path the current file and puts it first in the recent files.
     void adjustForCurrentFile(const QString &path);
     void mainWindow_openConfigFile();
@@ -89,6 +97,11 @@ public:
 
     // Where the examples and templates lie: the "JSDB" folder beside the executable.
     static QString examples_folder();
+
+    // The database tools sit above this library: the main window installs them. Unset, the
+    // menu entries log that they are missing.
+    std::function<bool(QWidget *)> database_manager; // runs it modally; true when a choice was confirmed
+    std::function<void(QWidget *)> database_parser;  // shows it
 
 public slots:
     int load_jsdbFile(QString path);
@@ -141,9 +154,7 @@ signals:
 
 private:
     file_browser *browser = nullptr;
-    jsdbfile_mgr *jsdbMgr = nullptr;
-    sbatch *batch = nullptr;
-    dbreader *dbReader = nullptr;
+    project_session::ptr session = project_session::empty();
     thermo_data_type loadedDBType = eq36_96_cmp;
     bool reloadFlag = true;
     bool loadedFlag = false;
@@ -171,6 +182,8 @@ private:
     int recentMax = 10;
     QString currentFile;
 
+    // What the last project read met.
+    jsdb_report lastRead;
     // Backup copy of the project file (not stored in the file).
     QString backupPath;
     // A project read or created successfully in this configuration: Save may write it.
@@ -179,22 +192,28 @@ private:
     QToolBar *toolBar = nullptr;
     std::vector<std::unique_ptr<QMenu>> menus;
 
-    // Replaced objects, kept alive while other windows may still point at them.
-    std::vector<std::unique_ptr<sbatch>> batches;
-    std::vector<std::unique_ptr<jsdbfile_mgr>> managers;
-    std::vector<std::unique_ptr<dbreader>> readers;
-
     // A new batch that starts where the current one stands: its type, texts and database
     // type (as a reset in place would leave them), not yet the page's.
     std::unique_ptr<sbatch> staged_batch() const;
-    // Makes staged objects the page's own; the ones they replace are retired.
-    void take_batch(std::unique_ptr<sbatch> staged);
-    void take_manager(std::unique_ptr<jsdbfile_mgr> staged);
-    void take_reader(std::unique_ptr<dbreader> staged);
+    sbatch *batch() const { return session->batch(); }
+    jsdbfile_mgr *jsdbMgr() const { return session->manager(); }
+    dbreader *dbReader() const { return session->reader(); }
     // Load Database, or Continue without the database, as the database-access box says.
     void show_load_mode(bool dbaccess);
-    // Adds a paragraph to the message pane.
+    // Adds a paragraph of plain text to the message pane: paths and file contents never
+    // render as markup.
     void append(const QString &text);
+    // Adds a paragraph of the page's own markup.
+    void append_html(const QString &html);
+    // Adds the problem lines of a read or a write.
+    void append_problems(const QStringList &problems);
+    // The project file the path fields show, when it is a file; the pane says what was found.
+    QString shown_project();
+    // The open-file dialog for a project, starting at start or else in the last project folder.
+    QString ask_project(const QString &start);
+    // Save and Save As: the page's paths into the batch and the settings written; false when
+    // no project is open.
+    bool stage_save();
     // Appends ".jsdb" unless the name ends with it (case ignored).
     static QString with_extension(QString name);
     // Fills a path box with "Path" and the folder, and widens its pop-up list to fit.

@@ -5,7 +5,7 @@
 
 #include "dbreader.h"
 #include "sbatch.h"
-#include "simfile_gates.h"
+#include "dialog_gates.h"
 #include "ui_simfile.h"
 
 #include <QAction>
@@ -110,8 +110,8 @@ void simfile::on_comboBox_DBTypes_currentIndexChanged(int index)
     if (!valid_type_index(index))
         return;
     reloadFlag = true;
-    if (batch)
-        batch->sdata->dbtype = index;
+    if (batch())
+        batch()->sdata->dbtype = index;
     set_db_paths_of(index);
     dbTypeIndex = index;
 }
@@ -173,24 +173,24 @@ void simfile::on_pushButton_Load_clicked()
             ok = false;
         } else {
             dbTypeIndex = index;
-            batch->sdata->dbtype = index;
+            batch()->sdata->dbtype = index;
             set_db_paths_of(index);
             // A reader is used again only for the same type and reference file.
             const bool same = loadedDBType == index && loadedRefPath == refFiles[index];
             if (!loadedFlag || reloadFlag || !same) {
-                take_reader(std::make_unique<dbreader>());
+                session = session->with_reader(std::make_shared<dbreader>());
                 if (database_load() != 0)
                     ok = false;
             }
         }
         QApplication::restoreOverrideCursor();
         if (ok) {
-            dbReader->db_manage_data(batch->sdata);
-            if (dbReader->db_set_solid_multipleRxns() != 0)
+            dbReader()->db_manage_data(batch()->sdata);
+            if (dbReader()->db_set_solid_multipleRxns() != 0)
                 ok = false;
         }
     } else {
-        take_reader(std::make_unique<dbreader>());
+        session = session->with_reader(std::make_shared<dbreader>());
         database_load_emptySet();
     }
 
@@ -214,20 +214,20 @@ void simfile::on_pushButton_Load_clicked()
 
 int simfile::database_load()
 {
-    batch->sdata->dbref = refFiles.value(dbTypeIndex);
-    batch->sdata->dbuser = userFiles.value(dbTypeIndex);
+    batch()->sdata->dbref = refFiles.value(dbTypeIndex);
+    batch()->sdata->dbuser = userFiles.value(dbTypeIndex);
 
     QString error;
     if (!verify_databaseFiles()) {
         error = QStringLiteral("SF: database file verification failed");
-    } else if (dbReader->db_retrieve_data(batch->sdata) != 0) {
+    } else if (dbReader()->db_retrieve_data(batch()->sdata) != 0) {
         error = QStringLiteral("SF: database could not be retrieved");
     } else {
         reloadFlag = false;
         loadedFlag = true;
         // The reader's own data keeps type 0 whatever it loaded: record what was asked for.
         loadedDBType = static_cast<thermo_data_type>(dbTypeIndex);
-        loadedRefPath = batch->sdata->dbref;
+        loadedRefPath = batch()->sdata->dbref;
     }
     if (!error.isEmpty()) {
         append(QStringLiteral("SF: errors occurring while loading database:"));
@@ -239,8 +239,8 @@ int simfile::database_load()
 
 bool simfile::verify_databaseFiles()
 {
-    if (!QFileInfo(batch->sdata->dbref).isFile()) {
-        simfile_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
+    if (!QFileInfo(batch()->sdata->dbref).isFile()) {
+        dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
                                           QStringLiteral("Reference and User database files not set"));
         return false;
     }
@@ -249,7 +249,7 @@ bool simfile::verify_databaseFiles()
 
 int simfile::database_load_emptySet()
 {
-    dbReader->db_essential_prePatch(static_cast<thermo_data_type>(batch->sdata->dbtype));
+    dbReader()->db_essential_prePatch(static_cast<thermo_data_type>(batch()->sdata->dbtype));
     reloadFlag = false;
     loadedFlag = false;
     return 0;
@@ -257,7 +257,7 @@ int simfile::database_load_emptySet()
 
 void simfile::getInfo_DBRef()
 {
-    append(QStringLiteral("<b>-----  SPCN DRIVER : PRIMARY DATABASE</b>"));
+    append_html(QStringLiteral("<b>-----  SPCN DRIVER : PRIMARY DATABASE</b>"));
     const struct
     {
         const char *heading;
@@ -267,10 +267,10 @@ void simfile::getInfo_DBRef()
                  {"<b>date/time produced :</b>", "SELECT time FROM INFO"},
                  {"<b>note/comment :</b>", "SELECT comment FROM INFO"}};
     for (const auto &item : items) {
-        append(QString::fromLatin1(item.heading));
+        append_html(QString::fromLatin1(item.heading));
         QSqlQuery query;
         if (query.exec(QString::fromLatin1(item.query)) && query.next())
-            append(query.value(0).toString().toHtmlEscaped());
+            append(query.value(0).toString());
         else
             append(QString());
     }
@@ -278,13 +278,17 @@ void simfile::getInfo_DBRef()
 
 void simfile::getInfo_DBUser()
 {
-    append(QStringLiteral("<b>-----  USER DATABASE</b>"));
+    append_html(QStringLiteral("<b>-----  USER DATABASE</b>"));
     append(QStringLiteral("not in use"));
 }
 
 void simfile::toolBar_menuUtilities_Database_Manager()
 {
-    if (!simfile_gates::current().run_database_manager(this))
+    if (!database_manager) {
+        qDebug() << "SF: ## database manager not available in this build";
+        return;
+    }
+    if (!database_manager(this))
         return;
     settings_read_dbManager();
     ui->comboBox_DBTypes->setCurrentIndex(dbTypeIndex);

@@ -6,7 +6,7 @@
 #include "dbreader.h"
 #include "jsdbfile_mgr.h"
 #include "sbatch.h"
-#include "simfile_gates.h"
+#include "dialog_gates.h"
 #include "ui_simfile.h"
 
 #include <QAction>
@@ -240,11 +240,11 @@ void simfile::settings_ui_update()
 void simfile::signal_update_simfile()
 {
     settings_write();
-    if (!batch)
+    if (!batch())
         return;
-    set_jsdbFile_fields(batch->sdata->file);
-    if (batch->sdata->dbtype != dbTypeIndex)
-        append("SF ## batch->dbtype " + QString::number(batch->sdata->dbtype) + " inconsistent with list idx "
+    set_jsdbFile_fields(batch()->sdata->file);
+    if (batch()->sdata->dbtype != dbTypeIndex)
+        append("SF ## batch->dbtype " + QString::number(batch()->sdata->dbtype) + " inconsistent with list idx "
                + QString::number(dbTypeIndex));
 }
 
@@ -253,10 +253,16 @@ void simfile::signal_update_simfile()
 void simfile::toolBar_menuFiles_quit()
 {
     close();
-    simfile_gates::current().quit();
+    dialog_gates::current().quit();
 }
 
-void simfile::toolBar_menuUtilities_Database_Parser() { simfile_gates::current().show_database_parser(this); }
+void simfile::toolBar_menuUtilities_Database_Parser()
+{
+    if (database_parser)
+        database_parser(this);
+    else
+        qDebug() << "SF: ## database parser not available in this build";
+}
 
 void simfile::menuSetting_Display_triggered() {}
 void simfile::menuSetting_Control_triggered() {}

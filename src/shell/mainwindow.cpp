@@ -10,7 +10,7 @@
 #include "plots_driver.h"
 #include "sbatch.h"
 #include "setup.h"
-#include "shell_gates.h"
+#include "dialog_gates.h"
 #include "simfile.h"
 #include "tovubk_main.h"
 
@@ -20,8 +20,6 @@
 #include <QSettings>
 
 namespace {
-
-const char *siteAddress = "https://www.corvane.example";
 
 QString linkHtml(const QString &href, const QString &text)
 {
@@ -49,7 +47,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         b->setAutoDefault(false);
     ui->pushButton_Plots->setEnabled(true);
 
-    const QString site = QString::fromLatin1(siteAddress);
+    const QString site = gl.url_site();
     setupLinkLabel(ui->label_url_corvane, linkHtml(site, QUrl(site).host()));
     setupLinkLabel(ui->label_url_tovueq, linkHtml(site + QStringLiteral("/download"), QStringLiteral("Downloads and Docs")));
     setupLinkLabel(ui->label_url_support,
@@ -122,6 +120,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(projectPage, &simfile::signal_docPlotsGuide_close, this, &MainWindow::docPlotsGuide_close);
     connect(this, &MainWindow::signal_settings_ui_update, projectPage, &simfile::settings_ui_update);
     connect(this, &MainWindow::signal_update_simfile, projectPage, &simfile::signal_update_simfile);
+    // The page's Utilities menu opens the database tools this window holds.
+    projectPage->database_manager = [this](QWidget *) {
+        if (!run_database_manager())
+            return false;
+        dbManager->settings_read();
+        return true;
+    };
+    projectPage->database_parser = [this](QWidget *) { on_actionDatabase_Parser_triggered(); };
 
     launcher = new tovubk_main(nullptr);
     launcher->setSizePolicy(pagePolicy);
@@ -208,8 +214,8 @@ void MainWindow::tovubk_close() { mainWindow_mainPage(); }
 
 void MainWindow::simfile_setup()
 {
-    setupPage->set_simType(simType, projectPage->retrieve_jsdb(), projectPage->retrieve_dbdata(),
-                           projectPage->retrieve_sbatch());
+    setupSession = projectPage->retrieve_session();
+    setupPage->set_simType(simType, setupSession->manager(), setupSession->reader(), setupSession->batch());
     resizePage(scr.setup_width(), scr.setup_height());
     ui->stackedWidget->setCurrentWidget(scrollArea);
     setupPage->settings_read();
@@ -236,7 +242,10 @@ void MainWindow::setup_save()
     sbatch *batch = setupPage->retrieve_sbatch();
     if (!batch)
         return;
-    projectPage->update_batch(batch);
+    if (setupSession && setupSession->batch() == batch)
+        projectPage->update_session(setupSession);
+    else
+        projectPage->update_batch(batch);
     // The page writes and reports a failure in a box; folder and recent files follow a success only.
     if (projectPage->save_project(batch) != 0)
         return;
@@ -262,13 +271,13 @@ void MainWindow::on_pushButton_MWQuit_clicked()
 {
     settings_write();
     close();
-    shell_gates::current().quit();
+    dialog_gates::current().quit();
 }
 
 void MainWindow::on_actionQuit_triggered()
 {
     close();
-    shell_gates::current().quit();
+    dialog_gates::current().quit();
 }
 
 void MainWindow::settings_read()

@@ -6,6 +6,7 @@
 #include "UpdateManager.h"
 #include "format_style.h"
 #include "global.h"
+#include "project_session.h"
 #include "screen_info.h"
 
 #include <QMainWindow>
@@ -114,6 +115,10 @@ private:
     // Shared database check: installs on "YES", and enables Speciation only when the check passes.
     void database_check(const QString &question, const char *logLine, const QString &warning);
     void resizePage(int width, int height);
+    // The notice of a published later version; true when the user chose "Download".
+    bool offer_update(const QString &version, const QString &releaseDate);
+    // Runs the database manager modally; true when the user confirmed a choice.
+    bool run_database_manager();
 
     Ui::MainWindow *ui;
     global gl;
@@ -133,4 +138,6 @@ private:
     setup *setupPage = nullptr;
     QScrollArea *scrollArea = nullptr;
     tovubk_main *launcher = nullptr;
+    // The project session the set-up page points into; kept until it is handed a newer one.
+    project_session::ptr setupSession;
 };

@@ -6,7 +6,7 @@
 
 #include "dbmanager.h"
 #include "install_check.h"
-#include "shell_gates.h"
+#include "dialog_gates.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -82,7 +82,7 @@ void MainWindow::firstInstall_patch()
 
     if (type.isEmpty()) {
         install_check installer(nullptr);
-        if (shell_gates::current().run_dialog(&installer) == QDialog::Accepted) {
+        if (dialog_gates::current().run_dialog(&installer) == QDialog::Accepted) {
             settings.beginGroup("TOVU.EQ");
             settings.setValue("tovutype", "tovu.eq");
             settings.setValue("versionTovu", gl.version_simulator());
@@ -111,7 +111,8 @@ void MainWindow::database_check(const QString &question, const char *logLine, co
         return;
     }
     ui->pushButton_Speciation->setEnabled(false);
-    if (shell_gates::current().ask_yes_no(question, pos() + QPoint(120, 150))) {
+    if (dialog_gates::current().choose(question, {QStringLiteral("YES"), QStringLiteral("NO")},
+                                       pos() + QPoint(120, 150)) == 0) {
         for (int type = 0; type < 4; ++type)
             check.set_DBDefault_locations_extCall(type);
         qDebug() << logLine;
@@ -121,5 +122,5 @@ void MainWindow::database_check(const QString &question, const char *logLine, co
             return;
         }
     }
-    shell_gates::current().warn(this, warning);
+    dialog_gates::current().warn(this, QString(), warning);
 }

@@ -9,7 +9,7 @@
 #include "manage_account.h"
 #include "pdfWindow.h"
 #include "plots_driver.h"
-#include "shell_gates.h"
+#include "dialog_gates.h"
 
 #include <QAction>
 #include <QMenu>
@@ -81,11 +81,16 @@ void MainWindow::main_toolBar()
 
 void MainWindow::on_pushButton_DBManager_clicked() { on_actionDatabase_Manager_triggered(); }
 
-void MainWindow::on_actionDatabase_Manager_triggered()
+bool MainWindow::run_database_manager()
 {
     if (!dbManager)
         dbManager = new dbmanager(this);
-    if (shell_gates::current().run_dialog(dbManager) == QDialog::Accepted) {
+    return dialog_gates::current().run_dialog(dbManager) == QDialog::Accepted;
+}
+
+void MainWindow::on_actionDatabase_Manager_triggered()
+{
+    if (run_database_manager()) {
         verify_dbmgr_status();
         dbManager->settings_read();
     }
@@ -96,7 +101,7 @@ void MainWindow::on_actionDatabase_Parser_triggered()
     delete dbParser;
     dbParser = new dbparse_driver(nullptr);
     dbParser->setWindowTitle(QStringLiteral("Database Parser"));
-    shell_gates::current().run_dialog(dbParser);
+    dialog_gates::current().run_dialog(dbParser);
     dbParser->settings_read();
 }
 
@@ -122,7 +127,7 @@ void MainWindow::menuSetting_Account_triggered()
 {
     manage_account dialog(this);
     dialog.setWindowTitle(QStringLiteral("Manage Account Settings"));
-    shell_gates::current().run_dialog(&dialog);
+    dialog_gates::current().run_dialog(&dialog);
 }
 
 void MainWindow::docAbout_open()

@@ -3,7 +3,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "shell_gates.h"
+#include "dialog_gates.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -67,14 +67,27 @@ void MainWindow::handleUpdateCheckFinished(const TovuUpdateInfo &info)
     qDebug() << "Release notes:" << info.urlreleasenote;
 }
 
+bool MainWindow::offer_update(const QString &version, const QString &releaseDate)
+{
+    dialog_gates::message_box box;
+    box.parent = this;
+    box.kind = dialog_gates::icon::information;
+    box.title = QStringLiteral("Tovu Update Available");
+    // Both texts come from the network: plain text only.
+    box.text = QStringLiteral("Tovu version %1 is available.").arg(version);
+    box.informative = QStringLiteral("Release date: %1").arg(releaseDate);
+    box.buttons = {QStringLiteral("Download"), QStringLiteral("Later")};
+    return dialog_gates::current().message(box) == 0;
+}
+
 void MainWindow::handleUpdateAvailable(const TovuUpdateInfo &info)
 {
     updateCheckRequested = false;
-    if (!shell_gates::current().offer_update(this, info.version, info.releasedate))
+    if (!offer_update(info.version, info.releasedate))
         return;
     const QUrl url(info.urldownload, QUrl::TolerantMode);
     if (isHttps(url))
-        shell_gates::current().open_url(url);
+        dialog_gates::current().open_url(url);
     else
         qDebug() << "MW: ##### download address refused, not https:" << info.urldownload;
 }
@@ -132,7 +145,7 @@ void MainWindow::handleNewsCheckFinished(const QList<TovuNewsItem> &items)
 void MainWindow::openMessageLink(const QUrl &url)
 {
     if (isHttps(url))
-        shell_gates::current().open_url(url);
+        dialog_gates::current().open_url(url);
     else
         qDebug() << "MW: ##### link refused, not https:" << url.toString();
 }

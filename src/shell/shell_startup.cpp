@@ -3,12 +3,11 @@
 #include "db_prompt_box.h"
 #include "dbreader.h"
 #include "eula_handler.h"
-#include "shell_gates.h"
+#include "dialog_gates.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
-#include <QMessageBox>
 
 #include <cstdio>
 
@@ -28,9 +27,9 @@ bool agreement_gate(int code)
     if (dialog.check_status(code))
         return true;
     dialog.set_newCode(code);
-    if (shell_gates::current().run_dialog(&dialog) == QDialog::Accepted)
+    if (dialog_gates::current().run_dialog(&dialog) == QDialog::Accepted)
         return true;
-    shell_gates::current().notice_terminating();
+    dialog_gates::current().choose(QStringLiteral("Tovu Terminating"), {QStringLiteral("OK")});
     return false;
 }
 
@@ -53,10 +52,7 @@ class version_notice_box : public db_version_notice
 public:
     void show_notice(const QString &text) override
     {
-        QMessageBox box;
-        box.setText(text);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
+        dialog_gates::current().choose(text, {QStringLiteral("OK")});
     }
 };
 

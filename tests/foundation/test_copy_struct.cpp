@@ -66,7 +66,7 @@ private:
         co2->asfloat = false; // fixed
         co2->name = "CO2(g)";
         co2->ecomp = "C";
-        co2->typeog = 2;
+        co2->typeog = atm;
         co2->concnatm = 0.03;
         w->compositiongas.append(co2);
 
@@ -321,7 +321,7 @@ private slots:
         gc->asfloat = false;
         gc->name = "CO2(g)";
         gc->ecomp = "C";
-        gc->typeog = 0;
+        gc->typeog = atm;
         gc->concnatm = 0.03;
         gc->concnfc = 0.02;
         auto *src = d.make<one_elementComp>();
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(c->gascomp->asfloat, true);
         QCOMPARE(c->gascomp->name, QString("CO2(g)"));
         QCOMPARE(c->gascomp->ecomp, QString("C"));
-        QCOMPARE(c->gascomp->typeog, 0);
+        QCOMPARE(c->gascomp->typeog, atm);
         QCOMPARE(c->gascomp->concnatm, 0.03);
         QCOMPARE(c->gascomp->concnfc, 0.02);
 
@@ -380,7 +380,7 @@ private slots:
         one_gasComp *gas = c->compositiongas.first();
         QVERIFY(gas != src->compositiongas.first());
         QCOMPARE(gas->asfloat, false);
-        QCOMPARE(gas->typeog, 2);
+        QCOMPARE(gas->typeog, atm);
         QCOMPARE(gas->concnatm, 0.03);
         QCOMPARE(c->composition.at(0)->gascomp, gas);
         gas->concnatm = 0.5;

@@ -4,6 +4,7 @@
 #include "tovu_test.h"
 #include "dialog_gates.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -66,6 +67,21 @@ private slots:
             box->buttons().first()->click();
         });
         dialog_gates::current().inform(nullptr, "t", "<b>x</b>");
+    }
+
+    void informativeTextFollowsTheFirst()
+    {
+        whenShown([](QMessageBox *box) {
+            QCOMPARE(box->informativeText(), QString("<i>y</i>"));
+            auto *label = box->findChild<QLabel *>("qt_msgbox_informativelabel");
+            QVERIFY(label);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            box->buttons().first()->click();
+        });
+        dialog_gates::message_box spec;
+        spec.text = "x";
+        spec.informative = "<i>y</i>";
+        dialog_gates::current().message(spec);
     }
 };
 

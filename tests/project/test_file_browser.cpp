@@ -2,7 +2,7 @@
 // the project page points it.
 
 #include "file_browser.h"
-#include "test_simfile_gates.h"
+#include "dialog_gates_script.h"
 #include "simfile.h"
 #include "tovu_test.h"
 
@@ -122,7 +122,7 @@ private slots:
                 QDir().rmdir(folder);
         });
 
-        page_gates gates;
+        dialog_gates_script gates;
         QString root;
         gates.onDialog = [&](QDialog *d) {
             auto *tree = d->findChild<QTreeView *>("treeView_jsdb");

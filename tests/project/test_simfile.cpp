@@ -2,8 +2,8 @@
 // files, and the choice and loading of the thermodynamic database.
 
 #include "dbreader.h"
+#include "dialog_gates_script.h"
 #include "jsdbfile_mgr.h"
-#include "test_simfile_gates.h"
 #include "sbatch.h"
 #include "simfile.h"
 #include "thermodb/loader_fixture.h"
@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +26,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +85,16 @@ void set_databases(const QStringList &refs, const QString &userFolder, int selec
     s.sync();
 }
 
+// Resident memory of this process, kB.
+long resident_kb()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 QStringList recent_files() { return QSettings().value("Files/recentFiles").toStringList(); }
 QString last_folder() { return QSettings().value("jsdbPath/prevDir").toString(); }
 
@@ -94,6 +108,18 @@ T *w(simfile &page, const char *name)
 }
 
 QString pane(simfile &page) { return w<QTextEdit>(page, "textEdit_Messages")->toPlainText(); }
+
+// "title|text" of every box of a kind that the gates answered.
+QStringList shown(const dialog_gates_script &gates, dialog_gates::icon kind)
+{
+    QStringList out;
+    for (const auto &b : gates.boxes)
+        if (b.kind == kind)
+            out << b.title + "|" + b.text;
+    return out;
+}
+QStringList notices(const dialog_gates_script &g) { return shown(g, dialog_gates::icon::none); }
+QStringList criticals(const dialog_gates_script &g) { return shown(g, dialog_gates::icon::critical); }
 
 // An entry of the tool bar's menus (submenus included), found by its text.
 QAction *entry(simfile &page, const QString &text)
@@ -197,7 +223,7 @@ private slots:
         global().settings_write_jsdbPath(dir("last") + "/x.jsdb");
         QSettings().setValue("SPCN/file_jsdb", shownExists ? p : dir("proj") + "/gone.jsdb");
 
-        page_gates gates; // every dialog is cancelled
+        dialog_gates_script gates; // every dialog is cancelled
         auto page = make_page();
         if (find)
             page->on_pushButton_Find_clicked();
@@ -205,17 +231,46 @@ private slots:
             page->on_pushButton_Open_clicked();
 
         if (dialogStart.isEmpty()) {
-            QVERIFY(gates.openStarts.isEmpty());
+            QVERIFY(gates.fileStarts.isEmpty());
             QVERIFY(page->retrieve_jsdb());
             QCOMPARE(page->retrieve_sbatch()->sdata->file, p);
             QVERIFY(QFile::exists(p + "-bk"));
             QCOMPARE(recent_files().value(0), p);
         } else {
-            QCOMPARE(gates.openStarts, QStringList{dialogStart == "file" ? p : dir("last")});
+            QCOMPARE(gates.fileStarts, QStringList{dialogStart == "file" ? p : dir("last")});
             // Cancelled: nothing opened, nothing reported.
             QVERIFY(!page->retrieve_jsdb());
-            QVERIFY(gates.notices.isEmpty());
+            QVERIFY(notices(gates).isEmpty());
         }
+    }
+
+    // On a fresh settings folder the path fields are empty: nothing is tried as a file, and no
+    // later message takes the mark of a failed open for a file name.
+    void empty_path_field_names_no_file_data()
+    {
+        QTest::addColumn<bool>("find");
+        QTest::newRow("open") << false;
+        QTest::newRow("find") << true;
+    }
+
+    void empty_path_field_names_no_file()
+    {
+        QFETCH(bool, find);
+        global().settings_write_jsdbPath(dir("last") + "/x.jsdb");
+        dialog_gates_script gates; // the dialog is cancelled
+        auto page = make_page();
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString());
+        if (find)
+            page->on_pushButton_Find_clicked();
+        else
+            page->on_pushButton_Open_clicked();
+        QCOMPARE(gates.fileStarts, QStringList{dir("last")});
+        QVERIFY(gates.boxes.isEmpty());
+        QVERIFY(!page->retrieve_jsdb());
+        QVERIFY(pane(*page).contains("SF: ## no jsdb file chosen"));
+        page->on_pushButton_Find_clicked();
+        QVERIFY(!pane(*page).contains("#error"));
+        QVERIFY(!w<QLineEdit>(*page, "lineEdit_configFile")->text().contains("#error"));
     }
 
     void open_hands_file_to_batch()
@@ -223,7 +278,7 @@ private slots:
         set_databases(fixture_databases(), dir("db"));
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 2, true));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
 
@@ -259,7 +314,7 @@ private slots:
         const QByteArray oldBytes = bytes(old);
         const QString target = dir("proj") + "/" + expected;
 
-        page_gates gates;
+        dialog_gates_script gates;
         gates.saveAnswers << dir("proj") + "/" + answer;
         auto page = make_page();
         page->open_jsdbFile(old);
@@ -287,12 +342,12 @@ private slots:
     {
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         sbatch *before = page->retrieve_sbatch();
         page->on_pushButton_New_clicked();
-        QCOMPARE(gates.saveStarts.size(), 1);
+        QCOMPARE(gates.fileStarts.size(), 1);
         QCOMPARE(page->retrieve_sbatch(), before);
         QCOMPARE(before->sdata->file, p);
     }
@@ -305,7 +360,7 @@ private slots:
         const QString n = dir("proj") + "/n.jsdb";
         QVERIFY(write_bytes(n + "-bk", "older backup"));
 
-        page_gates gates;
+        dialog_gates_script gates;
         gates.saveAnswers << n;
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -326,7 +381,7 @@ private slots:
             files << dir("proj") + QString("/f%1.jsdb").arg(i);
             QVERIFY(write_project(files.last(), 0));
         }
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         for (const QString &f : files)
             page->open_jsdbFile(f);
@@ -369,7 +424,7 @@ private slots:
             QVERIFY(write_project(bad, pqc_3_dat));
         const QByteArray badBytes = bytes(bad);
 
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         sbatch *batch = page->retrieve_sbatch();
@@ -377,7 +432,7 @@ private slots:
 
         QCOMPARE(page->load_jsdbFile(bad), status);
         page->open_jsdbFile(bad);
-        QCOMPARE(gates.notices, QStringList{"Input File Manager|Could not read input file\n" + bad});
+        QCOMPARE(notices(gates), QStringList{"Input File Manager|Could not read input file\n" + bad});
         QVERIFY(w<QLineEdit>(*page, "lineEdit_configFile")->text().endsWith("#error"));
         QCOMPARE(last_folder(), dir("other"));
 
@@ -400,15 +455,77 @@ private slots:
         QCOMPARE(QFile::exists(bad), kind != "missing");
     }
 
+    void malformed_project_names_section_and_key()
+    {
+        const QString p = dir("a<b>c") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject top = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        top.remove("elements");
+        QJsonObject waters = top.value("waters").toObject();
+        QJsonObject all = waters.value("allwaters").toObject();
+        QJsonObject water = all.value("water_idx_0").toObject();
+        water.insert("TC", 25);
+        all.insert("water_idx_0", water);
+        waters.insert("allwaters", all);
+        top.insert("waters", waters);
+        // Names from the file are shown as written, never as markup.
+        QJsonObject solutes = top.value("solutes").toObject();
+        solutes.insert("allsolutes", QJsonObject{{"<i>x</i>", QJsonObject{{"charge", 2}}}});
+        top.insert("solutes", solutes);
+        QVERIFY(write_bytes(p, QJsonDocument(top).toJson()));
+
+        dialog_gates_script gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        QCOMPARE(notices(gates), QStringList{"Input File Manager|Could not read input file\n" + p});
+        QVERIFY(pane(*page).contains("[ " + p + " ]"));
+        QVERIFY(pane(*page).contains(
+            R"x(SF: ## section "solutes", "<i>x</i>", key "charge": holds a number, not a text; read as empty)x"));
+        QVERIFY(pane(*page).contains(R"x(SF: ## section "elements": missing or empty (code 1301))x"));
+        QVERIFY(pane(*page).contains(
+            R"x(SF: ## section "waters", "water_idx_0", key "TC": holds a number, not a text; read as empty)x"));
+    }
+
+    void project_above_the_size_limit_is_refused()
+    {
+        const QString p = dir("proj") + "/big.jsdb";
+        QVERIFY(write_project(p, 0));
+        QSettings().setValue("Files/jsdbMaxSizeMB", 1);
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write(QByteArray(qsizetype(1024) * 1024, ' ')) > 0); // still a valid document, past 1 MB
+        f.close();
+
+        dialog_gates_script gates;
+        auto page = make_page();
+        QCOMPARE(page->load_jsdbFile(p), int(simfile::open_read_errors));
+        page->open_jsdbFile(p);
+        const QString why = R"x(the file is too large to open: 1.0 MB, the limit is 1 MB (setting "Files/jsdbMaxSizeMB"))x";
+        QCOMPARE(notices(gates), QStringList{"Input File Manager|Could not read input file\n" + p + "\n\n" + why});
+        QVERIFY(pane(*page).contains("SF: ## " + why));
+        QVERIFY(!QFile::exists(p + "-bk"));
+        QVERIFY(!page->retrieve_jsdb());
+
+        // Under the limit the same file opens.
+        QSettings().remove("Files/jsdbMaxSizeMB");
+        QCOMPARE(jsdbfile_mgr::size_limit(), qint64(256) * 1024 * 1024);
+        page->open_jsdbFile(p);
+        QVERIFY(page->retrieve_jsdb());
+        QVERIFY(QFile::exists(p + "-bk"));
+    }
+
     void failed_first_open_offers_no_save()
     {
         const QString bad = dir("other") + "/bad.jsdb";
         QVERIFY(write_bytes(bad, "[]"));
         QSettings().setValue("SPCN/file_jsdb", dir("proj") + "/earlier.jsdb");
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(bad);
-        QCOMPARE(gates.notices.size(), 1);
+        QCOMPARE(notices(gates).size(), 1);
         QVERIFY(!entry(*page, "Save")->isEnabled());
         QVERIFY(!entry(*page, "Save As")->isEnabled());
         page->configFile_Save_clicked();
@@ -427,7 +544,7 @@ private slots:
         QFETCH(bool, saveAs);
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         const QStringList recentBefore = recent_files();
@@ -444,7 +561,7 @@ private slots:
             page->configFile_Save_clicked();
         }
 
-        QCOMPARE(gates.criticals,
+        QCOMPARE(criticals(gates),
                  QStringList{"Simulation Configuration File|Could not save configuration file\n" + target});
         QCOMPARE(saves.count(), 0);
         QCOMPARE(recent_files(), recentBefore);
@@ -457,7 +574,7 @@ private slots:
     {
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         gates.saveAnswers << dir("proj") + "/copy";
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -493,7 +610,7 @@ private slots:
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
 
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         if (kind == "none")
             QCOMPARE(w<QLineEdit>(*page, "lineEdit_DBRef")->text(), QString(" file not set"));
@@ -501,7 +618,7 @@ private slots:
         QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
         w<QPushButton>(*page, "pushButton_Load")->click();
 
-        QCOMPARE(gates.criticals,
+        QCOMPARE(criticals(gates),
                  QStringList{"Simulation Configuration File|Reference and User database files not set"});
         QVERIFY(pane(*page).contains("SF: errors occurring while loading database:\n"
                                      "SF: database file verification failed\n"
@@ -514,7 +631,7 @@ private slots:
     void first_run_shows_type_zero()
     {
         set_databases(fixture_databases(), dir("db"));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString());
         QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentText(), typeLabels[0]);
@@ -530,7 +647,7 @@ private slots:
         b.sdata->file = p;
         b.sdata->ctrlset->redox = b.sdata->ctrlset->orgcmpd = true;
         QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(&b), 0);
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         auto *redox = w<QCheckBox>(*page, "checkBox_redox");
@@ -560,7 +677,7 @@ private slots:
     {
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         sbatch *b = page->retrieve_sbatch();
@@ -598,7 +715,7 @@ private slots:
         QVERIFY(write_project(q, 0, true));
         QVERIFY(write_project(r, 1));
 
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
         auto load = [&] { w<QPushButton>(*page, "pushButton_Load")->click(); };
@@ -632,11 +749,72 @@ private slots:
         QCOMPARE(page->retrieve_sbatch()->sdata->dbref, refs[type]);
         QCOMPARE(page->retrieve_sbatch()->sdata->dbtype, type);
         QVERIFY(!page->retrieve_dbdata()->sdata->elements.isEmpty());
-        QVERIFY(gates.criticals.isEmpty());
+        QVERIFY(criticals(gates).isEmpty());
         // The loaded type is stored as its index.
         QCOMPARE(QSettings().value("SPCN/dbtype_index").toInt(), type);
         QVERIFY(!entry(*page, "Examples")->isEnabled());
         QVERIFY(!entry(*page, "Display")->isEnabled());
+    }
+
+    void reloading_frees_what_it_replaces_data()
+    {
+        QTest::addColumn<bool>("reload"); // Force DB Reload ticked: a new reader every time
+        QTest::newRow("reader kept") << false;
+        QTest::newRow("reader replaced") << true;
+    }
+
+    void reloading_frees_what_it_replaces()
+    {
+        QFETCH(bool, reload);
+        set_databases(fixture_databases(), dir("db"));
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0, true));
+        dialog_gates_script gates;
+        auto page = make_page();
+        const auto cycle = [&] {
+            page->open_jsdbFile(p);
+            if (reload)
+                w<QCheckBox>(*page, "checkBox_DBReload")->click();
+            w<QPushButton>(*page, "pushButton_Load")->click();
+        };
+        cycle();
+        cycle();
+        const std::size_t records = sim_data::live_record_count();
+        const long rss = resident_kb();
+        for (int i = 2; i < 50; ++i)
+            cycle();
+        QVERIFY(page->retrieve_dbdata() && !page->retrieve_dbdata()->sdata->elements.isEmpty());
+        QCOMPARE(sim_data::live_record_count(), records);
+        qInfo("RSS after 2 reloads %ld kB, after 50 %ld kB", rss, resident_kb());
+    }
+
+    void handed_session_outlives_the_page_replacing_it()
+    {
+        set_databases(fixture_databases(), dir("db"));
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0, false, "first"));
+        dialog_gates_script gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        w<QPushButton>(*page, "pushButton_Load")->click();
+        const std::size_t before = sim_data::live_record_count();
+
+        // The set-up page holds the session it was handed while the project page moves on.
+        project_session::ptr held = page->retrieve_session();
+        QVERIFY(write_project(p, 0, false, "second"));
+        w<QCheckBox>(*page, "checkBox_DBReload")->setEnabled(true);
+        page->open_jsdbFile(p);
+        w<QCheckBox>(*page, "checkBox_DBReload")->click();
+        w<QPushButton>(*page, "pushButton_Load")->click();
+        QVERIFY(page->retrieve_dbdata() != held->reader());
+        QCOMPARE(held->manager()->sdata->description, QString("first"));
+        QCOMPARE(held->batch()->sdata->ctrlset, held->reader()->sdata->ctrlset);
+        QVERIFY(!held->reader()->sdata->elements.isEmpty());
+        QVERIFY(sim_data::live_record_count() > before);
+
+        // Let go, and what the page replaced is freed.
+        held.reset();
+        QCOMPARE(sim_data::live_record_count(), before);
     }
 
     void load_takes_the_box_type()
@@ -648,7 +826,7 @@ private slots:
         QSettings().setValue("SPCN/dbtype_index", 1);
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, 0));
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
         QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentIndex(), 0);
@@ -660,9 +838,9 @@ private slots:
     void database_manager_choice()
     {
         const QStringList refs = fixture_databases();
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
-        gates.onManager = [&] {
+        page->database_manager = [&](QWidget *) {
             set_databases(refs, dir("db"), 1);
             return true;
         };
@@ -695,14 +873,14 @@ private slots:
         const QString p = dir("proj") + "/p.jsdb";
         QVERIFY(write_project(p, type, true));
 
-        page_gates gates;
+        dialog_gates_script gates;
         auto page = make_page();
         QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
         page->open_jsdbFile(p);
         w<QPushButton>(*page, "pushButton_Load")->click();
 
         QCOMPARE(setups.count(), 1);
-        QVERIFY(gates.criticals.isEmpty());
+        QVERIFY(criticals(gates).isEmpty());
         QCOMPARE(page->retrieve_sbatch()->sdata->dbref, refs[type]);
         const sim_data *db = page->retrieve_dbdata()->sdata;
         QVERIFY(!db->elements.isEmpty());

@@ -2,8 +2,8 @@
 // reset panel after repeated failures, the security answer, Reset Login, the create panel,
 // and the dialog that needs the current password for every change.
 
-#include "account_gates.h"
 #include "account_store.h"
+#include "dialog_gates_script.h"
 #include "login_page.h"
 #include "manage_account.h"
 #include "tovu_test.h"
@@ -19,23 +19,6 @@
 #include <QTextEdit>
 
 namespace {
-
-struct scripted_account_gates : account_gates
-{
-    bool answer = false;
-    QStringList asked;
-    int quits = 0;
-
-    scripted_account_gates() { account_gates::install(this); }
-    ~scripted_account_gates() override { account_gates::install(nullptr); }
-
-    bool confirm(const QString &text, const QString &, const QString &, std::optional<QPoint>) override
-    {
-        asked << text;
-        return answer;
-    }
-    void quit() override { ++quits; }
-};
 
 // Every log line written while it lives.
 struct log_capture
@@ -343,8 +326,8 @@ private slots:
         QFETCH(bool, confirmed);
         storeAccount();
         QSettings().setValue("EULA/code", 20250301);
-        scripted_account_gates gates;
-        gates.answer = confirmed;
+        dialog_gates_script gates;
+        gates.default_answer = confirmed ? 0 : 1;
         login_page page;
         page.show();
         reachResetPanel(page);
@@ -353,8 +336,9 @@ private slots:
         const QStringList before = QSettings().allKeys();
         child<QPushButton>(page, "pushButton_resetLogin")->click();
 
-        QCOMPARE(gates.asked,
+        QCOMPARE(gates.texts(),
                  QStringList{"This will reset all current settings and remove existing database.\n\nReset?"});
+        QCOMPARE(gates.boxes.value(0).buttons, (QStringList{"Reset", "Cancel"}));
         QCOMPARE(gates.quits, confirmed ? 1 : 0);
         QCOMPARE(QSettings().allKeys(), confirmed ? QStringList() : before);
         if (!confirmed)
@@ -460,8 +444,7 @@ private slots:
         QFETCH(QString, current);
         QFETCH(bool, saved);
         storeAccount();
-        scripted_account_gates gates;
-        gates.answer = true;
+        dialog_gates_script gates;
         manage_account dialog;
         dialog.show();
         auto *currentBox = child<QLineEdit>(dialog, "lineEdit_passwordCurrent");
@@ -488,7 +471,7 @@ private slots:
         const login_account now = login_account::read();
         if (change == "username") {
             QCOMPARE(now.username, saved ? QStringLiteral("grace") : user);
-            QCOMPARE(gates.asked.size(), saved ? 1 : 0);
+            QCOMPARE(gates.boxes.size(), saved ? 1 : 0);
         } else if (change == "password") {
             QCOMPARE(account_store::verifyPassword("Babbage1791", now.password), saved);
             QCOMPARE(now.passwordClue, saved ? QStringLiteral("the engine") : clue);

@@ -4,9 +4,10 @@
 #include "UpdateManager.h"
 #include "global.h"
 #include "mainwindow.h"
-#include "scripted_gates.h"
+#include "dialog_gates_script.h"
 #include "tovu_test.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QScreen>
@@ -56,6 +57,16 @@ void selectDatabase(const QString &file)
 {
     writeArray("DB", "file_DBTypes", 4, "file", file);
     QSettings().setValue("DB/dbtype_index", 2);
+}
+
+// The boxes of one kind that the gates answered.
+QList<dialog_gates_script::shown> boxes_of(const dialog_gates_script &gates, dialog_gates::icon kind)
+{
+    QList<dialog_gates_script::shown> out;
+    for (const auto &b : gates.boxes)
+        if (b.kind == kind)
+            out << b;
+    return out;
 }
 
 QPushButton *button(MainWindow &w, const char *name) { return w.findChild<QPushButton *>(name); }
@@ -115,7 +126,7 @@ private slots:
         }
         writeArray("DEFAULT", "DBTypes", 5, "aDBType", "stale");
 
-        scripted_gates gates;
+        dialog_gates_script gates;
         MainWindow w;
 
         const QList<QString> labels = global().dbtypes_list();
@@ -154,9 +165,9 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(bool, recorded);
         selectDatabase(database.fileName());
-        scripted_gates gates;
+        dialog_gates_script gates;
         gates.onDialog = [&](QDialog *d) {
-            scripted_gates::clicks(clicks)(d);
+            dialog_gates_script::clicks(clicks)(d);
             if (d->result() != QDialog::Accepted)
                 d->reject();
             return d->result();
@@ -196,12 +207,12 @@ private slots:
         QFETCH(bool, answerYes);
         selectDatabase(present ? database.fileName() : QStringLiteral("/nonexistent/db.db"));
         QSettings().setValue("TOVU.EQ/tovutype", "tovu.eq");
-        scripted_gates gates;
-        gates.answerYes = answerYes;
+        dialog_gates_script gates;
+        gates.default_answer = answerYes ? 0 : 1;
         MainWindow w;
         w.firstInstall_patch();
 
-        QCOMPARE(gates.questions.size(), present ? 0 : 1);
+        QCOMPARE(boxes_of(gates, dialog_gates::icon::none).size(), present ? 0 : 1);
         // Speciation is enabled exactly when the selected database is there after the check.
         QSettings s;
         s.beginGroup("DB");
@@ -211,7 +222,7 @@ private slots:
         const bool installed = QFileInfo(s.value("file").toString()).isFile();
         s.endArray();
         QCOMPARE(button(w, "pushButton_Speciation")->isEnabled(), installed);
-        QCOMPARE(gates.warnings.size(), installed ? 0 : 1);
+        QCOMPARE(boxes_of(gates, dialog_gates::icon::warning).size(), installed ? 0 : 1);
         if (!answerYes && !present)
             QVERIFY(!installed);
         if (answerYes && installed)
@@ -243,7 +254,7 @@ private slots:
         if (QGuiApplication::primaryScreen()->size() != screen)
             QSKIP("row for another screen size");
         selectDatabase(database.fileName());
-        scripted_gates gates;
+        dialog_gates_script gates;
         MainWindow w;
         w.show();
         if (page == "main")
@@ -274,7 +285,7 @@ private slots:
         QFETCH(bool, writes);
         QFETCH(int, quits);
         selectDatabase(database.fileName());
-        scripted_gates gates;
+        dialog_gates_script gates;
         MainWindow w;
         w.show();
         w.login_verified();
@@ -301,7 +312,7 @@ private slots:
     void tool_bar_menus()
     {
         selectDatabase(database.fileName());
-        scripted_gates gates;
+        dialog_gates_script gates;
         MainWindow w;
         QStringList buttons, disabled;
         for (QToolButton *b : w.findChild<QToolBar *>("toolBar")->findChildren<QToolButton *>()) {
@@ -337,7 +348,7 @@ private slots:
         QFETCH(bool, writes);
         QFETCH(QString, pageAfter);
         selectDatabase(database.fileName());
-        scripted_gates gates;
+        dialog_gates_script gates;
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -381,15 +392,19 @@ private slots:
         selectDatabase(database.fileName());
 
         UpdateManager::setAllowLocalForTesting(true);
-        scripted_gates gates;
-        gates.answerDownload = download;
+        dialog_gates_script gates;
+        gates.default_answer = download ? 0 : 1;
         MainWindow w;
         QSignalSpy updateDone(w.updateManager(), &UpdateManager::updateCheckFinished);
         QTRY_VERIFY(pane(w)->toPlainText().contains("Tovu News & Updates"));
         QTRY_COMPARE(updateDone.size(), 1);
         UpdateManager::setAllowLocalForTesting(false);
 
-        QCOMPARE(gates.offers, offers);
+        QStringList offered;
+        for (const auto &b : boxes_of(gates, dialog_gates::icon::information))
+            if (b.title == "Tovu Update Available")
+                offered << b.text.section(' ', 2, 2);
+        QCOMPARE(offered, offers);
         QCOMPARE(gates.opened, opened);
 
         // Markup of the feed is shown as text, never obeyed; only the https address is a link.
@@ -402,6 +417,30 @@ private slots:
         QVERIFY(html.contains("href=\"https://www.corvane.example/news\""));
         // The same version leaves the pane without an update line at start.
         QVERIFY(!text.contains("** Update check"));
+    }
+
+    void one_web_address_data()
+    {
+        QTest::addColumn<QString>("stored"); // the setting, empty for none
+        QTest::addColumn<QString>("host");
+        QTest::newRow("built in") << "" << "www.corvane.example";
+        QTest::newRow("from the settings") << "https://tovu.example.org" << "tovu.example.org";
+    }
+
+    // The login page and the main menu name the maker's site alike: the settings' address.
+    void one_web_address()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, host);
+        if (!stored.isEmpty())
+            QSettings().setValue("UPDATE/urlSite", stored);
+        selectDatabase(database.fileName());
+        dialog_gates_script gates;
+        MainWindow w;
+        QCOMPARE(w.findChild<QLabel *>("label_www")->text(), host);
+        const QString menu = w.findChild<QLabel *>("label_url_corvane")->text();
+        QVERIFY2(menu.contains(">" + host + "<"), qPrintable(menu));
+        QVERIFY(w.findChild<QLabel *>("label_url_tovueq")->text().contains(host + "/download"));
     }
 
     void pane_links_data()
@@ -419,7 +458,7 @@ private slots:
         QFETCH(QUrl, link);
         QFETCH(bool, opened);
         selectDatabase(database.fileName());
-        scripted_gates gates;
+        dialog_gates_script gates;
         MainWindow w;
         emit pane(w)->anchorClicked(link);
         QCOMPARE(gates.opened, opened ? QList<QUrl>{link} : QList<QUrl>{});
@@ -443,7 +482,7 @@ private slots:
         QFETCH(QString, line);
         QTemporaryDir dir;
         selectDatabase(database.fileName());
-        scripted_gates gates;
+        dialog_gates_script gates;
         MainWindow w;
         UpdateManager::setAllowLocalForTesting(true);
         w.updateManager()->setUpdateUrl(QUrl(writeDocument(dir, "tovueq-update.json", manifest)));

@@ -1,7 +1,7 @@
 // Start-up: the agreement gate, the agreement text and the primary style sheet.
 
 #include "eula_handler.h"
-#include "scripted_gates.h"
+#include "dialog_gates_script.h"
 #include "shell_startup.h"
 #include "tovu_test.h"
 
@@ -42,12 +42,12 @@ private slots:
         if (stored.isValid())
             QSettings().setValue("EULA/EULACODE", stored);
 
-        scripted_gates gates;
-        gates.onDialog = scripted_gates::clicks({accept ? "pushButton_accept" : "pushButton_cancel"});
+        dialog_gates_script gates;
+        gates.onDialog = dialog_gates_script::clicks({accept ? "pushButton_accept" : "pushButton_cancel"});
         QCOMPARE(shell_startup::agreement_gate(), goesOn);
 
         QCOMPARE(gates.dialogs.size(), asked ? 1 : 0);
-        QCOMPARE(gates.terminating, goesOn ? 0 : 1);
+        QCOMPARE(gates.texts(), goesOn ? QStringList() : QStringList{"Tovu Terminating"});
         QSettings settings;
         if (codeAfter == 0)
             QVERIFY(!settings.contains("EULA/EULACODE"));
@@ -60,8 +60,8 @@ private slots:
 
     void accepted_once_is_not_asked_again()
     {
-        scripted_gates gates;
-        gates.onDialog = scripted_gates::clicks({"pushButton_accept"});
+        dialog_gates_script gates;
+        gates.onDialog = dialog_gates_script::clicks({"pushButton_accept"});
         QVERIFY(shell_startup::agreement_gate());
         QVERIFY(shell_startup::agreement_gate());
         QCOMPARE(gates.dialogs.size(), 1);

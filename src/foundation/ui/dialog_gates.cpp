@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -41,6 +42,12 @@ int dialog_gates::message(const message_box &spec)
     box.setWindowTitle(spec.title);
     box.setTextFormat(spec.rich_text ? Qt::RichText : Qt::PlainText);
     box.setText(spec.text);
+    if (!spec.informative.isEmpty()) {
+        box.setInformativeText(spec.informative);
+        // The second text guesses its format unless told: it follows the first.
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(spec.rich_text ? Qt::RichText : Qt::PlainText);
+    }
     const QStringList texts = spec.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : spec.buttons;
     QList<QPushButton *> buttons;
     for (qsizetype i = 0; i < texts.size(); ++i)
@@ -134,4 +141,13 @@ bool dialog_gates::ask(QWidget *parent, const QString &title, const QString &tex
     message_box box = plain_box(parent, icon::question, title, text);
     box.buttons = {yes, no};
     return message(box) == 0;
+}
+
+int dialog_gates::choose(const QString &text, const QStringList &buttons, std::optional<QPoint> pos,
+                         QWidget *parent)
+{
+    message_box box = plain_box(parent, icon::none, QString(), text);
+    box.buttons = buttons;
+    box.pos = pos;
+    return message(box);
 }

@@ -26,6 +26,7 @@ public:
         icon kind = icon::none;
         QString title;
         QString text;
+        QString informative;          // a second, smaller text below the first; same format
         QStringList buttons;          // button texts, left to right; empty means one "OK"
         int default_button = 0;       // index into buttons
         int escape_button = -1;       // what Escape or closing the box answers; -1 is the last button
@@ -68,6 +69,9 @@ public:
     // A question with two buttons; true for the first.
     bool ask(QWidget *parent, const QString &title, const QString &text,
              const QString &yes = QStringLiteral("Yes"), const QString &no = QStringLiteral("No"));
+    // A box without icon or title, at pos when given; the index of the button pressed.
+    int choose(const QString &text, const QStringList &buttons, std::optional<QPoint> pos = std::nullopt,
+               QWidget *parent = nullptr);
 
     // The gates in force: the installed ones, else the real dialogs.
     static dialog_gates &current();

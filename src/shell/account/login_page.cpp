@@ -1,7 +1,7 @@
 #include "login_page.h"
 #include "ui_login_page.h"
 
-#include "account_gates.h"
+#include "dialog_gates.h"
 #include "screen_info.h"
 
 #include <QDebug>
@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QSettings>
+#include <QUrl>
 
 namespace {
 
@@ -34,6 +35,8 @@ login_page::login_page(QWidget *parent)
     ui->label_tovu->setStyleSheet(QStringLiteral("font: regular; font-size: 32px; color: #690900;"));
     ui->label_tovucap->setStyleSheet(QStringLiteral("font: regular; font-size: 16px;"));
     ui->label_www->setStyleSheet(QStringLiteral("font: regular; font-size: 18px;"));
+    // The same address as the main menu's.
+    ui->label_www->setText(QUrl(global().url_site()).host());
     ui->label_corvane->setStyleSheet(QStringLiteral("font: regular; font-size: 24px; color: #690900;"));
     ui->label_version->setStyleSheet(QStringLiteral("font: regular; font-size: 16px;"));
     ui->checkBox_saveInfo->setStyleSheet(QStringLiteral("font: regular;"));
@@ -325,7 +328,7 @@ void login_page::on_pushButton_Quit_clicked()
 {
     settings_write();
     close();
-    account_gates::current().quit();
+    dialog_gates::current().quit();
 }
 
 void login_page::on_lineEdit_username_textEdited(const QString &) { setEditing(ui->lineEdit_username); }
@@ -596,9 +599,11 @@ void login_page::on_pushButton_resetLogin_clicked()
     QSettings settings;
     const int wx = settings.value(QStringLiteral("WINDOW_MAIN/wx")).toInt();
     const int wy = settings.value(QStringLiteral("WINDOW_MAIN/wy")).toInt();
-    const bool reset = account_gates::current().confirm(
-        QStringLiteral("This will reset all current settings and remove existing database.\n\nReset?"),
-        QStringLiteral("Reset"), QStringLiteral("Cancel"), QPoint(wx + 100, wy + 150));
+    const bool reset =
+        dialog_gates::current().choose(
+            QStringLiteral("This will reset all current settings and remove existing database.\n\nReset?"),
+            {QStringLiteral("Reset"), QStringLiteral("Cancel")}, QPoint(wx + 100, wy + 150))
+        == 0;
     if (!reset) {
         qDebug().noquote() << "LP  cancel login account reset";
         return;
@@ -606,5 +611,5 @@ void login_page::on_pushButton_resetLogin_clicked()
     qDebug().noquote() << "LP: reset login account";
     settings_reset();
     close();
-    account_gates::current().quit();
+    dialog_gates::current().quit();
 }

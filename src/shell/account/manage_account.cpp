@@ -1,7 +1,7 @@
 #include "manage_account.h"
 #include "ui_manage_account.h"
 
-#include "account_gates.h"
+#include "dialog_gates.h"
 #include "screen_info.h"
 
 #include <QDebug>
@@ -351,9 +351,10 @@ void manage_account::on_pushButton_save_clicked()
         if (!changeAllowed()) {
             appendMessage(QStringLiteral(" #  New username not saved"));
             appendMessage(refused);
-        } else if (account_gates::current().confirm(
+        } else if (dialog_gates::current().choose(
                        QStringLiteral("Username has changed.\nSave new username [ ") + newUsername + QStringLiteral(" ]?"),
-                       QStringLiteral("Save"), QStringLiteral("cancel"), std::nullopt)) {
+                       {QStringLiteral("Save"), QStringLiteral("cancel")})
+                   == 0) {
             settings_writeUsername();
             appendMessage(QStringLiteral(">>  New username set"));
             ui->label_usernameCurrent_msg->clear();

@@ -2,7 +2,7 @@
 
 #include "placeholder_page.h"
 
-#include <QCoreApplication>
+#include "dialog_gates.h"
 
 pdfWindow::pdfWindow(QMainWindow *parent) : QMainWindow(parent)
 {
@@ -14,4 +14,4 @@ pdfWindow::pdfWindow(QMainWindow *parent) : QMainWindow(parent)
 
 void pdfWindow::open(const QUrl &url) { setWindowTitle(url.fileName()); }
 
-void pdfWindow::on_actionQuit_triggered() { QCoreApplication::quit(); }
+void pdfWindow::on_actionQuit_triggered() { dialog_gates::current().quit(); }
