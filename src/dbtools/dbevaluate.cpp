@@ -62,7 +62,7 @@ int dbevaluate::setup_redoxRxns(sim_data *loaded)
     // A view on the loader's lists; the records stay the loader's.
     auto view = std::make_unique<one_dbStd>();
     if (loaded) {
-        view->dbtype = loaded->dbtype;
+        view->dbtype = thermo_data_type(loaded->dbtype);
         view->file_target = loaded->dbref;
         view->elements = loaded->elements;
         view->solutes = loaded->solutesAll;

@@ -366,7 +366,7 @@ int dbparse_driver::parse_eq36(int position, const QString &source, const QStrin
     info_source = ui->comboBox_DBTypes->currentText();
     kept_read_eq36.push_back(std::make_unique<dbEQ36v96_read>());
     read_eq36 = kept_read_eq36.back().get();
-    read_eq36->dbtype = position;
+    read_eq36->dbtype = thermo_data_type(position);
     read_eq36->file_source = source;
     int code = read_eq36->fmEQ3v1996(source);
     if (code != 0)

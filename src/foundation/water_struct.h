@@ -16,7 +16,7 @@ struct one_gasComp
     bool asfloat = false;    // the gas floats; copies always hold 1
     QString name;            // gas name
     QString ecomp;           // element the condition serves
-    units_concn_gas typeog = fugacity; // unit of the condition
+    int typeog = 1;          // gas option of the set-up page: 0 "(Float)", 1 float, 2 fixed
     double concnatm = 0.0;   // the condition in atm
     double concnfc = 0.0;    // the condition as fugacity
 };

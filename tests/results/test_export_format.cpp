@@ -247,7 +247,7 @@ private slots:
         mix->targetph = 6.5;
         mix->symbolelement = "Ca";
         mix->targetconcn = 120;
-        mix->targetcunit = 2;
+        mix->targetcunit = ppm;
         QCOMPARE(export_format::water_options(p.water).mid(1), expected);
     }
 
