@@ -259,12 +259,14 @@ void viewResult_spcn::setup_tables()
     ui->comboBox_sortSaturation->setMinimumWidth(150);
     ui->comboBox_sortSaturation->setMaximumWidth(151);
     int y = sat->y();
-    for (QWidget *w : {static_cast<QWidget *>(ui->label_searchRxn), static_cast<QWidget *>(ui->lineEdit_searchRxn),
-                       static_cast<QWidget *>(ui->comboBox_sortSaturation), static_cast<QWidget *>(ui->label_rxnProperty)}) {
-        const int width = (w == ui->lineEdit_searchRxn || w == ui->comboBox_sortSaturation) ? 150 : w->width();
+    const auto stack = [&](QWidget *w, int width) {
         w->setGeometry(x2, y, width, w->height());
         y += w->height() + 12;
-    }
+    };
+    stack(ui->label_searchRxn, ui->label_searchRxn->width());
+    stack(ui->lineEdit_searchRxn, 150);
+    stack(ui->comboBox_sortSaturation, 150);
+    stack(ui->label_rxnProperty, ui->label_rxnProperty->width());
     ui->textEdit_info->setGeometry(x2, y, std::max(50, W - x2 - 35), ui->textEdit_info->height());
 
     // Column widths; every table starts empty.

@@ -10,6 +10,7 @@
 #include "ui_viewResult_spcn.h"
 #include "water_struct.h"
 
+#include <QHeaderView>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -57,7 +58,10 @@ void viewResult_spcn::sort_elementGroups()
 {
     QTableWidget *t = ui->tableWidget_solutes;
     reset_table(t, {tr("solute"), tr("concentration")}, {tr("Solutes"), tr("Concentrations")});
-    if (!simdata)
+    // The H+, O2(aq) and element rows are lower than a species row.
+    t->verticalHeader()->setMinimumSectionSize(groupRow_height);
+    const one_water_result *r = shown_result();
+    if (!simdata || !r)
         return;
 
     // Members of each group in view_aq order, then by value, high to low; equal values keep
@@ -72,7 +76,8 @@ void viewResult_spcn::sort_elementGroups()
         for (one_waterResult_solute *c : std::as_const(view_aq))
             if (c->inElement.value(e, false))
                 in.append(c);
-        std::stable_sort(in.begin(), in.end(), [](const auto *a, const auto *b) { return value_before(a->cshow, b->cshow, true); });
+        std::stable_sort(in.begin(), in.end(),
+                         [](const auto *a, const auto *b) { return value_before(a->cshow, b->cshow, true); });
         groups.append(symbol);
         members.append(in);
     }
@@ -92,7 +97,6 @@ void viewResult_spcn::sort_elementGroups()
         species_row(simdata->nameO2aq, groupRow_height);
 
     const int unit = ui->comboBox_soluteUnits->currentIndex();
-    const one_water_result *r = shown_result();
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const int row = t->rowCount();
         t->insertRow(row);
@@ -103,7 +107,7 @@ void viewResult_spcn::sort_elementGroups()
         // Totals exist in molal and Molar only; activity and gamma views show none.
         QString total;
         const int k = find_idxElement_result(groups.at(g));
-        if (r && k != tovu_not_found && (unit == 0 || unit == 1)) {
+        if (k != tovu_not_found && (unit == 0 || unit == 1)) {
             const one_waterResult_element *el = r->soln_elem.at(k);
             total = "total: " + QString::number(unit == 0 ? el->cmolal : el->cMolar, 'g', 6);
         }

@@ -127,7 +127,8 @@ void viewResult_spcn::populate_waterData(one_water *water)
         return;
     const one_ctrlset *cs = simdata ? simdata->ctrlset : nullptr;
 
-    reset_table(ui->tableWidget_properties, {tr("property"), tr("value")}, {tr("Configuration setup"), tr("Values used")});
+    reset_table(ui->tableWidget_properties, {tr("property"), tr("value")},
+                {tr("Configuration setup"), tr("Values used")});
     addRow_table_properties(tr("Redox reactions"), cs && cs->redox ? tr("active") : tr("inactive"));
     addRow_table_properties(tr("Organic cmpds"), cs && cs->orgcmpd ? tr("included") : tr("not included"));
     addRow_table_properties(tr("Temperature (deg.C)"), num(r->TC));
@@ -222,8 +223,9 @@ void viewResult_spcn::on_comboBox_sortSolutes_currentIndexChanged(int index)
         populate_tableSolutes(view_aq);
     };
     const auto by_value = [this](bool highFirst) {
-        std::stable_sort(view_aq.begin(), view_aq.end(),
-                         [highFirst](const auto *a, const auto *b) { return value_before(a->cshow, b->cshow, highFirst); });
+        std::stable_sort(view_aq.begin(), view_aq.end(), [highFirst](const auto *a, const auto *b) {
+            return value_before(a->cshow, b->cshow, highFirst);
+        });
         populate_tableSolutes(view_aq);
     };
     switch (index) {
