@@ -112,6 +112,8 @@ int viewResult_spcn::find_idxResult_solute(QString name, one_water_result *resul
 
 void viewResult_spcn::update_ui_result(sbatch *b, int index)
 {
+    if (!b)
+        return;
     settings_read();
     batch = b;
     simdata = b->sdata;
@@ -137,6 +139,8 @@ void viewResult_spcn::update_ui_result(sbatch *b, int index)
 
 void viewResult_spcn::update_ui_resultMixedWater(sbatch *b, one_water *water)
 {
+    if (!b)
+        return;
     settings_read();
     batch = b;
     simdata = b->sdata;

@@ -60,6 +60,7 @@ void viewResult_spcn::sort_elementGroups()
     reset_table(t, {tr("solute"), tr("concentration")}, {tr("Solutes"), tr("Concentrations")});
     // The H+, O2(aq) and element rows are lower than a species row.
     t->verticalHeader()->setMinimumSectionSize(groupRow_height);
+    t->verticalHeader()->setMinimumWidth(20);
     const one_water_result *r = shown_result();
     if (!simdata || !r)
         return;
