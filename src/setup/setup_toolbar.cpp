@@ -249,7 +249,7 @@ void setup::on_pushButton_viewResult_clicked()
         area->resize(screen.result_width(), screen.result_height());
         win_result = new viewResult_spcn(area);
         area->setWidget(win_result);
-        area->setWindowTitle(win_result->windowTitle());
+        area->setWindowTitle(tr("Speciation Result")); // result viewer hook
         win_result_area = area;
         result_windows.append(area);
         area->show();
