@@ -249,6 +249,13 @@ private slots:
         c.type("lineEdit_concn_target", "0.2");
         QCOMPARE(c.log().size(), 1);
         QCOMPARE(c.edit("lineEdit_concn_target")->text(), QStringLiteral("0.2"));
+
+        // The element's own unit list converts the two values.
+        c.combo("comboBoxMix_concnUnits")->setCurrentIndex(1);
+        QCOMPARE(c.edit("lineEdit_concn_two")->text(), mixing_model::number(0.4689 * 1.025));
+        c.combo("comboBoxMix_concnUnits")->setCurrentIndex(2);
+        QCOMPARE(c.edit("lineEdit_concn_two")->text(), mixing_model::number(0.4689 * 1000.0 * 22.98977));
+        QCOMPARE(c.find<QLabel>("label_concnUnit_one")->text(), QStringLiteral("ppm"));
     }
 
     void mixingRunBuildsTheModelWater()
