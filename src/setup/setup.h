@@ -367,6 +367,8 @@ private:
     QPointer<setup_add_element> dlg_add_element; // element browser while it runs
     QPointer<setup_add_gas> dlg_add_gas;         // gas browser while it runs
     QPointer<model_mixing> win_mixing;           // made on first use, then reused
+    // The one mixing window, made with its result viewer on first use, shown and raised.
+    model_mixing *mixing_window();
     QAction *act_chem_system = nullptr;
     QAction *act_water_comp = nullptr;
     QAction *act_rxn_set = nullptr;

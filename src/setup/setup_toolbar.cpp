@@ -168,33 +168,37 @@ void setup::on_pushButton_waterMgr_clicked()
     dlg_water_mgr = nullptr;
 }
 
-void setup::on_pushButton_SUMixing_clicked()
+model_mixing *setup::mixing_window()
 {
     if (win_mixing) {
         if (!win_mixing->isVisible())
             win_mixing->show();
         win_mixing->raise();
-    } else {
-        win_mixing = new model_mixing(nullptr);
-        connect(win_mixing, &model_mixing::signal_newWater_added, this, &setup::newWater_added);
-        win_mixing->show();
+        return win_mixing;
     }
-    win_mixing->setup_modelData_mixing(batch);
+    win_mixing = new model_mixing(nullptr);
+    connect(win_mixing, &model_mixing::signal_newWater_added, this, &setup::newWater_added);
+    win_mixing->set_viewer({[] {
+                                auto *viewer = new viewResult_spcn(nullptr);
+                                viewer->setWindowTitle(QStringLiteral("Speciation Result"));
+                                return static_cast<QWidget *>(viewer);
+                            },
+                            [](QWidget *viewer, sbatch *b, one_water *model) {
+                                static_cast<viewResult_spcn *>(viewer)->update_ui_resultMixedWater(b, model);
+                            }});
+    win_mixing->show();
+    return win_mixing;
+}
+
+void setup::on_pushButton_SUMixing_clicked()
+{
+    mixing_window()->setup_modelData_mixing(batch);
     ui->pushButton_SUMixing->setChecked(false);
 }
 
 void setup::on_pushButton_SUTitration_clicked()
 {
-    if (win_mixing) {
-        if (!win_mixing->isVisible())
-            win_mixing->show();
-        win_mixing->raise();
-    } else {
-        win_mixing = new model_mixing(nullptr);
-        connect(win_mixing, &model_mixing::signal_newWater_added, this, &setup::newWater_added);
-        win_mixing->show();
-    }
-    win_mixing->setup_modelData_titration(batch);
+    mixing_window()->setup_modelData_titration(batch);
     ui->pushButton_SUTitration->setChecked(false);
 }
 
