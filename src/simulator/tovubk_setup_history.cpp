@@ -46,8 +46,10 @@ int tovubk::setup_data_water(std::istream &file)
         dbm_locate_keyword(file, "DATA_WATER");
         if (dbm_verify_name(file, water.name, "setup_data_water") != 1)
             say("\t##  Error, water composition %s.\n", water.name.c_str());
+        // A water without its constraints cannot be composed: the run stops here rather
+        // than at the first cell that uses it.
         if (dbm_locate_keyword(file, "SEGMENT_COMPOSITION") != found)
-            return 0;
+            simulation_terminate("WATER COMPOSITION SEGMENT NOT FOUND");
         dbm_water_composition_segment(file, water);
     }
     return 1;
@@ -133,12 +135,11 @@ void tovubk::burial_history_configure()
         out.tc = in.tc;
         out.water = in.water;
     }
-    // Burial rates in cm/s towards the next entry; two entries at one time get none.
+    // Burial rates in cm/s towards the next entry (the reader refuses equal times).
     for (int i = 1; i < NBURIAL; ++i) {
         pt_burial &a = burial[static_cast<std::size_t>(i)];
         const pt_burial &b = burial[static_cast<std::size_t>(i) + 1];
-        const double dt = b.time_s - a.time_s;
-        a.burial_rate = dt != 0.0 ? (b.depth - a.depth) * 100.0 / dt : 0.0;
+        a.burial_rate = (b.depth - a.depth) * 100.0 / (b.time_s - a.time_s);
     }
     if (NBURIAL >= 2)
         burial[static_cast<std::size_t>(NBURIAL)].burial_rate = burial[static_cast<std::size_t>(NBURIAL) - 1].burial_rate;

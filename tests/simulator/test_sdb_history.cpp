@@ -290,10 +290,11 @@ void test_sdb_history::burial_table_edges()
     QCOMPARE(single.sim.burial[1].burial_rate, 0.0);
     QCOMPARE(single.sim.end_time, 3 * 31558464.0); // unknown unit counts as years
 
+    // Rates and interpolations divide by the time between entries: equal times are refused.
     quiet_sim same;
     QCOMPARE(read("SECTION_START DATA_SUBS\nTEMP_INIT 1\nNSP 2\nSUBS 1 DEPTH 5\nSUBS 1 DEPTH 9\nSECTION_END\n", same),
-             std::string());
-    QCOMPARE(same.sim.burial[1].burial_rate, 0.0); // no rate over no time
+             std::string("BURIAL HISTORY : TIMES MUST INCREASE"));
+    QVERIFY(same.printed("\t##  BURIAL HISTORY : SUBS 2 at time 1 does not follow SUBS 1 at 1.\n"));
 
     quiet_sim empty;
     QCOMPARE(read("DATA_SUBS\nSECTION_END DATA_SUBS\n", empty), std::string("INPUT : STARTING RESERVOIR TEMPERATURE NOT SET"));
