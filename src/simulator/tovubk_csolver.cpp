@@ -98,10 +98,12 @@ int tovubk::rxn_csolver_std(int position, double dt)
         c.molal[m] = c.molal_old[m] = molal;
         c.ln_molal[m] = std::log(molal);
     }
+    // Element totals of the step's start, not of the last coupling pass: every pass
+    // solves the same step, so that the passes converge on it and not on a steady state.
     for (int e = 1; e <= NELEM; ++e) {
         double total = 0.0;
         for (int m = 1; m <= NSOLUTE; ++m)
-            total += elements[e].stoich_solute[m] * phi * c.molal_old[m];
+            total += elements[e].stoich_solute[m] * phi * std::max(cell.solute[m].molar_prev / rho, low);
         c.total_start[e] = total;
     }
     // mol/cm3 of solid times cm2/cm3 of surface times cm/s, per litre of cell.
