@@ -19,8 +19,13 @@ void tovubk::allocate_fixed_pv()
     pv_rhs.assign(static_cast<std::size_t>(d) + 1, 0.0);
     pv_pivot.assign(static_cast<std::size_t>(d) + 1, 0);
     pv_scale.assign(static_cast<std::size_t>(d) + 1, 0.0);
+    // Uniform boundary faces until the boundary step writes the profiles.
     pv_inlet_pattern = allocate_double_2d(NY, NZ);
     pv_outlet_pattern = allocate_double_2d(NY, NZ);
+    for (int j = 1; j <= NY; ++j) {
+        std::fill(pv_inlet_pattern[j].begin() + 1, pv_inlet_pattern[j].end(), 1.0);
+        std::fill(pv_outlet_pattern[j].begin() + 1, pv_outlet_pattern[j].end(), 1.0);
+    }
 }
 
 int tovubk::PV_driver(double dt, int status)
