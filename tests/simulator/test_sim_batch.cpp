@@ -35,6 +35,7 @@ class test_sim_batch : public QObject
 
 private slots:
     void quartz_dissolution_follows_the_rate_law();
+    void fast_kinetics_converge();
     void non_finite_steps_fail_data();
     void non_finite_steps_fail();
     void growth_of_major_solutes_data();
@@ -72,6 +73,18 @@ void test_sim_batch::quartz_dissolution_follows_the_rate_law()
     const double dissolved = c.elem[s.index_chem_element("si")].moles_water;
     const double lost = solid_before - c.elem[s.index_chem_element("si")].moles_matrix;
     QVERIFY(std::fabs(dissolved - m0 * c.wat.mass_h2o / 1000.0 - lost) < 1e-6 * lost);
+}
+
+void test_sim_batch::fast_kinetics_converge()
+{
+    // Quartz that reaches saturation in a fraction of each step: the Newton system
+    // carries the rate's full derivative, Q/K, and converges.
+    quiet_sim q;
+    QCOMPARE(q.set_up(replaced(dissolving_quartz(), {{"    RATEKDPE 0.02\n", "    RATEKDPE 200\n"}})), std::string());
+    tovubk &s = q.sim;
+    for (int n = 0; n < 5; ++n)
+        QCOMPARE(q.pass(0.01 * tovubk::sec_year), 1);
+    QVERIFY(std::fabs(s.batch_cell->solute[s.idaq_sio2].molal / 1e-4 - 1.0) < 1e-3);
 }
 
 void test_sim_batch::non_finite_steps_fail_data()
