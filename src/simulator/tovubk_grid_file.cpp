@@ -14,6 +14,7 @@ using sim_text::word_at;
 namespace {
 
 constexpr long long nodes_limit = 1000000;
+constexpr long long values_limit = 20000000; // data-set values of all nodes together
 
 bool integer_property(const std::string &name) { return name == "LITH" || name == "LITHIDX" || name == "WATERIDX"; }
 
@@ -72,7 +73,9 @@ int tovubk::setup_reservoir_get_grid(std::istream &file, int)
         if (w[0] == "NSP") {
             if (w.size() < 2)
                 grid_refuse("NSP WITHOUT ITS COUNT");
-            nsp = read_count(w[1], "NSP");
+            nsp = to_int(w[1]);
+            if (nsp < 0 || nsp > 10000)
+                grid_refuse("NSP COUNT OUT OF RANGE");
             grid_props.assign(static_cast<std::size_t>(nsp), pt_grid_property{});
             if (word_at(w, 2) == "SWITCH") {
                 z_first = true;
@@ -103,6 +106,8 @@ int tovubk::setup_reservoir_get_grid(std::istream &file, int)
     if (NXN < 2 || NYN < 2 || NZN < 2 ||
         static_cast<long long>(NXN) * static_cast<long long>(NYN) * static_cast<long long>(NZN) > nodes_limit)
         grid_refuse(sim_text::format("NODE COUNTS %d %d %d", NXN, NYN, NZN));
+    if (static_cast<long long>(NXN) * NYN * NZN * static_cast<long long>(grid_props.size()) > values_limit)
+        grid_refuse("TOO MANY DATA-SET VALUES");
     NX = NXN - 1;
     NY = NYN - 1;
     NZ = NZN - 1;

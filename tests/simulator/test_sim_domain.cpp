@@ -80,6 +80,7 @@ private slots:
     void grid_orders();
     void grid_stops_data();
     void grid_stops();
+    void grid_truncated_and_garbage();
     void water_shared_by_cells_composed_once();
     void water_composition_edges();
     void water_composition_stops_data();
@@ -493,6 +494,31 @@ void test_sim_domain::grid_stops()
     QCOMPARE(QString::fromStdString(q.stop_of([&](tovubk &s) { s.setup_reservoir_get_grid(file, 0); })), stop);
 }
 
+void test_sim_domain::grid_truncated_and_garbage()
+{
+    // Every cut of the fixture and random bytes: read, or a stop with a grid message.
+    const std::string whole = text("quartz_grid.grd");
+    std::vector<std::string> inputs;
+    for (std::size_t cut = 0; cut < whole.size(); cut += 5)
+        inputs.push_back(whole.substr(0, cut));
+    std::uint32_t seed = 12345;
+    for (int n = 0; n < 40; ++n) {
+        std::string noise = "a\nb\nNSP 2\nPROP 1 POR 0 p\nPROP 2 LITH 0 q\nCOORDINATES 3 3\n";
+        for (int c = 0; c < 200; ++c) {
+            seed = seed * 1664525u + 1013904223u;
+            noise += "0123456789 .-e\n#ENDCOORDINATESNSP,\t"[(seed >> 16) % 36];
+        }
+        inputs.push_back(noise);
+    }
+    inputs.push_back("a\nb\nNSP 99999\nCOORDINATES 1000 1000\n");
+    for (const std::string &input : inputs) {
+        quiet_sim q(std::string(1000, '\n'));
+        std::istringstream file(input);
+        const std::string stop = q.stop_of([&](tovubk &s) { s.setup_reservoir_get_grid(file, 0); });
+        QVERIFY2(stop.empty() || stop.rfind("GRID FILE", 0) == 0, stop.c_str());
+    }
+}
+
 void test_sim_domain::water_shared_by_cells_composed_once()
 {
     // Two PROP lines for an NSP of 3: the mismatch is reported, the run waits for Enter
@@ -555,6 +581,10 @@ void test_sim_domain::water_composition_stops_data()
                                       << "    NRXN 1\n    RXN feldspar\n    NSP 2\n" << "WATER COMPOSITION : RXN NOT IN THE KINETIC REACTIONS";
     // Two lines on one species: no zero row, but a zero pivot.
     QTest::newRow("singular") << "SP 1 1.0 h2o C 1.0" << "SP 1 2.0 h+ C 2e-7" << "WATER COMPOSITION : SINGULAR SYSTEM";
+    // One balance per element and one law per equilibrium must make one row per solute.
+    QTest::newRow("elements and solutes") << "  NAME sio2aq\n  SEGMENT_COMPOSITION\n    NSP 2\n"
+                                          << "  NAME sio2aq\n  SEGMENT_COMPOSITION\n    NSP 3\n    SP 1 x\n"
+                                          << "ELEMENTS AND EQUILIBRIUM REACTIONS DO NOT MATCH THE SOLUTES";
     QTest::newRow("no composition segment") << "  SEGMENT_COMPOSITION\n    NSP 3" << "  SEGMENT_COMP\n    NSP 3"
                                             << "WATER COMPOSITION SEGMENT NOT FOUND";
 }

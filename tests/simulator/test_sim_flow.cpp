@@ -175,6 +175,12 @@ void test_sim_flow::velocities_and_speed()
     const pt_cell &c = *s.cell_at(1, 1, 1);
     QVERIFY(near(c.flow.flux_length, 100.0 * 7e-8));
     QVERIFY(near(c.flow.flux_pore_volumes - before, 100.0 * (1.0 * 1.0 * 3e-8 + 1.0 * 1.0 * 4e-8) / c.vol.pore));
+    // A cell without pore volume counts no pore volumes.
+    s.cell_at(1, 1, 2)->vol.pore = 0.0;
+    s.cell_at(1, 1, 2)->flow.vz = 1e-8;
+    s.PV_water_flux_volume_history();
+    QCOMPARE(s.cell_at(1, 1, 2)->flow.flux_pore_volumes, 0.0);
+    QVERIFY(s.cell_at(1, 1, 2)->flow.flux_length > 0.0);
 }
 
 void test_sim_flow::flux_velocities_data()
