@@ -243,6 +243,9 @@ public:
     int setup_burial_history(std::istream &file);
     void burial_history_configure();
     void setup_patch_bc_p();
+    // Acetate, carbon, sodium and potassium entries of the waters; CO2 gas as the carbon
+    // constraint. Reads nothing from the file; the start sequence does not call it.
+    int setup_data_water_special(std::istream &file);
 
     // ---- Records and lookups -------------------------------------------------------------
     // allocate_one_cell: a new cell with one entry per element, solute, solid, reaction.
@@ -677,6 +680,8 @@ public:
     std::unique_ptr<pt_cell> blank_cell; // stands in for absent cells in the reports
     std::vector<pt_grid_property> grid_props; // data sets of the grid file, in file order
     bool inlet_water_changed = false;         // the inlet water changed in this pass
+    bool acetate_flag = false;                // the run has both acetate solutes
+    bool co2g_flag = false;                   // the run has CO2 gas as a solute
 
     // Chemistry work storage, per flat cell position, and one set for water compositions.
     std::vector<pt_rxn_C> rxn_c;

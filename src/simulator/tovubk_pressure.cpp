@@ -4,8 +4,6 @@
 // once from the first two cells of each direction.
 #include "tovubk.h"
 
-#include "sim_text.h"
-
 int tovubk::pv_solve(int n, int half_width, bool always_lu)
 {
     for (int i = 1; i <= n; ++i)

@@ -3,8 +3,6 @@
 // the first smectite reaction, scaled by the two solids' aluminium.
 #include "tovubk.h"
 
-#include "sim_text.h"
-
 void tovubk::setup_patch_rates_common()
 {
     if (NX < 1 || NY < 1 || NZ < 1 || NSOLID < 1)

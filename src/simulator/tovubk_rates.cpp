@@ -111,8 +111,15 @@ void tovubk::trace_element_stoich_revise(pt_cell &cell, double)
             double x;
             if (s >= 1.0) {
                 // Growth: the end-member fraction follows the pore water.
-                const double r = cell.solute[entry.trace_solute].molar / cell.solute[entry.host_solute].molar * entry.kd;
-                x = r / (r + 1.0);
+                const double host_molar = cell.solute[entry.host_solute].molar;
+                const double trace_molar = cell.solute[entry.trace_solute].molar;
+                // Without host in the water the new solid is all trace end member.
+                if (host_molar > 0.0) {
+                    const double r = trace_molar / host_molar * entry.kd;
+                    x = r / (r + 1.0);
+                } else {
+                    x = trace_molar > 0.0 ? 1.0 : 0.0;
+                }
             } else {
                 // Dissolution releases the present growth layer.
                 x = ct.nlayer >= 1 && ct.nlayer < static_cast<int>(ct.layers.size()) ? ct.layers[ct.nlayer].composition

@@ -4,8 +4,6 @@
 // activity corrections, and an optional charge balance on chloride.
 #include "tovubk.h"
 
-#include "sim_text.h"
-
 #include <cmath>
 
 namespace {

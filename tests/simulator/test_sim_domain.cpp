@@ -86,6 +86,7 @@ private slots:
     void water_composition_stops_data();
     void water_composition_stops();
     void chloride_charge_balance();
+    void special_water_entries();
     void growth_layers_of_fractionating_runs();
     void illite_rate_patch_data();
     void illite_rate_patch();
@@ -630,6 +631,34 @@ void test_sim_domain::chloride_charge_balance()
     quiet_sim off;
     QCOMPARE(off.set_up(replaced(text("brine.sdb"), {{"  OPT_CHARGE    1\n", ""}})), std::string());
     QVERIFY(near(off.sim.waters[1].conc_molal[off.sim.idaq_cl], 0.05, 1e-9));
+}
+
+void test_sim_domain::special_water_entries()
+{
+    quiet_sim q;
+    QCOMPARE(q.set_up(text("brine.sdb")), std::string());
+    tovubk &s = q.sim;
+    std::istringstream none;
+    QCOMPARE(q.stop_of([&](tovubk &t) { t.setup_data_water_special(none); }), std::string());
+    const pt_water &w = s.waters[1];
+    QCOMPARE(w.sodium_entry, 1);
+    QCOMPARE(w.carbon_entry, 0);
+    QVERIFY(!s.acetate_flag && !s.co2g_flag);
+    // With CO2 gas in the run the carbon entry becomes a constraint on the gas alone
+    // (sio2aq stands in for dissolved CO2, h+ for the gas here).
+    s.idaq_co2aq = s.idaq_sio2;
+    s.idaq_co2g = s.idaq_h;
+    QCOMPARE(q.stop_of([&](tovubk &t) { t.setup_data_water_special(none); }), std::string());
+    QVERIFY(s.co2g_flag);
+    // The last entry on any carbon species: sio2aq is the third, h+ the fourth.
+    QCOMPARE(w.carbon_entry, 4);
+    QCOMPARE(w.species[4].nterms, 1);
+    QCOMPARE(w.species[4].solute[1], s.idaq_h);
+    QCOMPARE(w.species[3].solute[1], s.idaq_sio2);
+    // One acetate solute without the other is an incomplete pair.
+    s.idaq_ach = 2;
+    QCOMPARE(q.stop_of([&](tovubk &t) { t.setup_data_water_special(none); }),
+             std::string("incomplete acetate reaction identification"));
 }
 
 void test_sim_domain::growth_layers_of_fractionating_runs()
