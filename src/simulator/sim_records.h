@@ -275,6 +275,12 @@ struct pt_cell_rxn
     double saturation = 0.0, saturation_prev = 0.0;
 };
 
+// One growth layer of a cell's trace-element or isotope entry.
+struct pt_growth_layer
+{
+    double composition = 0.0; // mole fraction of the trace end member (or delta value)
+};
+
 // One trace-element or isotope entry of a cell.
 struct pt_cell_fractionation
 {
@@ -282,7 +288,7 @@ struct pt_cell_fractionation
     int entry = 0; // position in the global list
     double current = 0.0, layer_avg = 0.0, grain_avg = 0.0;
     int nlayer = 0, nlayer_prev = 0;
-    std::vector<int> layers; // NLAYER slots, filled by the numerics
+    std::vector<pt_growth_layer> layers; // [1..NLAYER]; layer 1 made by the domain set-up
 };
 
 // One grid cell.
@@ -337,16 +343,27 @@ struct pt_watercolumn_element
 
 struct pt_watercolumn_property
 {
-    double height = 0.0, height_2 = 0.0;
-    double volume_water = 0.0;
-    double volume_sediment = 0.0, volume_sediment_prev = 0.0;
-    double sediment_z = 0.0, dz = 0.0;
-    double evap_rate = 0.0, influx_rate = 0.0, efflux_rate = 0.0;
-    double volume_total = 0.0;
-    double mass_water = 0.0, mass_sediment = 0.0, mass_total = 0.0;
-    double mass_h2o = 0.0, mass_solute = 0.0;
-    double cr_quantity = 0.0; // shown divided by the water volume in the status report
+    // Heights and volumes per unit of horizontal area: `height` equals `volume_total`.
+    double height_init = 0.0;   // cm, WCOL HEIGHT
+    double sed_init = 0.0;      // WCOL SED
+    double sed_porosity = 0.0;  // WCOL SEDPORO
+    double volume_init = 0.0;   // water volume of the column as read
     std::vector<pt_watercolumn_element> elem; // [1..NELEM]
+    double height = 0.0, height_prev = 0.0;
+    double mass_h2o = 0.0, mass_h2o_prev = 0.0;       // g of solvent
+    double mass_solute = 0.0, mass_solute_prev = 0.0; // g of dissolved elements
+    double mass_water = 0.0, mass_water_prev = 0.0;   // g of solution
+    double volume_water = 0.0, volume_water_prev = 0.0;
+    double mass_sediment = 0.0, mass_sediment_prev = 0.0;
+    double volume_sediment = 0.0, volume_sediment_prev = 0.0;
+    double volume_total = 0.0, volume_total_prev = 0.0;
+    double mass_total = 0.0, mass_total_prev = 0.0;
+    double sed_thickness = 0.0, sed_thickness_prev = 0.0; // cm
+    double void_ratio = 0.0, void_ratio_prev = 0.0;
+    double conc_factor = 0.0;   // concentration factor of the step (evaporation)
+    double volume_change = 0.0; // change of the water height in the step, cm
+    double evap_rate = 0.0, influx_rate = 0.0, efflux_rate = 0.0; // cm/s, evaporation negative
+    double cr_quantity = 0.0;   // shown divided by the water volume in the status report
 };
 
 // One value of a cell's data line: a double or an int, scaled on output.
@@ -363,4 +380,20 @@ struct pt_output_collector
 {
     const pt_cell *cell = nullptr;
     std::vector<pt_output_ref> refs;
+};
+
+// One data set of a grid file ("PROP" line): one value per node, read by the cell at it.
+struct pt_grid_property
+{
+    std::string name;            // "LITHIDX", "VF", "POR", ...
+    int solid = 0;               // the solid of "VF", "GR", "NUCL" and "NUCLTH"
+    std::string text;            // fifth word of the line, kept
+    int nxn = 0, nyn = 0, nzn = 0;
+    std::vector<int> ivalues;    // "LITH", "LITHIDX", "WATERIDX"
+    std::vector<double> values;  // every other data set
+
+    void allocate(int nx, int ny, int nz);
+    std::size_t at(int i, int j, int k) const;
+    double value(int i, int j, int k) const;
+    int ivalue(int i, int j, int k) const;
 };

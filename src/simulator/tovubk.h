@@ -17,6 +17,7 @@
 #include "sim_arrays.h"
 #include "sim_history_records.h"
 #include "sim_records.h"
+#include "sim_work_records.h"
 
 #include <atomic>
 #include <ctime>
@@ -242,6 +243,9 @@ public:
     int setup_burial_history(std::istream &file);
     void burial_history_configure();
     void setup_patch_bc_p();
+    // Acetate, carbon, sodium and potassium entries of the waters; CO2 gas as the carbon
+    // constraint. Reads nothing from the file; the start sequence does not call it.
+    int setup_data_water_special(std::istream &file);
 
     // ---- Records and lookups -------------------------------------------------------------
     // allocate_one_cell: a new cell with one entry per element, solute, solid, reaction.
@@ -259,11 +263,43 @@ public:
     // Puts a cell into the table and takes ownership.
     pt_cell *place_cell(std::unique_ptr<pt_cell> cell);
 
-    // ---- Domain set-up (stubbed for now; tovubk_domain_stub.cpp) ----
+    // ---- Domain set-up (tovubk_domain.cpp, tovubk_reservoir.cpp, tovubk_grid_file.cpp) ----
     int setup_domain(const std::string &path);
+    int setup_domain_batch_0D(const std::string &path);
+    int setup_domain_nD(const std::string &path);
+    int setup_cell_batch_0D();
+    void setup_domain_composition_0D(pt_cell &cell, pt_lith &lith);
+    void setup_domain_composition_0DW(pt_cell &cell, pt_lith &lith);
+    void setup_watercolumn_batchopen(const pt_lith &lith);
+    void setup_domain_composition_matrix(pt_cell &cell, const pt_lith &lith);
+    int setup_reservoir_1D();
+    int setup_reservoir_1D_vertical();
+    int setup_reservoir_1D_horizontal();
+    int setup_reservoir_domain_STD();
+    // Reads an open grid file from its start; the count argument is not used.
+    int setup_reservoir_get_grid(std::istream &file, int count);
+    // The grid model's cells from the grid just read.
+    int setup_reservoir_grid_cells();
     int setup_domain_patch();
+    int setup_domain_patch_0D();
+    int setup_domain_patch_0DW();
+    int setup_domain_patch_nD();
+    // Growth layer 1 of the fractionating grain sets and of the cells' fractionation entries.
+    void setup_growth_layers();
+    void check_nzmax();
+    void cell_centre(pt_cell &cell);
+    // The water of a cell; an index outside the list ends the run.
+    pt_water &water_of(const pt_cell &cell);
+    void fill_cell_water(pt_cell &cell, const pt_water &water);
+
+    // ---- Species rate patches (tovubk_rate_patch.cpp) ----
     void setup_patch_rates_std();
+    void setup_patch_rates_common();
+    void setup_patch_rates_ext();
+
+    // ---- Water compositions (tovubk_water_composition.cpp) ----
     void water_composition(pt_water &water, double pressure, double temperature, double density);
+    void water_composition_set(pt_water &water, double pressure, double temperature, double density);
 
     // ---- Boundary and recovery (stubbed; tovubk_boundary_stub.cpp) ----
     double update_boundary_conditions(int status, double dt);
@@ -271,16 +307,135 @@ public:
     void global_data_update();
     void recover_simulation_driver();
 
-    // ---- Numerics (stubbed for now; tovubk_numerics_stub.cpp) ----
-    void T_driver(double dt);
-    int PV_driver(double dt, int status);
-    void update_intrinsic_properties();
-    int rxn_driver_std(double dt);
-    int texture_driver(double dt);
-    void allocate_fixed_rxn();
+    // ---- Temperature (tovubk_temperature.cpp) ----
+    int T_driver(double dt);
+    void T_constant_initial();
+    void T_geotherm_reservoir();
+    // The batch cell's temperature interpolated in time from the burial history.
+    double temperature_burial_history() const;
+
+    // ---- Flow and pressure (tovubk_flow.cpp, tovubk_pressure.cpp) ----
     void allocate_fixed_pv();
-    // Test seam of the stub: when set, decides the chemistry result of each step.
-    std::function<int(double dt)> stub_rxn_result;
+    int PV_driver(double dt, int status);
+    bool PV_perm_change();
+    void PV_fdsolver_coeffs_1(const pt_cell &cell, int position, double dt);
+    int PV_fdsolver1D_linbcg_vertical(double dt);
+    int PV_fdsolver1D_linbcg_horizontal(double dt);
+    int PV_fdsolver2D_linbcg(double dt);
+    int PV_fdsolver3D_linbcg(double dt);
+    void PV_flux_velocities();
+    void PV_P1D_velocities_vertical();
+    void PV_P1D_velocities_horizontal();
+    void PV_P2D_velocities_131107();
+    void PV_P3D_velocities();
+    void PV_P2D_inlet_boundary();
+    void PV_P2D_outlet_boundary();
+    void PV_P3D_inlet_boundary();
+    void PV_P3D_outlet_boundary();
+    void PV_water_flux_volume_history();
+
+    // ---- Sediment and water properties (tovubk_sediment.cpp, tovubk_water_props.cpp) ----
+    void update_intrinsic_properties();
+    void cell_volume_initial(pt_cell &cell);
+    void sediment_porosity_batch(pt_cell &cell);
+    void sediment_porosity(pt_cell &cell);
+    void sediment_tortuosity(pt_cell &cell);
+    void sediment_permeability(pt_cell &cell);
+    void water_property_density();
+    void water_property_viscosity();
+    double water_property_density_waterset(const pt_water &w) const;
+    double water_property_density_watercolumn() const;
+    std::unique_ptr<pt_watercolumn_property> allocate_watercolumn() const;
+    void update_watercolumn_mass();
+    void update_watercolumn_properties(double dt);
+    void update_batch_properties(double dt);
+
+    // ---- Reaction step (tovubk_rxn_driver.cpp) ----
+    int rxn_driver_std(double dt);
+    int rxn_sequential_1DX(double dt);
+    int rxn_sequential_1DZ(double dt);
+    int rxn_sequential_2D(double dt);
+    int rxn_sequential_3D(double dt);
+    void get_total_dissolved_solids();
+    void set_solute_charge_balance();
+    void set_terms_mass_transfer(double dt);
+    void set_terms_mass_transfer3D(double dt);
+    // Test seam: when set, a result of 0 or more replaces the chemistry of the step.
+    std::function<int(double dt)> rxn_result_hook;
+
+    // ---- Constants, activity and diffusion (tovubk_constants.cpp) ----
+    // log K of a reaction at T (Celsius); the pressure is not used.
+    double equil_constant_rxn(const pt_rxn &rxn, double pressure, double temperature) const;
+    void equil_constant();
+    void rxn_rate_constant();
+    void ionic_strength_correction(double temperature, const pt_rxn_C &c, pt_rxn_DH &dh) const;
+    void diffusion_coef();
+    // Whether the constants are refreshed: cell (1, 1, 1) changed temperature, the first
+    // two steps, or a recovery.
+    bool constants_due() const;
+
+    // ---- Per-cell chemical solver and rates (tovubk_csolver.cpp, tovubk_rates.cpp) ----
+    int rxn_csolver_std(int position, double dt);
+    int rxn_csolver_batch(int position, double dt);
+    void rxn_saturation(pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh);
+    void rxn_rate_driver(pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh);
+    double rxn_rate_one_solid_ff(const pt_cell &cell, int solid) const;
+    void trace_element_stoich_restore();
+    void trace_element_stoich_revise(pt_cell &cell, double dt);
+
+    // ---- Finite differences (tovubk_fdm.cpp) ----
+    // Position of cell (i, j, k) in the flat cell list.
+    int cell_position(int i, int j, int k) const;
+    void fdmx_discretize_diffusive_090616();
+    void fdmx_discretize_advective_090616();
+    void fdmz_discretize_diffusive_091027();
+    void fdmz_discretize_advective_091027();
+    void fdm2d_discretize_diffusive();
+    void fdm2d_discretize_advective();
+    void fdm2d_discretize_diffusive_131018();
+    void fdm2d_discretize_advective_090616();
+    void fdm3d_discretize_diffusive();
+    void fdm3d_discretize_advective();
+
+    // ---- Dense linear solvers (tovubk_linear.cpp) ----
+    static constexpr int lu_done = 0;
+    static constexpr int lu_zero_row = -1;  // a row of zeros
+    static constexpr int lu_singular = -2;  // a zero pivot after pivoting
+    // LU decomposition in place; lu_done, lu_zero_row or lu_singular.
+    static int ludcmp(sim_array_2d &a, int n, std::vector<int> &pivot, double &parity, std::vector<double> &scale);
+    static void lubksb(const sim_array_2d &a, int n, const std::vector<int> &pivot, std::vector<double> &b);
+    // Elimination solvers: 0 solved (b holds x), 1 a zero pivot (b unchanged). Rows of
+    // the first two hold n + 2 doubles; perm is the identity on entry.
+    static int gauss_jordan_pivot(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b);
+    static int gauss_jordan_reduction(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b);
+    static int gauss_jordan_band_diagonal(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b,
+                                          int half_width);
+    // The largest |column - row| of a non-zero entry.
+    static int matrix_half_width(const sim_array_2d &a, int n);
+    // Solves a chemical system by OPT_SLVR_RXN: 1 solved, 0 singular.
+    int rxn_matsolver_driver(pt_numeric_mat &mat);
+
+    // ---- Texture (tovubk_texture.cpp) ----
+    int texture_driver(double dt);
+    int texture_driver_batch(double dt);
+    int texture_driver_std(double dt);
+    int texture_update_geometric_models(double dt, double scale, pt_cell &cell, int m);
+    int texture_update_core(pt_cell &cell);
+    void texture_update_prism(pt_solids_property &p, double dv);
+    void texture_update_cement(pt_cell &cell, pt_solids_property &p, double dv);
+    void texture_nucleation_driver(pt_cell &cell, int m);
+    void texture_nucleation_sphere(pt_solids_property &p);
+    void texture_nucleation_prism(pt_solids_property &p);
+    void sediment_texture_init(pt_cell &cell);
+    void texture_cementation_initialization();
+    void elemental_mass_unit_volume(pt_cell &cell);
+    void elemental_mass_batch(pt_cell &cell);
+
+    // ---- Work storage (tovubk_work_storage.cpp) ----
+    void allocate_fixed_rxn();
+    pt_rxn_C allocate_rxn_c() const;
+    pt_rxn_DH allocate_rxn_dh() const;
+    static pt_numeric_mat allocate_numeric_mat(int n);
 
     // ==== State =================================================================
 
@@ -523,6 +678,64 @@ public:
     std::vector<pt_cell_entry> cell_list;                      // [1..NX*NY*NZ]
     pt_cell *batch_cell = nullptr;
     std::unique_ptr<pt_cell> blank_cell; // stands in for absent cells in the reports
+    std::vector<pt_grid_property> grid_props; // data sets of the grid file, in file order
+    bool inlet_water_changed = false;         // the inlet water changed in this pass
+    bool acetate_flag = false;                // the run has both acetate solutes
+    bool co2g_flag = false;                   // the run has CO2 gas as a solute
+
+    // Chemistry work storage, per flat cell position, and one set for water compositions.
+    std::vector<pt_rxn_C> rxn_c;
+    std::vector<pt_rxn_DH> rxn_dh;
+    std::vector<pt_numeric_mat> rxn_mat;
+    pt_rxn_C rxn_c_setup;
+    pt_rxn_DH rxn_dh_setup;
+    pt_numeric_mat rxn_mat_setup;
+    pt_transport_terms transport_terms;
+    pt_nucl_solids nucl_solids;
+    double dh_coef[3][9] = {}; // A, B, B-dot: coefficients 1..8 of a polynomial in T
+
+    // Flow work storage, per flat position (the unknown's index of the solve).
+    sim_array_2d pv_matrix;               // [1..d][1..d+1]
+    std::vector<double> pv_conductance;   // a of every cell
+    std::vector<double> pv_accumulation;  // q of every cell
+    std::vector<double> pv_solution, pv_rhs, pv_scale;
+    std::vector<int> pv_pivot;
+    sim_array_2d pv_inlet_pattern, pv_outlet_pattern; // [1..NY][1..NZ]
+
+private:
+    // Coupling kinds of the sequential transport-chemistry passes.
+    static constexpr int coupling_1dx = 0, coupling_1dz = 1, coupling_2d = 2, coupling_3d = 3;
+    int rxn_sequential(double dt, int kind);
+    void copy_gamma(const pt_cell &from, pt_cell &to);
+    void csolver_clear(pt_numeric_mat &mat);
+    void csolver_kinetic_rows(const pt_cell &cell, const pt_rxn_C &c, pt_numeric_mat &mat);
+    void csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh, pt_numeric_mat &mat);
+    void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
+    void fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis);
+    void fdm_one_sided(int position, const pt_cell &cell, const pt_cell &toward, int axis);
+    void fdm_upwind(int position, const pt_cell &upstream, double v, double h, bool from_lower);
+    void temperature_geotherm();
+    void porosity_tail(pt_cell &cell);
+    void reset_nucleation(const pt_solids_property &p);
+    void elemental_mass(pt_cell &cell, bool batch);
+    void water_composition_check(const pt_water &water);
+    void water_charge_balance(pt_water &water);
+    void compose_lithology_fields(pt_cell &cell, const pt_lith &lith);
+    void compose_growth_arrays(pt_cell &cell);
+    void compose_provisional_geometry(pt_cell &cell, const pt_lith &lith);
+    void compose_batch_sets(pt_cell &cell, const pt_lith &lith, double water);
+    void batch_patch_tail(pt_cell &cell);
+    int reservoir_cell_count(const char *axis);
+    void place_outlet_ghosts();
+    void apply_grid_properties();
+    [[noreturn]] void grid_refuse(const std::string &what);
+    double pv_mobility(const pt_cell &cell) const;
+    double pv_spacing(int axis) const;
+    void pv_line_velocities(int count, int axis, const std::function<pt_cell *(int)> &cell_of);
+    void pv_centred_velocities(int count, int axis, const std::function<pt_cell *(int)> &cell_of);
+    void pv_clear(int n);
+    int pv_solve(int n, int half_width, bool always_lu);
+    int pv_solve_line(int count, int axis, bool always_lu, double dt, const std::function<pt_cell *(int)> &cell_of);
 };
 
 // The build text of the simulator.

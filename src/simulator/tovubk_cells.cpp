@@ -38,7 +38,7 @@ std::unique_ptr<pt_cell> tovubk::allocate_one_cell(int i, int j, int k) const
         for (int n = 1; n <= count; ++n) {
             list[static_cast<std::size_t>(n)].index = n;
             list[static_cast<std::size_t>(n)].entry = n;
-            list[static_cast<std::size_t>(n)].layers.assign(NLAYER, 0);
+            list[static_cast<std::size_t>(n)].layers.assign(static_cast<std::size_t>(NLAYER) + 1, pt_growth_layer{});
         }
     };
     fractionation(cell->trelem, NTRELEM);

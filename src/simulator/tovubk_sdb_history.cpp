@@ -271,6 +271,13 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                 break;
         }
     }
+    // Rates and interpolations divide by the time between entries.
+    for (int i = 2; i <= filled; ++i)
+        if (!(burial_input[static_cast<std::size_t>(i)].time > burial_input[static_cast<std::size_t>(i) - 1].time)) {
+            say("\t##  BURIAL HISTORY : SUBS %d at time %lg does not follow SUBS %d at %lg.\n", i,
+                burial_input[static_cast<std::size_t>(i)].time, i - 1, burial_input[static_cast<std::size_t>(i) - 1].time);
+            simulation_terminate("BURIAL HISTORY : TIMES MUST INCREASE");
+        }
     if (OPT_T > 0 && !start_depth_set)
         simulation_terminate("INPUT : STARTING DEPTH NOT SET");
     if (OPT_T > 0 && !tsurface_set)
@@ -344,6 +351,11 @@ int tovubk::dbm_watercolumn_history_segment(std::istream &file)
             });
         }
     }
+    for (int n = 2; n <= filled; ++n)
+        if (!(wcol_history[static_cast<std::size_t>(n)].time_s > wcol_history[static_cast<std::size_t>(n) - 1].time_s)) {
+            say("\t##  SEGMENT_WATERCOLUMN : WCOL %d does not follow WCOL %d in time.\n", n, n - 1);
+            simulation_terminate("WATERCOLUMN HISTORY : TIMES MUST INCREASE");
+        }
     if (NWCOL > 0) {
         wcol_cursor = 1;
         for (int n = 1; n <= NWCOL; ++n) {

@@ -46,8 +46,10 @@ int tovubk::setup_data_water(std::istream &file)
         dbm_locate_keyword(file, "DATA_WATER");
         if (dbm_verify_name(file, water.name, "setup_data_water") != 1)
             say("\t##  Error, water composition %s.\n", water.name.c_str());
+        // A water without its constraints cannot be composed: the run stops here rather
+        // than at the first cell that uses it.
         if (dbm_locate_keyword(file, "SEGMENT_COMPOSITION") != found)
-            return 0;
+            simulation_terminate("WATER COMPOSITION SEGMENT NOT FOUND");
         dbm_water_composition_segment(file, water);
     }
     return 1;
@@ -133,12 +135,11 @@ void tovubk::burial_history_configure()
         out.tc = in.tc;
         out.water = in.water;
     }
-    // Burial rates in cm/s towards the next entry; two entries at one time get none.
+    // Burial rates in cm/s towards the next entry (the reader refuses equal times).
     for (int i = 1; i < NBURIAL; ++i) {
         pt_burial &a = burial[static_cast<std::size_t>(i)];
         const pt_burial &b = burial[static_cast<std::size_t>(i) + 1];
-        const double dt = b.time_s - a.time_s;
-        a.burial_rate = dt != 0.0 ? (b.depth - a.depth) * 100.0 / dt : 0.0;
+        a.burial_rate = (b.depth - a.depth) * 100.0 / (b.time_s - a.time_s);
     }
     if (NBURIAL >= 2)
         burial[static_cast<std::size_t>(NBURIAL)].burial_rate = burial[static_cast<std::size_t>(NBURIAL) - 1].burial_rate;
@@ -161,4 +162,60 @@ void tovubk::setup_patch_bc_p()
     }
     say("\t##  WARNING : using both BC_P.. and BURIAL P.. conditions.\n");
     say("\t##    BURIAL P conditions will supercede BC_P.. settings.\n");
+}
+
+int tovubk::setup_data_water_special(std::istream &)
+{
+    // The solute of an entry's first term, or 0 for an entry without terms.
+    auto first = [](const pt_water_species &entry) { return entry.nterms >= 1 ? entry.solute[1] : 0; };
+    auto is = [](int solute, int role) { return role != 0 && solute == role; };
+
+    acetate_flag = false;
+    if ((idaq_ach != 0) != (idaq_ac != 0))
+        simulation_terminate("incomplete acetate reaction identification");
+    if (idaq_ach != 0 && idaq_ac != 0) {
+        acetate_flag = true;
+        for (int n = 1; n <= NWATER; ++n) {
+            pt_water &w = waters[static_cast<std::size_t>(n)];
+            for (int e = 1; e <= w.nsp; ++e)
+                if (is(first(w.species[e]), idaq_ach) || is(first(w.species[e]), idaq_ac))
+                    w.acetate_entry = e;
+        }
+    }
+    for (int n = 1; n <= NWATER; ++n) {
+        pt_water &w = waters[static_cast<std::size_t>(n)];
+        for (int e = 1; e <= w.nsp; ++e) {
+            const int s = first(w.species[e]);
+            if (is(s, idaq_co2g) || is(s, idaq_co2aq) || is(s, idaq_hco3) || is(s, idaq_co3))
+                w.carbon_entry = e;
+            if (is(s, idaq_na))
+                w.sodium_entry = e;
+            if (is(s, idaq_k))
+                w.potassium_entry = e;
+        }
+    }
+    co2g_flag = idaq_co2g != 0;
+    if (co2g_flag)
+        for (int n = 1; n <= NWATER; ++n) {
+            pt_water &w = waters[static_cast<std::size_t>(n)];
+            if (w.carbon_entry < 1)
+                continue;
+            // The carbon constraint becomes one on CO2 gas alone.
+            pt_water_species &entry = w.species[w.carbon_entry];
+            entry.nterms = 1;
+            entry.solute.assign(2, idaq_co2g);
+            entry.name.assign(2, solutes[static_cast<std::size_t>(idaq_co2g)].name);
+            entry.coef.assign(2, 1.0);
+        }
+    for (int n = 1; n <= NWATER; ++n) {
+        pt_water &w = waters[static_cast<std::size_t>(n)];
+        for (int e = 1; e <= w.nsp; ++e) {
+            const int s = first(w.species[e]);
+            if (is(s, idaq_o18))
+                w.species[e].value += oxygen18_shift;
+            if (is(s, idaq_c13))
+                w.species[e].value += carbon13_shift;
+        }
+    }
+    return 1;
 }

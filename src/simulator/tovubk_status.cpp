@@ -168,10 +168,10 @@ void tovubk::output_status_one_grid(pt_cell *given)
     if (OPT_SIMTYPE == 1) {
         static const pt_watercolumn_property none;
         const pt_watercolumn_property &w = wcol ? *wcol : none;
-        t.add(" WATERCOLUMN : H %8.4g / %8.4g, V %8.4g, dz %8.4g, evap %8.4g, cr %8.4g \n", w.height, w.height_2,
-              w.volume_water, w.dz, w.evap_rate, w.volume_water != 0.0 ? w.cr_quantity / w.volume_water : 0.0);
+        t.add(" WATERCOLUMN : H %8.4g / %8.4g, V %8.4g, dz %8.4g, evap %8.4g, cr %8.4g \n", w.height, w.height_init,
+              w.volume_water, w.volume_change, w.evap_rate, w.volume_water != 0.0 ? w.cr_quantity / w.volume_water : 0.0);
         t.add("         SED : V %8.4g, dV %8.4g, Z %8.4g\n", w.volume_sediment,
-              w.volume_sediment - w.volume_sediment_prev, w.sediment_z);
+              w.volume_sediment - w.volume_sediment_prev, w.sed_thickness);
     }
     t.add("\n");
     for (int r = 1; r <= NRXN_KIN && r < static_cast<int>(cell.rxn_kin.size()); ++r) {

@@ -74,6 +74,49 @@ struct quiet_sim
             s.setup_data(file);
         });
     }
+    // The start sequence of a run on one sdb text, without command line and output:
+    // species, histories, domain, rate patch, work storage, waters and properties.
+    std::string set_up(const std::string &sdb, const std::string &grid = {})
+    {
+        return stop_of([&](tovubk &s) {
+            std::istringstream species(sdb), histories(sdb);
+            s.setup_data(species);
+            s.setup_history(histories);
+            if (!grid.empty()) {
+                s.grid_file = grid;
+                s.grid_given = true;
+            }
+            s.setup_domain(std::string());
+            s.setup_patch_rates_std();
+            s.time_step = s.SYS_DTINIT;
+            s.allocate_fixed_rxn();
+            s.allocate_fixed_pv();
+            s.setup_domain_patch();
+            s.update_intrinsic_properties();
+            s.global_data_update();
+        });
+    }
+    // One pass of the time loop with a fixed step: temperature, flow, properties,
+    // chemistry, texture and the commit. The chemistry's result, or -1 after a stop.
+    int pass(double dt)
+    {
+        int rxn = -1;
+        const std::string stop = stop_of([&](tovubk &s) {
+            s.time_step = dt;
+            s.T_driver(dt);
+            s.PV_driver(dt, 1);
+            s.update_intrinsic_properties();
+            rxn = s.rxn_driver_std(dt);
+            if (rxn == 1)
+                s.texture_driver(dt);
+            s.global_data_update();
+            if (rxn == 1) {
+                ++s.step_count;
+                s.sim_time += dt;
+            }
+        });
+        return stop.empty() ? rxn : -1;
+    }
     // Reads the species of one text and the histories of another.
     std::string read_all(const std::string &species, const std::string &histories)
     {

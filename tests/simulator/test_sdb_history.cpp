@@ -50,6 +50,8 @@ private slots:
     void lithology_types();
     void water_id_before_20070601();
     void burial_table_edges();
+    void time_units_data();
+    void time_units();
     void pressures_from_the_constants();
     void stops_data();
     void stops();
@@ -290,10 +292,11 @@ void test_sdb_history::burial_table_edges()
     QCOMPARE(single.sim.burial[1].burial_rate, 0.0);
     QCOMPARE(single.sim.end_time, 3 * 31558464.0); // unknown unit counts as years
 
+    // Rates and interpolations divide by the time between entries: equal times are refused.
     quiet_sim same;
     QCOMPARE(read("SECTION_START DATA_SUBS\nTEMP_INIT 1\nNSP 2\nSUBS 1 DEPTH 5\nSUBS 1 DEPTH 9\nSECTION_END\n", same),
-             std::string());
-    QCOMPARE(same.sim.burial[1].burial_rate, 0.0); // no rate over no time
+             std::string("BURIAL HISTORY : TIMES MUST INCREASE"));
+    QVERIFY(same.printed("\t##  BURIAL HISTORY : SUBS 2 at time 1 does not follow SUBS 1 at 1.\n"));
 
     quiet_sim empty;
     QCOMPARE(read("DATA_SUBS\nSECTION_END DATA_SUBS\n", empty), std::string("INPUT : STARTING RESERVOIR TEMPERATURE NOT SET"));
@@ -304,6 +307,35 @@ void test_sdb_history::burial_table_edges()
              std::string());
     QCOMPARE(zero.result, 0);
     QVERIFY(zero.printed("\t##  OPT_T [ 0 ], TEMP_INIT must be > 0 in .sdb file.\n"));
+}
+
+void test_sdb_history::time_units_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("MIN") << "MIN" << 60.0;
+    QTest::newRow("HRS") << "HRS" << 3600.0;
+    QTest::newRow("DAYS") << "DAYS" << 86400.0;
+    QTest::newRow("YRS") << "YRS" << 31558464.0;
+    QTest::newRow("KYRS") << "KYRS" << 3.1558464e10;
+    QTest::newRow("MYRS") << "MYRS" << 3.1558464e13;
+    QTest::newRow("MY") << "MY" << 3.1558464e13;
+    QTest::newRow("MA") << "MA" << 3.1558464e13;
+    QTest::newRow("lower case counts as years") << "ma" << 31558464.0;
+}
+
+void test_sdb_history::time_units()
+{
+    QFETCH(QString, unit);
+    QFETCH(double, seconds);
+    quiet_sim q;
+    q.sim.OPT_T = 0;
+    std::istringstream file("DATA_SUBS\nTEMP_INIT 20\nTIMEUNIT " + unit.toStdString() +
+                            "\nNSP 2\nSUBS 0 DEPTH 0\nSUBS 2 DEPTH 50\nEND\n");
+    QCOMPARE(q.stop_of([&](tovubk &s) { s.setup_burial_history(file); }), std::string());
+    QCOMPARE(q.sim.end_time, 2.0 * seconds);
+    QCOMPARE(q.sim.burial[2].time_yrs, 2.0 * seconds / 31558464.0);
+    QVERIFY(near(q.sim.burial[1].burial_rate, 5000.0 / (2.0 * seconds)));
 }
 
 void test_sdb_history::pressures_from_the_constants()
@@ -358,6 +390,11 @@ void test_sdb_history::stops_data()
     QTest::newRow("no burial history") << "SECTION_START DATA_SUBS" << "SECTION_START DATA_SUBZ" << 1
                                        << "BURIAL HISTORY DATA_SUBS NOT FOUND";
     QTest::newRow("SUBS beyond NSP") << "NSP 3\n  SUBS 0" << "NSP 2\n  SUBS 0" << 1 << "BURIAL HISTORY : MORE SUBS LINES THAN NSP";
+    // 365.26 days before the switch to years is the second entry's one year.
+    QTest::newRow("water-column times equal") << "WCOL 0 EVAP" << "WCOL 365.26 EVAP" << 1
+                                              << "WATERCOLUMN HISTORY : TIMES MUST INCREASE";
+    QTest::newRow("burial times falling") << "SUBS 20 DEPTH 3000" << "SUBS 5 DEPTH 3000" << 1
+                                          << "BURIAL HISTORY : TIMES MUST INCREASE";
     QTest::newRow("WCOL beyond NSP") << "NSP 2\n  WCOL 0" << "NSP 1\n  WCOL 0" << 1
                                      << "WATERCOLUMN HISTORY : MORE WCOL LINES THAN NSP";
     QTest::newRow("depth reported first") << "  DEPTH 10\n  TSURFACE 20\n" << "" << 1 << "INPUT : STARTING DEPTH NOT SET";

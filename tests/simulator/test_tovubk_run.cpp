@@ -196,7 +196,7 @@ void test_tovubk_run::header_and_data_lines_agree()
     for (const QString &line : w.file(".dout").split('\n'))
         if (line.startsWith(' '))
             QCOMPARE(line.split(' ', Qt::SkipEmptyParts).size(), 2 + 91);
-    QVERIFY(w.console().contains(" WATERCOLUMN : H      200 /      200, V    2e+04,"));
+    QVERIFY(w.console().contains(" WATERCOLUMN : H      200 /      200, V      200,"));
 }
 
 void test_tovubk_run::dt_grows_and_shrinks()
@@ -209,7 +209,7 @@ void test_tovubk_run::dt_grows_and_shrinks()
         double time;
     };
     std::vector<attempt> attempts;
-    r.sim.stub_rxn_result = [&](double dt) {
+    r.sim.rxn_result_hook = [&](double dt) {
         attempts.push_back({dt, r.sim.step_count, r.sim.sim_time});
         return attempts.size() == 1 ? 0 : 1; // the first attempt fails
     };
@@ -234,7 +234,7 @@ void test_tovubk_run::failing_steps_end_with_a_small_timestep()
 {
     run_case r;
     int attempts = 0;
-    r.sim.stub_rxn_result = [&](double) {
+    r.sim.rxn_result_hook = [&](double) {
         ++attempts;
         return 0;
     };

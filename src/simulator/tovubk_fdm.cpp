@@ -1,0 +1,250 @@
+// Finite-difference transport terms of every cell and solute, linear in the cell's own
+// molar concentration: centred and one-sided second differences for diffusion with the
+// cell's own coefficient, first-order upwind differences for advection. The neighbours'
+// concentrations enter as sources, fixed for one coupling pass.
+#include "tovubk.h"
+
+namespace {
+
+// Coordinate of a cell along one axis.
+double axis_of(const pt_cell &c, int axis) { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
+
+} // namespace
+
+int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }
+
+void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis)
+{
+    const double s = axis_of(cell, axis);
+    const double hm = s - axis_of(lower, axis);
+    const double hp = axis_of(upper, axis) - s;
+    const double big_h = (axis_of(upper, axis) - axis_of(lower, axis)) / 2.0;
+    pt_transport_terms &t = transport_terms;
+    for (int m = 1; m <= NSOLUTE; ++m) {
+        const double d = cell.solute[m].diff_coef;
+        const std::size_t at = t.at(position, m);
+        t.diffusive_diag[at] += d * (-1.0 / hm - 1.0 / hp) / big_h;
+        t.diffusive_source[at] += (lower.solute[m].molar / hm + upper.solute[m].molar / hp) * d / big_h;
+    }
+}
+
+void tovubk::fdm_one_sided(int position, const pt_cell &cell, const pt_cell &toward, int axis)
+{
+    const double h = axis_of(cell, axis) - axis_of(toward, axis);
+    const double h2 = h * h;
+    pt_transport_terms &t = transport_terms;
+    for (int m = 1; m <= NSOLUTE; ++m) {
+        const double d = cell.solute[m].diff_coef;
+        const std::size_t at = t.at(position, m);
+        t.diffusive_diag[at] -= d / h2;
+        t.diffusive_source[at] += d * toward.solute[m].molar / h2;
+    }
+}
+
+void tovubk::fdm_upwind(int position, const pt_cell &upstream, double v, double h, bool from_lower)
+{
+    pt_transport_terms &t = transport_terms;
+    for (int m = 1; m <= NSOLUTE; ++m) {
+        const std::size_t at = t.at(position, m);
+        if (from_lower) {
+            t.advective_diag[at] -= v / h;
+            t.advective_source[at] += v * upstream.solute[m].molar / h;
+        } else {
+            t.advective_diag[at] += v / h;
+            t.advective_source[at] -= v * upstream.solute[m].molar / h;
+        }
+    }
+}
+
+void tovubk::fdmx_discretize_diffusive_090616()
+{
+    if (NX >= 2)
+        fdm_one_sided(cell_position(NX, 1, 1), *cell_at(NX, 1, 1), *cell_at(NX - 1, 1, 1), 0);
+    for (int i = 1; i <= NX - 1; ++i)
+        fdm_centred(cell_position(i, 1, 1), *cell_at(i, 1, 1), *cell_at(i - 1, 1, 1), *cell_at(i + 1, 1, 1), 0);
+}
+
+void tovubk::fdmx_discretize_advective_090616()
+{
+    // The upwind side follows the sign of the velocity; the ghost cell NX+1 feeds a
+    // reversed flow.
+    for (int i = 1; i <= NX; ++i) {
+        const pt_cell &cell = *cell_at(i, 1, 1);
+        const double v = cell.flow.vx;
+        if (v > 0.0) {
+            const pt_cell &up = *cell_at(i - 1, 1, 1);
+            fdm_upwind(cell_position(i, 1, 1), up, v, cell.x - up.x, true);
+        } else if (v < 0.0) {
+            const pt_cell &up = *cell_at(i + 1, 1, 1);
+            fdm_upwind(cell_position(i, 1, 1), up, v, up.x - cell.x, false);
+        }
+    }
+}
+
+void tovubk::fdmz_discretize_diffusive_091027()
+{
+    if (NZ >= 2)
+        fdm_one_sided(cell_position(1, 1, NZ), *cell_at(1, 1, NZ), *cell_at(1, 1, NZ - 1), 2);
+    for (int k = 1; k <= NZ - 1; ++k)
+        fdm_centred(cell_position(1, 1, k), *cell_at(1, 1, k), *cell_at(1, 1, k - 1), *cell_at(1, 1, k + 1), 2);
+}
+
+void tovubk::fdmz_discretize_advective_091027()
+{
+    if (OPT_VZ > 0) {
+        for (int k = 1; k <= NZ; ++k) {
+            const pt_cell &cell = *cell_at(1, 1, k);
+            const pt_cell &up = *cell_at(1, 1, k - 1);
+            fdm_upwind(cell_position(1, 1, k), up, cell.flow.vz, cell.z - up.z, true);
+        }
+    } else if (OPT_VZ < 0) {
+        for (int k = NZ; k >= 1; --k) {
+            const pt_cell &cell = *cell_at(1, 1, k);
+            const pt_cell &up = *cell_at(1, 1, k + 1);
+            fdm_upwind(cell_position(1, 1, k), up, cell.flow.vz, up.z - cell.z, false);
+        }
+    } else {
+        say("\n\t####  discretize_advective : flow direction unknown.\n");
+        simulation_terminate("discretize_advective : flow direction unknown.");
+    }
+}
+
+void tovubk::fdm2d_discretize_diffusive() { fdm2d_discretize_diffusive_131018(); }
+
+void tovubk::fdm2d_discretize_advective() { fdm2d_discretize_advective_090616(); }
+
+void tovubk::fdm2d_discretize_diffusive_131018()
+{
+    // Vertical exchange with the ghost layers only where top or bottom waters stand.
+    if (NZ >= 2)
+        for (int i = 1; i <= NX; ++i) {
+            const int top = cell_position(i, 1, NZ), bottom = cell_position(i, 1, 1);
+            if (top_water_count > 0)
+                fdm_centred(top, *cell_at(i, 1, NZ), *cell_at(i, 1, NZ - 1), *cell_at(i, 1, NZ + 1), 2);
+            else
+                fdm_one_sided(top, *cell_at(i, 1, NZ), *cell_at(i, 1, NZ - 1), 2);
+            if (bottom_water_count > 0)
+                fdm_centred(bottom, *cell_at(i, 1, 1), *cell_at(i, 1, 0), *cell_at(i, 1, 2), 2);
+            else
+                fdm_one_sided(bottom, *cell_at(i, 1, 1), *cell_at(i, 1, 2), 2);
+            for (int k = 2; k <= NZ - 1; ++k)
+                fdm_centred(cell_position(i, 1, k), *cell_at(i, 1, k), *cell_at(i, 1, k - 1), *cell_at(i, 1, k + 1), 2);
+        }
+    for (int k = 1; k <= NZ; ++k) {
+        if (NX >= 2) {
+            fdm_one_sided(cell_position(NX, 1, k), *cell_at(NX, 1, k), *cell_at(NX - 1, 1, k), 0);
+            for (int i = 1; i <= NX - 1; ++i)
+                fdm_centred(cell_position(i, 1, k), *cell_at(i, 1, k), *cell_at(i - 1, 1, k), *cell_at(i + 1, 1, k), 0);
+        } else {
+            fdm_one_sided(cell_position(1, 1, k), *cell_at(1, 1, k), *cell_at(0, 1, k), 0);
+        }
+    }
+}
+
+void tovubk::fdm2d_discretize_advective_090616()
+{
+    for (int i = 1; i <= NX; ++i)
+        for (int k = 1; k <= NZ; ++k) {
+            const pt_cell &cell = *cell_at(i, 1, k);
+            if (cell.flow.vx > 0.0) {
+                const pt_cell &up = *cell_at(i - 1, 1, k);
+                fdm_upwind(cell_position(i, 1, k), up, cell.flow.vx, cell.x - up.x, true);
+            }
+        }
+    for (int i = 2; i <= NX; ++i)
+        for (int k = 1; k <= NZ; ++k) {
+            const pt_cell &cell = *cell_at(i, 1, k);
+            if (cell.flow.vx < 0.0)
+                fdm_upwind(cell_position(i, 1, k), *cell_at(i + 1, 1, k), cell.flow.vx, cell.x - cell_at(i - 1, 1, k)->x,
+                           false);
+        }
+    for (int i = 1; i <= NX; ++i)
+        for (int k = 2; k <= NZ; ++k) {
+            const pt_cell &cell = *cell_at(i, 1, k);
+            if (cell.flow.vz > 0.0) {
+                const pt_cell &up = *cell_at(i, 1, k - 1);
+                fdm_upwind(cell_position(i, 1, k), up, cell.flow.vz, cell.z - up.z, true);
+            }
+        }
+    for (int i = 1; i <= NX; ++i)
+        for (int k = 1; k <= NZ - 1; ++k) {
+            const pt_cell &cell = *cell_at(i, 1, k);
+            if (cell.flow.vz < 0.0) {
+                const pt_cell &up = *cell_at(i, 1, k + 1);
+                fdm_upwind(cell_position(i, 1, k), up, cell.flow.vz, up.z - cell.z, false);
+            }
+        }
+}
+
+void tovubk::fdm3d_discretize_diffusive()
+{
+    // y and z: closed outer faces; x: the ghost plane 0 before the first cells.
+    if (NY >= 2)
+        for (int k = 1; k <= NZ; ++k)
+            for (int i = 1; i <= NX; ++i) {
+                fdm_one_sided(cell_position(i, NY, k), *cell_at(i, NY, k), *cell_at(i, NY - 1, k), 1);
+                fdm_one_sided(cell_position(i, 1, k), *cell_at(i, 1, k), *cell_at(i, 2, k), 1);
+                for (int j = 2; j <= NY - 1; ++j)
+                    fdm_centred(cell_position(i, j, k), *cell_at(i, j, k), *cell_at(i, j - 1, k), *cell_at(i, j + 1, k), 1);
+            }
+    if (NZ >= 2)
+        for (int j = 1; j <= NY; ++j)
+            for (int i = 1; i <= NX; ++i) {
+                fdm_one_sided(cell_position(i, j, NZ), *cell_at(i, j, NZ), *cell_at(i, j, NZ - 1), 2);
+                fdm_one_sided(cell_position(i, j, 1), *cell_at(i, j, 1), *cell_at(i, j, 2), 2);
+                for (int k = 2; k <= NZ - 1; ++k)
+                    fdm_centred(cell_position(i, j, k), *cell_at(i, j, k), *cell_at(i, j, k - 1), *cell_at(i, j, k + 1), 2);
+            }
+    for (int j = 1; j <= NY; ++j)
+        for (int k = 1; k <= NZ; ++k) {
+            if (NX >= 2) {
+                fdm_one_sided(cell_position(NX, j, k), *cell_at(NX, j, k), *cell_at(NX - 1, j, k), 0);
+                for (int i = 1; i <= NX - 1; ++i)
+                    fdm_centred(cell_position(i, j, k), *cell_at(i, j, k), *cell_at(i - 1, j, k), *cell_at(i + 1, j, k), 0);
+            } else {
+                fdm_one_sided(cell_position(1, j, k), *cell_at(1, j, k), *cell_at(0, j, k), 0);
+            }
+        }
+}
+
+void tovubk::fdm3d_discretize_advective()
+{
+    for (int i = 1; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j)
+            for (int k = 1; k <= NZ; ++k) {
+                const pt_cell &cell = *cell_at(i, j, k);
+                const double v = cell.flow.vx;
+                if (v > 0.0) {
+                    const pt_cell &up = *cell_at(i - 1, j, k);
+                    fdm_upwind(cell_position(i, j, k), up, v, cell.x - up.x, true);
+                } else if (v < 0.0 && i >= 2) {
+                    fdm_upwind(cell_position(i, j, k), *cell_at(i + 1, j, k), v, cell.x - cell_at(i - 1, j, k)->x, false);
+                }
+            }
+    for (int i = 1; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j)
+            for (int k = 1; k <= NZ; ++k) {
+                const pt_cell &cell = *cell_at(i, j, k);
+                const double v = cell.flow.vy;
+                if (v > 0.0 && j >= 2) {
+                    const pt_cell &up = *cell_at(i, j - 1, k);
+                    fdm_upwind(cell_position(i, j, k), up, v, cell.y - up.y, true);
+                } else if (v < 0.0 && j <= NY - 1) {
+                    const pt_cell &up = *cell_at(i, j + 1, k);
+                    fdm_upwind(cell_position(i, j, k), up, v, up.y - cell.y, false);
+                }
+            }
+    for (int i = 1; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j)
+            for (int k = 1; k <= NZ; ++k) {
+                const pt_cell &cell = *cell_at(i, j, k);
+                const double v = cell.flow.vz;
+                if (v > 0.0 && k >= 2) {
+                    const pt_cell &up = *cell_at(i, j, k - 1);
+                    fdm_upwind(cell_position(i, j, k), up, v, cell.z - up.z, true);
+                } else if (v < 0.0 && k <= NZ - 1) {
+                    const pt_cell &up = *cell_at(i, j, k + 1);
+                    fdm_upwind(cell_position(i, j, k), up, v, up.z - cell.z, false);
+                }
+            }
+}

@@ -1,0 +1,210 @@
+// The reaction step: refresh of the temperature-dependent constants, the step-start copy
+// of the concentrations, the chemistry of the model (one batch cell, or the sequential
+// coupling of transport and per-cell chemistry on a grid), then dissolved solids and
+// charge balance; and the mass-transfer bookkeeping of the element balances.
+#include "tovubk.h"
+
+#include <cmath>
+
+int tovubk::rxn_driver_std(double dt)
+{
+    if (OPT_WRI <= 0)
+        return 1;
+    if (rxn_result_hook) {
+        const int hooked = rxn_result_hook(dt);
+        if (hooked >= 0)
+            return hooked;
+    }
+    if (constants_due()) {
+        equil_constant();
+        rxn_rate_constant();
+        diffusion_coef();
+    }
+    if (NX >= 1 && NY >= 1 && NZ >= 1 && NSOLUTE >= 1)
+        for (std::size_t p = 1; p < cell_list.size(); ++p)
+            for (int m = 1; m <= NSOLUTE; ++m) {
+                pt_cell_solute &s = cell_list[p].cell->solute[m];
+                s.molar = s.molar_pass = s.molar_prev;
+                s.molal = s.molal_pass = s.molal_prev;
+            }
+
+    int result = 1;
+    switch (OPT_SIMTYPE) {
+    case 0:
+    case 1:
+        result = rxn_csolver_batch(1, dt);
+        break;
+    case 2:
+        if (NX >= 2 && NZ == 1)
+            result = rxn_sequential(dt, coupling_1dx);
+        else if (NX == 1 && NZ >= 2)
+            result = rxn_sequential(dt, coupling_1dz);
+        break;
+    case 3:
+        result = rxn_sequential(dt, coupling_2d);
+        break;
+    case 4:
+        result = rxn_sequential(dt, coupling_3d);
+        break;
+    default:
+        break;
+    }
+    if (result != 1)
+        return result;
+    get_total_dissolved_solids();
+    set_solute_charge_balance();
+    return 1;
+}
+
+int tovubk::rxn_sequential_1DX(double dt) { return rxn_sequential(dt, coupling_1dx); }
+int tovubk::rxn_sequential_1DZ(double dt) { return rxn_sequential(dt, coupling_1dz); }
+int tovubk::rxn_sequential_2D(double dt) { return rxn_sequential(dt, coupling_2d); }
+int tovubk::rxn_sequential_3D(double dt) { return rxn_sequential(dt, coupling_3d); }
+
+int tovubk::rxn_sequential(double dt, int kind)
+{
+    const bool builds = kind == coupling_2d || kind == coupling_3d || OPT_WRMT != 0;
+    int result = 0;
+    for (int pass = 0;; ++pass) {
+        if (builds) {
+            transport_terms.clear();
+            // The inlet ghost cells take the activity coefficients of the first cells.
+            if (kind == coupling_1dz) {
+                for (int i = 1; i <= NX; ++i)
+                    for (int j = 1; j <= NY; ++j)
+                        copy_gamma(*cell_at(i, j, 1), *cell_at(i, j, 0));
+            } else {
+                for (int j = 1; j <= NY; ++j)
+                    for (int k = 1; k <= NZ; ++k)
+                        copy_gamma(*cell_at(1, j, k), *cell_at(0, j, k));
+            }
+            switch (kind) {
+            case coupling_1dx:
+                fdmx_discretize_diffusive_090616();
+                fdmx_discretize_advective_090616();
+                break;
+            case coupling_1dz:
+                fdmz_discretize_diffusive_091027();
+                fdmz_discretize_advective_091027();
+                break;
+            case coupling_2d:
+                fdm2d_discretize_diffusive();
+                fdm2d_discretize_advective();
+                break;
+            default:
+                fdm3d_discretize_diffusive();
+                fdm3d_discretize_advective();
+                break;
+            }
+        }
+        for (std::size_t p = 1; p < cell_list.size(); ++p)
+            if (rxn_csolver_std(static_cast<int>(p), dt) == 0)
+                return 0;
+
+        // Largest weighted relative change since the last pass; O2 and Fe(II) weigh little
+        // except in 3-D.
+        double measure = 0.0;
+        bool diverged = false;
+        for (std::size_t p = 1; p < cell_list.size(); ++p) {
+            pt_cell &cell = *cell_list[p].cell;
+            for (int m = 1; m <= NSOLUTE; ++m) {
+                pt_cell_solute &s = cell.solute[m];
+                const double weight =
+                    kind != coupling_3d && (m == idaq_o2 || m == idaq_fe2) ? 1e-10 : 1.0;
+                const double term = weight * std::fabs(s.molar_pass / s.molar - 1.0);
+                s.molar_pass = s.molar;
+                if (std::isinf(term))
+                    diverged = true;
+                else if (term > measure)
+                    measure = term;
+            }
+        }
+        if (pass >= SYS_ITER_MT) {
+            result = 0;
+            break;
+        }
+        if (!diverged && measure < SYS_CVG_MT) {
+            result = 1;
+            break;
+        }
+    }
+    set_terms_mass_transfer(dt);
+    return result;
+}
+
+void tovubk::copy_gamma(const pt_cell &from, pt_cell &to)
+{
+    for (int m = 1; m <= NSOLUTE; ++m)
+        to.solute[m].gamma = from.solute[m].gamma;
+}
+
+void tovubk::get_total_dissolved_solids()
+{
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        pt_cell &cell = *cell_list[p].cell;
+        double tds = 0.0;
+        for (int m = 1; m <= NSOLUTE; ++m)
+            if (m != idaq_h2o && m != idaq_h && m != idaq_oh)
+                tds += cell.solute[m].molal * solutes[m].molwt;
+        cell.wat.tds = tds;
+    }
+}
+
+void tovubk::set_solute_charge_balance()
+{
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        pt_cell &cell = *cell_list[p].cell;
+        double charge = 0.0;
+        for (int m = 1; m <= NSOLUTE; ++m)
+            charge += cell.solute[m].molal * solutes[m].charge;
+        // Per bulk volume, as the element balances are.
+        cell.charge_balance = cell.sed.porosity * charge;
+    }
+}
+
+void tovubk::set_terms_mass_transfer3D(double dt) { set_terms_mass_transfer(dt); }
+
+void tovubk::set_terms_mass_transfer(double dt)
+{
+    if (OPT_WRMT == 0)
+        return;
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        pt_cell &cell = *cell_list[p].cell;
+        pt_rxn_C &c = rxn_c[p];
+        for (int e = 1; e <= NELEM; ++e)
+            cell.eqn_reaction[e] = 0.0;
+        for (int l = 1; l <= NRXN_KIN; ++l) {
+            const int s = rxn_kin[l].solid;
+            c.surface_factor[l] = s >= 1 ? solids[s].dmolar * 1000.0 * dt * cell.solid[s].area_ff : 0.0;
+        }
+        for (int e = 1; e <= NELEM; ++e)
+            for (int l = 1; l <= NRXN_KIN; ++l) {
+                const double nu = elements[e].stoich_rxn_kin[l];
+                if (nu != 0.0)
+                    cell.eqn_reaction[e] -= nu * c.surface_factor[l] * cell.rxn_kin[l].rate_ff;
+            }
+    }
+    // Transport terms of the cells the coupling solved with them.
+    const bool all = NX >= 2 && NZ >= 2;
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell_entry &entry = cell_list[p];
+        if (!all && !(entry.j == 1 && (entry.k == 1 || NX < 2)))
+            continue;
+        pt_cell &cell = *entry.cell;
+        for (int e = 1; e <= NELEM; ++e)
+            cell.eqn_diffusive[e] = cell.eqn_advective[e] = 0.0;
+        for (int e = 1; e <= NELEM; ++e)
+            for (int m = 1; m <= NSOLUTE; ++m) {
+                const double stoich = elements[e].stoich_solute[m];
+                if (stoich == 0.0)
+                    continue;
+                const double f = -stoich * dt * cell.sed.porosity;
+                const pt_cell_solute &s = cell.solute[m];
+                const std::size_t t = transport_terms.at(static_cast<int>(p), m);
+                cell.eqn_diffusive[e] +=
+                    (transport_terms.diffusive_diag[t] * s.gamma * s.molar + transport_terms.diffusive_source[t]) * f;
+                cell.eqn_advective[e] +=
+                    (transport_terms.advective_diag[t] * s.molar + transport_terms.advective_source[t]) * f;
+            }
+    }
+}

@@ -1,0 +1,310 @@
+// Transport and its coupling with the chemistry on a row of tracer cells: the
+// finite-difference terms, mass conservation of closed diffusion, a diffusion front
+// against erfc, advection-diffusion fronts against Ogata-Banks in both directions, and
+// the reaction step's own rules.
+#include "tovu_test.h"
+
+#include "sim_fixture.h"
+#include "sim_text.h"
+
+#include <cmath>
+
+using sim_fixture::quiet_sim;
+using sim_fixture::replaced;
+using sim_fixture::text;
+
+namespace {
+
+// The tracer row with edits of its settings.
+std::string tracer(const std::vector<std::pair<std::string, std::string>> &edits = {})
+{
+    return replaced(text("tracer_column.sdb"), edits);
+}
+
+// Sets the tracer of every cell (ghost cells included) from a profile along the row.
+void set_tracer(tovubk &s, const std::function<double(int i)> &profile)
+{
+    const int tr = s.index_solute("tr");
+    for (const std::unique_ptr<pt_cell> &cell : s.cell_store) {
+        pt_cell_solute &c = cell->solute[tr];
+        const double value = profile(cell->i);
+        c.molar = c.molar_prev = c.molar_pass = value;
+        c.molal = c.molal_prev = c.molal_pass = value / (cell->wat.density > 0.0 ? cell->wat.density : 1.0);
+    }
+}
+
+double tracer_at(const tovubk &s, int i) { return s.cell_at(i, 1, 1)->solute[s.index_solute("tr")].molar; }
+
+// Pore velocity of the row through the burial history's flux (cm/yr over porosity).
+void set_velocity(tovubk &s, double v)
+{
+    for (int n = 1; n <= s.NBURIAL; ++n)
+        s.burial[n].flux = v * tovubk::sec_year; // porosity 1: no solids
+}
+
+// Ogata and Banks (1961): c/c0 at distance x from the inflow face.
+double ogata_banks(double x, double v, double d, double t)
+{
+    const double s = 2.0 * std::sqrt(d * t);
+    return 0.5 * (std::erfc((x - v * t) / s) + std::exp(v * x / d) * std::erfc((x + v * t) / s));
+}
+
+// Distance from the inflow face where a profile, sampled at distances xs, falls to half.
+double half_point(const std::vector<double> &xs, const std::vector<double> &c)
+{
+    for (std::size_t n = 1; n < xs.size(); ++n)
+        if ((c[n - 1] - 0.5) * (c[n] - 0.5) <= 0.0)
+            return xs[n - 1] + (0.5 - c[n - 1]) / (c[n] - c[n - 1]) * (xs[n] - xs[n - 1]);
+    return -1.0;
+}
+
+} // namespace
+
+class test_sim_transport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void discretisation_of_a_vertical_column();
+    void discretisation_of_a_grid();
+    void vertical_flow_needs_a_direction();
+    void closed_diffusion_conserves_mass();
+    void diffusion_front_follows_erfc();
+    void advection_front_follows_ogata_banks_data();
+    void advection_front_follows_ogata_banks();
+    void coupling_pass_limit();
+    void reaction_step_rules();
+};
+
+void test_sim_transport::discretisation_of_a_vertical_column()
+{
+    quiet_sim q;
+    QCOMPARE(q.set_up(tracer({{"OPT_DIR1D     1", "OPT_DIR1D     0"}})), std::string());
+    tovubk &s = q.sim;
+    QCOMPARE(s.NZ, 60);
+    const double v = 3e-6, h = 1.0;
+    for (int k = 1; k <= s.NZ; ++k)
+        s.cell_at(1, 1, k)->flow.vz = v;
+    s.diffusion_coef();
+    const int tr = s.index_solute("tr");
+    const double d = s.cell_at(1, 1, 5)->solute[tr].diff_coef;
+    QVERIFY(std::fabs(d - 1e-5 / 3.75) < 1e-15);
+    set_tracer(s, [](int) { return 0.0; });
+    for (int k = 0; k <= s.NZ + 1; ++k)
+        s.cell_at(1, 1, k)->solute[tr].molar = 1e-3 * k;
+    s.transport_terms.clear();
+    s.fdmz_discretize_diffusive_091027();
+    s.fdmz_discretize_advective_091027();
+    const pt_transport_terms &t = s.transport_terms;
+    // Interior: centred diffusion and upwind advection.
+    const std::size_t mid = t.at(s.cell_position(1, 1, 10), tr);
+    QVERIFY(std::fabs(t.diffusive_diag[mid] + 2.0 * d / (h * h)) < 1e-15);
+    QVERIFY(std::fabs(t.advective_diag[mid] + v / h) < 1e-15);
+    QVERIFY(std::fabs(t.advective_source[mid] - v * 9e-3 / h) < 1e-18);
+    // A linear profile has no diffusive rate inside.
+    QVERIFY(std::fabs(t.diffusive_diag[mid] * 1e-2 + t.diffusive_source[mid]) < 1e-18);
+    // The last cell: one-sided toward the cell below it.
+    const std::size_t last = t.at(s.cell_position(1, 1, s.NZ), tr);
+    QVERIFY(std::fabs(t.diffusive_diag[last] + d / (h * h)) < 1e-15);
+    QVERIFY(std::fabs(t.diffusive_source[last] - d * 59e-3 / (h * h)) < 1e-18);
+    // The first cell takes the ghost below as its lower neighbour and upwind cell.
+    const std::size_t first = t.at(s.cell_position(1, 1, 1), tr);
+    QVERIFY(std::fabs(t.advective_source[first] - 0.0) < 1e-18);
+    QVERIFY(std::fabs(t.diffusive_source[first] - 2e-3 * d) < 1e-18);
+
+    // A downward flow enters from the top ghost, one cell above the last.
+    s.OPT_VZ = -1;
+    for (int k = 1; k <= s.NZ; ++k)
+        s.cell_at(1, 1, k)->flow.vz = -v;
+    s.transport_terms.clear();
+    s.fdmz_discretize_advective_091027();
+    QVERIFY(std::fabs(t.advective_diag[last] + v / h) < 1e-15);
+    QVERIFY(std::fabs(t.advective_source[last] - v * 61e-3 / h) < 1e-18);
+}
+
+void test_sim_transport::discretisation_of_a_grid()
+{
+    quiet_sim q;
+    QCOMPARE(q.set_up(text("quartz_grid.sdb"), sim_fixture::path("quartz_grid.grd").toStdString()), std::string());
+    tovubk &s = q.sim;
+    s.diffusion_coef();
+    // A uniform field, equal in the ghost cells, has no diffusive rate anywhere.
+    for (const std::unique_ptr<pt_cell> &c : s.cell_store)
+        for (int m = 1; m <= s.NSOLUTE; ++m)
+            c->solute[m].molar = 0.25 * m;
+    s.transport_terms.clear();
+    s.fdm2d_discretize_diffusive();
+    const pt_transport_terms &t = s.transport_terms;
+    for (int p = 1; p <= 6; ++p)
+        for (int m = 1; m <= s.NSOLUTE; ++m) {
+            const std::size_t at = t.at(p, m);
+            QVERIFY(std::fabs(t.diffusive_diag[at] * 0.25 * m + t.diffusive_source[at]) < 1e-18);
+        }
+    // The first column takes no x term from a negative velocity, the top layer no z
+    // term from a positive one.
+    s.cell_at(1, 1, 1)->flow.vx = -1e-6;
+    s.cell_at(2, 1, 2)->flow.vz = 1e-6;
+    s.cell_at(2, 1, 1)->flow.vz = -1e-6;
+    s.transport_terms.clear();
+    s.fdm2d_discretize_advective();
+    QCOMPARE(t.advective_diag[t.at(s.cell_position(1, 1, 1), 1)], 0.0);
+    QVERIFY(t.advective_diag[t.at(s.cell_position(2, 1, 2), 1)] < 0.0); // from the layer below
+    QVERIFY(t.advective_diag[t.at(s.cell_position(2, 1, 1), 1)] < 0.0); // from the layer above
+    QCOMPARE(t.advective_diag[t.at(s.cell_position(3, 1, 2), 1)], 0.0);
+}
+
+void test_sim_transport::vertical_flow_needs_a_direction()
+{
+    quiet_sim q;
+    QCOMPARE(q.set_up(tracer({{"OPT_DIR1D     1", "OPT_DIR1D     0\n  OPT_VZ 0"}})), std::string());
+    QCOMPARE(q.pass(1e4), -1);
+    QVERIFY(q.printed("\n\t####  discretize_advective : flow direction unknown.\n"));
+    QVERIFY(q.printed("  ##  ERROR STATUS : discretize_advective : flow direction unknown."));
+}
+
+void test_sim_transport::closed_diffusion_conserves_mass()
+{
+    // A smooth pulse far from both ends of the row, on a background equal to the ghosts.
+    quiet_sim q;
+    QCOMPARE(q.set_up(tracer({{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_CVG_MT 1e-13\n  SYS_ITER_MT 200\n"}})),
+             std::string());
+    tovubk &s = q.sim;
+    set_velocity(s, 0.0);
+    set_tracer(s, [](int i) { return 1e-6 + 1e-3 * std::exp(-(i - 30.5) * (i - 30.5) / 18.0); });
+    auto total = [&] {
+        double sum = 0.0;
+        for (int i = 1; i <= s.NX; ++i)
+            sum += tracer_at(s, i) * s.cell_at(i, 1, 1)->vol.pore;
+        return sum;
+    };
+    const double before = total();
+    for (int n = 0; n < 50; ++n)
+        QCOMPARE(q.pass(1e4), 1);
+    QVERIFY2(std::fabs(total() / before - 1.0) < 1e-9, qPrintable(QString::number(total() / before - 1.0)));
+    // The pulse has spread, symmetrically.
+    QVERIFY(tracer_at(s, 30) < 0.9e-3);
+    QVERIFY(tracer_at(s, 26) > 1e-5);
+    QVERIFY(std::fabs(tracer_at(s, 27) / tracer_at(s, 34) - 1.0) < 1e-6);
+    // The element inventory of a cell follows its tracer.
+    QVERIFY(s.cell_at(30, 1, 1)->elem[s.index_chem_element("x")].moles_water > 0.0);
+}
+
+void test_sim_transport::diffusion_front_follows_erfc()
+{
+    quiet_sim q;
+    QCOMPARE(q.set_up(tracer({{"OPT_DIFF_COEF 1 1e-5", "OPT_DIFF_COEF 1 1e-4"},
+                              {"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_ITER_MT 100\n"}})),
+             std::string());
+    tovubk &s = q.sim;
+    set_velocity(s, 0.0);
+    // The fixed value sits at the inlet ghost's centre; the row starts from the front
+    // of an early time on a faint background.
+    const double c0 = 1e-3, cb = 1e-9, d = 1e-4 / 3.75, t0 = 1e5, dt = 1e4;
+    const double x0 = s.cell_at(0, 1, 1)->x;
+    auto front = [&](double x, double t) { return std::erfc((x - x0) / (2.0 * std::sqrt(d * t))); };
+    set_tracer(s, [&](int i) { return i == 0 ? c0 : cb + (c0 - cb) * front(s.cell_at(i, 1, 1)->x, t0); });
+    for (int n = 0; n < 100; ++n)
+        QCOMPARE(q.pass(dt), 1);
+    double worst = 0.0;
+    for (int i = 1; i <= 30; ++i) {
+        const double expected = front(s.cell_at(i, 1, 1)->x, t0 + 100 * dt);
+        worst = std::max(worst, std::fabs((tracer_at(s, i) - cb) / (c0 - cb) - expected));
+    }
+    QVERIFY2(worst < 0.03, qPrintable(QString::number(worst)));
+}
+
+void test_sim_transport::advection_front_follows_ogata_banks_data()
+{
+    QTest::addColumn<double>("v");
+    QTest::newRow("vx > 0") << 1e-5;
+    QTest::newRow("vx < 0") << -1e-5;
+}
+
+void test_sim_transport::advection_front_follows_ogata_banks()
+{
+    QFETCH(double, v);
+    quiet_sim q;
+    QCOMPARE(q.set_up(tracer({{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_ITER_MT 100\n"}})), std::string());
+    tovubk &s = q.sim;
+    set_velocity(s, v);
+    const double c0 = 1e-3, cb = 1e-9;
+    const double d = 1e-5 / 3.75, speed = std::fabs(v);
+    const double dt = 2.5e4, t0 = 2.5e5;
+    const int steps = 90;
+    // Distances from the inflow face: x = 0 for a flow along x, the far end against it.
+    const double length = s.nodes[s.NX + 1][1][1].x;
+    auto distance = [&](int i) { return v > 0.0 ? s.cell_at(i, 1, 1)->x : length - s.cell_at(i, 1, 1)->x; };
+    const int inlet = v > 0.0 ? 0 : s.NX + 1;
+    // The row starts from the front of an early time.
+    set_tracer(s, [&](int i) {
+        return i == inlet ? c0 : i == s.NX + 1 - inlet ? cb : cb + (c0 - cb) * ogata_banks(distance(i), speed, d, t0);
+    });
+    for (int n = 0; n < steps; ++n)
+        QCOMPARE(q.pass(dt), 1);
+    QVERIFY(std::fabs(s.cell_at(10, 1, 1)->flow.vx - v) < 1e-18);
+
+    std::vector<double> xs, c;
+    for (int n = 1; n <= s.NX; ++n) {
+        const int i = v > 0.0 ? n : s.NX + 1 - n;
+        xs.push_back(distance(i));
+        c.push_back((tracer_at(s, i) - cb) / (c0 - cb));
+    }
+    const double t = t0 + steps * dt;
+    std::vector<double> analytic;
+    for (double x : xs)
+        analytic.push_back(ogata_banks(x, speed, d, t));
+    const double numeric_front = half_point(xs, c), exact_front = half_point(xs, analytic);
+    QVERIFY2(std::fabs(exact_front - speed * t) < 1.0, qPrintable(QString::number(exact_front)));
+    QVERIFY2(std::fabs(numeric_front - exact_front) < 1.0,
+             qPrintable(QString("front %1, analytic %2").arg(numeric_front).arg(exact_front)));
+    // Stable: no overshoot, and the far end still at the background.
+    for (double value : c)
+        QVERIFY(value <= 1.0 + 1e-9 && value >= -1e-9);
+    QVERIFY(c.back() < 1e-3);
+}
+
+void test_sim_transport::coupling_pass_limit()
+{
+    // With no pass beyond the first, the coupling always fails; the step is retried.
+    quiet_sim q;
+    QCOMPARE(q.set_up(tracer({{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_ITER_MT 0\n"}})), std::string());
+    QCOMPARE(q.pass(1e4), 0);
+    QCOMPARE(q.sim.step_count, 0);
+}
+
+void test_sim_transport::reaction_step_rules()
+{
+    quiet_sim q;
+    QCOMPARE(q.set_up(tracer()), std::string());
+    tovubk &s = q.sim;
+    const int tr = s.index_solute("tr");
+    set_tracer(s, [](int) { return 2e-3; });
+    // OPT_WRI 0: nothing at all, not even the step-start copy.
+    s.OPT_WRI = 0;
+    s.cell_at(3, 1, 1)->solute[tr].molar = 5.0;
+    QCOMPARE(s.rxn_driver_std(1e4), 1);
+    QCOMPARE(s.cell_at(3, 1, 1)->solute[tr].molar, 5.0);
+    s.OPT_WRI = 1;
+
+    // Dissolved solids leave out water, H+ and OH-; the charge balance is per bulk volume.
+    QCOMPARE(s.rxn_driver_std(1e4), 1);
+    const pt_cell &c = *s.cell_at(3, 1, 1);
+    QVERIFY(std::fabs(c.wat.tds - c.solute[tr].molal * 100.0) < 1e-12);
+    double charge = 0.0;
+    for (int m = 1; m <= s.NSOLUTE; ++m)
+        charge += c.solute[m].molal * s.solutes[m].charge;
+    QVERIFY(std::fabs(c.charge_balance - c.sed.porosity * charge) < 1e-20);
+
+    // Constants follow cell (1, 1, 1) only, once the first two steps are done.
+    s.step_count = 5;
+    s.cell_at(2, 1, 1)->flow.temperature = 80.0;
+    s.cell_at(2, 1, 1)->rxn_eq[1].log_keq = 0.0;
+    QCOMPARE(s.rxn_driver_std(1e4), 1);
+    QCOMPARE(s.cell_at(2, 1, 1)->rxn_eq[1].log_keq, 0.0);
+    s.cell_at(1, 1, 1)->flow.temperature = 30.0;
+    QCOMPARE(s.rxn_driver_std(1e4), 1);
+    QCOMPARE(s.cell_at(2, 1, 1)->rxn_eq[1].log_keq, -14.0);
+}
+
+TOVU_TEST_CORE_MAIN(test_sim_transport)
+#include "test_sim_transport.moc"
