@@ -1,6 +1,6 @@
 // A comma-delimited export read back as a spreadsheet reads it: split at every comma.
-// Runs on any project file with a speciated water; the first row is a project that the
-// test writes from an engine run.
+// Runs on any project file with a speciated water: a project that the test writes from an
+// engine run, and the shipped sea-water example when the build made it.
 
 #include "export_format.h"
 #include "jsdbfile_mgr.h"
@@ -8,6 +8,7 @@
 #include "tovu_test.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -32,6 +33,10 @@ private slots:
     {
         QTest::addColumn<QString>("project");
         QTest::newRow("engine sodium chloride water") << speciated;
+        // The sea-water example the build writes through the set-up page.
+        const QString swmaj = TOVU_EXAMPLES_DIR "/swmaj-seawater.jsdb";
+        if (QFileInfo::exists(swmaj))
+            QTest::newRow("swmaj example") << swmaj;
     }
     void molalitiesReadBack()
     {
