@@ -129,6 +129,7 @@ void plots_driver::setup_ui_initial()
         t->horizontalHeader()->setVisible(false);
         t->horizontalHeader()->setStretchLastSection(true);
         t->setSelectionMode(QAbstractItemView::MultiSelection);
+        t->verticalHeader()->setMinimumSectionSize(14);
     }
     form->tableWidget_waterProps->setHorizontalHeaderLabels({tr("variables")});
 

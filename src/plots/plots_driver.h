@@ -107,6 +107,9 @@ public:
     // True when the sets do not span two dimensions.
     bool evaluate_data1D(QList<set_data2D> sets);
 
+    // Does what the stacked-bar button does; the form has no button for it.
+    void on_pushButton_groupedBarChart_clicked();
+
     // --- chart docks
     void setup_chart_panel(plotType type);
     void cleanupPlotWindows();
@@ -154,7 +157,6 @@ public slots:
     void on_pushButton_radarChart_clicked();
     void on_pushButton_xyPlot_clicked();
     void on_pushButton_stackedBarChart_clicked();
-    void on_pushButton_groupedBarChart_clicked();
     void on_pushButton_surfacePlot_clicked();
     void close_a_panel();
     void on_comboBox_solutesType_currentIndexChanged(int index);

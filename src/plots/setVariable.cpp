@@ -2,6 +2,7 @@
 
 #include "ui_setVariable.h"
 
+#include <QButtonGroup>
 #include <QHeaderView>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -19,6 +20,14 @@ setVariable::setVariable(QWidget *parent) : QDialog(parent), form(new Ui::setVar
     form->label_variableAxis->hide();
     form->radioButton_axisX->hide();
     form->radioButton_axisY->hide();
+    // Two exclusive groups: the categories, and the axes inside the group box.
+    auto *categories = new QButtonGroup(this);
+    for (QRadioButton *b : {form->radioButton_waterProp, form->radioButton_solute, form->radioButton_solid,
+                            form->radioButton_gas, form->radioButton_dataOrder})
+        categories->addButton(b);
+    auto *axes = new QButtonGroup(this);
+    axes->addButton(form->radioButton_axisX);
+    axes->addButton(form->radioButton_axisY);
     for (QPushButton *b : {form->pushButton_select, form->pushButton_cancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);

@@ -64,6 +64,9 @@ struct water_def
     QList<species_def> gases;
     QList<solid_def> solids;
     QList<QPair<QString, double>> extras; // extra result labels and values (memory stacks only)
+    // Redox-pair conditions with a solutes ratio: in a file they read back as extra results
+    // labelled "redox <pair> solutes ratio ".
+    QList<QPair<QString, double>> redoxRatios;
 };
 
 struct project_def
@@ -160,6 +163,7 @@ inline void fill(sim_data *sd, const project_def &p)
         for (const auto &[el, n] : s.elements) {
             x->composition->element.append(el);
             x->composition->stoich.append(n);
+            x->composition->element_id.append(int(x->composition->element_id.size()));
         }
         x->composition->count = int(s.elements.size());
         sd->solutes.append(sd->adopt(x));
@@ -179,6 +183,17 @@ inline void fill(sim_data *sd, const project_def &p)
         water->TC = w.TC;
         water->densitymass = w.density;
         sd->waters.append(water);
+        for (const auto &[pair, ratio] : w.redoxRatios) {
+            auto *c = sd->make<one_elementComp>();
+            c->element = pair.section('/', 0, 0);
+            c->compoption = 2;
+            c->typeeqn = 2;
+            c->redoxname = pair;
+            c->solratio = ratio;
+            water->composition.append(c);
+            if (sd->ctrlset)
+                sd->ctrlset->redox = true;
+        }
         if (w.hasResult)
             sd->attach_result(water, make_result(w));
     }
