@@ -1,0 +1,59 @@
+#pragma once
+// The surface plot configuration, without widgets: the test for data that span only one
+// dimension, the scattered surfaces of the surface sets, their grids and the frame and style
+// handed to the surface plot.
+
+#include "plot_records.h"
+#include "surface_link.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace surface_config {
+
+// Largest grid size of either direction; larger entries are cut to it.
+inline constexpr int grid_cap = 1000;
+
+// The grid size a typed text stands for: a decimal integer above 0, at most grid_cap;
+// any other text keeps current. capped tells that the text asked for more than the cap.
+int parse_grid_size(const QString &text, int current, bool *capped = nullptr);
+
+// True when the sets cannot span a surface: fewer than two, or every point shares its x with
+// the first, or its y, or all points lie on one line, within 1e-8·max(|x0|, 1).
+bool is_one_dimensional(const QList<set_data2D> &sets);
+
+// log10 of the chosen coordinates, in the sets; no substitute for zero or negatives.
+void log_sets(QList<set_data2D> &sets, bool logX, bool logY, bool logZ);
+
+// The scattered surfaces. Without split: one per distinct variable, named by it, with a point
+// per set that has it. With split: per source file, one per variable of the first set, named
+// "variable(f)", with the points of that file's sets.
+QList<surface_link::IrregularSurfaceData> scattered(const QList<set_data2D> &sets, bool splitFiles);
+
+using gridder = std::function<surface_link::PlotData(const surface_link::IrregularSurfaceData &, int, int)>;
+
+// The gridded plot data: the first surface that grids gives the grid, every further one adds
+// its z grid and name when its grid has the same size, and every surface kept gets its point
+// overlay. A surface whose grid fails or differs in size is left out. kept lists the surfaces
+// in the order of their z grids.
+struct gridded
+{
+    surface_link::PlotData data;
+    QList<surface_link::IrregularSurfaceData> kept;
+    QList<QString> dropped;  // names of the surfaces left out
+};
+gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces, int nx, int ny,
+                      const gridder &grid);
+
+// True when a grid can be shown: both counts above 1, x and y of those lengths and a first
+// z grid of nx·ny values.
+bool grid_usable(const surface_link::PlotData &data);
+
+// Title, subtitle and the X, Y and Z axes with automatic ranges.
+surface_link::PlotFrame frame();
+// One surface and one point style per surface.
+surface_link::PlotStyle style(int surfaces);
+
+} // namespace surface_config

@@ -1,0 +1,117 @@
+#pragma once
+// Helpers of the plots window tests: form controls by name, tree items by their names, a click
+// on an item, and a folder of result files written by the project writer.
+
+#include "plots_driver.h"
+#include "plots_fixture.h"
+
+#include <QComboBox>
+#include <QSettings>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace plots_window {
+
+// The form's control of that object name; the test stops at once when it is missing.
+template <typename T>
+T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+inline QTreeWidget *tree(plots_driver &w)
+{
+    return child<QTreeWidget>(&w, "treeWidget_directory");
+}
+
+// The item reached from the root through the children of these names, or null.
+inline QTreeWidgetItem *item(plots_driver &w, const QStringList &names)
+{
+    QTreeWidgetItem *at = tree(w)->topLevelItem(0);
+    for (const QString &name : names) {
+        QTreeWidgetItem *next = nullptr;
+        for (int k = 0; at && k < at->childCount(); ++k) {
+            if (at->child(k)->text(0) == name)
+                next = at->child(k);
+        }
+        at = next;
+    }
+    return at;
+}
+
+inline QStringList child_names(QTreeWidgetItem *it)
+{
+    QStringList out;
+    for (int k = 0; it && k < it->childCount(); ++k)
+        out << it->child(k)->text(0);
+    return out;
+}
+
+// A click in the tree's multi-selection mode toggles the item; it goes through the selection
+// model as a mouse click does.
+inline void click(plots_driver &w, const QStringList &names)
+{
+    QTreeWidgetItem *it = item(w, names);
+    if (!it)
+        qFatal("no tree item %s", qPrintable(names.join('/')));
+    tree(w)->setCurrentItem(it, 0, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+// The stack as "file name:water name" with the water's temperature, to tell files apart.
+inline QStringList stacked(const plots_driver &w)
+{
+    QStringList out;
+    for (const one_data_plot &p : w.stack())
+        out << p.fileName + ":" + p.water->name + "@" + QString::number(p.result->TC);
+    return out;
+}
+
+inline QStringList column(const QTableWidget *t)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << (t->item(r, 0) ? t->item(r, 0)->text() : QString());
+    return out;
+}
+
+inline void clear_store()
+{
+    QSettings s;
+    s.clear();
+    s.sync();
+}
+
+// root/ coast.jsdb (sea, river, blank), lake.summer.jsdb (W1), notes.txt, CAPS.JSDB,
+//       archive/coast.jsdb (sea at 20 degC, delta), empty/, textonly/readme.txt
+inline bool write_folder(const QString &root)
+{
+    using namespace plots_fixture;
+    project_def lake;
+    lake.solutes = standard_solutes();
+    water_def w1;
+    w1.name = "W1";
+    w1.TC = 4.0;
+    w1.pH = 6.5;
+    w1.ionicStrength = 0.0012;
+    w1.solutes = {aq("Ca++", 2e-4, 2e-4, 0.9), aq("Cl-", 3e-4, 3e-4, 0.95)};
+    w1.redoxRatios = {{"Fe+++/Fe++", 0.25}};
+    lake.waters = {w1};
+
+    project_def archive = coast();
+    archive.waters[0].TC = 20.0;
+    archive.waters[1].name = "delta";
+    archive.waters.removeLast();
+
+    return write(root + "/coast.jsdb", coast()) && write(root + "/lake.summer.jsdb", lake)
+           && write(root + "/archive/coast.jsdb", archive) && touch(root + "/notes.txt")
+           && write(root + "/CAPS.JSDB", coast()) && QDir().mkpath(root + "/empty")
+           && touch(root + "/textonly/readme.txt");
+}
+
+} // namespace plots_window

@@ -1,0 +1,337 @@
+// The plots window's chart docks and chart buttons: numbering, the panel that receives a plot,
+// closing one dock or all, and the surface hand-over through the surface provider.
+
+#include "dialog_gates_script.h"
+#include "plots_window_support.h"
+#include "recording_surface.h"
+#include "tovu_test.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace plots_window;
+
+namespace {
+
+QPushButton *button(plots_driver &w, const char *name)
+{
+    return child<QPushButton>(&w, name);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Stacks these waters of the folder and enters the Variables tab.
+void stack(plots_driver &w, const QString &root, const QList<QStringList> &waters)
+{
+    w.load_files(root);
+    QSet<QString> read;
+    for (const QStringList &path : waters) {
+        const QStringList file = path.mid(0, path.size() - 1);
+        if (!read.contains(file.join('/'))) {
+            click(w, file);
+            read.insert(file.join('/'));
+        }
+        click(w, path);
+    }
+    auto *tabs = child<QTabWidget>(&w, "tabWidget");
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+}
+
+void select_rows(plots_driver &w, const char *table, const QStringList &texts)
+{
+    QTableWidget *t = child<QTableWidget>(&w, table);
+    for (const QString &text : texts) {
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (t->item(r, 0)->text() == text)
+                t->item(r, 0)->setSelected(true);
+        }
+    }
+}
+
+// The chooser answered with a water property.
+std::function<int(QDialog *)> pick_water_property(const QString &name)
+{
+    return [name](QDialog *d) {
+        auto *t = child<QTableWidget>(d, "tableWidget_variables");
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (t->item(r, 0)->text() == name) {
+                t->setCurrentCell(r, 0);
+                emit t->itemClicked(t->item(r, 0));
+            }
+        }
+        child<QPushButton>(d, "pushButton_select")->click();
+        return d->result();
+    };
+}
+
+} // namespace
+
+class test_plots_docks : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString root;
+
+private slots:
+    void initTestCase()
+    {
+        root = tmp.filePath("projects");
+        QVERIFY(write_folder(root));
+    }
+    void init() { clear_store(); }
+
+    void docks_are_numbered_and_counted()
+    {
+        plots_driver w;
+        QVERIFY(!button(w, "pushButton_plot")->isEnabled());
+        button(w, "pushButton_radarChart")->click();
+        QVERIFY(button(w, "pushButton_plot")->isEnabled());
+        QCOMPARE(w.docks().size(), 1);
+        const one_dockPanel &first = w.docks()[0];
+        QCOMPARE(first.dock->windowTitle(), QString("dock no. 0"));
+        QCOMPARE(first.dockName, QString("Dock no. 1"));
+        QVERIFY(first.dock->isVisible());
+        QVERIFY(first.dock->isWindow());
+        QCOMPARE(first.dock->size(), QSize(1180, 720));
+        QCOMPARE(first.dock->features(), QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        QVERIFY(first.radar && !first.scatter && !first.bar && !first.surface);
+        QCOMPARE(w.lastRadar(), first.radar);
+
+        button(w, "pushButton_radarChart")->click();
+        QCOMPARE(w.docks()[1].dock->windowTitle(), QString("dock no. 1"));
+        QCOMPARE(w.lastRadar(), w.docks()[1].radar);
+        button(w, "pushButton_xyPlot")->click();
+        QCOMPARE(w.currentPlotType(), plot_scatter);
+        QCOMPARE(w.docks().size(), 3);
+        QCOMPARE(w.lastDock(), w.docks()[2].dock);
+        QVERIFY(w.docks()[0].dock->isVisible());
+        QCOMPARE(w.dockCount(), 3);
+    }
+
+    void chart_buttons_set_the_axis_controls_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("xLogText");
+        QTest::addColumn<bool>("yLog");
+        QTest::addColumn<bool>("chooseX");
+        QTest::addColumn<bool>("split");
+        QTest::newRow("radar") << "pushButton_radarChart" << "" << false << false << false;
+        QTest::newRow("scatter") << "pushButton_xyPlot" << "X" << true << true << true;
+        QTest::newRow("stacked bar") << "pushButton_stackedBarChart" << "" << false << false << false;
+    }
+    void chart_buttons_set_the_axis_controls()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QString, xLogText);
+        QFETCH(bool, yLog);
+        QFETCH(bool, chooseX);
+        QFETCH(bool, split);
+        plots_driver w;
+        w.show();
+        child<QCheckBox>(&w, "checkBox_splitFiles")->setChecked(true);
+        button(w, "pushButton_surfacePlot")->click();
+        button(w, chart.toLatin1().constData())->click();
+        QCOMPARE(child<QCheckBox>(&w, "checkBox_axisX_log")->text(), xLogText);
+        QCOMPARE(child<QCheckBox>(&w, "checkBox_axisY_log")->isVisible(), yLog);
+        QVERIFY(!child<QCheckBox>(&w, "checkBox_axisZ_log")->isVisible());
+        QCOMPARE(button(w, "pushButton_setVariableX")->isEnabled(), chooseX);
+        QVERIFY(!button(w, "pushButton_setVariableY")->isEnabled());
+        QCOMPARE(child<QCheckBox>(&w, "checkBox_splitFiles")->isVisible(), split);
+        QVERIFY(!child<QLineEdit>(&w, "lineEdit_nxSurface")->isVisible());
+        if (chart == "pushButton_stackedBarChart")
+            QVERIFY(!child<QCheckBox>(&w, "checkBox_splitFiles")->isChecked());
+        w.close();
+    }
+
+    // Generate Plot fills the newest panel of the current type; older ones keep their chart.
+    void the_newest_panel_gets_the_plot()
+    {
+        plots_driver w;
+        stack(w, root, {{"coast.jsdb", "sea"}});
+        select_rows(w, "tableWidget_waterProps", {"water pH"});
+        button(w, "pushButton_radarChart")->click();
+        const QList<RadarChartWidget::Series> before = w.lastRadar()->chartWidget()->series();
+        button(w, "pushButton_radarChart")->click();
+        button(w, "pushButton_plot")->click();
+        QCOMPARE(w.docks()[1].radar->chartWidget()->series().size(), 1);
+        QCOMPARE(w.docks()[1].radar->chartWidget()->series()[0].name, QString("coast:sea"));
+        QCOMPARE(w.docks()[0].radar->chartWidget()->series().size(), before.size());
+        QCOMPARE(w.docks()[0].radar->chartWidget()->series().value(0).name, before.value(0).name);
+    }
+
+    // The dock of the Close button pressed goes, wherever the focus is.
+    void close_removes_the_dock_that_asked()
+    {
+        plots_driver w;
+        button(w, "pushButton_radarChart")->click();
+        button(w, "pushButton_xyPlot")->click();
+        button(w, "pushButton_stackedBarChart")->click();
+        QDockWidget *radarDock = w.docks()[0].dock;
+        QPointer<QDockWidget> scatterDock = w.docks()[1].dock;
+        QApplication::setActiveWindow(radarDock);
+        w.docks()[0].radar->setFocus();
+        QVERIFY(radarDock->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(w.activeDock()->dock, radarDock);
+
+        child<QPushButton>(w.docks()[1].scatter, "pushButton_close")->click();
+        QCOMPARE(w.docks().size(), 2);
+        QCOMPARE(w.docks()[0].dock, radarDock);
+        QVERIFY(w.docks()[1].bar);
+        QVERIFY(!scatterDock->isVisible());
+        settle();
+        QVERIFY(scatterDock.isNull());
+        QVERIFY(radarDock->isVisible());
+    }
+
+    // A plot for a closed panel is never sent: a notice, and Generate Plot waits for a new one.
+    void a_closed_panel_gets_no_data()
+    {
+        dialog_gates_script gates;
+        plots_driver w;
+        stack(w, root, {{"coast.jsdb", "sea"}});
+        select_rows(w, "tableWidget_waterProps", {"water pH"});
+        button(w, "pushButton_radarChart")->click();
+        button(w, "pushButton_xyPlot")->click();
+        child<QPushButton>(w.docks()[1].scatter, "pushButton_close")->click();
+        settle();
+        QVERIFY(!w.lastScatter());
+        button(w, "pushButton_plot")->click();
+        QCOMPARE(gates.texts(), QStringList{"The chart of this plot type has been closed: open a new chart to plot."});
+        QVERIFY(!button(w, "pushButton_plot")->isEnabled());
+        button(w, "pushButton_radarChart")->click();
+        QVERIFY(button(w, "pushButton_plot")->isEnabled());
+        button(w, "pushButton_plot")->click();
+        QCOMPARE(gates.boxes.size(), 1);
+        QCOMPARE(w.lastRadar()->chartWidget()->series().size(), 1);
+    }
+
+    // Closing the window hides and releases every dock; the numbering goes on afterwards.
+    void closing_the_window_cleans_up()
+    {
+        plots_driver w;
+        w.show();
+        button(w, "pushButton_radarChart")->click();
+        button(w, "pushButton_xyPlot")->click();
+        QList<QPointer<QDockWidget>> docks;
+        for (const one_dockPanel &d : w.docks())
+            docks << d.dock;
+        w.close();
+        QVERIFY(w.docks().isEmpty());
+        for (const auto &d : docks)
+            QVERIFY(!d->isVisible());
+        settle();
+        for (const auto &d : docks)
+            QVERIFY(d.isNull());
+
+        w.show();
+        w.reset_docks();
+        QVERIFY(child<QDockWidget>(&w, "dockWidget_menu")->isVisible());
+        button(w, "pushButton_radarChart")->click();
+        QCOMPARE(w.docks()[0].dock->windowTitle(), QString("dock no. 2"));
+        QCOMPARE(w.dockCount(), 3);
+        w.close();
+    }
+
+    void surface_docks_and_grid_fields()
+    {
+        recording_surface surfaces;
+        plots_driver w;
+        w.show();
+        button(w, "pushButton_surfacePlot")->click();
+        QCOMPARE(surfaces.panels.size(), 1);
+        QCOMPARE(w.currentPlotType(), plot_surface);
+        const one_dockPanel &d = w.docks()[0];
+        QCOMPARE(d.dock->features(), QDockWidget::NoDockWidgetFeatures);
+        QCOMPARE(d.surface, static_cast<surface_link::driver *>(surfaces.panels[0]));
+        QVERIFY(d.dock->isWindow() && d.dock->isVisible());
+        auto *nxField = child<QLineEdit>(&w, "lineEdit_nxSurface");
+        QVERIFY(nxField->isVisible() && nxField->isEnabled());
+        QCOMPARE(nxField->text(), QString("20"));
+        QVERIFY(child<QCheckBox>(&w, "checkBox_axisZ_log")->isVisible());
+        QVERIFY(button(w, "pushButton_setVariableY")->isEnabled());
+
+        QTest::keyClicks(nxField, "0");
+        QCOMPARE(w.gridNx(), 200);
+        QTest::keyClicks(nxField, "00");
+        QCOMPARE(w.gridNx(), 1000);
+        QCOMPARE(nxField->text(), QString("1000"));
+        nxField->setText("abc");
+        QCOMPARE(w.gridNx(), 1000);
+        child<QLineEdit>(&w, "lineEdit_nySurface")->setText("7");
+        QCOMPARE(w.gridNy(), 7);
+
+        surfaces.panels[0]->closeButton->click();
+        QVERIFY(w.docks().isEmpty());
+        w.close();
+    }
+
+    // Without a surface provider the surface button opens nothing.
+    void no_surface_without_a_provider()
+    {
+        dialog_gates_script gates;
+        plots_driver w;
+        button(w, "pushButton_surfacePlot")->click();
+        QVERIFY(w.docks().isEmpty());
+        QCOMPARE(w.dockCount(), 0);
+        QVERIFY(button(w, "pushButton_plot")->isEnabled());
+        button(w, "pushButton_plot")->click();
+        QCOMPARE(gates.boxes.size(), 1);
+        QVERIFY(!button(w, "pushButton_plot")->isEnabled());
+    }
+
+    // Two water properties over pH and ionic strength; the logarithm of a zero charge balance
+    // leaves no finite point, so that surface is left out with its overlay and styles.
+    void surface_hand_over()
+    {
+        dialog_gates_script gates;
+        recording_surface surfaces;
+        plots_driver w;
+        stack(w, root, {{"coast.jsdb", "sea"}, {"coast.jsdb", "river"}, {"lake.summer.jsdb", "W1"}});
+        button(w, "pushButton_surfacePlot")->click();
+        gates.onDialog = pick_water_property("water pH");
+        button(w, "pushButton_setVariableX")->click();
+        gates.onDialog = pick_water_property("ionic strength");
+        button(w, "pushButton_setVariableY")->click();
+        QCOMPARE(w.axisY().name, QString("ionic strength"));
+        select_rows(w, "tableWidget_waterProps", {"charge balance"});
+        select_rows(w, "tableWidget_waterProps", {"T (deg. C)"});
+        child<QCheckBox>(&w, "checkBox_axisZ_log")->setChecked(true);
+        child<QLineEdit>(&w, "lineEdit_nxSurface")->setText("5");
+
+        button(w, "pushButton_plot")->click();
+        QVERIFY(gates.boxes.isEmpty());
+        recording_surface_panel *p = surfaces.panels[0];
+        QCOMPARE(p->calls, (QStringList{"frame", "style", "data"}));
+        QCOMPARE(p->frame.title, QString("Scattered Data Surface"));
+        QCOMPARE(surfaces.gridded.size(), 2);
+        QCOMPARE(surfaces.gridded[0].second, qMakePair(5, 20));
+        QCOMPARE(p->data.names, QList<QString>{"T (deg. C)"});
+        QCOMPARE(p->data.nx, 5);
+        QCOMPARE(p->data.z.size(), 1);
+        QCOMPARE(p->data.overlays.size(), 1);
+        QCOMPARE(p->data.overlays[0].surfaceIndex, 0);
+        QCOMPARE(p->data.overlays[0].points.size(), 3);
+        QCOMPARE(p->data.overlays[0].points[0].x, 8.1);
+        QCOMPARE(p->data.overlays[0].points[0].z, std::log10(12.5));
+        QCOMPARE(p->style.surfaceStyles.size(), 1);
+        QCOMPARE(p->style.pointStyles.size(), 1);
+
+        // Two waters span no surface.
+        click(w, {"lake.summer.jsdb", "W1"});
+        p->calls.clear();
+        button(w, "pushButton_plot")->click();
+        QCOMPARE(gates.texts(), QStringList{"This looks like a 1D data"});
+        QVERIFY(p->calls.isEmpty());
+    }
+};
+
+TOVU_TEST_MAIN(test_plots_docks)
+#include "test_plots_docks.moc"
