@@ -57,10 +57,10 @@ struct RecordingScene : SurfaceScene
     }
     void setAxisAutoAdjust(Axis axis, bool on) override { autoAdjust[axis] = on; }
 
-    void setTheme(int preset) override
+    void setTheme(int chosen) override
     {
         // Like the library: a theme brings its own grid, font and backgrounds.
-        theme = preset;
+        theme = chosen;
         ++themeChanges;
         grid = true;
         font = QFont(QStringLiteral("Arial"), 30);
