@@ -124,12 +124,11 @@ QString GraphSurfaceDriver::dataText() const
     for (const GraphSeriesDescriptor &d : seriesDescriptors()) {
         if (!d.visible)
             continue;
+        // All four at once, so a "%2" in a name stays as it is.
         for (const GraphXYZPoint &p : sourcePointsForDescriptor(d))
             text += QStringLiteral("%1\t%2\t%3\t%4\n")
-                        .arg(d.name)
-                        .arg(p.x, 0, 'g', 15)
-                        .arg(p.y, 0, 'g', 15)
-                        .arg(p.z, 0, 'g', 15);
+                        .arg(d.name, QString::number(p.x, 'g', 15), QString::number(p.y, 'g', 15),
+                             QString::number(p.z, 'g', 15));
     }
     return text;
 }
