@@ -138,6 +138,10 @@ GraphSurfaceDriver::~GraphSurfaceDriver()
 {
     if (watchedWindow)
         watchedWindow->removeEventFilter(this);
+    // The renderer goes down after us and reports its emptied contours on the way; a plane view
+    // still waiting for deletion must not hear of it through us.
+    if (GraphSurfaceWidget *r = renderer())
+        disconnect(r, &GraphSurfaceWidget::sliceContoursChanged, nullptr, nullptr);
 }
 
 GraphSurfaceWidget *GraphSurfaceDriver::renderer() const

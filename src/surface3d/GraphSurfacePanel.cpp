@@ -191,6 +191,8 @@ void GraphSurfacePanel::refreshDataControls()
     ui->resultSetComboBox->blockSignals(false);
     updating = false;
     refreshOverlayControls();
+    // "Show points" depends on the data's overlays, and new data brings no style signal.
+    refreshStyleControls();
 }
 
 void GraphSurfacePanel::refreshFrameControls()
