@@ -226,16 +226,17 @@ void DataVisSurfaceScene::setShadowQuality(int quality)
 
 void DataVisSurfaceScene::setSelectionMode(int mode)
 {
-    // The library's flags are 0, 1, 2 and 4; ours count 0..3.
+    // The library's flags are 0, 1, 2 and 4; ours count 0..3. A surface selects a whole row or
+    // column only together with the slice view.
     switch (mode) {
     case 1:
         surface->setSelectionMode(QAbstract3DGraph::SelectionItem);
         break;
     case 2:
-        surface->setSelectionMode(QAbstract3DGraph::SelectionRow);
+        surface->setSelectionMode(QAbstract3DGraph::SelectionRow | QAbstract3DGraph::SelectionSlice);
         break;
     case 3:
-        surface->setSelectionMode(QAbstract3DGraph::SelectionColumn);
+        surface->setSelectionMode(QAbstract3DGraph::SelectionColumn | QAbstract3DGraph::SelectionSlice);
         break;
     default:
         surface->setSelectionMode(QAbstract3DGraph::SelectionNone);
