@@ -17,6 +17,13 @@
 
 namespace {
 
+// The library frames the graph tighter than the renderer's zoom counts on: at 100 a wide, low
+// view cuts off the front of the box and its labels. The renderer's zoom is scaled by this.
+constexpr float zoomScale = 0.8f;
+// The library draws labels at a size relative to its font; the renderer's point sizes are those
+// of the 2-D charts, which read about this many times smaller in the graph.
+constexpr double fontScale = 2.5;
+
 // Tick labels that say nothing: the library has no switch to hide them.
 class BlankLabelFormatter : public QValue3DAxisFormatter
 {
@@ -39,6 +46,16 @@ DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
     surface->setAxisX(new QValue3DAxis);
     surface->setAxisY(new QValue3DAxis);
     surface->setAxisZ(new QValue3DAxis);
+    // Labels on the floor turn towards the camera instead of lying edge-on to a low view.
+    for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()})
+        a->setLabelAutoRotation(90.0f);
+    // The library starts level with the floor; start where the records' camera says (30 degrees
+    // up, zoom 100).
+    Q3DCamera *camera = surface->scene()->activeCamera();
+    camera->setMinZoomLevel(10.0f * zoomScale);
+    camera->setMaxZoomLevel(500.0f * zoomScale);
+    camera->setYRotation(30.0f);
+    camera->setZoomLevel(100.0f * zoomScale);
 }
 
 DataVisSurfaceScene::~DataVisSurfaceScene()
@@ -187,13 +204,20 @@ void DataVisSurfaceScene::setGridVisible(bool on)
 QFont DataVisSurfaceScene::labelFont() const
 {
     const Q3DTheme *t = surface->activeTheme();
-    return t ? t->font() : QFont();
+    if (!t)
+        return QFont();
+    QFont f = t->font();
+    f.setPointSizeF(f.pointSizeF() / fontScale);
+    return f;
 }
 
 void DataVisSurfaceScene::setLabelFont(const QFont &font)
 {
-    if (Q3DTheme *t = surface->activeTheme())
-        t->setFont(font);
+    if (Q3DTheme *t = surface->activeTheme()) {
+        QFont f = font;
+        f.setPointSizeF(font.pointSizeF() * fontScale);
+        t->setFont(f);
+    }
 }
 
 void DataVisSurfaceScene::setLabelBackgroundVisible(bool on)
@@ -284,7 +308,7 @@ void DataVisSurfaceScene::setCameraTarget(const QVector3D &target)
 
 void DataVisSurfaceScene::setCameraZoom(float zoom)
 {
-    surface->scene()->activeCamera()->setZoomLevel(zoom);
+    surface->scene()->activeCamera()->setZoomLevel(zoom * zoomScale);
 }
 
 void DataVisSurfaceScene::setCameraXRotation(float degrees)

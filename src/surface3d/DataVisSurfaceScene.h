@@ -1,9 +1,10 @@
 #pragma once
 // The surface scene on Qt Data Visualization: a Q3DSurface in a window container. It bridges
 // what the library does differently from the renderer's calls: hidden tick labels through a
-// formatter that writes nothing, one font for labels and titles, camera presets and selection
-// flags mapped by name, elevation kept at 0..90, a vertical plane given a sliver of width so it
-// is drawn, and the theme's grid, font and backgrounds left to the caller after a theme change.
+// formatter that writes nothing, one font for labels and titles (on the library's larger scale),
+// camera presets and selection flags mapped by name, elevation kept at 0..90, zoom framed so 100
+// shows the whole box, a vertical plane given a sliver of width so it is drawn, and the theme's
+// grid, font and backgrounds left to the caller after a theme change.
 
 #include "SurfaceScene.h"
 

@@ -34,6 +34,9 @@ GraphSurfacePanel::GraphSurfacePanel(QWidget *parent) : QWidget(parent), ui(new 
     ui->setupUi(this);
     PlotUiMetrics::applyStandardControlHeights(this);
     GraphPlotUI::normalizeControls(this, 24);
+    // Its text runs over two lines, which a 24-pixel box cuts off.
+    ui->selectedSurfaceOnlyCheckBox->setFixedHeight(
+        std::max(24, ui->selectedSurfaceOnlyCheckBox->sizeHint().height()));
 
     // Controls take focus by tab and click only, so a wheel turn scrolls the page instead.
     QList<QWidget *> watched;

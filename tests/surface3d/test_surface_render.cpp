@@ -209,7 +209,7 @@ private slots:
 
         w.setCameraZoom(1000);
         Q3DCamera *camera = scene->graph()->scene()->activeCamera();
-        QCOMPARE(camera->zoomLevel(), 500.0f);
+        QCOMPARE(camera->zoomLevel(), 500.0f * 0.8f); // framed by the scene's zoom scale
         w.setCameraHorizontalRotation(200);
         QCOMPARE(camera->xRotation(), 180.0f);
         w.setCameraVerticalRotation(-30);
@@ -260,7 +260,7 @@ private slots:
         Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
         QCOMPARE(theme->type(), Q3DTheme::ThemeRetro);
         QVERIFY(!theme->isGridEnabled());
-        QCOMPARE(theme->font().pointSize(), 13);
+        QCOMPARE(theme->font().pointSizeF(), 13 * 2.5); // on the library's label scale
         QVERIFY(theme->isLabelBackgroundEnabled());
         QVERIFY(!theme->isBackgroundEnabled());
         w.setTheme(GraphThemePreset(9));
