@@ -264,13 +264,13 @@ public:
             const Cand c{dx * dx + dy * dy, i};
             if (c.d2 <= 1e-20 && (exact < 0 || i < exact))
                 exact = i;
-            if (have < k) {
-                best[std::size_t(have++)] = c;
-                std::sort(best.begin(), best.begin() + have, earlier);
-            } else if (earlier(c, best[std::size_t(k - 1)])) {
-                best[std::size_t(k - 1)] = c;
-                std::sort(best.begin(), best.begin() + k, earlier);
-            }
+            if (have == k && !earlier(c, best[std::size_t(k - 1)]))
+                return;
+            // Insert in order; a full list drops its farthest.
+            int at = have < k ? have++ : k - 1;
+            for (; at > 0 && earlier(c, best[std::size_t(at - 1)]); --at)
+                best[std::size_t(at)] = best[std::size_t(at - 1)];
+            best[std::size_t(at)] = c;
         };
         const int cx = cellX(x), cy = cellY(y);
         const double step = std::min(cellW, cellH);
