@@ -249,7 +249,9 @@ bool GraphSlicePlaneView::exportImage()
     QString path = gates.save_file(this, tr("Export Plane View"), QString(), filter);
     if (path.isEmpty())
         return false;
-    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+    // The JPEG filter offers ".jpeg" as well: a name chosen with it is kept.
+    const bool jpeg = format == 1 && path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+    if (!jpeg && !path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
 
     const QSize size(std::max(1, int(std::round(inner->width() * scale))),

@@ -21,7 +21,12 @@ QString GraphSurfaceDriver::withExportSuffix(const QString &fileName, ExportForm
     const QString suffix = format == ExportJpg   ? QStringLiteral(".jpg")
                            : format == ExportPdf ? QStringLiteral(".pdf")
                                                  : QStringLiteral(".png");
-    return fileName.endsWith(suffix, Qt::CaseInsensitive) ? fileName : fileName + suffix;
+    if (fileName.endsWith(suffix, Qt::CaseInsensitive))
+        return fileName;
+    // The JPEG filter offers ".jpeg" as well: a name chosen with it is kept.
+    if (format == ExportJpg && fileName.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+        return fileName;
+    return fileName + suffix;
 }
 
 QSize GraphSurfaceDriver::exportSize(const QSize &captured, double scale)

@@ -316,7 +316,8 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("PNG in capitals") << 0 << "plot.PNG" << "plot.PNG";
         QTest::newRow("PNG without suffix") << 0 << "plot" << "plot.png";
-        QTest::newRow("JPEG name") << 1 << "plot.jpeg" << "plot.jpeg.jpg";
+        QTest::newRow("JPEG name kept") << 1 << "plot.jpeg" << "plot.jpeg";
+        QTest::newRow("PNG name for a JPEG") << 1 << "plot.png" << "plot.png.jpg";
         QTest::newRow("JPG") << 1 << "plot.Jpg" << "plot.Jpg";
         QTest::newRow("PDF") << 2 << "a.b" << "a.b.pdf";
     }
@@ -370,7 +371,7 @@ private slots:
 
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.jpeg"));
         QVERIFY(d.exportPlot(ExportJpg, 0.5, false));
-        QCOMPARE(QImage(dir.filePath(QStringLiteral("plot.jpeg.jpg"))).size(),
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("plot.jpeg"))).size(),
                  GraphSurfaceDriver::exportSize(d.contentWidget()->size(), 0.5));
 
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.pdf"));

@@ -210,6 +210,10 @@ private slots:
         QVERIFY(!jpg.hasAlphaChannel());
         QCOMPARE(jpg.width(), qRound(area.width() * 0.5));
 
+        gates.saveAnswers << dir.filePath(QStringLiteral("cut.jpeg"));
+        QVERIFY(view.exportImage());
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("cut.jpeg"))));
+
         view.formatCombo->setCurrentIndex(2);
         gates.saveAnswers << dir.filePath(QStringLiteral("cut"));
         QVERIFY(view.exportImage());
