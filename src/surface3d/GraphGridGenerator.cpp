@@ -1,5 +1,7 @@
 #include "GraphGridGenerator.h"
 
+#include "GraphTriangulation.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -8,20 +10,6 @@
 #include <vector>
 
 namespace {
-
-// One accepted sample (or corner of the enclosing triangle), in normalised coordinates.
-struct WorkPoint {
-    double x;
-    double y;
-    double z;
-};
-
-// A triangle of the triangulation, counter-clockwise; n[k] lies across the edge opposite v[k].
-struct Tri {
-    std::array<int, 3> v;
-    std::array<int, 3> n;
-    bool alive;
-};
 
 // An undirected boundary edge.
 struct Edge {
@@ -34,198 +22,11 @@ bool finite(const GraphXYZPoint &p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// Twice the signed area of a, b, p: positive when p lies left of a->b.
-double orient(const WorkPoint &a, const WorkPoint &b, const WorkPoint &p)
-{
-    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-}
-
-// Whether p lies inside the circumcircle of a, b, c, beyond a small tolerance.
-bool inCircumcircle(const WorkPoint &A, const WorkPoint &B, const WorkPoint &C, const WorkPoint &P)
-{
-    const double o = (C.y - A.y) * (B.x - A.x) - (C.x - A.x) * (B.y - A.y);
-    const double ax = A.x - P.x, ay = A.y - P.y;
-    const double bx = B.x - P.x, by = B.y - P.y;
-    const double cx = C.x - P.x, cy = C.y - P.y;
-    const double D = (ax * ax + ay * ay) * (bx * cy - cx * by) -
-                     (bx * bx + by * by) * (ax * cy - cx * ay) +
-                     (cx * cx + cy * cy) * (ax * by - bx * ay);
-    return (o > 0 && D > 1e-14) || (o <= 0 && D < -1e-14);
-}
-
-// Incremental Bowyer-Watson over points[0..n) with the enclosing corners at n, n+1, n+2.
-// Triangles know their neighbours, so each insertion walks to the point and grows the cavity
-// from there instead of testing every triangle.
-class Triangulation
-{
-public:
-    Triangulation(const std::vector<WorkPoint> &points, int n) : pts(points), count(n)
-    {
-        tris.reserve(std::size_t(n) * 7 + 8);
-        // The corners are stored counter-clockwise.
-        tris.push_back(Tri{{n, n + 2, n + 1}, {-1, -1, -1}, true});
-    }
-
-    void insertAll()
-    {
-        for (int i = 0; i < count; ++i)
-            insert(i);
-    }
-
-    // Alive triangles of samples only, in creation order.
-    std::vector<int> kept() const
-    {
-        std::vector<int> out;
-        for (int t = 0; t < int(tris.size()); ++t)
-            if (isKept(t))
-                out.push_back(t);
-        return out;
-    }
-
-    bool isKept(int t) const
-    {
-        const Tri &T = tris[std::size_t(t)];
-        return T.alive && T.v[0] < count && T.v[1] < count && T.v[2] < count;
-    }
-
-    std::vector<Tri> tris;
-
-private:
-    bool conflicts(int t, const WorkPoint &P) const
-    {
-        const Tri &T = tris[std::size_t(t)];
-        return inCircumcircle(pts[std::size_t(T.v[0])], pts[std::size_t(T.v[1])],
-                              pts[std::size_t(T.v[2])], P);
-    }
-
-    // The triangle holding P, by walking across the edges P lies beyond; -1 when lost.
-    int locate(const WorkPoint &P) const
-    {
-        int t = hint;
-        for (std::size_t steps = 0; steps <= tris.size(); ++steps) {
-            const Tri &T = tris[std::size_t(t)];
-            int next = -1;
-            for (int k = 0; k < 3 && next < 0; ++k) {
-                const WorkPoint &a = pts[std::size_t(T.v[(k + 1) % 3])];
-                const WorkPoint &b = pts[std::size_t(T.v[(k + 2) % 3])];
-                if (orient(a, b, P) < 0 && T.n[std::size_t(k)] >= 0)
-                    next = T.n[std::size_t(k)];
-            }
-            if (next < 0)
-                return t;
-            t = next;
-        }
-        return -1;
-    }
-
-    void insert(int p)
-    {
-        const WorkPoint &P = pts[std::size_t(p)];
-        int seed = locate(P);
-        if (seed < 0 || !tris[std::size_t(seed)].alive || !conflicts(seed, P)) {
-            // A point on or next to a corner of its triangle: any conflicting triangle will do.
-            seed = -1;
-            for (int t = 0; t < int(tris.size()) && seed < 0; ++t)
-                if (tris[std::size_t(t)].alive && conflicts(t, P))
-                    seed = t;
-            if (seed < 0)
-                return; // nothing's circumcircle holds it: the sample is not used
-        }
-
-        if (mark.size() < tris.size())
-            mark.resize(tris.capacity(), 0);
-        ++stamp;
-        std::vector<int> cavity{seed};
-        mark[std::size_t(seed)] = stamp;
-        // Grow the cavity over neighbours whose circumcircle holds P.
-        for (std::size_t q = 0; q < cavity.size(); ++q) {
-            const Tri &T = tris[std::size_t(cavity[q])];
-            for (int k = 0; k < 3; ++k) {
-                const int nb = T.n[std::size_t(k)];
-                if (nb >= 0 && mark[std::size_t(nb)] != stamp && conflicts(nb, P)) {
-                    mark[std::size_t(nb)] = stamp;
-                    cavity.push_back(nb);
-                }
-            }
-        }
-
-        struct Rim {
-            int a, b, outer, inner;
-        };
-        std::vector<Rim> rim;
-        // The cavity must be star-shaped from P; take in a neighbour whose edge P does not see.
-        for (bool grown = true; grown;) {
-            grown = false;
-            rim.clear();
-            for (int t : cavity) {
-                const Tri &T = tris[std::size_t(t)];
-                for (int k = 0; k < 3; ++k) {
-                    const int nb = T.n[std::size_t(k)];
-                    if (nb >= 0 && mark[std::size_t(nb)] == stamp)
-                        continue;
-                    const int a = T.v[std::size_t((k + 1) % 3)];
-                    const int b = T.v[std::size_t((k + 2) % 3)];
-                    if (orient(pts[std::size_t(a)], pts[std::size_t(b)], P) <= 0) {
-                        if (nb < 0)
-                            return;
-                        mark[std::size_t(nb)] = stamp;
-                        cavity.push_back(nb);
-                        grown = true;
-                        break;
-                    }
-                    rim.push_back({a, b, nb, t});
-                }
-                if (grown)
-                    break;
-            }
-        }
-
-        for (int t : cavity)
-            tris[std::size_t(t)].alive = false;
-        if (startAt.size() < pts.size())
-            startAt.assign(pts.size(), -1);
-        std::vector<int> made;
-        made.reserve(rim.size());
-        for (const Rim &r : rim) {
-            const int t = int(tris.size());
-            tris.push_back(Tri{{r.a, r.b, p}, {-1, -1, r.outer}, true});
-            if (r.outer >= 0) {
-                Tri &O = tris[std::size_t(r.outer)];
-                for (int k = 0; k < 3; ++k)
-                    if (O.n[std::size_t(k)] == r.inner)
-                        O.n[std::size_t(k)] = t;
-            }
-            startAt[std::size_t(r.a)] = t;
-            made.push_back(t);
-        }
-        // Link the fan around P: the edge b-p of [a, b, p] is the edge p-b of [b, c, p].
-        for (int t : made) {
-            Tri &T = tris[std::size_t(t)];
-            const int next = startAt[std::size_t(T.v[1])];
-            T.n[0] = next;
-            if (next >= 0)
-                tris[std::size_t(next)].n[1] = t;
-        }
-        for (int t : made)
-            startAt[std::size_t(tris[std::size_t(t)].v[0])] = -1;
-        if (mark.size() < tris.size())
-            mark.resize(tris.capacity(), 0);
-        hint = made.empty() ? 0 : made.back();
-    }
-
-    const std::vector<WorkPoint> &pts;
-    int count;
-    int hint = 0;
-    int stamp = 0;
-    std::vector<int> mark;
-    std::vector<int> startAt;
-};
-
 // Samples in buckets over their box, for the nearest-neighbour searches of the IDW value.
 class SampleGrid
 {
 public:
-    SampleGrid(const std::vector<WorkPoint> &points, int n) : pts(points), count(n)
+    SampleGrid(const std::vector<GraphWorkPoint> &points, int n) : pts(points), count(n)
     {
         minX = maxX = pts[0].x;
         minY = maxY = pts[0].y;
@@ -315,7 +116,7 @@ private:
         return std::clamp(int(std::floor((y - minY) / cellH)), 0, side - 1);
     }
 
-    const std::vector<WorkPoint> &pts;
+    const std::vector<GraphWorkPoint> &pts;
     int count;
     int side = 1;
     double minX = 0, maxX = 0, minY = 0, maxY = 0, cellW = 1, cellH = 1;
@@ -365,7 +166,7 @@ QList<GraphXYZPoint> acceptedSamples(const GraphIrregularSurfaceData &data)
 }
 
 // Distance from p to the segment p0-p1.
-double segmentDistance(double px, double py, const WorkPoint &p0, const WorkPoint &p1)
+double segmentDistance(double px, double py, const GraphWorkPoint &p0, const GraphWorkPoint &p1)
 {
     const double ex = p1.x - p0.x, ey = p1.y - p0.y;
     const double len2 = ex * ex + ey * ey;
@@ -408,7 +209,7 @@ GraphPlotData grid(const GraphIrregularSurfaceData &data, int nx, int ny, const 
     const double spanX = maxX - minX, spanY = maxY - minY;
 
     // Work on the box scaled to 0..1 on both axes.
-    std::vector<WorkPoint> pts;
+    std::vector<GraphWorkPoint> pts;
     pts.reserve(std::size_t(n) + 3);
     for (const GraphXYZPoint &p : accepted)
         pts.push_back({(p.x - minX) / spanX, (p.y - minY) / spanY, p.z});
@@ -421,7 +222,7 @@ GraphPlotData grid(const GraphIrregularSurfaceData &data, int nx, int ny, const 
         pts.push_back({cx + 20 * d, cy - d, 0.0});
     }
 
-    Triangulation tri(pts, n);
+    GraphTriangulation tri(pts, n);
     tri.insertAll();
     const std::vector<int> kept = tri.kept();
     if (kept.empty())
@@ -430,7 +231,7 @@ GraphPlotData grid(const GraphIrregularSurfaceData &data, int nx, int ny, const 
     // Edges of exactly one kept triangle: the boundary of the triangulated area.
     std::vector<Edge> boundary;
     for (int t : kept) {
-        const Tri &T = tri.tris[std::size_t(t)];
+        const GraphTri &T = tri.tris[std::size_t(t)];
         for (int k = 0; k < 3; ++k) {
             const int nb = T.n[std::size_t(k)];
             if (nb < 0 || !tri.isKept(nb))
@@ -460,10 +261,10 @@ GraphPlotData grid(const GraphIrregularSurfaceData &data, int nx, int ny, const 
     std::vector<char> inside(nodes, 0);
     const double pad = 1e-9;
     for (int t : kept) {
-        const Tri &T = tri.tris[std::size_t(t)];
-        const WorkPoint &A = pts[std::size_t(T.v[0])];
-        const WorkPoint &B = pts[std::size_t(T.v[1])];
-        const WorkPoint &C = pts[std::size_t(T.v[2])];
+        const GraphTri &T = tri.tris[std::size_t(t)];
+        const GraphWorkPoint &A = pts[std::size_t(T.v[0])];
+        const GraphWorkPoint &B = pts[std::size_t(T.v[1])];
+        const GraphWorkPoint &C = pts[std::size_t(T.v[2])];
         const double den = (B.y - C.y) * (A.x - C.x) + (C.x - B.x) * (A.y - C.y);
         if (std::abs(den) <= 1e-20)
             continue;
@@ -498,8 +299,8 @@ GraphPlotData grid(const GraphIrregularSurfaceData &data, int nx, int ny, const 
         return std::clamp(int(std::floor(v * buckets)), 0, buckets - 1);
     };
     for (int e = 0; e < int(boundary.size()); ++e) {
-        const WorkPoint &p0 = pts[std::size_t(boundary[std::size_t(e)].a)];
-        const WorkPoint &p1 = pts[std::size_t(boundary[std::size_t(e)].b)];
+        const GraphWorkPoint &p0 = pts[std::size_t(boundary[std::size_t(e)].a)];
+        const GraphWorkPoint &p1 = pts[std::size_t(boundary[std::size_t(e)].b)];
         const int i0 = bucketOf(std::min(p0.x, p1.x) - band), i1 = bucketOf(std::max(p0.x, p1.x) + band);
         const int j0 = bucketOf(std::min(p0.y, p1.y) - band), j1 = bucketOf(std::max(p0.y, p1.y) + band);
         for (int j = j0; j <= j1; ++j)
@@ -647,17 +448,17 @@ QList<GraphGridGenerator::Triangle> GraphGridGenerator::triangulate(const QList<
     const double spanX = maxX - minX, spanY = maxY - minY;
     if (!(spanX > 0) || !(spanY > 0))
         return out;
-    std::vector<WorkPoint> pts;
+    std::vector<GraphWorkPoint> pts;
     pts.reserve(std::size_t(n) + 3);
     for (const GraphXYZPoint &p : points)
         pts.push_back({(p.x - minX) / spanX, (p.y - minY) / spanY, p.z});
     pts.push_back({0.5 - 20, 0.5 - 1, 0.0});
     pts.push_back({0.5, 0.5 + 20, 0.0});
     pts.push_back({0.5 + 20, 0.5 - 1, 0.0});
-    Triangulation tri(pts, n);
+    GraphTriangulation tri(pts, n);
     tri.insertAll();
     for (int t : tri.kept()) {
-        const Tri &T = tri.tris[std::size_t(t)];
+        const GraphTri &T = tri.tris[std::size_t(t)];
         out.append({T.v[0], T.v[1], T.v[2]});
     }
     return out;
