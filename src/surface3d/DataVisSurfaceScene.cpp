@@ -1,0 +1,335 @@
+#include "DataVisSurfaceScene.h"
+
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DScene>
+#include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/QSurface3DSeries>
+#include <QtDataVisualization/QSurfaceDataProxy>
+#include <QtDataVisualization/QValue3DAxis>
+#include <QtDataVisualization/QValue3DAxisFormatter>
+
+#include <QLinearGradient>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The library frames the graph tighter than the renderer's zoom counts on: at 100 a wide, low
+// view cuts off the front of the box and its labels. The renderer's zoom is scaled by this.
+constexpr float zoomScale = 0.8f;
+// The library draws labels at a size relative to its font; the renderer's point sizes are those
+// of the 2-D charts, which read about this many times smaller in the graph.
+constexpr double fontScale = 2.5;
+
+// Tick labels that say nothing: the library has no switch to hide them.
+class BlankLabelFormatter : public QValue3DAxisFormatter
+{
+public:
+    using QValue3DAxisFormatter::QValue3DAxisFormatter;
+
+protected:
+    QValue3DAxisFormatter *createNewInstance() const override { return new BlankLabelFormatter; }
+    QString stringForValue(qreal, const QString &) const override { return QString(); }
+};
+
+} // namespace
+
+DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
+{
+    surface = new Q3DSurface;
+    container = QWidget::createWindowContainer(surface, parent);
+    container->setMinimumSize(0, 0);
+    container->setFocusPolicy(Qt::StrongFocus);
+    surface->setAxisX(new QValue3DAxis);
+    surface->setAxisY(new QValue3DAxis);
+    surface->setAxisZ(new QValue3DAxis);
+    // Labels on the floor turn towards the camera instead of lying edge-on to a low view.
+    for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()})
+        a->setLabelAutoRotation(90.0f);
+    // The library starts level with the floor; start where the records' camera says (30 degrees
+    // up, zoom 100).
+    Q3DCamera *camera = surface->scene()->activeCamera();
+    camera->setMinZoomLevel(10.0f * zoomScale);
+    camera->setMaxZoomLevel(500.0f * zoomScale);
+    camera->setYRotation(30.0f);
+    camera->setZoomLevel(100.0f * zoomScale);
+}
+
+DataVisSurfaceScene::~DataVisSurfaceScene()
+{
+    for (QSurface3DSeries *s : std::as_const(seriesById)) {
+        surface->removeSeries(s);
+        delete s;
+    }
+    delete container; // and the graph with it
+}
+
+QValue3DAxis *DataVisSurfaceScene::axis(Axis a) const
+{
+    switch (a) {
+    case AxisX:
+        return surface->axisX();
+    case AxisY:
+        return surface->axisY();
+    case AxisZ:
+        return surface->axisZ();
+    }
+    return nullptr;
+}
+
+void DataVisSurfaceScene::fill(QSurface3DSeries *series, const SceneRows &rows) const
+{
+    // A row that does not advance across draws nothing; spread it over a sliver of the axis.
+    const QValue3DAxis *across = surface->axisX();
+    const double span = across ? double(across->max()) - double(across->min()) : 0.0;
+    auto *array = new QSurfaceDataArray;
+    array->reserve(rows.size());
+    for (const QList<QVector3D> &row : rows) {
+        auto *out = new QSurfaceDataRow;
+        out->reserve(row.size());
+        const bool flat = row.size() > 1 && row.first().x() == row.last().x();
+        const double sliver = 1e-4 * (span > 0 ? span : std::max(1.0, double(std::abs(row.value(0).x()))));
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            QVector3D p = row[i];
+            if (flat)
+                p.setX(float(p.x() + sliver * (double(i) / double(row.size() - 1) - 0.5)));
+            out->append(QSurfaceDataItem(p));
+        }
+        array->append(out);
+    }
+    series->dataProxy()->resetArray(array);
+}
+
+SurfaceScene::SeriesId DataVisSurfaceScene::addSeries(const QString &name, const SceneRows &rows)
+{
+    auto *series = new QSurface3DSeries;
+    series->setName(name);
+    fill(series, rows);
+    surface->addSeries(series);
+    const SeriesId id = nextId++;
+    seriesById.insert(id, series);
+    return id;
+}
+
+void DataVisSurfaceScene::setSeriesRows(SeriesId id, const SceneRows &rows)
+{
+    if (QSurface3DSeries *s = seriesById.value(id))
+        fill(s, rows);
+}
+
+void DataVisSurfaceScene::setSeriesLook(SeriesId id, const SceneSeriesLook &look)
+{
+    QSurface3DSeries *s = seriesById.value(id);
+    if (!s)
+        return;
+    switch (look.drawMode) {
+    case 0:
+        s->setDrawMode(QSurface3DSeries::DrawSurface);
+        break;
+    case 1:
+        s->setDrawMode(QSurface3DSeries::DrawWireframe);
+        break;
+    case 2:
+        s->setDrawMode(QSurface3DSeries::DrawSurfaceAndWireframe);
+        break;
+    default:
+        break;
+    }
+    s->setFlatShadingEnabled(look.flatShading);
+    if (look.gradient) {
+        QLinearGradient g;
+        g.setStops(look.stops);
+        s->setBaseGradient(g);
+        s->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
+    } else {
+        s->setColorStyle(Q3DTheme::ColorStyleUniform);
+        s->setBaseColor(look.color);
+    }
+    s->setVisible(look.visible);
+}
+
+void DataVisSurfaceScene::removeSeries(SeriesId id)
+{
+    QSurface3DSeries *s = seriesById.take(id);
+    if (!s)
+        return;
+    surface->removeSeries(s);
+    delete s;
+}
+
+void DataVisSurfaceScene::setAxisLook(Axis a, const SceneAxisLook &look)
+{
+    QValue3DAxis *ax = axis(a);
+    if (!ax)
+        return;
+    ax->setTitle(look.title);
+    ax->setTitleVisible(look.titleVisible);
+    ax->setReversed(look.reversed);
+    ax->setLabelFormat(look.labelFormat);
+    ax->setSegmentCount(look.segments);
+    const bool blank = dynamic_cast<BlankLabelFormatter *>(ax->formatter()) != nullptr;
+    if (!look.labelsVisible && !blank)
+        ax->setFormatter(new BlankLabelFormatter);
+    else if (look.labelsVisible && blank)
+        ax->setFormatter(new QValue3DAxisFormatter);
+}
+
+void DataVisSurfaceScene::setAxisRange(Axis a, float min, float max)
+{
+    if (QValue3DAxis *ax = axis(a))
+        ax->setRange(min, max);
+}
+
+void DataVisSurfaceScene::setAxisAutoAdjust(Axis a, bool on)
+{
+    if (QValue3DAxis *ax = axis(a))
+        ax->setAutoAdjustRange(on);
+}
+
+void DataVisSurfaceScene::setTheme(int preset)
+{
+    if (Q3DTheme *t = surface->activeTheme())
+        t->setType(Q3DTheme::Theme(std::clamp(preset, 0, 7)));
+}
+
+void DataVisSurfaceScene::setGridVisible(bool on)
+{
+    if (Q3DTheme *t = surface->activeTheme())
+        t->setGridEnabled(on);
+}
+
+QFont DataVisSurfaceScene::labelFont() const
+{
+    const Q3DTheme *t = surface->activeTheme();
+    if (!t)
+        return QFont();
+    QFont f = t->font();
+    f.setPointSizeF(f.pointSizeF() / fontScale);
+    return f;
+}
+
+void DataVisSurfaceScene::setLabelFont(const QFont &font)
+{
+    if (Q3DTheme *t = surface->activeTheme()) {
+        QFont f = font;
+        f.setPointSizeF(font.pointSizeF() * fontScale);
+        t->setFont(f);
+    }
+}
+
+void DataVisSurfaceScene::setLabelBackgroundVisible(bool on)
+{
+    if (Q3DTheme *t = surface->activeTheme())
+        t->setLabelBackgroundEnabled(on);
+}
+
+void DataVisSurfaceScene::setBackgroundVisible(bool on)
+{
+    if (Q3DTheme *t = surface->activeTheme())
+        t->setBackgroundEnabled(on);
+}
+
+void DataVisSurfaceScene::setOrthographic(bool on)
+{
+    surface->setOrthoProjection(on);
+}
+
+void DataVisSurfaceScene::setShadowQuality(int quality)
+{
+    static const QAbstract3DGraph::ShadowQuality byIndex[] = {
+        QAbstract3DGraph::ShadowQualityNone,       QAbstract3DGraph::ShadowQualityLow,
+        QAbstract3DGraph::ShadowQualityMedium,     QAbstract3DGraph::ShadowQualityHigh,
+        QAbstract3DGraph::ShadowQualitySoftLow,    QAbstract3DGraph::ShadowQualitySoftMedium,
+        QAbstract3DGraph::ShadowQualitySoftHigh};
+    surface->setShadowQuality(quality >= 0 && quality <= 6 ? byIndex[quality]
+                                                           : QAbstract3DGraph::ShadowQualityMedium);
+}
+
+void DataVisSurfaceScene::setSelectionMode(int mode)
+{
+    // The library's flags are 0, 1, 2 and 4; ours count 0..3. A surface selects a whole row or
+    // column only together with the slice view.
+    switch (mode) {
+    case 1:
+        surface->setSelectionMode(QAbstract3DGraph::SelectionItem);
+        break;
+    case 2:
+        surface->setSelectionMode(QAbstract3DGraph::SelectionRow | QAbstract3DGraph::SelectionSlice);
+        break;
+    case 3:
+        surface->setSelectionMode(QAbstract3DGraph::SelectionColumn | QAbstract3DGraph::SelectionSlice);
+        break;
+    default:
+        surface->setSelectionMode(QAbstract3DGraph::SelectionNone);
+        break;
+    }
+}
+
+double DataVisSurfaceScene::aspectRatio() const
+{
+    return surface->aspectRatio();
+}
+
+void DataVisSurfaceScene::setAspectRatios(double aspect, double horizontal)
+{
+    surface->setAspectRatio(aspect);
+    surface->setHorizontalAspectRatio(horizontal);
+}
+
+void DataVisSurfaceScene::setCameraPreset(CameraPreset preset)
+{
+    Q3DCamera *camera = surface->scene()->activeCamera();
+    switch (preset) {
+    case CameraFrontLow:
+        camera->setCameraPreset(Q3DCamera::CameraPresetFrontLow);
+        break;
+    case CameraFront:
+        camera->setCameraPreset(Q3DCamera::CameraPresetFront);
+        break;
+    case CameraLeft:
+        camera->setCameraPreset(Q3DCamera::CameraPresetLeft);
+        break;
+    case CameraIsometricRight:
+        camera->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
+        break;
+    case CameraDirectlyAbove:
+        camera->setCameraPreset(Q3DCamera::CameraPresetDirectlyAbove);
+        break;
+    }
+}
+
+void DataVisSurfaceScene::setCameraTarget(const QVector3D &target)
+{
+    surface->scene()->activeCamera()->setTarget(target);
+}
+
+void DataVisSurfaceScene::setCameraZoom(float zoom)
+{
+    surface->scene()->activeCamera()->setZoomLevel(zoom * zoomScale);
+}
+
+void DataVisSurfaceScene::setCameraXRotation(float degrees)
+{
+    surface->scene()->activeCamera()->setXRotation(degrees);
+}
+
+void DataVisSurfaceScene::setCameraYRotation(float degrees)
+{
+    // A surface is never seen from below: the library turns a negative elevation into 0.
+    surface->scene()->activeCamera()->setYRotation(std::clamp(degrees, 0.0f, 90.0f));
+}
+
+void DataVisSurfaceScene::requestRender()
+{
+    surface->requestUpdate();
+}
+
+QImage DataVisSurfaceScene::renderImage(const QSize &size)
+{
+    if (size.isEmpty())
+        return QImage();
+    return surface->renderToImage(0, size);
+}

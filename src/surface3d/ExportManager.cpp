@@ -1,0 +1,249 @@
+#include "ExportManager.h"
+
+#include "GraphCapture.h"
+#include "ui_ExportOptionsDialog.h"
+
+#include "dialog_gates.h"
+
+#include <QDialog>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSettings>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char *extensionOf(int format)
+{
+    switch (format) {
+    case ExportPng:
+        return "png";
+    case ExportJpg:
+        return "jpg";
+    case ExportPdf:
+        return "pdf";
+    case ExportSvg:
+        return "svg";
+    case ExportDelimitedText:
+        return "csv";
+    default:
+        return "png";
+    }
+}
+
+// The stacked page of a format: PDF, SVG and text have their own, the rest share the image page.
+int pageOf(int format)
+{
+    return (format >= ExportPdf && format <= ExportDelimitedText) ? format - 1 : 0;
+}
+
+} // namespace
+
+ExportManager::ExportManager(QObject *parent) : QObject(parent) {}
+
+void ExportManager::settings_read()
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("PlotExport"));
+    format = s.value("format", format).toInt();
+    imageWidth = s.value("image/width", imageWidth).toInt();
+    imageHeight = s.value("image/height", imageHeight).toInt();
+    imageDpi = s.value("image/dpi", imageDpi).toInt();
+    transparentBackground = s.value("image/transparent", transparentBackground).toBool();
+    textDelimiter = s.value("text/delimiter", textDelimiter).toString();
+    const QString symbol = s.value("text/decimalSymbol", QString(decimalSymbol)).toString();
+    if (!symbol.isEmpty())
+        decimalSymbol = symbol.at(0);
+    textPrecision = s.value("text/precision", textPrecision).toInt();
+    textNotation = s.value("text/notation", textNotation).toInt();
+    textQualifier = s.value("text/qualifier", textQualifier).toString();
+    pdfPageSize = s.value("pdf/pageSize", pdfPageSize).toString();
+    pdfLandscape = s.value("pdf/landscape", pdfLandscape).toBool();
+    pdfDpi = s.value("pdf/dpi", pdfDpi).toInt();
+    s.endGroup();
+}
+
+void ExportManager::settings_write()
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("PlotExport"));
+    s.setValue("format", format);
+    s.setValue("image/width", imageWidth);
+    s.setValue("image/height", imageHeight);
+    s.setValue("image/dpi", imageDpi);
+    s.setValue("image/transparent", transparentBackground);
+    s.setValue("text/delimiter", textDelimiter);
+    s.setValue("text/decimalSymbol", QString(decimalSymbol));
+    s.setValue("text/precision", textPrecision);
+    s.setValue("text/notation", textNotation);
+    s.setValue("text/qualifier", textQualifier);
+    s.setValue("pdf/pageSize", pdfPageSize);
+    s.setValue("pdf/landscape", pdfLandscape);
+    s.setValue("pdf/dpi", pdfDpi);
+    s.endGroup();
+}
+
+bool ExportManager::showExportDialog(QWidget *parent)
+{
+    QDialog dialog(parent);
+    Ui_ExportOptionsDialog form;
+    form.setupUi(&dialog);
+    form.formatComboBox->setCurrentIndex(format);
+    form.widthSpinBox->setValue(imageWidth);
+    form.heightSpinBox->setValue(imageHeight);
+    form.dpiSpinBox->setValue(imageDpi);
+    form.transparentCheckBox->setChecked(transparentBackground);
+    const int page = form.pageSizeComboBox->findText(pdfPageSize, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (page >= 0)
+        form.pageSizeComboBox->setCurrentIndex(page);
+    form.orientationComboBox->setCurrentIndex(pdfLandscape ? 0 : 1);
+    form.pdfDpiSpinBox->setValue(pdfDpi);
+    form.optionsStackedWidget->setCurrentIndex(pageOf(format));
+    form.transparentCheckBox->setEnabled(format == ExportPng);
+    connect(form.formatComboBox, &QComboBox::currentIndexChanged, &dialog, [&form](int i) {
+        form.optionsStackedWidget->setCurrentIndex(pageOf(i));
+        form.transparentCheckBox->setEnabled(i == ExportPng);
+    });
+    connect(form.buttonBox, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(form.buttonBox, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    if (dialog_gates::current().run_dialog(&dialog) != QDialog::Accepted)
+        return false;
+    format = form.formatComboBox->currentIndex();
+    imageWidth = form.widthSpinBox->value();
+    imageHeight = form.heightSpinBox->value();
+    imageDpi = form.dpiSpinBox->value();
+    transparentBackground = form.transparentCheckBox->isChecked();
+    pdfPageSize = form.pageSizeComboBox->currentText();
+    pdfLandscape = form.orientationComboBox->currentIndex() == 0;
+    pdfDpi = form.pdfDpiSpinBox->value();
+    return true;
+}
+
+QString ExportManager::withSuffix(const QString &fileName, int f)
+{
+    const QString suffix = QLatin1Char('.') + QLatin1String(extensionOf(f));
+    if (fileName.endsWith(suffix, Qt::CaseInsensitive))
+        return fileName;
+    if (f == ExportJpg && fileName.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+        return fileName;
+    return fileName + suffix;
+}
+
+bool ExportManager::performExport(QWidget *widget, const QString &fileName)
+{
+    dialog_gates &gates = dialog_gates::current();
+    const QString title = tr("Export");
+    if (!widget) {
+        gates.warn(nullptr, title, tr("No plot is available to export."));
+        return false;
+    }
+    if (format == ExportSvg || format == ExportDelimitedText) {
+        gates.inform(widget, title,
+                     tr("This export format is not implemented for the 3-D surface plot yet."));
+        return false;
+    }
+    QString path = fileName;
+    if (path.isEmpty()) {
+        QString filter;
+        switch (format) {
+        case ExportPng:
+            filter = tr("PNG Image (*.png)");
+            break;
+        case ExportJpg:
+            filter = tr("JPEG Image (*.jpg *.jpeg)");
+            break;
+        case ExportPdf:
+            filter = tr("PDF Document (*.pdf)");
+            break;
+        default:
+            filter = tr("All Files (*)");
+            break;
+        }
+        path = gates.save_file(widget, tr("Export Plot"),
+                               QStringLiteral("surface_plot.") + QLatin1String(extensionOf(format)),
+                               filter);
+        if (path.isEmpty())
+            return false;
+    }
+    path = withSuffix(path, format);
+
+    QImage image = GraphCapture::grab(widget);
+    if (image.isNull()) {
+        gates.warn(widget, title, tr("The plot image could not be captured."));
+        return false;
+    }
+
+    if (format == ExportPdf) {
+        QPdfWriter writer(path);
+        writer.setResolution(std::max(pdfDpi, 72));
+        writer.setPageSize(pdfPageSize.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0
+                               ? QPageSize(QPageSize::A4)
+                               : QPageSize(QPageSize::Letter));
+        writer.setPageOrientation(pdfLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QPainter painter(&writer);
+        if (!painter.isActive()) {
+            gates.warn(widget, title, tr("Unable to create the PDF document."));
+            return false;
+        }
+        const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
+        const QSize size = image.size().scaled(paint.size(), Qt::KeepAspectRatio);
+        const QRect target(paint.left() + (paint.width() - size.width()) / 2,
+                           paint.top() + (paint.height() - size.height()) / 2, size.width(),
+                           size.height());
+        painter.drawImage(target, image);
+        painter.end();
+        return true;
+    }
+    if (format != ExportPng && format != ExportJpg)
+        return false;
+
+    if (format == ExportJpg && image.hasAlphaChannel()) {
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter p(&opaque);
+        p.drawImage(0, 0, image);
+        p.end();
+        image = opaque;
+    }
+    if (imageDpi > 0) {
+        const int dpm = int(imageDpi / 0.0254 + 0.5);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+    }
+    QImageWriter writer(path, format == ExportJpg ? "jpg" : "png");
+    if (format == ExportJpg)
+        writer.setQuality(95);
+    if (!writer.write(image)) {
+        gates.warn(widget, title, tr("Unable to write the image:\n%1").arg(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool ExportManager::exportPlot(QWidget *widget, const QString &fileName, bool showDialog)
+{
+    settings_read();
+    if (showDialog && !showExportDialog(widget))
+        return false;
+    if (!performExport(widget, fileName))
+        return false;
+    settings_write();
+    return true;
+}
+
+bool ExportManager::exportPlot(QWidget *widget, ExportFormat f, const QString &fileName, bool showDialog)
+{
+    settings_read();
+    format = f;
+    if (showDialog && !showExportDialog(widget))
+        return false;
+    if (!performExport(widget, fileName))
+        return false;
+    settings_write();
+    return true;
+}

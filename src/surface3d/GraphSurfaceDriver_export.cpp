@@ -1,0 +1,150 @@
+// The driver's file export and clipboard copies of what it shows.
+
+#include "GraphCapture.h"
+#include "GraphPlotEngine.h"
+#include "GraphSurfaceDriver.h"
+
+#include "dialog_gates.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+QString GraphSurfaceDriver::withExportSuffix(const QString &fileName, ExportFormat format)
+{
+    const QString suffix = format == ExportJpg   ? QStringLiteral(".jpg")
+                           : format == ExportPdf ? QStringLiteral(".pdf")
+                                                 : QStringLiteral(".png");
+    if (fileName.endsWith(suffix, Qt::CaseInsensitive))
+        return fileName;
+    // The JPEG filter offers ".jpeg" as well: a name chosen with it is kept.
+    if (format == ExportJpg && fileName.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+        return fileName;
+    return fileName + suffix;
+}
+
+QSize GraphSurfaceDriver::exportSize(const QSize &captured, double scale)
+{
+    const double s = std::isnan(scale) ? 1.0 : std::clamp(scale, 0.25, 8.0);
+    if (qFuzzyCompare(s, 1.0))
+        return captured;
+    return QSize(std::max(1, int(std::round(captured.width() * s))),
+                 std::max(1, int(std::round(captured.height() * s))));
+}
+
+bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool transparentBackground)
+{
+    if (!content)
+        return false;
+    QString filter = tr("PNG Image (*.png)");
+    if (format == ExportJpg)
+        filter = tr("JPEG Image (*.jpg *.jpeg)");
+    else if (format == ExportPdf)
+        filter = tr("PDF Document (*.pdf)");
+    dialog_gates &gates = dialog_gates::current();
+    const QString caption = tr("Export Plot");
+    QString path = gates.save_file(content, caption, QString(), filter);
+    if (path.isEmpty())
+        return false;
+    path = withExportSuffix(path, format);
+
+    const bool clearBackground = format == ExportPng && transparentBackground && plotEngine;
+    if (clearBackground)
+        plotEngine->setBackgroundVisible(false);
+    QImage image = GraphCapture::grab(content);
+    if (clearBackground)
+        plotEngine->setBackgroundVisible(plotStyle.backgroundVisible);
+    if (image.isNull()) {
+        gates.warn(content, caption, tr("The plot image could not be captured."));
+        return false;
+    }
+
+    if (format == ExportPdf) {
+        QPdfWriter writer(path);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter(&writer);
+        if (!painter.isActive()) {
+            gates.warn(content, caption, tr("Unable to create the PDF document."));
+            return false;
+        }
+        const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
+        const QSize fit = image.size().scaled(paint.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(paint.left() + (paint.width() - fit.width()) / 2,
+                                paint.top() + (paint.height() - fit.height()) / 2, fit.width(),
+                                fit.height()),
+                          image);
+        painter.end();
+        return true;
+    }
+
+    const QSize size = exportSize(image.size(), scale);
+    if (size != image.size())
+        image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (format == ExportJpg) {
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter p(&opaque);
+        p.drawImage(0, 0, image);
+        p.end();
+        image = opaque;
+    }
+    QImageWriter writer(path, format == ExportJpg ? "jpg" : "png");
+    if (format == ExportJpg)
+        writer.setQuality(95);
+    if (!writer.write(image)) {
+        gates.warn(content, caption, tr("Unable to write the image:\n%1").arg(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool GraphSurfaceDriver::copyImageToClipboard()
+{
+    if (!content)
+        return false;
+    const QString caption = tr("Copy Image");
+    const QImage image = GraphCapture::grab(content);
+    QClipboard *clipboard = QApplication::clipboard();
+    if (image.isNull() || !clipboard) {
+        dialog_gates::current().warn(content, caption,
+                                     image.isNull() ? tr("The plot image could not be captured.")
+                                                    : tr("The clipboard is not available."));
+        return false;
+    }
+    clipboard->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+QString GraphSurfaceDriver::dataText() const
+{
+    QString text = QStringLiteral("series\tx\ty\tz\n");
+    for (const GraphSeriesDescriptor &d : seriesDescriptors()) {
+        if (!d.visible)
+            continue;
+        // All four at once, so a "%2" in a name stays as it is.
+        for (const GraphXYZPoint &p : sourcePointsForDescriptor(d))
+            text += QStringLiteral("%1\t%2\t%3\t%4\n")
+                        .arg(d.name, QString::number(p.x, 'g', 15), QString::number(p.y, 'g', 15),
+                             QString::number(p.z, 'g', 15));
+    }
+    return text;
+}
+
+bool GraphSurfaceDriver::copyDataToClipboard()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (!clipboard) {
+        dialog_gates::current().warn(content, tr("Copy Data"), tr("The clipboard is not available."));
+        return false;
+    }
+    clipboard->setText(dataText());
+    return true;
+}
