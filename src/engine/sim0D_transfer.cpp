@@ -244,7 +244,9 @@ void sim0D::transfer_data()
         ++mdl->ngases;
     }
 
-    // Solids in use (carried only).
+    // Solids in use (carried only); a page-built batch holds every solid its elements allow.
+    mdl->solids.reserve(std::size_t(sdata->solids.size()));
+    res.solids_property.reserve(std::size_t(sdata->solids.size()));
     for (int i = 0; i < sdata->solids.size(); ++i) {
         const one_solid *s = sdata->solids[i];
         if (!s->inuse) {
