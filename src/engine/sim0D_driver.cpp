@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 constexpr double ln10 = 2.302585092994046;
@@ -64,7 +63,7 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
         pt0D_rxn_property &p = mdl->results->rxnsslow_property[r];
         evalK(mdl->rxnsslow[r], p);
         const pt0D_rxn &s = mdl->rxnsslow[r];
-        if (!s.o2gFolded)
+        if (!s.carrierFolded)
             continue;
         const QString name = QString::fromStdString(s.name);
         if (s.o2gShift != 0.0) {
@@ -77,14 +76,9 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
         }
         if (s.o2aqShift != 0.0) {
             // Twice the water half reaction: 2 H2O = O2(aq) + 4 H+ + 4 e-.
-            double logKW = std::nan("");
-            if (mdl->rxnH2O) {
-                logKW = prop.eqk_Log10(*mdl->rxnH2O, T);
-            } else if (sdata->rxnH2ORedox) {
-                const std::unique_ptr<pt0D_rxn> half(transfer_data_one_rxn(sdata->rxnH2ORedox));
-                logKW = prop.eqk_Log10(*half, T);
-            }
-            if (!std::isfinite(logKW))
+            bool ok = false;
+            const double logKW = eqn_functions::water_half_logK(sdata, T, &ok);
+            if (!ok)
                 errors.append("#### error : redox couple " + name + " is written with " + sdata->nameO2aq +
                               ", and the batch has no water half reaction log K");
             p.logK = eqn_functions::fold_o2g_couple(s.o2aqShift, p.logK, 2.0 * logKW).logK;

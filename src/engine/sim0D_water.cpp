@@ -204,7 +204,7 @@ void sim0D::fold_o2_couples()
         if (set.swapkind != 2 || set.typeeqn != 0 || set.swapidx < 0)
             continue;
         pt0D_rxn &r = mdl->rxnsslow[std::size_t(set.swapidx)];
-        if ((r.o2gShift == 0.0 && r.o2aqShift == 0.0) || r.o2gFolded)
+        if ((r.o2gShift == 0.0 && r.o2aqShift == 0.0) || r.carrierFolded)
             continue;
         if (ctrl->idxH2O < 0 || ctrl->idxH < 0) {
             errors.append("#### error : redox couple " + QString::fromStdString(r.name) + " written with " +
@@ -235,7 +235,7 @@ void sim0D::fold_o2_couples()
                      folded.end());
         r.stoich = std::move(folded);
         r.ne = f.ne;
-        r.o2gFolded = true;
+        r.carrierFolded = true;
     }
 }
 

@@ -113,7 +113,7 @@ struct pt0D_rxn
     double rdxcratio = 1.0;            // concentration ratio of a redox pair
     double o2gShift = 0.0;             // coefficient of O2(g) in the source reaction
     double o2aqShift = 0.0;            // coefficient of O2(aq) in a couple written with it
-    bool o2gFolded = false;            // the electron carriers are folded in (couple in electrons)
+    bool carrierFolded = false;        // the electron carriers are folded in (couple in electrons)
 };
 
 // Per-reaction values at the water temperature.
