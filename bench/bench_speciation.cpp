@@ -78,7 +78,7 @@ void summary(bench_water &w)
 {
     sim0D engine;
     one_chargeBalance_setup cb;
-    const bool failed = engine.driver(w.wc.batch.get(), &cb, w.wc.water);
+    const bool failed = engine.driver(w.wc.batch, &cb, w.wc.water);
     const one_water_result *r = w.wc.batch->attach_result(w.wc.water, engine.results());
     std::printf("%-9s %2d elements %4d species %4d reactions %3d basis: %s in %d passes after %d start sweeps, "
                 "pH %.4f, I %.5f, %d species below the bound\n",
@@ -90,7 +90,7 @@ void summary(bench_water &w)
 
 void BM_speciate(benchmark::State &state, bench_water *w, int solver)
 {
-    sim_data *batch = w->wc.batch.get();
+    sim_data *batch = w->wc.batch;
     const int previous = batch->ctrlset->matsolver;
     batch->ctrlset->matsolver = solver;
     int passes = 0, species = 0;
@@ -109,7 +109,7 @@ void BM_speciate(benchmark::State &state, bench_water *w, int solver)
 
 void BM_engine(benchmark::State &state, bench_water *w)
 {
-    sim_data *batch = w->wc.batch.get();
+    sim_data *batch = w->wc.batch;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         one_water_result *r = nullptr;

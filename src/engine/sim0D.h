@@ -90,9 +90,10 @@ private:
     // Checks of the transferred model that would otherwise read out of range or give a
     // silent wrong value; each problem adds an error text.
     void check_model();
-    // Folds the Eh reaction into redox couples written with O2(g), by the foundation's
-    // fold, which the reported Eh uses as well.
-    void fold_o2g_couples();
+    // Folds the electron carriers into the redox couples of Nernst conditions written
+    // with O2(g) (the Eh reaction) or O2(aq) (the water half reaction), by the
+    // foundation's fold, which the reported Eh uses as well.
+    void fold_o2_couples();
     // log10 K of the Eh reaction at T from the batch's table, the foundation's interpolation.
     double eh_reaction_logK(double T, bool *ok) const;
     // What a row of the system is: constant rows are factorised once per run.

@@ -62,15 +62,28 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
     for (std::size_t r = 0; r < mdl->rxnsslow.size(); ++r) {
         pt0D_rxn_property &p = mdl->results->rxnsslow_property[r];
         evalK(mdl->rxnsslow[r], p);
-        if (mdl->rxnsslow[r].o2gFolded) {
+        const pt0D_rxn &s = mdl->rxnsslow[r];
+        if (!s.carrierFolded)
+            continue;
+        const QString name = QString::fromStdString(s.name);
+        if (s.o2gShift != 0.0) {
             bool ok = false;
             const double logKEh = eh_reaction_logK(T, &ok);
             if (!ok)
-                errors.append("#### error : redox couple " + QString::fromStdString(mdl->rxnsslow[r].name) +
+                errors.append("#### error : redox couple " + name +
                               " is written with O2(g), and the batch has no Eh reaction log K");
-            p.logK = eqn_functions::fold_o2g_couple(mdl->rxnsslow[r].o2gShift, p.logK, logKEh).logK;
-            p.lnK = p.logK * ln10;
+            p.logK = eqn_functions::fold_o2g_couple(s.o2gShift, p.logK, logKEh).logK;
         }
+        if (s.o2aqShift != 0.0) {
+            // Twice the water half reaction: 2 H2O = O2(aq) + 4 H+ + 4 e-.
+            bool ok = false;
+            const double logKW = eqn_functions::water_half_logK(sdata, T, &ok);
+            if (!ok)
+                errors.append("#### error : redox couple " + name + " is written with " + sdata->nameO2aq +
+                              ", and the batch has no water half reaction log K");
+            p.logK = eqn_functions::fold_o2g_couple(s.o2aqShift, p.logK, 2.0 * logKW).logK;
+        }
+        p.lnK = p.logK * ln10;
     }
     if (sdata->ctrlset && sdata->ctrlset->redox && mdl->rxnH2O) {
         mdl->results->logKH2O = prop.eqk_Log10(*mdl->rxnH2O, T);

@@ -74,11 +74,20 @@ void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
     r->stoich.reserve(std::size_t(entries));
     if (st && st->stoich.size() < st->solute.size())
         errors.append("#### error : reaction " + rxn->name + ", stoichiometry shorter than its species list");
+    // O2(aq) stands for electrons only in a couple of some other species; the water
+    // half reaction (H2O, O2(aq), H+ alone) is the carrier itself.
+    double o2aq = 0.0;
+    bool couple = false;
     for (int j = 0; j < entries; ++j) {
         const double nu = st->stoich.value(j);
-        const int e = speciesByName.value(st->solute[j], engine_not_found);
-        if (!o2Gases.isEmpty() && o2Gases.contains(st->solute[j]))
+        const QString &name = st->solute[j];
+        const int e = speciesByName.value(name, engine_not_found);
+        if (!o2Gases.isEmpty() && o2Gases.contains(name))
             r->o2gShift = nu;
+        else if (name == sdata->nameO2aq)
+            o2aq = nu;
+        else if (name != sdata->nameH2O && name != sdata->nameHplus)
+            couple = true;
         if (e < 0)
             continue;
         // A species named twice keeps its later coefficient.
@@ -90,6 +99,8 @@ void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
         r->species[std::size_t(j)] = mdl->solutes[std::size_t(e)].name;
         r->speciesstoich[std::size_t(j)] = nu;
     }
+    if (couple)
+        r->o2aqShift = o2aq;
     std::sort(r->stoich.begin(), r->stoich.end());
     r->stoich.erase(std::remove_if(r->stoich.begin(), r->stoich.end(), [](const auto &t) { return t.second == 0.0; }),
                     r->stoich.end());
@@ -233,7 +244,9 @@ void sim0D::transfer_data()
         ++mdl->ngases;
     }
 
-    // Solids in use (carried only).
+    // Solids in use (carried only); a page-built batch holds every solid its elements allow.
+    mdl->solids.reserve(std::size_t(sdata->solids.size()));
+    res.solids_property.reserve(std::size_t(sdata->solids.size()));
     for (int i = 0; i < sdata->solids.size(); ++i) {
         const one_solid *s = sdata->solids[i];
         if (!s->inuse) {
@@ -376,5 +389,5 @@ void sim0D::transfer_data()
             s.rdxcratio = hit->rdxcratio;
         }
     }
-    fold_o2g_couples();
+    fold_o2_couples();
 }

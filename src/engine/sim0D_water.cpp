@@ -1,5 +1,6 @@
-// The water's composition conditions as solver-side condition sets, the Eh reaction
-// folded into couples written with O2(g), and the checks of the transferred model.
+// The water's composition conditions as solver-side condition sets, the electron
+// carriers folded into couples written with O2(g) or O2(aq), and the checks of the
+// transferred model.
 
 #include "sim0D.h"
 #include "sim0D_internal.h"
@@ -192,25 +193,32 @@ double sim0D::eh_reaction_logK(double T, bool *ok) const
     return eqn_functions::eh_reaction_logK(sdata->bdot, T, ok);
 }
 
-void sim0D::fold_o2g_couples()
+void sim0D::fold_o2_couples()
 {
-    // A couple written with O2(g) (Fe+++ + 0.5 H2O = Fe++ + H+ + 0.25 O2(g)) becomes the
-    // couple in electrons by the shared fold; its log K follows once it is evaluated.
+    // A couple written with O2 in place of electrons (Fe+++ + 0.5 H2O = Fe++ + H+ +
+    // 0.25 O2(g), or O2(aq) as the importer rewrites it) becomes the couple in
+    // electrons: c O2(g) is taken away with the Eh reaction 2 H2O = O2(g) + 4 H+ + 4 e-,
+    // c O2(aq) with twice the water half reaction H2O = 0.5 O2(aq) + 2 H+ + 2 e-. Both
+    // folds change H2O, H+ and the electrons alike; the log K follows once evaluated.
     for (const pt0D_water_set &set : wset->sets) {
         if (set.swapkind != 2 || set.typeeqn != 0 || set.swapidx < 0)
             continue;
         pt0D_rxn &r = mdl->rxnsslow[std::size_t(set.swapidx)];
-        if (r.o2gShift == 0.0 || r.o2gFolded)
+        if ((r.o2gShift == 0.0 && r.o2aqShift == 0.0) || r.carrierFolded)
             continue;
         if (ctrl->idxH2O < 0 || ctrl->idxH < 0) {
-            errors.append("#### error : redox couple " + QString::fromStdString(r.name) +
-                          " written with O2(g) needs H2O and H+ among the species");
+            errors.append("#### error : redox couple " + QString::fromStdString(r.name) + " written with " +
+                          (r.o2gShift != 0.0 ? QStringLiteral("O2(g)") : sdata->nameO2aq) +
+                          " needs H2O and H+ among the species");
             continue;
         }
-        const eqn_functions::o2g_fold f = eqn_functions::fold_o2g_couple(r.o2gShift, 0.0, 0.0);
+        const eqn_functions::o2g_fold f = eqn_functions::fold_o2g_couple(r.o2gShift + r.o2aqShift, 0.0, 0.0);
         std::vector<std::pair<int, double>> folded;
         for (const auto &t : r.stoich) {
-            if (!isO2Gas(sdata, QString::fromStdString(mdl->solutes[std::size_t(t.first)].name)))
+            const bool carrier = (r.o2aqShift != 0.0 && t.first == ctrl->idxO2) ||
+                                 (r.o2gShift != 0.0 &&
+                                  isO2Gas(sdata, QString::fromStdString(mdl->solutes[std::size_t(t.first)].name)));
+            if (!carrier)
                 folded.push_back(t);
         }
         auto add = [&](int e, double v) {
@@ -227,7 +235,7 @@ void sim0D::fold_o2g_couples()
                      folded.end());
         r.stoich = std::move(folded);
         r.ne = f.ne;
-        r.o2gFolded = true;
+        r.carrierFolded = true;
     }
 }
 

@@ -112,7 +112,8 @@ struct pt0D_rxn
     double ne = 0.0;                   // electrons, counted as eqn_functions counts them
     double rdxcratio = 1.0;            // concentration ratio of a redox pair
     double o2gShift = 0.0;             // coefficient of O2(g) in the source reaction
-    bool o2gFolded = false;            // the Eh reaction is folded in (couple in electrons)
+    double o2aqShift = 0.0;            // coefficient of O2(aq) in a couple written with it
+    bool carrierFolded = false;        // the electron carriers are folded in (couple in electrons)
 };
 
 // Per-reaction values at the water temperature.

@@ -3,6 +3,7 @@
 #include "data_struct.h"
 #include "sbatch.h"
 #include "sim_data.h"
+#include "thermo_prop.h"
 #include "water_struct.h"
 
 #include <QDebug>
@@ -51,6 +52,22 @@ eqn_functions::o2g_fold eqn_functions::fold_o2g_couple(double c, double eqk10, d
     return f;
 }
 
+double eqn_functions::water_half_logK(const sim_data *sd, double TC, bool *ok)
+{
+    *ok = false;
+    if (!sd || !sd->rxnH2ORedox || !sd->rxnH2ORedox->eqk)
+        return 0.0;
+    const one_rxn_eqk *k = sd->rxnH2ORedox->eqk;
+    double v = std::numeric_limits<double>::quiet_NaN();
+    if (k->type_eqn == eqkLog10_vantHoff)
+        v = thermo_prop::logK_vantHoff(k->lnK25, k->dH, TC);
+    else if (k->type_eqn == eqkLog10_polynom && !k->coeff.isEmpty() && k->quotient.size() >= k->coeff.size())
+        v = thermo_prop::logK_polynom(k->coeff.constData(), k->quotient.constData(), int(k->coeff.size()),
+                                      k->factor, TC);
+    *ok = std::isfinite(v);
+    return *ok ? v : 0.0;
+}
+
 bool eqn_functions::is_O2_gas(const sim_data *sd, const QString &name)
 {
     if (!sd)
@@ -96,14 +113,22 @@ double eqn_functions::get_Eh_redoxRxnPair(sbatch *batch, one_rxn *rxn, one_water
         }
         terms.append({name, nu});
     };
-    double c = 0.0; // O2(g) coefficient
+    double c = 0.0;    // O2(g) coefficient
+    double caq = 0.0;  // O2(aq) coefficient
+    bool couple = false; // a species besides H2O, H+ and O2(aq)
     if (const one_comp_solutes *stoich = rxn->composition) {
         for (qsizetype k = 0; k < stoich->solute.size(); ++k) {
+            const QString &name = stoich->solute[k];
             const double nu = stoich->stoich.value(k);
-            if (is_O2_gas(sd, stoich->solute[k]))
+            if (is_O2_gas(sd, name)) {
                 c += nu;
-            else
-                add(stoich->solute[k], nu);
+                continue;
+            }
+            if (sd && name == sd->nameO2aq)
+                caq += nu;
+            else if (!sd || (name != sd->nameH2O && name != sd->nameHplus))
+                couple = true;
+            add(name, nu);
         }
     }
     double eqk10 = rxn->eqk10;
@@ -121,6 +146,23 @@ double eqn_functions::get_Eh_redoxRxnPair(sbatch *batch, one_rxn *rxn, one_water
         add(sd->nameHplus, f.dHplus);
         eqk10 = f.logK;
         ne = f.ne;
+    }
+    // O2(aq) carries the electrons of a couple written with it (the importer's form of
+    // the O2(g) couples); the water half reaction itself is that carrier.
+    if (caq != 0.0 && couple) {
+        bool ok = false;
+        const double logKW = water_half_logK(sd, T, &ok);
+        if (!ok) {
+            qDebug() << "EF: #### redox reaction" << rxn->name << "is written with" << sd->nameO2aq
+                     << "and the batch has no water half reaction";
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        const o2g_fold f = fold_o2g_couple(caq, eqk10, 2.0 * logKW);
+        add(sd->nameO2aq, -caq);
+        add(sd->nameH2O, f.dH2O);
+        add(sd->nameHplus, f.dHplus);
+        eqk10 = f.logK;
+        ne = (c != 0.0 ? ne : 0.0) + f.ne;
     }
 
     // ln Q as a sum of logarithms: a product of small activities would underflow.

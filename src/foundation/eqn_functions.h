@@ -12,7 +12,9 @@
 //
 // Couples written with O2(g) in place of electrons (the EQ3/6 form) are first combined
 // with the Eh reaction 2 H2O = O2(g) + 4 H+ + 4 e-, so that both sides see the couple's
-// own potential and not one shifted by the O2(g) term.
+// own potential and not one shifted by the O2(g) term. Couples written with O2(aq) (the
+// importer's rewrite of that form) are combined with twice the water half reaction
+// H2O = 0.5 O2(aq) + 2 H+ + 2 e-, the carrier through which the water's Eh is reported.
 
 #include <QString>
 
@@ -44,8 +46,9 @@ public:
     // result's aqueous solutes and its stored log10 K (eqk10), at T (°C). A couple with
     // O2(g) (recognised in the batch's gases) is folded with the batch's Eh reaction,
     // water taken at its activity in the result; without an Eh reaction log K the Eh is
-    // NaN. Solutes of the reaction missing from the result count with activity 1 and
-    // are logged.
+    // NaN. A couple with O2(aq) and species other than H2O and H+ is folded with the
+    // batch's water half reaction at T; without one the Eh is NaN. Solutes of the
+    // reaction missing from the result count with activity 1 and are logged.
     double get_Eh_redoxRxnPair(sbatch *batch, one_rxn *rxn, one_water_result *result, double T);
 
     // Eh (V) from ln Q of the half reaction's solutes, its log10 K and electrons, at TC (°C).
@@ -57,7 +60,11 @@ public:
     // table's temperatures; *ok is false (and 0 returned) when the table has no such
     // column of the length of its temperatures, or the value is not finite.
     static double eh_reaction_logK(const one_bdot_properties *table, double TC, bool *ok);
-    // The fold of a couple with O2(g) coefficient c and log10 K eqk10 (see o2g_fold).
+    // log10 K at TC (°C) of the data set's water half reaction (rxnH2ORedox) from its
+    // log K data; *ok is false (and 0 returned) without one or for a value not finite.
+    static double water_half_logK(const sim_data *sd, double TC, bool *ok);
+    // The fold of a couple with O2 coefficient c and log10 K eqk10 (see o2g_fold), by a
+    // carrier of log10 K logKEh for 4 electrons.
     static o2g_fold fold_o2g_couple(double c, double eqk10, double logKEh);
     // True when name is the data set's O2 gas: a gas made of the essential oxygen
     // element alone, two atoms.

@@ -1,13 +1,14 @@
 #pragma once
 // Waters of the EQ3NR test cases (swmaj, swtst) and waters built from any element set,
-// speciated with a loaded database. The database is indexed once; each water then gets
-// a chemical system of its own: every active aqueous reaction whose species' elements
-// all lie in the water's element set and which can be reached from water, H+ and the
-// elements' basis species. Shared by the end-to-end tests, the stress test and the
-// benchmark.
+// speciated with a loaded database. Each water gets a chemical system of its own, made
+// by the set-up's collection rules from nothing but its element names, as the page
+// builds it when the elements are added. Shared by the end-to-end tests, the stress
+// test and the benchmark.
 
+#include "chemsys_rules.h"
 #include "dbreader.h"
 #include "global.h"
+#include "sbatch.h"
 #include "sim_data.h"
 #include "water_struct.h"
 
@@ -18,9 +19,7 @@
 #include <QString>
 #include <QTextStream>
 
-#include <bitset>
 #include <memory>
-#include <vector>
 
 namespace seawater_case {
 
@@ -63,26 +62,22 @@ inline QSet<QString> redox_elements()
     return {"Fe", "Mn", "Cu", "As", "Cr", "Mo", "Sb", "Hg", "N"};
 }
 
-using element_mask = std::bitset<128>;
-
-// A loaded database, indexed for building chemical systems quickly.
+// A loaded database, with its active lists for redox reactions on or off.
 struct database
 {
     std::unique_ptr<dbreader> loader;
     std::unique_ptr<sim_data> given; // the project side of the load
     const sim_data *db = nullptr;
-    QHash<QString, one_solute *> solute;     // by name
-    QHash<QString, int> elementPos;          // element symbol -> bit
-    QHash<const one_solute *, element_mask> solutMask;
-    std::vector<one_rxn *> reactions;        // aqueous reactions with a composition
-    std::vector<element_mask> reactionMask;  // elements of each reaction's species
-    std::vector<bool> reactionKnown;         // every species of the reaction is in the database
+    QHash<QString, const one_solute *> solute; // by name, first of each
+    bool redox = false;
     QString problem;
 
-    bool load(const QString &dbPath)
+    bool load(const QString &dbPath, bool withRedox = false)
     {
+        redox = withRedox;
         given = std::make_unique<sim_data>();
         given->ctrlset = given->make<one_ctrlset>();
+        given->ctrlset->redox = withRedox;
         given->dbtype = eq36_96_cmp;
         given->dbref = dbPath;
         loader = std::make_unique<dbreader>();
@@ -90,122 +85,70 @@ struct database
             problem = "database not loaded: " + dbPath;
             return false;
         }
+        loader->db_set_solid_multipleRxns();
         db = loader->sdata;
-        for (int e = 0; e < db->elements.size() && e < 128; ++e)
-            elementPos.insert(db->elements[e]->symbol, e);
-        for (one_solute *s : db->solutes) {
+        for (const one_solute *s : db->solutes) {
             if (!solute.contains(s->name))
                 solute.insert(s->name, s);
-            element_mask m;
-            if (s->composition) {
-                for (const QString &x : s->composition->element)
-                    m.set(std::size_t(elementPos.value(x, 127)));
-            }
-            solutMask.insert(s, m);
-        }
-        for (one_rxn *r : db->rxnsAq) {
-            if (!r->composition || r->composition->solute.isEmpty())
-                continue;
-            element_mask m;
-            bool known = true;
-            for (const QString &sp : r->composition->solute) {
-                const one_solute *s = solute.value(sp);
-                known = known && s;
-                if (s)
-                    m |= solutMask.value(s);
-            }
-            reactions.push_back(r);
-            reactionMask.push_back(m);
-            reactionKnown.push_back(known);
         }
         return true;
-    }
-
-    element_mask mask_of(const QSet<QString> &elements) const
-    {
-        element_mask m;
-        for (const QString &e : elements)
-            m.set(std::size_t(elementPos.value(e, 127)));
-        return m;
     }
 };
 
 // One water with a chemical system of its own over a loaded database.
 struct water_case
 {
-    std::unique_ptr<sim_data> batch; // points at the database's records
+    std::unique_ptr<sbatch> sb;  // its data set points at the database's records
+    sim_data *batch = nullptr;   // sb's data set
     one_water *water = nullptr;
-    QString problem;                 // why the case could not be set up
+    QString problem;             // why the case could not be set up
 
-    // The batch over the element set (H and O are always added) and one water with a
-    // total molality per element (O and H excepted) at pH; false with problem set.
+    // A fresh batch over the database, with its redox flag, and no water yet.
+    void init_batch(const database &d)
+    {
+        sb = std::make_unique<sbatch>();
+        sb->simData_init(sb->sdata);
+        batch = sb->sdata;
+        batch->waters.clear();
+        batch->ctrlset->redox = d.redox;
+    }
+
+    // The chemical system of the element set (H and O are always added) by the
+    // collection rules, and one water with a total molality per element (O and H
+    // excepted) at pH; false with problem set.
     bool build(const database &d, const QSet<QString> &elementSet, const QHash<QString, double> &totals, double pH,
                double TC, double density, const QString &name)
     {
-        const sim_data *db = d.db;
-        QSet<QString> elements = elementSet;
-        elements.insert(db->nameH);
-        elements.insert(db->nameO);
-        const element_mask inside = d.mask_of(elements);
-
-        batch = std::make_unique<sim_data>();
-        batch->ctrlset = batch->make<one_ctrlset>();
-        batch->bdot = db->bdot;
-        batch->nameH = db->nameH;
-        batch->nameO = db->nameO;
-        batch->nameC = db->nameC;
-        batch->nameHplus = db->nameHplus;
-        batch->nameOHminus = db->nameOHminus;
-        batch->nameH2O = db->nameH2O;
-        batch->nameClminus = db->nameClminus;
-        batch->nameO2aq = db->nameO2aq;
-        for (one_element *e : db->elements) {
-            if (elements.contains(e->symbol))
-                batch->elements.append(e);
+        init_batch(d);
+        // In the database's element order, as the input does not fix one.
+        QList<QString> symbols;
+        for (const one_element *e : d.db->elements) {
+            if (elementSet.contains(e->symbol))
+                symbols.append(e->symbol);
         }
-
-        // Reactions whose every species lies in the element set and can be reached from
-        // water, H+ and the elements' basis species (a reaction taken when all its other
-        // species are known adds the species it forms). Without redox the loaded lists
-        // still hold the reactions among auxiliary redox species (HS-, SO3--...), which no
-        // condition of the water would fix. O is fixed through water (its database basis
-        // is O2(g)), H through H+.
-        QSet<QString> names{db->nameH2O, db->nameHplus};
+        chemsys_rules rules(sb.get(), d.loader.get());
+        if (rules.assemble_system(symbols) != chemsys_rules::status_ok) {
+            problem = rules.messages.join("; ");
+            return false;
+        }
+        // An element that no collected reaction brings in has no species to balance;
+        // the page warns of it when the element is added.
         for (const one_element *e : batch->elements) {
-            if (e->symbol != db->nameO && e->symbol != db->nameH)
-                names.insert(e->basis);
-        }
-        std::vector<std::size_t> candidates;
-        for (std::size_t k = 0; k < d.reactions.size(); ++k) {
-            if (d.reactionKnown[k] && (d.reactionMask[k] & ~inside).none())
-                candidates.push_back(k);
-        }
-        std::vector<bool> taken(d.reactions.size(), false);
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (std::size_t k : candidates) {
-                if (taken[k])
-                    continue;
-                const QList<QString> &sp = d.reactions[k]->composition->solute;
-                bool known = true;
-                for (int j = 1; j < sp.size() && known; ++j)
-                    known = names.contains(sp[j]);
-                if (known) {
-                    taken[k] = true;
-                    names.insert(sp[0]);
-                    grew = true;
-                }
+            bool held = e->symbol == batch->nameH || e->symbol == batch->nameO;
+            for (const one_solute *s : batch->solutes)
+                held = held || (s->composition && s->composition->element.contains(e->symbol));
+            if (!held) {
+                problem = "no species of element " + e->symbol + " in the chemical system";
+                return false;
             }
         }
-        for (std::size_t k : candidates) {
-            if (taken[k])
-                batch->rxnsAq.append(d.reactions[k]);
-        }
-        for (one_solute *s : db->solutes) {
-            if (names.contains(s->name) && !batch->solutes.contains(s))
-                batch->solutes.append(s);
-        }
+        return add_water(totals, pH, TC, density, name);
+    }
 
+    // The water of the batch's chemical system: one condition per batch element, a
+    // total molality for each but O and H, the pH fixed; false with problem set.
+    bool add_water(const QHash<QString, double> &totals, double pH, double TC, double density, const QString &name)
+    {
         // The water: one condition per batch element.
         water = batch->make<one_water>();
         water->name = name;
@@ -220,11 +163,11 @@ struct water_case
             auto *c = batch->make<one_elementComp>();
             c->element = e->symbol;
             c->solute = e->symbol;
-            if (e->symbol == db->nameO) {
-                c->solute = db->nameH2O;
+            if (e->symbol == batch->nameO) {
+                c->solute = batch->nameH2O;
                 c->molal = 1.0;
-            } else if (e->symbol == db->nameH) {
-                c->solute = db->nameHplus;
+            } else if (e->symbol == batch->nameH) {
+                c->solute = batch->nameHplus;
             } else {
                 c->molal = totals.value(e->symbol);
                 if (!(c->molal > 0.0)) {
@@ -307,7 +250,7 @@ struct seawater
 {
     database data;
     water_case wc;
-    std::unique_ptr<sim_data> &batch = wc.batch;
+    sim_data *&batch = wc.batch;
     one_water *&water = wc.water;
     QString &problem = wc.problem;
     std::unique_ptr<dbreader> &loader = data.loader;

@@ -3,6 +3,11 @@
 // database. Each run either converges, with finite values and its balances holding, or
 // ends with an error text; none may crash or hang. The saltiest brines ask for more
 // sodium or chloride than the upper molality bound (5) allows: they must say so.
+//
+// The collection rules take about a second per water in the sanitizer build (name
+// look-ups over the whole database), so the stress test collects its systems itself:
+// every active aqueous reaction whose species' elements all lie in the water's element
+// set and which can be reached from water, H+ and the elements' basis species.
 
 #include "seawater_case.h"
 #include "sim0D.h"
@@ -12,9 +17,123 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <map>
 #include <random>
+#include <vector>
+
+namespace {
+
+using element_mask = std::bitset<128>;
+
+// The loaded database's aqueous reactions indexed by the elements of their species.
+struct reaction_index
+{
+    QHash<QString, int> elementPos;          // element symbol -> bit
+    QHash<const one_solute *, element_mask> solutMask;
+    std::vector<one_rxn *> reactions;        // aqueous reactions with a composition
+    std::vector<element_mask> reactionMask;  // elements of each reaction's species
+    std::vector<bool> reactionKnown;         // every species of the reaction is in the database
+
+    explicit reaction_index(const seawater_case::database &d)
+    {
+        const sim_data *db = d.db;
+        for (int e = 0; e < db->elements.size() && e < 128; ++e)
+            elementPos.insert(db->elements[e]->symbol, e);
+        for (const one_solute *s : db->solutes) {
+            element_mask m;
+            if (s->composition) {
+                for (const QString &x : s->composition->element)
+                    m.set(std::size_t(elementPos.value(x, 127)));
+            }
+            solutMask.insert(s, m);
+        }
+        for (one_rxn *r : db->rxnsAq) {
+            if (!r->composition || r->composition->solute.isEmpty())
+                continue;
+            element_mask m;
+            bool known = true;
+            for (const QString &sp : r->composition->solute) {
+                const one_solute *s = d.solute.value(sp);
+                known = known && s;
+                if (s)
+                    m |= solutMask.value(s);
+            }
+            reactions.push_back(r);
+            reactionMask.push_back(m);
+            reactionKnown.push_back(known);
+        }
+    }
+
+    element_mask mask_of(const QSet<QString> &elements) const
+    {
+        element_mask m;
+        for (const QString &e : elements)
+            m.set(std::size_t(elementPos.value(e, 127)));
+        return m;
+    }
+
+    // The batch of wc over the element set (H and O added) and its water; false with
+    // the case's problem set.
+    bool build(const seawater_case::database &d, seawater_case::water_case &wc, const QSet<QString> &elementSet,
+               const QHash<QString, double> &totals, double pH, const QString &name) const
+    {
+        const sim_data *db = d.db;
+        wc.init_batch(d);
+        sim_data *batch = wc.batch;
+        chemsys_rules(wc.sb.get(), d.loader.get()).copy_essentials();
+        QSet<QString> elements = elementSet;
+        elements.insert(db->nameH);
+        elements.insert(db->nameO);
+        const element_mask inside = mask_of(elements);
+        for (one_element *e : db->elements) {
+            if (elements.contains(e->symbol))
+                batch->elements.append(e);
+        }
+
+        // A reaction taken when all its other species are known adds the species it
+        // forms. O is fixed through water (its database basis is O2(g)), H through H+.
+        QSet<QString> names{db->nameH2O, db->nameHplus};
+        for (const one_element *e : batch->elements) {
+            if (e->symbol != db->nameO && e->symbol != db->nameH)
+                names.insert(e->basis);
+        }
+        std::vector<std::size_t> candidates;
+        for (std::size_t k = 0; k < reactions.size(); ++k) {
+            if (reactionKnown[k] && (reactionMask[k] & ~inside).none())
+                candidates.push_back(k);
+        }
+        std::vector<bool> taken(reactions.size(), false);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t k : candidates) {
+                if (taken[k])
+                    continue;
+                const QList<QString> &sp = reactions[k]->composition->solute;
+                bool known = true;
+                for (int j = 1; j < sp.size() && known; ++j)
+                    known = names.contains(sp[j]);
+                if (known) {
+                    taken[k] = true;
+                    names.insert(sp[0]);
+                    grew = true;
+                }
+            }
+        }
+        for (std::size_t k : candidates) {
+            if (taken[k])
+                batch->rxnsAq.append(reactions[k]);
+        }
+        for (one_solute *s : db->solutes) {
+            if (names.contains(s->name) && !batch->solutes.contains(s))
+                batch->solutes.append(s);
+        }
+        return wc.add_water(totals, pH, 25.0, 1.0, name);
+    }
+};
+
+} // namespace
 
 class TestRandomWaters : public QObject
 {
@@ -34,6 +153,7 @@ private slots:
     void everyWaterConvergesOrSaysWhy()
     {
         const sim_data *db = data.db;
+        const reaction_index index(data);
         // Sea water's major elements per mol/kg of chloride; the rest come in traces.
         const QList<QPair<QString, double>> major{{"Cl", 1.0},    {"Na", 0.86},  {"Mg", 0.097}, {"S", 0.052},
                                                   {"Ca", 0.019}, {"K", 0.019}, {"C", 0.004}};
@@ -72,10 +192,10 @@ private slots:
 
             seawater_case::water_case wc;
             const QString name = QString("random %1").arg(w);
-            QVERIFY2(wc.build(data, elements, totals, pH, 25.0, 1.0, name), qPrintable(wc.problem));
+            QVERIFY2(index.build(data, wc, elements, totals, pH, name), qPrintable(wc.problem));
             sim0D engine;
             one_chargeBalance_setup cb;
-            const bool failed = engine.driver(wc.batch.get(), &cb, wc.water);
+            const bool failed = engine.driver(wc.batch, &cb, wc.water);
             const one_water_result *r = wc.batch->attach_result(wc.water, engine.results());
             if (failed) {
                 // The one way out allowed here: a brine whose sodium or chloride would

@@ -43,7 +43,7 @@ private slots:
         QVERIFY2(sw.setup(db, input, 25.0, 1.02336), qPrintable(sw.problem));
         engine = std::make_unique<sim0D>();
         one_chargeBalance_setup cb;
-        failed = engine->driver(sw.batch.get(), &cb, sw.water);
+        failed = engine->driver(sw.batch, &cb, sw.water);
         result = sw.batch->attach_result(sw.water, engine->results());
     }
 

@@ -32,7 +32,7 @@ class TestSeawaterFull : public QObject
         sw.batch->ctrlset->matsolver = solver;
         engine = std::make_unique<sim0D>();
         one_chargeBalance_setup cb;
-        failed = engine->driver(sw.batch.get(), &cb, sw.water);
+        failed = engine->driver(sw.batch, &cb, sw.water);
         result = sw.batch->attach_result(sw.water, engine->results());
     }
     const one_waterResult_solute *species(const QString &name) const

@@ -325,6 +325,8 @@ private slots:
         QTest::newRow("Fe couple in electrons, low Eh") << 0 << 0.30;
         QTest::newRow("water couple with water activity") << 1 << 0.80;
         QTest::newRow("Fe couple written with O2(g)") << 2 << 0.77;
+        QTest::newRow("Fe couple written with O2(aq)") << 3 << 0.77;
+        QTest::newRow("Fe couple written with O2(aq), low Eh") << 3 << 0.45;
     }
     void imposedEhComesBack()
     {
@@ -366,6 +368,24 @@ private slots:
             t->TC = {0.01, 25.0, 60.0, 100.0, 150.0, 200.0, 250.0, 300.0};
             t->ehLogK = {-91.0448, -83.1049, -74.0534, -65.8641, -57.8929, -51.6848, -46.7256, -42.6828};
             s.sd->bdot = t;
+        } else if (couple == 3) {
+            // As the importer writes it: Fe+++ + 0.5 H2O = Fe++ + H+ + 0.25 O2(aq), with
+            // the loader's electron count 1; O2(aq) fixed by the same Eh through the
+            // water half reaction (log K -43.08).
+            s.solute("O2(aq)", 0, 3.0, {{"O", 2}}, 31.9988);
+            one_rxn *fe3 = s.sd->rxnsAq.back();
+            fe3->composition->solute = {"Fe+++", "H2O", "Fe++", "H+", "O2(aq)"};
+            fe3->composition->stoich = {-1.0, -0.5, 1.0, 1.0, 0.25};
+            fe3->eqk->coeff = {13.02 + 0.25 * 2.0 * -43.08};
+            fe3->ne = 1.0;
+            s.sd->redoxpairs.first()->ne = 1.0;
+            auto *o2 = s.sd->make<one_elementComp>();
+            o2->element = "O2(aq)";
+            o2->compoption = 2;
+            o2->typeeqn = 1;
+            o2->redoxname = "H2O";
+            s.water->redox = true;
+            s.water->redoxO2g = o2;
         }
         run r(s);
         QVERIFY2(!r.failed, qPrintable(r.engine.listErrorMsgs().join('\n')));
@@ -376,9 +396,16 @@ private slots:
         borrowedBatch b(s.sd.get());
         const double eh = eqn_functions().get_Eh_redoxRxnPair(&b.batch, reported, r.result, 25.0);
         QVERIFY2(std::fabs(eh - Eh) < 1e-9, qPrintable(QString::number(eh, 'g', 12)));
-        if (couple == 2) {
+        if (couple >= 2) {
             // Its own E0, 13.02 x 59.16 mV = 0.770 V: equal Fe activities at 0.77 V.
-            QVERIFY(std::fabs(r.lna("Fe++") - r.lna("Fe+++")) < 0.05);
+            const double E0 = Eh + eqn_functions::kBoltzmann_eV * 298.15 * (r.lna("Fe++") - r.lna("Fe+++"));
+            QVERIFY2(std::fabs(E0 - 13.02 * 0.05915934968378567) < 1e-9, qPrintable(QString::number(E0, 'g', 12)));
+        }
+        if (couple == 3) {
+            // The water half reaction gives the same Eh back from O2(aq) and H+.
+            s.sd->rxnH2ORedox->eqk10 = -43.08;
+            const double water = eqn_functions().get_Eh_redoxRxnPair(&b.batch, s.sd->rxnH2ORedox, r.result, 25.0);
+            QVERIFY2(std::fabs(water - Eh) < 1e-9, qPrintable(QString::number(water, 'g', 12)));
         }
     }
 
@@ -398,6 +425,7 @@ private slots:
         QTest::newRow("element unknown to the batch") << 9 << "idx of element [ Xx ] not found";
         QTest::newRow("more equations than unknowns") << 10 << "one equation per unknown";
         QTest::newRow("O2(g) couple without Eh reaction") << 11 << "no Eh reaction log K";
+        QTest::newRow("O2(aq) couple without water half reaction") << 20 << "no water half reaction log K";
         QTest::newRow("water composition too short") << 12 << "composition entries";
         QTest::newRow("solid swap not in the batch") << 13 << "swap reaction Calcite is not in this set";
         QTest::newRow("zero element total") << 14 << "has no positive target";
@@ -412,7 +440,7 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, text);
         chem s;
-        if (fault == 11)
+        if (fault == 11 || fault == 20)
             ironWater(s, false);
         else
             carbonateWater(s, 8.0);
@@ -501,6 +529,14 @@ private slots:
         case 19:
             s.sd->rxnsAq.last()->eqk->coeff = {std::nan("")};
             break;
+        case 20: {
+            s.sd->ctrlset->redox = false;
+            s.sd->rxnH2ORedox = nullptr;
+            one_rxn *fe3 = s.sd->rxnsAq.back();
+            fe3->composition->solute = {"Fe+++", "H2O", "Fe++", "H+", "O2(aq)"};
+            fe3->composition->stoich = {-1.0, -0.5, 1.0, 1.0, 0.25};
+            break;
+        }
         }
         run r(s);
         QVERIFY(r.failed);

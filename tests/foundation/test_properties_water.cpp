@@ -48,12 +48,20 @@ one_water_result *makeResult(sim_data *sd, const QStringList &names, const QList
     return r;
 }
 
-// The data set's O2 gas, H2O and H+ names and its Eh reaction 2 H2O = O2(g) + 4 H+ + 4 e-.
+// The data set's O2 gas, H2O, H+ and O2(aq) names, its Eh reaction 2 H2O = O2(g) + 4 H+ +
+// 4 e- and its water half reaction H2O = 0.5 O2(aq) + 2 H+ + 2 e- (log K -43.08 at 25 C).
 void addEhReaction(sim_data *sd)
 {
     sd->nameO = "O";
     sd->nameH2O = "H2O";
     sd->nameHplus = "H+";
+    sd->nameO2aq = "O2(aq)";
+    sd->rxnH2ORedox = sd->make<one_rxn>();
+    sd->rxnH2ORedox->name = "H2O";
+    sd->rxnH2ORedox->eqk = sd->make<one_rxn_eqk>();
+    sd->rxnH2ORedox->eqk->type_eqn = eqkLog10_vantHoff;
+    sd->rxnH2ORedox->eqk->lnK25 = -43.08 * 2.302585092994046;
+    sd->rxnH2ORedox->eqk->dH = 67.395;
     one_gas *g = sd->make<one_gas>();
     g->name = "O2(g)";
     g->composition = sd->make<one_comp_elements>();
@@ -244,6 +252,16 @@ private slots:
         // NO3- + H+ + H2O = NH3(aq) + 2 O2(g), log K -62.1, is NO3- + 9 H+ + 8 e- =
         // NH3(aq) + 3 H2O of log K 104.1098; a_w 0.98 and pH 7.05 enter its Q:
         // Eh = (kT/8)(ln10 104.1098 - ln a(NH3) - 3 ln a_w + 9 ln a(H+) + ln a(NO3-)).
+        // The importer writes that couple with O2(aq): it takes away twice the water
+        // half reaction (log K -43.08 at 25 C), and again gives its E0.
+        QTest::newRow("Fe couple written with O2(aq), equal activities")
+            << 13.02 + 0.25 * 2 * -43.08 << 1.0 << 25.0 << QStringList{"Fe+++", "H2O", "Fe++", "H+", "O2(aq)"}
+            << QList<double>{-1, -0.5, 1, 1, 0.25} << QList<double>{1e-3, 1, 1e-3, 1e-2, 1e-3}
+            << QList<double>{0.4, 0.98, 0.4, 0.9, 1} << 13.02 * 0.05915934968378567;
+        // The water half reaction is the carrier itself: its O2(aq) stays in its Q.
+        QTest::newRow("water half reaction, O2(aq) 2.5e-4 at pH 7")
+            << -43.08 << 2.0 << 25.0 << QStringList{"H2O", "O2(aq)", "H+"} << QList<double>{-1, 0.5, 2}
+            << QList<double>{1, 2.5e-4, 1e-7} << QList<double>{0.98, 1, 1} << 0.8071625925781106;
         QTest::newRow("nitrate couple written with O2(g), water activity 0.98")
             << -62.1 << 1.0 << 25.0 << QStringList{"NO3-", "H+", "H2O", "NH3(aq)", "O2(g)"}
             << QList<double>{-1, -1, -1, 1, 2} << QList<double>{1e-4, 1e-7, 1, 1e-6, 1e-3}
@@ -311,6 +329,25 @@ private slots:
 
         QTest::ignoreMessage(QtDebugMsg, "EF: #### redox reaction \"Fe+++\" is written with O2(g), and the batch "
                                          "has no Eh reaction log K");
+        QVERIFY(std::isnan(eqn_functions().get_Eh_redoxRxnPair(&batch, rxn, result, 25.0)));
+    }
+
+    // Without the water half reaction an O2(aq) couple has no Eh either.
+    void EhOfO2aqCoupleNeedsTheWaterHalfReaction()
+    {
+        sbatch batch;
+        addEhReaction(batch.sdata);
+        batch.sdata->rxnH2ORedox = nullptr;
+        one_rxn *rxn = batch.sdata->make<one_rxn>();
+        rxn->name = "Fe+++";
+        rxn->eqk10 = -8.49;
+        rxn->composition = batch.sdata->make<one_comp_solutes>();
+        rxn->composition->solute = {"Fe+++", "H2O", "Fe++", "H+", "O2(aq)"};
+        rxn->composition->stoich = {-1, -0.5, 1, 1, 0.25};
+        one_water_result *result = makeResult(batch.sdata, rxn->composition->solute, {1e-3, 1, 1e-3, 1e-2, 1e-8});
+
+        QTest::ignoreMessage(QtDebugMsg, "EF: #### redox reaction \"Fe+++\" is written with \"O2(aq)\" and the batch "
+                                         "has no water half reaction");
         QVERIFY(std::isnan(eqn_functions().get_Eh_redoxRxnPair(&batch, rxn, result, 25.0)));
     }
 
