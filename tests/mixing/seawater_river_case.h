@@ -39,8 +39,11 @@ struct pair
             problem = sw.problem;
             return false;
         }
+        // The batch takes over the case's data set, which lists the loader's records.
         delete batch.sdata;
-        batch.sdata = sw.batch.release();
+        batch.sdata = sw.wc.sb->sdata;
+        sw.wc.sb->sdata = nullptr;
+        sw.batch = nullptr;
         sim_data *sd = batch.sdata;
         sea = sw.water;
 
