@@ -232,6 +232,8 @@ int simfile::database_load()
     if (!error.isEmpty()) {
         append(QStringLiteral("SF: errors occurring while loading database:"));
         append(error);
+        // The loader's reasons tell a damaged or foreign file from a wrong setting.
+        append_problems(dbReader()->problems());
         return -1;
     }
     return 0;

@@ -3,14 +3,16 @@
 
 #include "dbmanager.h"
 #include "dbparse_driver.h"
+#include "dialog_gates.h"
 #include "doc_about.h"
+#include "doc_redoxQG.h"
 #include "jsdbfile_mgr.h"
 #include "login_page.h"
 #include "pdfWindow.h"
 #include "plots_driver.h"
 #include "sbatch.h"
 #include "setup.h"
-#include "dialog_gates.h"
+#include "setup_add_element.h"
 #include "simfile.h"
 #include "tovubk_main.h"
 
@@ -120,14 +122,27 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(projectPage, &simfile::signal_docPlotsGuide_close, this, &MainWindow::docPlotsGuide_close);
     connect(this, &MainWindow::signal_settings_ui_update, projectPage, &simfile::settings_ui_update);
     connect(this, &MainWindow::signal_update_simfile, projectPage, &simfile::signal_update_simfile);
-    // The page's Utilities menu opens the database tools this window holds.
-    projectPage->database_manager = [this](QWidget *) {
-        if (!run_database_manager())
-            return false;
-        dbManager->settings_read();
-        return true;
+    // The page's Utilities menu: its own manager and parser, made on first use with the page as
+    // parent. The page re-reads the manager's choice itself when the manager is accepted.
+    projectPage->database_manager = [this](QWidget *page) {
+        if (!pageDbManager)
+            pageDbManager = new dbmanager(page);
+        else if (!pageDbManager->isVisible())
+            pageDbManager->raise();
+        pageDbManager->settings_read();
+        return dialog_gates::current().run_dialog(pageDbManager) == QDialog::Accepted;
     };
-    projectPage->database_parser = [this](QWidget *) { on_actionDatabase_Parser_triggered(); };
+    projectPage->database_parser = [this](QWidget *page) {
+        if (pageDbParser) {
+            if (!pageDbParser->isVisible())
+                pageDbParser->show();
+            pageDbParser->raise();
+        } else {
+            pageDbParser = new dbparse_driver(page);
+            pageDbParser->show();
+        }
+        pageDbParser->settings_read();
+    };
 
     launcher = new tovubk_main(nullptr);
     launcher->setSizePolicy(pagePolicy);
@@ -151,6 +166,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(setupPage, &setup::signal_docUserGuide_close, this, &MainWindow::docUserGuide_close);
     connect(setupPage, &setup::signal_docPlotsGuide_open, this, &MainWindow::docPlotsGuide_open);
     connect(setupPage, &setup::signal_docPlotsGuide_close, this, &MainWindow::docPlotsGuide_close);
+    // The element browser of the set-up page shows the redox quick guide of the documentation.
+    setup_add_element::set_quick_guide_maker([](QWidget *browser) -> QWidget * {
+        auto *guide = new doc_redoxQG(browser);
+        guide->setup_about();
+        return guide;
+    });
 
     main_toolBar();
 
@@ -246,8 +267,11 @@ void MainWindow::setup_save()
         projectPage->update_session(setupSession);
     else
         projectPage->update_batch(batch);
-    // The page writes and reports a failure in a box; folder and recent files follow a success only.
-    if (projectPage->save_project(batch) != 0)
+    // The page writes and reports a failure in a box; the set-up page keeps its edits marked
+    // unsaved unless the file was written, and folder and recent files follow a success only.
+    const int status = projectPage->save_project(batch);
+    setupPage->setup_save_status(status);
+    if (status != 0)
         return;
     const QString path = batch->sdata->file;
     qDebug() << "MW: jsdb filePathName_jsdb : " << path;

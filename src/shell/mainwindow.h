@@ -10,6 +10,7 @@
 #include "screen_info.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 
 namespace Ui {
@@ -138,6 +139,9 @@ private:
     setup *setupPage = nullptr;
     QScrollArea *scrollArea = nullptr;
     tovubk_main *launcher = nullptr;
+    // The project page's own database manager and parser, children of the page.
+    QPointer<dbmanager> pageDbManager;
+    QPointer<dbparse_driver> pageDbParser;
     // The project session the set-up page points into; kept until it is handed a newer one.
     project_session::ptr setupSession;
 };

@@ -628,6 +628,43 @@ private slots:
         QVERIFY(!entry(*page, "Save")->isEnabled());
     }
 
+    void refused_database_says_why_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty file") << QByteArray()
+                                    << "SF: ## The file holds none of the tables of a thermodynamic database.";
+        QTest::newRow("text, not a database") << QByteArray("not a database\n")
+                                              << "SF: ## The database file could not be opened: ";
+    }
+
+    // The loader's own reasons follow the page's lines, so a damaged file is told from a bad setting.
+    void refused_database_says_why()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString db = dir("db") + "/refused.db";
+        QVERIFY(write_bytes(db, content));
+        set_databases(QStringList(4, db), dir("db"));
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, 0));
+
+        dialog_gates_script gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        QSignalSpy setups(page.get(), &simfile::signal_simfile_setup);
+        w<QPushButton>(*page, "pushButton_Load")->click();
+
+        const QStringList lines = pane(*page).split('\n');
+        const qsizetype at = lines.indexOf("SF: database could not be retrieved");
+        QVERIFY2(at > 0, qPrintable(pane(*page)));
+        QCOMPARE(lines.at(at - 1), QString("SF: errors occurring while loading database:"));
+        QVERIFY2(lines.value(at + 1).startsWith(reason), qPrintable(lines.value(at + 1)));
+        QCOMPARE(lines.last(), QString("SF: ####  ERROR while loading database"));
+        QCOMPARE(setups.count(), 0);
+        QCOMPARE(bytes(db), content);
+    }
+
     void first_run_shows_type_zero()
     {
         set_databases(fixture_databases(), dir("db"));

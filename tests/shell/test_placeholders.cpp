@@ -1,5 +1,4 @@
-// The stand-ins of windows and pages not built yet: their note is shown whole, wherever the
-// main window puts them.
+// The stand-in of the plots window, not built yet: its note is shown whole.
 
 #include "dialog_gates_script.h"
 #include "global.h"
@@ -11,7 +10,6 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
-#include <QStackedWidget>
 
 class test_placeholders : public QObject
 {
@@ -42,18 +40,15 @@ private slots:
         QSettings().setValue("UPDATE/urlNews", "file:///nonexistent/tovueq-news.json");
     }
 
-    void pages_show_their_whole_note_data()
+    void plots_window_shows_its_whole_note_data()
     {
-        QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("styled"); // the program's style sheet, applied after the window is made
-        QTest::newRow("set-up page") << "setup" << false;
-        QTest::newRow("set-up page, styled") << "setup" << true;
-        QTest::newRow("simulator launcher, styled") << "launcher" << true;
+        QTest::newRow("plain") << false;
+        QTest::newRow("styled") << true;
     }
 
-    void pages_show_their_whole_note()
+    void plots_window_shows_its_whole_note()
     {
-        QFETCH(QString, page);
         QFETCH(bool, styled);
         dialog_gates_script gates;
         MainWindow w;
@@ -62,13 +57,10 @@ private slots:
         const auto unstyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        if (page == "setup")
-            w.simfile_setup();
-        else
-            w.on_pushButton_Batch_clicked();
-        QWidget *current = w.findChild<QStackedWidget *>("stackedWidget")->currentWidget();
-        auto *label = current->findChild<QLabel *>("label_placeholder");
+        w.on_pushButton_Plots_clicked();
+        auto *label = w.findChild<QLabel *>("label_placeholder");
         QVERIFY(label);
+        QVERIFY(QTest::qWaitForWindowExposed(label->window()));
         QVERIFY(label->text().endsWith("not available in this build"));
         QVERIFY2(shown_whole(label), qPrintable(label->text()));
     }

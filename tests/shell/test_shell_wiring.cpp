@@ -1,0 +1,376 @@
+// The pages and windows the main window wires together: the set-up page on the project the
+// project page loaded, saves with the writer's status, the guide and about windows from every
+// menu, the database tools through the dialog seam, the redox quick guide of the element
+// browser, and the simulator launcher behind the disabled Batch button.
+
+#include "dbmanager.h"
+#include "dbparse_driver.h"
+#include "dbreader.h"
+#include "dialog_gates_script.h"
+#include "doc_about.h"
+#include "doc_redoxQG.h"
+#include "global.h"
+#include "mainwindow.h"
+#include "pdfWindow.h"
+#include "sbatch.h"
+#include "setup.h"
+#include "setup_add_element.h"
+#include "simfile.h"
+#include "tovu_test.h"
+#include "tovubk_main.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString cmp_path() { return QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db"); }
+// C, Ca and Cl with one gas and two waters, saved against cmp.
+QString project_fixture() { return QStringLiteral(TOVU_TEST_DATA_DIR "/setup/calcite.jsdb"); }
+
+// Every type points at one reference database; the first installation is recorded.
+void select_database(const QString &file, int type = 0)
+{
+    QSettings s;
+    s.setValue("TOVU.EQ/tovutype", "tovu.eq");
+    s.beginGroup("DB");
+    s.setValue("dbtype_index", type);
+    s.beginWriteArray("file_DBTypes", 4);
+    for (int i = 0; i < 4; ++i) {
+        s.setArrayIndex(i);
+        s.setValue("file", file);
+        s.setValue("user", file + ".user");
+    }
+    s.endArray();
+    s.endGroup();
+    s.sync();
+}
+
+QWidget *current_page(MainWindow &w) { return w.findChild<QStackedWidget *>("stackedWidget")->currentWidget(); }
+
+// The main window's tool-bar entry with this text.
+QAction *tool_entry(MainWindow &w, const QString &text)
+{
+    for (QToolButton *b : w.findChild<QToolBar *>("toolBar")->findChildren<QToolButton *>())
+        if (b->menu())
+            for (QAction *a : b->menu()->actions())
+                if (a->text() == text)
+                    return a;
+    return nullptr;
+}
+
+template <class T>
+QList<T *> shown_top_levels()
+{
+    QList<T *> out;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(top); t && t->isVisible())
+            out << t;
+    return out;
+}
+
+QStringList critical_texts(const dialog_gates_script &gates)
+{
+    QStringList out;
+    for (const auto &b : gates.boxes)
+        if (b.kind == dialog_gates::icon::critical)
+            out << b.text;
+    return out;
+}
+
+} // namespace
+
+class test_shell_wiring : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> tmp;
+
+    // Main menu, Speciation, a copy of the fixture project opened and cmp loaded: the set-up page.
+    QString open_on_setup_page(MainWindow &w)
+    {
+        const QString project = tmp->filePath("calcite.jsdb");
+        QFile::remove(project);
+        QFile::remove(project + "-bk");
+        if (!QFile::copy(project_fixture(), project))
+            return {};
+        w.login_verified();
+        w.findChild<QPushButton *>("pushButton_Speciation")->click();
+        auto *page = w.findChild<simfile *>();
+        page->open_jsdbFile(project);
+        page->findChild<QPushButton *>("pushButton_Load")->click();
+        return project;
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
+    void init()
+    {
+        QSettings().clear();
+        QSettings().setValue("UPDATE/urlUpdate", "file:///nonexistent/tovueq-update.json");
+        QSettings().setValue("UPDATE/urlNews", "file:///nonexistent/tovueq-news.json");
+        tmp = std::make_unique<QTemporaryDir>();
+    }
+
+    void setup_page_shows_the_loaded_project()
+    {
+        if (!QFile::exists(cmp_path()))
+            QSKIP("the cmp database is not built");
+        select_database(cmp_path());
+        dialog_gates_script gates;
+        MainWindow w;
+        QVERIFY(!open_on_setup_page(w).isEmpty());
+
+        auto *area = qobject_cast<QScrollArea *>(current_page(w));
+        QVERIFY2(area, current_page(w)->metaObject()->className());
+        auto *page = qobject_cast<setup *>(area->widget());
+        QVERIFY(page);
+        // The set-up page works on the project page's own batch.
+        QCOMPARE(page->retrieve_sbatch(), w.findChild<simfile *>()->retrieve_sbatch());
+        QStringList elements;
+        auto *tree = page->findChild<QTreeWidget *>("treeWidget_elements");
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            elements << tree->topLevelItem(i)->text(0);
+        for (const char *symbol : {"C", "Ca", "Cl"})
+            QVERIFY2(elements.contains(symbol), qPrintable(elements.join(' ')));
+        QVERIFY(page->findChild<QTableWidget *>("tableWidget_solutes")->rowCount() > 0);
+        QVERIFY(page->findChild<QTableWidget *>("tableWidget_rxns")->rowCount() > 0);
+        QVERIFY(critical_texts(gates).isEmpty());
+
+        // Close and Load again bind the same page to the project page's current objects.
+        page->findChild<QPushButton *>("pushButton_Close")->click();
+        QCOMPARE(current_page(w), w.findChild<simfile *>());
+    }
+
+    void setup_save_passes_the_writer_status_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Save") << "save" << true;
+        QTest::newRow("Save, the project's folder gone") << "save, folder gone" << false;
+        QTest::newRow("Save As into a missing folder") << "save as, missing folder" << false;
+    }
+
+    void setup_save_passes_the_writer_status()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, written);
+        if (!QFile::exists(cmp_path()))
+            QSKIP("the cmp database is not built");
+        select_database(cmp_path());
+        dialog_gates_script gates;
+        MainWindow w;
+        const QString project = open_on_setup_page(w);
+        auto *page = w.findChild<setup *>();
+        QVERIFY(page->retrieve_sbatch());
+
+        page->findChild<QTextEdit *>("textEdit_Notes")->setPlainText("edited on the set-up page");
+        QVERIFY(page->is_modified());
+        const QStringList recentBefore = QSettings().value("Files/recentFiles").toStringList();
+        if (how == "save, folder gone") {
+            QFile::remove(project);
+            QFile::remove(project + "-bk");
+            QVERIFY(QDir(tmp->path()).removeRecursively());
+        }
+        if (how.startsWith("save as")) {
+            gates.saveAnswers << tmp->filePath("missing/other.jsdb");
+            page->findChild<QPushButton *>("pushButton_SaveAs")->click();
+        } else {
+            page->findChild<QPushButton *>("pushButton_Save")->click();
+        }
+
+        QCOMPARE(page->is_modified(), !written);
+        const QStringList recent = QSettings().value("Files/recentFiles").toStringList();
+        const QString pane = page->findChild<QTextEdit *>("textEdit_Messages")->toPlainText();
+        if (written) {
+            QCOMPARE(recent.value(0), project);
+            QVERIFY(critical_texts(gates).isEmpty());
+            QFile f(project);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("edited on the set-up page"));
+        } else {
+            QCOMPARE(recent, recentBefore);
+            QCOMPARE(critical_texts(gates).size(), 1);
+            QVERIFY2(pane.contains("##  Could not save configuration file"), qPrintable(pane));
+            // A refused Save As keeps the project on its own file.
+            QCOMPARE(page->retrieve_sbatch()->sdata->file, project);
+        }
+    }
+
+    void guides_open_from_every_menu_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("main window, User Guide") << "main" << "User Guide";
+        QTest::newRow("main window, Plots Utility") << "main" << "Plots Utility";
+        QTest::newRow("project page, User Guide") << "project" << "User Guide";
+        QTest::newRow("set-up page, User Guide") << "setup" << "User Guide";
+        QTest::newRow("main window, About Tovu") << "main" << "About Tovu";
+        QTest::newRow("set-up page, About Tovu") << "setup" << "About Tovu";
+    }
+
+    void guides_open_from_every_menu()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, entry);
+        select_database(tmp->filePath("none.db"));
+        dialog_gates_script gates;
+        MainWindow w;
+        const bool about = entry == "About Tovu";
+        if (from == "main") {
+            QAction *action = tool_entry(w, entry);
+            QVERIFY(action);
+            action->trigger();
+        } else if (from == "project") {
+            emit w.findChild<simfile *>()->signal_docUserGuide_open();
+        } else if (about) {
+            emit w.findChild<setup *>()->signal_docAbout_open();
+        } else {
+            emit w.findChild<setup *>()->signal_docUserGuide_open();
+        }
+
+        QVERIFY2(critical_texts(gates).isEmpty(), qPrintable(critical_texts(gates).join('\n')));
+        if (about) {
+            const QList<doc_about *> windows = shown_top_levels<doc_about>();
+            QCOMPARE(windows.size(), 1);
+            QCOMPARE(windows.first()->windowTitle(), QString("Documents Viewer: About Tovu"));
+            return;
+        }
+        const QList<pdfWindow *> viewers = shown_top_levels<pdfWindow>();
+        QCOMPARE(viewers.size(), 1);
+        auto *document = viewers.first()->findChild<QPdfDocument *>();
+        QVERIFY(document);
+        QCOMPARE(document->status(), QPdfDocument::Status::Ready);
+        QVERIFY(document->pageCount() > 1);
+        // A second request raises the viewer it has.
+        if (from == "main")
+            tool_entry(w, entry)->trigger();
+        QCOMPARE(shown_top_levels<pdfWindow>().size(), 1);
+    }
+
+    void database_tools_run_through_the_seam_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("main menu button, manager") << "main button" << "dbmanager" << false;
+        QTest::newRow("main Utilities, manager") << "main" << "dbmanager" << false;
+        QTest::newRow("main Utilities, parser") << "main" << "dbparse_driver" << false;
+        QTest::newRow("project page, manager cancelled") << "project" << "dbmanager" << false;
+        QTest::newRow("project page, manager accepted") << "project" << "dbmanager" << true;
+    }
+
+    void database_tools_run_through_the_seam()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, tool);
+        QFETCH(bool, accept);
+        select_database(tmp->filePath("none.db"));
+        dialog_gates_script gates;
+        QWidget *parent = nullptr;
+        QString title;
+        gates.onDialog = [&](QDialog *d) {
+            parent = d->parentWidget();
+            title = d->windowTitle();
+            if (accept) {
+                // The user picks the third type in the manager and confirms.
+                select_database(tmp->filePath("none.db"), 2);
+                d->accept();
+            } else {
+                d->reject();
+            }
+            return d->result();
+        };
+        MainWindow w;
+        auto *projectPage = w.findChild<simfile *>();
+        if (from == "main button")
+            w.findChild<QPushButton *>("pushButton_DBManager")->click();
+        else if (from == "main")
+            tool_entry(w, tool == "dbmanager" ? "Database Manager" : "Database Parser")->trigger();
+        else
+            projectPage->toolBar_menuUtilities_Database_Manager();
+
+        QCOMPARE(gates.dialogs, QStringList{tool});
+        if (tool == "dbparse_driver") {
+            QCOMPARE(parent, nullptr);
+            QCOMPARE(title, QString("Database Parser"));
+        } else {
+            QCOMPARE(parent, from == "project" ? static_cast<QWidget *>(projectPage) : &w);
+        }
+        if (from == "project")
+            QCOMPARE(projectPage->findChild<QComboBox *>("comboBox_DBTypes")->currentIndex(), accept ? 2 : 0);
+    }
+
+    void project_page_parser_is_one_window_of_the_page()
+    {
+        select_database(tmp->filePath("none.db"));
+        dialog_gates_script gates;
+        MainWindow w;
+        auto *page = w.findChild<simfile *>();
+        page->toolBar_menuUtilities_Database_Parser();
+        const QList<dbparse_driver *> parsers = page->findChildren<dbparse_driver *>();
+        QCOMPARE(parsers.size(), 1);
+        QVERIFY(parsers.first()->isVisible());
+        // Shown without blocking: no modal run.
+        QVERIFY(gates.dialogs.isEmpty());
+        parsers.first()->hide();
+        page->toolBar_menuUtilities_Database_Parser();
+        QCOMPARE(page->findChildren<dbparse_driver *>(), parsers);
+        QVERIFY(parsers.first()->isVisible());
+    }
+
+    void element_browser_opens_the_redox_quick_guide()
+    {
+        select_database(tmp->filePath("none.db"));
+        dialog_gates_script gates;
+        MainWindow w;
+        sbatch batch;
+        batch.simData_init(batch.sdata);
+        batch.sdata->ctrlset->redox = true;
+        dbreader reader;
+        setup_add_element browser(&batch, &reader, nullptr);
+        browser.findChild<QPushButton *>("pushButton_redoxQ1")->click();
+        auto *guide = browser.findChild<doc_redoxQG *>();
+        QVERIFY(guide);
+        QVERIFY(guide->isVisible());
+        QCOMPARE(guide->windowTitle(), QString("Quick Guide: Redox Reaction Pairs"));
+        QVERIFY(critical_texts(gates).isEmpty());
+    }
+
+    void launcher_behind_the_disabled_batch_button()
+    {
+        select_database(tmp->filePath("none.db"));
+        dialog_gates_script gates;
+        gates.default_answer = 1; // no reinstall of the databases on the main menu
+        MainWindow w;
+        auto *batchButton = w.findChild<QPushButton *>("pushButton_Batch");
+        for (int round = 0; round < 2; ++round) {
+            w.login_verified();
+            QVERIFY(!batchButton->isEnabled());
+            QCOMPARE(batchButton->toolTip(), QString("Kinetic/batch option not yet available"));
+            // The launcher is a page of the stack, reached only through the slot.
+            w.on_pushButton_Batch_clicked();
+            auto *launcher = qobject_cast<tovubk_main *>(current_page(w));
+            QVERIFY(launcher);
+            launcher->findChild<QPushButton *>("pushButton_close")->click();
+            QCOMPARE(current_page(w)->objectName(), QString("page_mainWindow"));
+        }
+    }
+};
+
+TOVU_TEST_MAIN(test_shell_wiring)
+#include "test_shell_wiring.moc"
