@@ -3,13 +3,17 @@
 // water is entered beside it through the water manager and the composition table; the two
 // are mixed in five proportions and each mixture kept as a water; the project is saved and
 // drawn in the plots window. The iron example shows the element browser with redox pairs
-// and a swap dialog; the Database Manager shows the default databases.
+// and a swap dialog; the Database Manager shows the default databases and the Data Parser
+// the redox reactions of a copy of the cmp database.
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" guide_pictures <folder for the PNG files>
 
 #include "tovu_test.h"
 
+#include "db_prompt.h"
+#include "dbevaluate.h"
 #include "dbmanager.h"
+#include "dbparse_driver.h"
 #include "dialog_gates_script.h"
 #include "global.h"
 #include "jsdbfile_mgr.h"
@@ -190,11 +194,10 @@ int main(int argc, char *argv[])
         page->setup_save_status(jsdbfile_mgr::jsdbfile_json_save(page->retrieve_sbatch()));
     });
     expose(&area);
-    const QRect pageArea(0, 0, 1000, 990);
     auto *tabs = child<QTabWidget>(page, "tabWidget_Setup");
 
     tabs->setCurrentIndex(0);
-    save(page, QStringLiteral("setup-chemical-system.png"), pageArea);
+    save(page, QStringLiteral("setup-chemical-system.png"), QRect(0, 130, 1000, 555));
 
     // The reaction matrix of the carbon reactions, with one reaction's species marked.
     tabs->setCurrentIndex(1);
@@ -205,14 +208,14 @@ int main(int argc, char *argv[])
     auto *matrix = child<QTableWidget>(page, "tableWidget_rxnsMatrix");
     if (matrix->rowCount() > 1)
         emit matrix->cellClicked(1, 0);
-    save(page, QStringLiteral("setup-reaction-matrix.png"), QRect(0, 0, 1000, 790));
+    save(page, QStringLiteral("setup-reaction-matrix.png"), QRect(0, 130, 940, 420));
 
     // The water page after Run.
     tabs->setCurrentIndex(2);
     settle();
     QTest::mouseClick(child<QPushButton>(page, "pushButton_run"), Qt::LeftButton);
     check(child<QLineEdit>(page, "lineEdit_spcnStat")->text().trimmed() == QStringLiteral("DONE"), "run the sea water");
-    save(page, QStringLiteral("setup-water-composition.png"), pageArea);
+    save(page, QStringLiteral("setup-water-composition.png"), QRect(0, 130, 1000, 530));
 
     // The control parameters, as Settings > Control Parameters shows them.
     gates.onDialog = [](QDialog *d) {
@@ -233,7 +236,7 @@ int main(int argc, char *argv[])
     if (resultArea) {
         auto *viewer = qobject_cast<viewResult_spcn *>(resultArea->widget());
         resultArea->move(30, 30);
-        save(viewer, QStringLiteral("result-solutes.png"), QRect(0, 0, 767, 720));
+        save(viewer, QStringLiteral("result-solutes.png"), QRect(0, 90, 767, 580));
         child<QTabWidget>(viewer, "tabWidget_view")->setCurrentIndex(1);
         auto *sat = child<QTableWidget>(viewer, "tableWidget_saturation");
         for (int r = 0; r < sat->rowCount(); ++r)
@@ -241,7 +244,7 @@ int main(int argc, char *argv[])
                 sat->setCurrentCell(r, 0);
                 emit sat->cellClicked(r, 0);
             }
-        save(viewer, QStringLiteral("result-saturation.png"));
+        save(viewer, QStringLiteral("result-saturation.png"), QRect(0, 90, 767, 540));
         resultArea->close();
     }
 
@@ -258,9 +261,10 @@ int main(int argc, char *argv[])
         emit list->cellClicked(copy, 0);
         type_into(child<QLineEdit>(d, "lineEdit_waterName"), QStringLiteral("river water"));
         child<QPushButton>(d, "pushButton_saveName")->click();
+        emit list->cellClicked(copy, 0);
         child<QTextEdit>(d, "textEdit_description")
             ->setPlainText(QStringLiteral("World-average river water, major ions after Meybeck."));
-        save(d, QStringLiteral("water-manager.png"));
+        save(d, QStringLiteral("water-manager.png"), QRect(0, 20, 740, 440));
         child<QPushButton>(d, "pushButton_save")->click();
         return d->result();
     };
@@ -285,7 +289,6 @@ int main(int argc, char *argv[])
     type_into(child<QLineEdit>(page, "lineEdit_waterMassDensity"), QStringLiteral("1.0"));
     QTest::mouseClick(child<QPushButton>(page, "pushButton_run"), Qt::LeftButton);
     check(child<QLineEdit>(page, "lineEdit_spcnStat")->text().trimmed() == QStringLiteral("DONE"), "run the river water");
-    save(page, QStringLiteral("setup-river-water.png"), pageArea);
 
     // Mixtures of the two: 10 to 90 % sea water, each kept as a water of the project.
     QTest::mouseClick(child<QPushButton>(page, "pushButton_SUMixing"), Qt::LeftButton);
@@ -309,7 +312,7 @@ int main(int argc, char *argv[])
             settle(2);
             check(child<QPushButton>(mixing, "pushButton_saveWater_mixing")->isEnabled(), "mix the waters");
             if (percent == 50)
-                save(mixing, QStringLiteral("mixing-window.png"), QRect(0, 0, 830, 940));
+                save(mixing, QStringLiteral("mixing-window.png"), QRect(0, 120, 830, 600));
             const QString name = QStringLiteral("mix %1% sea").arg(percent);
             gates.onDialog = [name](QDialog *d) {
                 type_into(child<QLineEdit>(d, "lineEdit_newWater"), name);
@@ -361,7 +364,7 @@ int main(int argc, char *argv[])
     // The swap of calcium for calcite, as the option list of its row opens it.
     child<QTabWidget>(ironPage, "tabWidget_Setup")->setCurrentIndex(2);
     settle();
-    save(ironPage, QStringLiteral("setup-iron-water.png"), pageArea);
+    save(ironPage, QStringLiteral("setup-iron-water.png"), QRect(0, 160, 1000, 580));
     gates.onDialog = [](QDialog *d) {
         d->move(40, 40);
         d->show();
@@ -415,6 +418,47 @@ int main(int argc, char *argv[])
         save(&manager, QStringLiteral("database-manager.png"));
     }
 
+    // ------------------------------------------------------------ the Data Parser's redox reactions
+    {
+        db_prompt_headless ok(true);
+        db_prompt::install(&ok);
+        check(QFile::copy(setup_fixture::cmp_path(), QStringLiteral("db-cmp-redox.db")), "copy the cmp database");
+        dbparse_driver parser(nullptr);
+        parser.setWindowTitle(QStringLiteral("Database Parser"));
+        parser.move(40, 40);
+        parser.show();
+        expose(&parser);
+        child<QComboBox>(&parser, "comboBox_DBTypes")->setCurrentIndex(eq36_96_cmp);
+        gates.saveAnswers << QStringLiteral("db-cmp-redox.db");
+        child<QPushButton>(&parser, "pushButton_Target")->click();
+        child<QRadioButton>(&parser, "radioButton_dbSaved")->setEnabled(true);
+        child<QPushButton>(&parser, "pushButton_readDB")->click();
+        child<QPushButton>(&parser, "pushButton_evaluateRedox")->click();
+        dbevaluate *redoxPage = nullptr;
+        for (dbevaluate *candidate : parser.findChildren<dbevaluate *>())
+            if (candidate->isVisible())
+                redoxPage = candidate;
+        check(redoxPage && redoxPage->isVisible(), "open the redox reactions page");
+        if (redoxPage) {
+            child<QComboBox>(redoxPage, "comboBox_rxnType")->setCurrentIndex(2);
+            child<QRadioButton>(redoxPage, "radioButton_redoxRxns_multiple")->click();
+            auto *list = child<QTableWidget>(redoxPage, "tableWidget_listRedoxRxns");
+            const QStringList couples{QStringLiteral("Fe+++"), QStringLiteral("HS-"), QStringLiteral("Mn+++"),
+                                      QStringLiteral("NO2-")};
+            for (int r = 0; r < list->rowCount(); ++r)
+                if (list->item(r, 1) && couples.contains(list->item(r, 1)->text())) {
+                    list->item(r, 0)->setSelected(true);
+                    emit list->cellClicked(r, 0);
+                }
+            child<QPushButton>(redoxPage, "pushButton_evaluate")->click();
+            child<QPushButton>(redoxPage, "pushButton_save_redoxRxns")->click();
+        }
+        // The page is wider than the parser's first size: widened as a user would.
+        parser.resize(700, parser.height());
+        save(&parser, QStringLiteral("dbevaluate.png"), QRect(0, 0, 700, 580));
+        db_prompt::install(nullptr);
+    }
+
     // ------------------------------------------------------------ the plots window
     {
         plots_driver w;
@@ -437,7 +481,7 @@ int main(int argc, char *argv[])
             pick(tree_child(file, name));
         check(w.stack().size() == 3, "stack three waters");
         settle();
-        save(&w, QStringLiteral("plots-file-browser.png"), QRect(0, 0, 493, 760));
+        save(&w, QStringLiteral("plots-file-browser.png"), QRect(0, 30, 493, 670));
 
         // Radar chart of the major ions as log10 molalities.
         wtabs->setCurrentIndex(1);
@@ -455,7 +499,7 @@ int main(int argc, char *argv[])
         RadarChartDriver *radar = w.lastRadar();
         QDockWidget *radarDock = w.lastDock();
         check(radar && radarDock, "open the radar chart");
-        save(&w, QStringLiteral("plots-variables.png"), QRect(0, 0, 493, 760));
+        save(&w, QStringLiteral("plots-variables.png"), QRect(0, 30, 493, 710));
         if (radar && radarDock) {
             type_into(child<QLineEdit>(radar, "lineEdit_title"), QStringLiteral("Sea, river and mixed water"));
             type_into(child<QLineEdit>(radar, "lineEdit_subTitle"), QStringLiteral("major ions, log10 molality"));
@@ -483,7 +527,8 @@ int main(int argc, char *argv[])
             barDock->hide();
         }
 
-        // pH against chloride over every water of the file: the mixing curve.
+        // The activity coefficients of the major ions against ionic strength, over every water
+        // of the file: the B-dot model from river water to sea water.
         wtabs->setCurrentIndex(0);
         child<QPushButton>(&w, "pushButton_filesClearSelection")->click();
         settle();
@@ -493,26 +538,27 @@ int main(int argc, char *argv[])
             pick(tree_child(file, QString::fromLatin1(name)));
         check(w.stack().size() == 7, "stack seven waters");
         wtabs->setCurrentIndex(1);
-        category->setCurrentIndex(0);
+        category->setCurrentIndex(1);
+        child<QComboBox>(&w, "comboBox_solutesType")->setCurrentIndex(3);
         settle();
-        auto *props = child<QTableWidget>(&w, "tableWidget_waterProps");
-        for (int r = 0; r < props->rowCount(); ++r)
-            if (props->item(r, 0) && props->item(r, 0)->text() == QStringLiteral("water pH"))
-                props->item(r, 0)->setSelected(true);
+        solutes->clearSelection();
+        for (const char *ion : {"Na+", "Cl-", "Ca++", "SO4--"})
+            for (int r = 0; r < solutes->rowCount(); ++r)
+                if (solutes->item(r, 0) && solutes->item(r, 0)->text() == QLatin1String(ion))
+                    solutes->item(r, 0)->setSelected(true);
         child<QPushButton>(&w, "pushButton_xyPlot")->click();
         gates.onDialog = [](QDialog *d) {
             d->move(60, 60);
             d->show();
             expose(d);
-            child<QRadioButton>(d, "radioButton_solute")->click();
+            child<QRadioButton>(d, "radioButton_waterProp")->click();
             settle();
             auto *list = child<QTableWidget>(d, "tableWidget_variables");
             for (int r = 0; r < list->rowCount(); ++r)
-                if (list->item(r, 0) && list->item(r, 0)->text() == QStringLiteral("Cl-")) {
+                if (list->item(r, 0) && list->item(r, 0)->text() == QStringLiteral("ionic strength")) {
                     list->setCurrentCell(r, 0);
                     emit list->itemClicked(list->item(r, 0));
                 }
-            child<QComboBox>(d, "comboBox_types")->setCurrentIndex(1);
             save(d, QStringLiteral("axis-chooser.png"));
             child<QPushButton>(d, "pushButton_select")->click();
             return d->result();
@@ -525,9 +571,9 @@ int main(int argc, char *argv[])
         QDockWidget *scatterDock = w.lastDock();
         check(scatter && scatterDock, "open the scatter plot");
         if (scatter && scatterDock) {
-            type_into(child<QLineEdit>(scatter, "titleEdit"), QStringLiteral("Mixing sea water and river water"));
-            type_into(child<QLineEdit>(scatter, "xLabelEdit"), QStringLiteral("log10 molality of Cl-"));
-            type_into(child<QLineEdit>(scatter, "yLabelEdit"), QStringLiteral("pH"));
+            type_into(child<QLineEdit>(scatter, "titleEdit"), QStringLiteral("Activity coefficients, river water to sea water"));
+            type_into(child<QLineEdit>(scatter, "xLabelEdit"), QStringLiteral("log10 ionic strength"));
+            type_into(child<QLineEdit>(scatter, "yLabelEdit"), QStringLiteral("activity coefficient"));
             scatterDock->move(40, 40);
             expose(scatterDock);
             save(scatterDock, QStringLiteral("scatter-plot.png"));
