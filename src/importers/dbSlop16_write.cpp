@@ -1,9 +1,7 @@
 // SLOP16 writer: the four tables of the SLOP16 layout.
 #include "dbSlop16.h"
 
-#include "db_busy.h"
 #include "db_prompt.h"
-#include "db_sqlite.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -61,34 +59,15 @@ int dbSlop16::dbSlop16_write(QString path)
     time_text = QDateTime::currentDateTime().toString(Qt::ISODate);
     db_file = path;
 
-    db_work_copy work(path);
-    int result = write_ok;
-    {
-        db_connection c(work.path(), false);
-        if (!work.ready() || !c.open()) {
-            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
-            return write_cannot_open;
-        }
-        if (!ask->confirm(QStringLiteral("This will write over existing database")))
-            return write_cancelled;
-        // The working copy is thrown away on any failure, so it needs no journal on disk.
-        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        db = &c.db();
+    return db_write_pass(path, ask, [&](QSqlDatabase &open) {
+        db = &open;
         failures = 0;
-        {
-            db_busy busy(ask);
-            if (dbTable_header() != 0)
-                ++failures;
-            dbTable_content();
-        }
+        if (dbTable_header() != 0)
+            ++failures;
+        dbTable_content();
         db = nullptr;
-        if (failures > 0)
-            result = write_statement_failed;
-    }
-    if (result == write_ok && !work.commit())
-        result = write_replace_failed;
-    return result;
+        return failures;
+    });
 }
 
 int dbSlop16::dbTable_header()
@@ -127,12 +106,8 @@ int dbSlop16::dbTable_content()
 
 void dbSlop16::dbTable_create_tables()
 {
-    for (const auto &t : dataTables) {
-        const QString name = QString::fromLatin1(t.name);
-        QSqlQuery(*db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + db_quoted(name));
-        db_exec(*db, QString::fromLatin1(t.create), QStringLiteral("Trouble creating table ") + name + QStringLiteral(" [ "),
-                failures);
-    }
+    for (const auto &t : dataTables)
+        db_recreate_table(*db, QString::fromLatin1(t.name), QString::fromLatin1(t.create), failures);
     qDebug() << "dbS: finished creating database tables";
 }
 

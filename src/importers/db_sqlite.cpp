@@ -1,5 +1,8 @@
 #include "db_sqlite.h"
 
+#include "db_busy.h"
+#include "db_prompt.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -93,6 +96,30 @@ bool db_row_batch::row(const QVariantList &values, QString &error)
     return false;
 }
 
+int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill)
+{
+    db_work_copy work(target);
+    int result = db_write::ok;
+    {
+        db_connection c(work.path(), false);
+        if (!work.ready() || !c.open()) {
+            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
+            return db_write::cannot_open;
+        }
+        if (!ask->confirm(QStringLiteral("This will write over existing database")))
+            return db_write::cancelled;
+        // The working copy is thrown away on any failure, so it needs no journal on disk.
+        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        db_busy busy(ask);
+        if (fill(c.db()) > 0)
+            result = db_write::statement_failed;
+    }
+    if (result == db_write::ok && !work.commit())
+        result = db_write::replace_failed;
+    return result;
+}
+
 bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &failures)
 {
     QSqlQuery q(db);
@@ -101,6 +128,15 @@ bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &f
     ++failures;
     qDebug() << prefix << q.lastError().text() << " ]";
     return false;
+}
+
+bool db_recreate_table(QSqlDatabase &db, const QString &name, const QString &create, int &failures,
+                       const QString &shown)
+{
+    QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + db_quoted(name));
+    return db_exec(db, create,
+                   QStringLiteral("Trouble creating table ") + (shown.isEmpty() ? name : shown) + QStringLiteral(" [ "),
+                   failures);
 }
 
 bool db_has_table(const QString &path, const QString &table)

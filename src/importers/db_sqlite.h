@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
+class db_prompt;
+
 // One SQLite connection under a name of its own, closed and removed with the object,
 // so the application's default connection is never replaced behind its users' back.
 class db_connection
@@ -71,6 +75,25 @@ private:
     QSqlQuery end;
     bool begun = false;
 };
+
+// Results of db_write_pass, shared by the EQ3/6, PHREEQC and SLOP16 writers.
+namespace db_write {
+constexpr int ok = 0;
+constexpr int cannot_open = 1;       // target (or its folder) not writable
+constexpr int cancelled = 2;         // the overwrite question was declined
+constexpr int statement_failed = 3;  // a statement failed; target untouched
+constexpr int replace_failed = 4;    // the finished file could not replace the target
+} // namespace db_write
+
+// One writer's whole pass on target: opens a working copy, asks before writing over
+// it, runs fill on the open copy under the wait cursor and renames the copy over the
+// target only when fill returns no failures. fill returns its count of failed statements.
+int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill);
+
+// Drops table name if it exists and creates it anew; a failed CREATE logs
+// "Trouble creating table " with shown (name when empty) and counts in failures.
+bool db_recreate_table(QSqlDatabase &db, const QString &name, const QString &create, int &failures,
+                       const QString &shown = QString());
 
 // Runs one statement on db; on failure logs prefix, the driver's text and " ]", and
 // counts it in failures.

@@ -131,12 +131,8 @@ int dbsolutes_write::set_solutesDB_header(dbEQ36v96_read *)
 
 int dbsolutes_write::set_solutesDB_tables(dbEQ36v96_read *)
 {
-    for (std::size_t i = 0; i < std::size(tableNames); ++i) {
-        const QString name = QString::fromLatin1(tableNames[i]);
-        QSqlQuery(*db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + db_quoted(name));
-        db_exec(*db, QString::fromLatin1(tableCreates[i]), QStringLiteral("Trouble creating table ") + name + QStringLiteral(" [ "),
-                failures);
-    }
+    for (std::size_t i = 0; i < std::size(tableNames); ++i)
+        db_recreate_table(*db, QString::fromLatin1(tableNames[i]), QString::fromLatin1(tableCreates[i]), failures);
     return 0;
 }
 
