@@ -2,6 +2,8 @@
 // Small helpers of the chart panel tests: form controls by object name, combo texts, table
 // cells and a clean settings store before each test.
 
+#include "widget_support.h"
+
 #include <QComboBox>
 #include <QSettings>
 #include <QStringList>
@@ -23,14 +25,7 @@ inline void clearStore()
 }
 
 // The form's control of that object name; the test fails at once when it is missing.
-template <typename T>
-T *child(QWidget *panel, const char *name)
-{
-    T *w = panel->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
+using ::child;
 
 inline QStringList comboTexts(const QComboBox *combo)
 {
