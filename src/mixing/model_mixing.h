@@ -201,6 +201,8 @@ private:
     void setup_modelData(sbatch *b, bool titration);
     // Batch water at a position, or none.
     one_water *batch_water(int index) const;
+    // Dates the model water and opens its description entry: the run's heading and the two waters.
+    void describe_model_water(const QString &heading);
     // The log: one line appended.
     void log(const QString &line);
     // A fresh model water: a copy of the batch water, owned by models, named so.

@@ -134,18 +134,23 @@ void model_mixing::on_pushButton_viewTitrationModel_clicked() { view_modelResult
 
 // ------------------------------------------------------------------ save
 
-void model_mixing::on_pushButton_saveWater_mixing_clicked()
+void model_mixing::describe_model_water(const QString &heading)
 {
-    if (!water_model)
-        return;
     const QDateTime now = QDateTime::currentDateTime();
     water_model->date_str = now.toString(Qt::ISODate);
     water_model->date_utc = now.toSecsSinceEpoch();
     const one_water *one = batch_water(idx_waterOne);
     const one_water *two = batch_water(idx_waterTwo);
-    water_model->description += "-----" + water_model->date_str + ": water mixing setup and results\n";
+    water_model->description += "-----" + water_model->date_str + ": " + heading + "\n";
     water_model->description += "waters : 1. " + (one ? one->name : QString()) + "; 2. " +
                                 (two ? two->name : QString()) + "\n";
+}
+
+void model_mixing::on_pushButton_saveWater_mixing_clicked()
+{
+    if (!water_model)
+        return;
+    describe_model_water(QStringLiteral("water mixing setup and results"));
     water_model->description += "volume fractions: 1. " + number(percent_one) + "; 2. " + number(percent_two) + "\n";
     water_model->description += "target T(C): " + number(TC_target) + "\n";
     save_result_newWater(water_model);
@@ -155,14 +160,7 @@ void model_mixing::on_pushButton_saveWater_titration_clicked()
 {
     if (!water_model)
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    water_model->date_str = now.toString(Qt::ISODate);
-    water_model->date_utc = now.toSecsSinceEpoch();
-    const one_water *one = batch_water(idx_waterOne);
-    const one_water *two = batch_water(idx_waterTwo);
-    water_model->description += "-----" + water_model->date_str + ": titration setup and results\n";
-    water_model->description += "waters : 1. " + (one ? one->name : QString()) + "; 2. " +
-                                (two ? two->name : QString()) + "\n";
+    describe_model_water(QStringLiteral("titration setup and results"));
     if (ui->checkBox_H->isChecked()) {
         water_model->description += "pH target: " + number(concn_target) + "\n";
     } else {
