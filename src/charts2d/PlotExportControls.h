@@ -69,6 +69,9 @@ public slots:
 
 private:
     void loadExportPreferences();
+    // The file named in the save dialog with the format's suffix; empty when it was cancelled.
+    QString askName(const QString &caption, const QString &proposed, const QString &filter,
+                    QString (*suffix)(const QString &)) const;
     void report(bool ok, const QString &caption, const QString &name, const QString &format,
                 bool mayInform) const;
 
