@@ -121,6 +121,19 @@ PlotExportControls::PlotExportControls(const Profile &profile, QWidget *owner, Q
     connect(copyDataButton, &QPushButton::clicked, this, &PlotExportControls::copyData);
 }
 
+PlotExportControls *PlotExportControls::replacing(const QList<QWidget *> &formButtons, PlotCanvasType type,
+                                                  QWidget *panel, QWidget *chart, QBoxLayout *layout,
+                                                  std::function<QString()> source, QWidget *closeButton)
+{
+    for (QWidget *b : formButtons)
+        b->hide();
+    auto *controls = new PlotExportControls(profile(type), panel, chart, layout);
+    controls->setDataText(std::move(source));
+    layout->removeWidget(closeButton);
+    layout->addWidget(closeButton);
+    return controls;
+}
+
 void PlotExportControls::setDataText(std::function<QString()> source)
 {
     dataText = std::move(source);
