@@ -33,14 +33,6 @@ struct row_batch : db_row_batch
 
 QVariant text(const QString &s) { return QVariant(s); } // a null text binds as NULL
 
-qsizetype boundedCount(int count, std::initializer_list<qsizetype> sizes)
-{
-    qsizetype n = std::max(count, 0);
-    for (qsizetype s : sizes)
-        n = std::min(n, s);
-    return n;
-}
-
 } // namespace
 
 dbEQ36v96_write::dbEQ36v96_write() = default;
@@ -170,7 +162,7 @@ void dbEQ36v96_write::addCompositions(const QList<const one_comp_elements *> &co
         if (!c)
             continue; // a species that no block completed has no composition
         const QString type = gl.speciesType_toString(data_species_type(types.at(i)));
-        const qsizetype n = boundedCount(c->count, {c->element.size(), c->element_id.size(), c->stoich.size()});
+        const qsizetype n = db_bounded(c->count, {c->element.size(), c->element_id.size(), c->stoich.size()});
         for (qsizetype j = 0; j < n; ++j) {
             if (!batch.row({int(++id_comp_elements), type, int(i), text(names.at(i)),
                             text(c->element.at(j)), c->element_id.at(j), c->stoich.at(j), time},
@@ -315,8 +307,8 @@ void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
             if (!c)
                 continue;
             const QString type = gl.speciesType_toString(data_species_type(r->type));
-            const qsizetype n = boundedCount(c->count, {c->solute.size(), c->formulaSTD.size(),
-                                                             c->solute_id.size(), c->stoich.size()});
+            const qsizetype n = db_bounded(c->count, {c->solute.size(), c->formulaSTD.size(),
+                                                      c->solute_id.size(), c->stoich.size()});
             for (qsizetype j = 0; j < n; ++j) {
                 if (!batch.row({int(++id_rxn_stoich), type, r->id, text(r->name), text(c->solute.at(j)),
                                 text(c->formulaSTD.at(j)), c->solute_id.at(j), c->stoich.at(j), time},
@@ -336,9 +328,9 @@ void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
                 continue;
             const QString type = gl.speciesType_toString(data_species_type(r->type));
             const QString eqn = gl.eqkType_toString(eqk_eqn_type(e->type_eqn));
-            const qsizetype n = boundedCount(e->count, {e->order_idx.size(), e->coeff.size(),
-                                                             e->quotient.size(), e->eqkLog10.size(),
-                                                             e->temperature.size()});
+            const qsizetype n = db_bounded(e->count, {e->order_idx.size(), e->coeff.size(),
+                                                      e->quotient.size(), e->eqkLog10.size(),
+                                                      e->temperature.size()});
             for (qsizetype j = 0; j < n; ++j) {
                 if (!batch.row({int(++id_eqk), tag, type, r->id, text(r->name), eqn, e->order_idx.at(j),
                                 e->coeff.at(j), e->quotient.at(j), e->eqkLog10.at(j),

@@ -23,15 +23,6 @@ int widthOf(const char *table)
     return 0;
 }
 
-// Entries of a list that every parallel list holds.
-qsizetype bounded(qsizetype n, std::initializer_list<qsizetype> sizes)
-{
-    n = std::max<qsizetype>(n, 0);
-    for (qsizetype s : sizes)
-        n = std::min(n, s);
-    return n;
-}
-
 // Power of T (K) of each term of PHREEQC's analytic expression
 // log K = A1 + A2 T + A3 / T + A4 log10 T + A5 / T^2 + A6 T^2; NULL for the log term.
 QVariant analyticPower(qsizetype k)
@@ -162,8 +153,8 @@ void dbPHQC3_write::addCompositions(const QList<const one_comp_elements *> &comp
         if (!c)
             continue;
         const QString type = gl.speciesType_toString(data_species_type(types.at(i)));
-        const qsizetype n = bounded(byCount ? c->count : c->element.size(),
-                                    {c->element.size(), c->element_id.size(), c->stoich.size()});
+        const qsizetype n = db_bounded(byCount ? c->count : c->element.size(),
+                                       {c->element.size(), c->element_id.size(), c->stoich.size()});
         for (qsizetype k = 0; k < n; ++k) {
             if (!batch.row({int(++id_comp_elements), type, int(i), text(names.at(i)), text(c->element.at(k)),
                             c->element_id.at(k), c->stoich.at(k), time},
@@ -282,7 +273,7 @@ void dbPHQC3_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
             if (!c)
                 continue;
             const QString type = gl.speciesType_toString(data_species_type(r->type));
-            const qsizetype n = bounded(c->count, {c->solute.size(), c->solute_id.size(), c->stoich.size()});
+            const qsizetype n = db_bounded(c->count, {c->solute.size(), c->solute_id.size(), c->stoich.size()});
             for (qsizetype k = 0; k < n; ++k) {
                 if (!batch.row({int(++id_rxn_stoich), type, r->id, text(r->name), text(c->solute.at(k)),
                                 c->solute_id.at(k), c->stoich.at(k), time},

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 class db_prompt;
 
@@ -101,6 +103,15 @@ bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &f
 
 // True when the SQLite file at path holds a table of that name (opened read-only).
 bool db_has_table(const QString &path, const QString &table);
+
+// Rows to write of a record's parallel lists: n (at least 0), cut to the shortest list.
+inline qsizetype db_bounded(qsizetype n, std::initializer_list<qsizetype> sizes)
+{
+    n = std::max<qsizetype>(n, 0);
+    for (qsizetype s : sizes)
+        n = std::min(n, s);
+    return n;
+}
 
 // Identifier quoted for SQL text.
 QString db_quoted(const QString &identifier);
