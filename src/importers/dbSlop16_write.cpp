@@ -5,8 +5,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -72,23 +70,10 @@ int dbSlop16::dbSlop16_write(QString path)
 
 int dbSlop16::dbTable_header()
 {
-    int status = 0;
-    int ignored = 0;
-    if (!db_exec(*db, QStringLiteral("DROP TABLE IF EXISTS main.INFO"), QStringLiteral("  MSG 2501. [ "), ignored))
-        status = header_drop_failed;
-    if (!db_exec(*db, QString::fromLatin1(createInfo), QStringLiteral("  MSG 2502. [ "), ignored))
-        status = header_create_failed;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("INSERT INTO INFO values (:f1,:f2,:f3,:f4,:f5,:f6)"));
-    const QVariantList values = {time_stamp, filled(db_source), filled(db_version), filled(db_format), time_text,
-                                 QStringLiteral("new table")};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values.at(i));
-    if (!q.exec()) {
-        qDebug() << "  MSG 2503. [ " << q.lastError().text() << " ]";
-        status = header_insert_failed;
-    }
-    return status;
+    return db_write_header(*db, QStringLiteral("INFO"), QString::fromLatin1(createInfo),
+                           {time_stamp, filled(db_source), filled(db_version), filled(db_format), time_text,
+                            QStringLiteral("new table")},
+                           {header_drop_failed, header_create_failed, header_insert_failed});
 }
 
 int dbSlop16::dbTable_content()

@@ -130,6 +130,30 @@ bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &f
     return false;
 }
 
+int db_write_header(QSqlDatabase &db, const QString &table, const QString &create, const QVariantList &row,
+                    const int (&codes)[3])
+{
+    const auto prefix = [](int code) { return QStringLiteral("  MSG %1. [ ").arg(code); };
+    int status = 0;
+    int ignored = 0;
+    if (!db_exec(db, QStringLiteral("DROP TABLE IF EXISTS main.") + table, prefix(codes[0]), ignored))
+        status = codes[0];
+    if (!db_exec(db, create, prefix(codes[1]), ignored))
+        status = codes[1];
+    QSqlQuery q(db);
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" values (");
+    for (qsizetype i = 1; i <= row.size(); ++i)
+        sql += (i > 1 ? QStringLiteral(",:f") : QStringLiteral(":f")) + QString::number(i);
+    q.prepare(sql + QLatin1Char(')'));
+    for (qsizetype i = 0; i < row.size(); ++i)
+        q.bindValue(int(i), row.at(i));
+    if (!q.exec()) {
+        qDebug() << prefix(codes[2]).toUtf8().constData() << q.lastError().text() << " ]";
+        status = codes[2];
+    }
+    return status;
+}
+
 bool db_recreate_table(QSqlDatabase &db, const QString &name, const QString &create, int &failures,
                        const QString &shown)
 {

@@ -92,6 +92,12 @@ constexpr int replace_failed = 4;    // the finished file could not replace the 
 // target only when fill returns no failures. fill returns its count of failed statements.
 int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill);
 
+// Writes a header table anew: drops main.table, runs create and inserts the one row. 0, or
+// the code of the last step that failed (codes: drop, create, insert), each failure logged
+// as "  MSG <code>. [ " with the driver's text.
+int db_write_header(QSqlDatabase &db, const QString &table, const QString &create, const QVariantList &row,
+                    const int (&codes)[3]);
+
 // Drops table name if it exists and creates it anew; a failed CREATE logs
 // "Trouble creating table " with shown (name when empty) and counts in failures.
 bool db_recreate_table(QSqlDatabase &db, const QString &name, const QString &create, int &failures,

@@ -104,29 +104,15 @@ int dbsolutes_write::set_solutesDB_base(dbEQ36v96_read *reader)
 
 int dbsolutes_write::set_solutesDB_header(dbEQ36v96_read *)
 {
-    int status = write_ok;
-    int ignored = 0;
-    if (!db_exec(*db, QStringLiteral("DROP TABLE IF EXISTS main.SOLUTES_INFO"), QStringLiteral("  MSG 100. [ "), ignored))
-        status = header_drop_failed;
-    if (!db_exec(*db,
-                 QStringLiteral("create table SOLUTES_INFO (id int primary key, source varchar(50), "
-                                "version varchar(20), format varchar(20), time varchar(30), comment text)"),
-                 QStringLiteral("  MSG 101. [ "), ignored))
-        status = header_create_failed;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("INSERT INTO SOLUTES_INFO values (:f1,:f2,:f3,:f4,:f5,:f6)"));
     // The header's texts are empty, not NULL.
-    const QVariantList values = {time_id, db_source.isNull() ? QStringLiteral("") : db_source,
-                                 db_version.isNull() ? QStringLiteral("") : db_version,
-                                 db_format.isNull() ? QStringLiteral("") : db_format, time_text,
-                                 QStringLiteral("solutes reference database")};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values.at(i));
-    if (!q.exec()) {
-        qDebug() << "  MSG 102. [ " << q.lastError().text() << " ]";
-        status = header_insert_failed;
-    }
-    return status;
+    return db_write_header(*db, QStringLiteral("SOLUTES_INFO"),
+                           QStringLiteral("create table SOLUTES_INFO (id int primary key, source varchar(50), "
+                                          "version varchar(20), format varchar(20), time varchar(30), comment text)"),
+                           {time_id, db_source.isNull() ? QStringLiteral("") : db_source,
+                            db_version.isNull() ? QStringLiteral("") : db_version,
+                            db_format.isNull() ? QStringLiteral("") : db_format, time_text,
+                            QStringLiteral("solutes reference database")},
+                           {header_drop_failed, header_create_failed, header_insert_failed});
 }
 
 int dbsolutes_write::set_solutesDB_tables(dbEQ36v96_read *)
