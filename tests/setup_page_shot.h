@@ -41,6 +41,15 @@ struct setup_page_shot
         return true;
     }
 
+    // The page up for a program called with argc arguments: 0, or the program's exit code
+    // (2 without an output path or the files, 3 when the example does not open).
+    int start(int argc)
+    {
+        if (argc < 2 || !available())
+            return 2;
+        return open() ? 0 : 3;
+    }
+
     // Presses Run; the status line's text, also printed for the log.
     QString run()
     {

@@ -15,10 +15,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     screenshot::prepare(app);
     setup_page_shot shot;
-    if (argc < 2 || !shot.available())
-        return 2;
-    if (!shot.open())
-        return 3;
+    if (const int rc = shot.start(argc))
+        return rc;
 
     const QString out = QString::fromLocal8Bit(argv[1]);
     int rc = 1;
