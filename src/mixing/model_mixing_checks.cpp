@@ -30,7 +30,7 @@ mixing_model::check_inputs read_inputs(int one, int two, const one_water *w1, co
 
 } // namespace
 
-bool model_mixing::waterMixing_prepCheck()
+mixing_model::check_inputs model_mixing::chosen_waters()
 {
     idx_waterOne = ui->comboBox_waterOne->currentIndex() - 1;
     idx_waterTwo = ui->comboBox_waterTwo->currentIndex() - 1;
@@ -38,44 +38,40 @@ bool model_mixing::waterMixing_prepCheck()
     one_water *two = batch_water(idx_waterTwo);
     mixing_model::complete_composition(batch, one);
     mixing_model::complete_composition(batch, two);
+    return read_inputs(idx_waterOne, idx_waterTwo, one, two);
+}
 
-    mixing_model::check_inputs in = read_inputs(idx_waterOne, idx_waterTwo, one, two);
-    in.percent_one = ui->lineEdit_mixPercent_one->text();
-    in.percent_two = ui->lineEdit_mixPercent_two->text();
-    in.TC_target = ui->lineEdit_TC_target->text();
-    const QStringList problems = mixing_model::check_mixing(in, &volume_one, &volume_two);
+bool model_mixing::report_problems(const QString &heading, const QStringList &problems)
+{
     if (problems.isEmpty())
         return false;
-    log(QStringLiteral("## mixing water model setting errors:"));
+    log(heading);
     for (const QString &p : problems)
         log("  " + p);
     return true;
 }
 
+bool model_mixing::waterMixing_prepCheck()
+{
+    mixing_model::check_inputs in = chosen_waters();
+    in.percent_one = ui->lineEdit_mixPercent_one->text();
+    in.percent_two = ui->lineEdit_mixPercent_two->text();
+    in.TC_target = ui->lineEdit_TC_target->text();
+    return report_problems(QStringLiteral("## mixing water model setting errors:"),
+                           mixing_model::check_mixing(in, &volume_one, &volume_two));
+}
+
 bool model_mixing::waterTitration_prepCheck()
 {
-    idx_waterOne = ui->comboBox_waterOne->currentIndex() - 1;
-    idx_waterTwo = ui->comboBox_waterTwo->currentIndex() - 1;
     idx_element = ui->comboBox_elements->currentIndex() - 1;
-    one_water *one = batch_water(idx_waterOne);
-    one_water *two = batch_water(idx_waterTwo);
-    mixing_model::complete_composition(batch, one);
-    mixing_model::complete_composition(batch, two);
-
-    mixing_model::check_inputs in = read_inputs(idx_waterOne, idx_waterTwo, one, two);
+    mixing_model::check_inputs in = chosen_waters();
     in.TC_target = ui->lineEdit_TC_target->text();
     in.pH_target = ui->checkBox_H->isChecked();
     in.element_entry = ui->comboBox_elements->currentIndex();
     in.target = ui->lineEdit_concn_target->text();
     in.concn_one = ui->lineEdit_concn_one->text();
     in.concn_two = ui->lineEdit_concn_two->text();
-    const QStringList problems = mixing_model::check_titration(in);
-    if (problems.isEmpty())
-        return false;
-    log(QStringLiteral("mixing water model setting errors:"));
-    for (const QString &p : problems)
-        log("  " + p);
-    return true;
+    return report_problems(QStringLiteral("mixing water model setting errors:"), mixing_model::check_titration(in));
 }
 
 // ------------------------------------------------------------------ view
