@@ -121,6 +121,19 @@ PlotExportControls::PlotExportControls(const Profile &profile, QWidget *owner, Q
     connect(copyDataButton, &QPushButton::clicked, this, &PlotExportControls::copyData);
 }
 
+PlotExportControls *PlotExportControls::replacing(const QList<QWidget *> &formButtons, PlotCanvasType type,
+                                                  QWidget *panel, QWidget *chart, QBoxLayout *layout,
+                                                  std::function<QString()> source, QWidget *closeButton)
+{
+    for (QWidget *b : formButtons)
+        b->hide();
+    auto *controls = new PlotExportControls(profile(type), panel, chart, layout);
+    controls->setDataText(std::move(source));
+    layout->removeWidget(closeButton);
+    layout->addWidget(closeButton);
+    return controls;
+}
+
 void PlotExportControls::setDataText(std::function<QString()> source)
 {
     dataText = std::move(source);
@@ -191,6 +204,13 @@ QString PlotExportControls::withPdfSuffix(const QString &name)
                                                                       : name + QStringLiteral(".pdf");
 }
 
+QString PlotExportControls::askName(const QString &caption, const QString &proposed, const QString &filter,
+                                    QString (*suffix)(const QString &)) const
+{
+    const QString name = dialog_gates::current().save_file(panel, caption, proposed, filter);
+    return name.isEmpty() ? name : suffix(name);
+}
+
 void PlotExportControls::report(bool ok, const QString &caption, const QString &name,
                                 const QString &format, bool mayInform) const
 {
@@ -205,10 +225,9 @@ void PlotExportControls::exportPng()
     if (!chart)
         return;
     const QString caption = tr("Export PNG");
-    QString name = dialog_gates::current().save_file(panel, caption, prof.pngName, prof.pngFilter);
+    const QString name = askName(caption, prof.pngName, prof.pngFilter, withPngSuffix);
     if (name.isEmpty())
         return;
-    name = withPngSuffix(name);
     const PlotSettings s = PlotSettingsManager(prof.scope).load();
     const PlotExportService::RasterOptions options{s.rasterScale, s.transparentPng, -1};
     report(PlotExportService::exportPng(chart, name, options), caption, name,
@@ -220,10 +239,9 @@ void PlotExportControls::exportJpg()
     if (!chart)
         return;
     const QString caption = tr("Export JPG");
-    QString name = dialog_gates::current().save_file(panel, caption, prof.jpgName, prof.jpgFilter);
+    const QString name = askName(caption, prof.jpgName, prof.jpgFilter, withJpgSuffix);
     if (name.isEmpty())
         return;
-    name = withJpgSuffix(name);
     const PlotSettings s = PlotSettingsManager(prof.scope).load();
     const PlotExportService::RasterOptions options{s.rasterScale, false, 95};
     report(PlotExportService::exportJpg(chart, name, options), caption, name,
@@ -235,10 +253,9 @@ void PlotExportControls::exportPdf()
     if (!chart)
         return;
     const QString caption = tr("Export PDF");
-    QString name = dialog_gates::current().save_file(panel, caption, prof.pdfName, prof.pdfFilter);
+    const QString name = askName(caption, prof.pdfName, prof.pdfFilter, withPdfSuffix);
     if (name.isEmpty())
         return;
-    name = withPdfSuffix(name);
     report(PlotExportService::exportPdf(chart, name), caption, name, QStringLiteral("PDF"), false);
 }
 

@@ -5,6 +5,7 @@
 
 #include "PlotPanelBase.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -44,6 +45,12 @@ public:
     // Where copyData() takes its text from.
     void setDataText(std::function<QString()> source);
 
+    // The controls of a chart type in place of a form's own export buttons, which it hides:
+    // built into layout with their data text from source, and closeButton moved after them.
+    static PlotExportControls *replacing(const QList<QWidget *> &formButtons, PlotCanvasType type, QWidget *panel,
+                                         QWidget *chart, QBoxLayout *layout, std::function<QString()> source,
+                                         QWidget *closeButton);
+
     // The name the save dialog returned, with the format's suffix added when it lacks one.
     static QString withPngSuffix(const QString &name);
     static QString withJpgSuffix(const QString &name);
@@ -69,6 +76,9 @@ public slots:
 
 private:
     void loadExportPreferences();
+    // The file named in the save dialog with the format's suffix; empty when it was cancelled.
+    QString askName(const QString &caption, const QString &proposed, const QString &filter,
+                    QString (*suffix)(const QString &)) const;
     void report(bool ok, const QString &caption, const QString &name, const QString &format,
                 bool mayInform) const;
 

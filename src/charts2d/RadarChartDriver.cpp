@@ -105,13 +105,9 @@ RadarChartDriver::RadarChartDriver(QWidget *parent) : PlotPanelBase(Radar, paren
     connect(ui->lineEdit_subTitle, &QLineEdit::textChanged, chart, &RadarChartWidget::setSubtitle);
     connect(demoButton, &QPushButton::clicked, this, &RadarChartDriver::resetToDemoData);
 
-    ui->exportPngButton->hide();
-    ui->exportPdfButton->hide();
-    ui->exportJpgButton->hide();
-    exporter = new PlotExportControls(PlotExportControls::profile(Radar), this, chart, ui->actionsLayout);
-    exporter->setDataText([this] { return PlotDataText::table(seriesTable); });
-    ui->actionsLayout->removeWidget(closeButton);
-    ui->actionsLayout->addWidget(closeButton);
+    exporter = PlotExportControls::replacing({ui->exportPngButton, ui->exportPdfButton, ui->exportJpgButton}, Radar,
+                                             this, chart, ui->actionsLayout,
+                                             [this] { return PlotDataText::table(seriesTable); }, closeButton);
 
     PlotSideColumn::holdGroupHeights(ui->controlsPanel, ui->controlsScrollAreaWidget);
 

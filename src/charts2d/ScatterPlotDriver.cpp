@@ -52,13 +52,9 @@ ScatterPlotDriver::ScatterPlotDriver(QWidget *parent)
 
     connect(demoButton, &QPushButton::clicked, this, &ScatterPlotDriver::loadDemoData);
     ui->label_3->setText(tr("Export chart as:"));
-    ui->exportPdfButton->hide();
-    ui->exportPngButton->hide();
-    ui->exportJpgButton->hide();
-    exporter = new PlotExportControls(PlotExportControls::profile(Scatter), this, chart, ui->verticalLayout);
-    exporter->setDataText([this] { return PlotDataText::scatter(seriesModel, pointsModel); });
-    ui->verticalLayout->removeWidget(closeButton);
-    ui->verticalLayout->addWidget(closeButton);
+    exporter = PlotExportControls::replacing(
+        {ui->exportPdfButton, ui->exportPngButton, ui->exportJpgButton}, Scatter, this, chart, ui->verticalLayout,
+        [this] { return PlotDataText::scatter(seriesModel, pointsModel); }, closeButton);
     PlotSideColumn::holdGroupHeights(ui->controlsPanel, ui->controlsScrollAreaWidget);
 
     connect(seriesTable, &QTableWidget::cellChanged, this, &ScatterPlotDriver::onSeriesTableChanged);

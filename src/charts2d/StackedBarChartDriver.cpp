@@ -114,15 +114,11 @@ StackedBarChartDriver::StackedBarChartDriver(QWidget *parent)
     connect(ui->exportPdfButton, &QPushButton::clicked, this, &StackedBarChartDriver::exportPdf);
     connect(ui->exportJpgButton, &QPushButton::clicked, this, &StackedBarChartDriver::exportJpg);
     connect(ui->exportPngButton, &QPushButton::clicked, this, &StackedBarChartDriver::exportPng);
-    ui->exportPdfButton->hide();
-    ui->exportJpgButton->hide();
-    ui->exportPngButton->hide();
 
     ui->label_export->setText(tr("Export chart as:"));
-    exporter = new PlotExportControls(PlotExportControls::profile(StackedBar), this, chart, ui->verticalLayout);
-    exporter->setDataText([this] { return PlotDataText::bars(groups); });
-    ui->verticalLayout->removeWidget(ui->pushButton_close);
-    ui->verticalLayout->addWidget(ui->pushButton_close);
+    exporter = PlotExportControls::replacing({ui->exportPdfButton, ui->exportJpgButton, ui->exportPngButton},
+                                             StackedBar, this, chart, ui->verticalLayout,
+                                             [this] { return PlotDataText::bars(groups); }, ui->pushButton_close);
 
     connect(ui->groupTable, &QTableWidget::itemChanged, this, &StackedBarChartDriver::onGroupItemChanged);
     connect(ui->groupTable, &QTableWidget::itemSelectionChanged, this,

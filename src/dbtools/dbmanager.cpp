@@ -37,6 +37,17 @@ void show_info(QTextEdit *pane, const QList<info_line> &lines)
         cursor.insertText(lines.at(i).text, format);
     }
 }
+// A database's name in its field and its folder behind "Path" in the combo beside it.
+void show_file(QLineEdit *name, QComboBox *folder, const QString &path)
+{
+    const QFileInfo file(path);
+    name->setText(file.fileName());
+    folder->clear();
+    folder->addItems({QStringLiteral("Path"), file.path()});
+    folder->setCurrentIndex(0);
+    folder->setMinimumContentsLength(folder->minimumSizeHint().width() + 10);
+}
+
 } // namespace
 
 QString dbmanager::default_database_name(int type)
@@ -223,25 +234,9 @@ void dbmanager::on_comboBox_DBTypes_currentIndexChanged(int index)
     }
 }
 
-void dbmanager::set_DBRef_fields(QString path)
-{
-    const QFileInfo file(path);
-    ui->lineEdit_DBRef->setText(file.fileName());
-    ui->comboBox_DBRef_path->clear();
-    ui->comboBox_DBRef_path->addItems({QStringLiteral("Path"), file.path()});
-    ui->comboBox_DBRef_path->setCurrentIndex(0);
-    ui->comboBox_DBRef_path->setMinimumContentsLength(ui->comboBox_DBRef_path->minimumSizeHint().width() + 10);
-}
+void dbmanager::set_DBRef_fields(QString path) { show_file(ui->lineEdit_DBRef, ui->comboBox_DBRef_path, path); }
 
-void dbmanager::set_DBUser_fields(QString path)
-{
-    const QFileInfo file(path);
-    ui->lineEdit_DBUser->setText(file.fileName());
-    ui->comboBox_DBUser_path->clear();
-    ui->comboBox_DBUser_path->addItems({QStringLiteral("Path"), file.path()});
-    ui->comboBox_DBUser_path->setCurrentIndex(0);
-    ui->comboBox_DBUser_path->setMinimumContentsLength(ui->comboBox_DBUser_path->minimumSizeHint().width() + 10);
-}
+void dbmanager::set_DBUser_fields(QString path) { show_file(ui->lineEdit_DBUser, ui->comboBox_DBUser_path, path); }
 
 void dbmanager::info_block(QSqlDatabase &db)
 {

@@ -222,31 +222,27 @@ void dbparse_driver::on_pushButton_Source_clicked()
 {
     const QString path =
         dialog_gates::current().open_file(this, QStringLiteral(".txt"), ui->lineEdit_Source->text(), QString());
-    if (path.isEmpty()) {
-        append_message(QStringLiteral(" > no change"));
-    } else if (idx_dbType >= 0 && idx_dbType < files_source.size()) {
-        const QSignalBlocker quiet(ui->lineEdit_Source);
-        ui->lineEdit_Source->setText(path);
-        files_source[idx_dbType] = path;
-        source_found = true;
-        append_message(QStringLiteral(" > Source data file located :"));
-        append_message(path);
-    }
-    check_pushButton_Parse_status();
+    take_file(path, ui->lineEdit_Source, files_source, source_found, QStringLiteral(" > Source data file located :"));
 }
 
 void dbparse_driver::on_pushButton_Target_clicked()
 {
     const QString path =
         dialog_gates::current().save_file(this, QStringLiteral(".db"), ui->lineEdit_Target->text(), QString());
+    take_file(path, ui->lineEdit_Target, files_target, target_found, QStringLiteral("TC >> Target data file :"));
+}
+
+void dbparse_driver::take_file(const QString &path, QLineEdit *field, QList<QString> &files, bool &found,
+                               const QString &heading)
+{
     if (path.isEmpty()) {
         append_message(QStringLiteral(" > no change"));
-    } else if (idx_dbType >= 0 && idx_dbType < files_target.size()) {
-        const QSignalBlocker quiet(ui->lineEdit_Target);
-        ui->lineEdit_Target->setText(path);
-        files_target[idx_dbType] = path;
-        target_found = true;
-        append_message(QStringLiteral("TC >> Target data file :"));
+    } else if (idx_dbType >= 0 && idx_dbType < files.size()) {
+        const QSignalBlocker quiet(field);
+        field->setText(path);
+        files[idx_dbType] = path;
+        found = true;
+        append_message(heading);
         append_message(path);
     }
     check_pushButton_Parse_status();

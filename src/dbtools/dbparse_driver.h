@@ -24,6 +24,7 @@ class dbparse_driver;
 }
 QT_END_NAMESPACE
 
+class QLineEdit;
 class dbEQ36v96_read;
 class dbEQ36v96_write;
 class dbPHQC3_read;
@@ -91,6 +92,9 @@ private:
     void report_writer(int code);
     void append_message(const QString &line);
     void append_messages(const QList<QString> &lines);
+    // A file picked for the current type: shown in field, stored in files and marked found,
+    // logged under heading; " > no change" when the dialog gave none.
+    void take_file(const QString &path, QLineEdit *field, QList<QString> &files, bool &found, const QString &heading);
     QString row_source(int row) const;
     QString row_target(int row) const;
 

@@ -2,6 +2,7 @@
 // One EQ3/6 import, read, fit and write, without a dialog: the Data Parser runs it
 // on the user's files and the build runs it on the public data0 files.
 
+#include "dbimport_run.h"
 #include "global.h"
 
 #include <QList>
@@ -19,13 +20,8 @@ struct dbparse_import_job
     QString info_format;   // INFO.format; empty takes the program's format tag
 };
 
-struct dbparse_import_result
-{
-    int read = 0;          // the reader's code (0 when it read the whole file)
-    int write = -1;        // the writer's code; -1 when the writer did not run
-    QList<QString> messages; // message-pane lines of the import
-    bool ok() const { return read == 0 && write == 0; }
-};
+// Codes and message-pane lines, as the PHREEQC and SLOP16 imports give them.
+using dbparse_import_result = dbimport_result;
 
 // Runs the import; questions go to prompt (null: db_prompt::installed()).
 dbparse_import_result dbparse_import_eq36(const dbparse_import_job &job, db_prompt *prompt);

@@ -2,81 +2,36 @@
 
 #include "dbEQ36v96_read.h"
 #include "db_prompt.h"
+#include "db_sqlite.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
-const QString connectionName = QStringLiteral("tovu_eq36_writer");
 const QString commentRow = QStringLiteral("EQ3v1996");
 
-// One table's rows: one transaction around one prepared INSERT. A failed commit loses
-// every row of the table, so it counts as a failure like a failed row.
-class row_batch
+int widthOf(const char *table)
 {
-public:
-    row_batch(QSqlDatabase &db, const char *tableName, int &failureCount)
-        : query(db), failures(failureCount), table(tableName)
-    {
-        qsizetype columns = 0;
-        for (const dbEQ36v96_write::table_layout &t : dbEQ36v96_write::layout())
-            if (qstrcmp(t.name, table) == 0)
-                columns = t.columns.size();
-        begun = QSqlQuery(db).exec(QStringLiteral("BEGIN TRANSACTION"));
-        QString sql = QStringLiteral("INSERT INTO %1 VALUES (").arg(QLatin1String(table));
-        for (qsizetype i = 1; i <= columns; ++i)
-            sql += (i > 1 ? QStringLiteral(", :f") : QStringLiteral(":f")) + QString::number(i);
-        sql += QLatin1Char(')');
-        query.prepare(sql);
-        end = QSqlQuery(db);
-    }
-    ~row_batch()
-    {
-        if (begun && !end.exec(QStringLiteral("END TRANSACTION"))) {
-            ++failures;
-            qDebug() << "DP WRITE : commit of table [ " << table << " ] failed [ " << end.lastError().text() << " ]";
-        }
-    }
+    for (const dbEQ36v96_write::table_layout &t : dbEQ36v96_write::layout())
+        if (qstrcmp(t.name, table) == 0)
+            return int(t.columns.size());
+    return 0;
+}
 
-    // Binds the values by position and runs the row; the driver's error text on failure.
-    bool row(const QVariantList &values, QString &error)
+// One table's rows, as many columns as its layout names.
+struct row_batch : db_row_batch
+{
+    row_batch(QSqlDatabase &db, const char *name, int &failureCount)
+        : db_row_batch(db, QString::fromLatin1(name), widthOf(name), failureCount)
     {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            query.bindValue(int(i), values.at(i));
-        if (query.exec())
-            return true;
-        error = query.lastError().text();
-        return false;
     }
-
-private:
-    QSqlQuery query;
-    QSqlQuery end;
-    int &failures;
-    const char *table;
-    bool begun = false;
 };
 
 QVariant text(const QString &s) { return QVariant(s); } // a null text binds as NULL
-
-qsizetype boundedCount(int count, std::initializer_list<qsizetype> sizes)
-{
-    qsizetype n = std::max(count, 0);
-    for (qsizetype s : sizes)
-        n = std::min(n, s);
-    return n;
-}
 
 } // namespace
 
@@ -93,12 +48,7 @@ void dbEQ36v96_write::setPrompt(db_prompt *p) { prompt = p; }
 
 bool dbEQ36v96_write::exec(const QString &sql, const QString &failure)
 {
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    ++failures;
-    qDebug() << failure << q.lastError().text() << " ]";
-    return false;
+    return db_exec(*db, sql, failure, failures);
 }
 
 int dbEQ36v96_write::fmEQ3v1996(QString path, dbEQ36v96_read *reader)
@@ -108,70 +58,26 @@ int dbEQ36v96_write::fmEQ3v1996(QString path, dbEQ36v96_read *reader)
     time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     db_file = path;
 
-    // Work on a copy beside the target; it replaces the target only when complete.
-    const QString work = path + QStringLiteral(".writing-") + QString::number(QCoreApplication::applicationPid());
-    QFile::remove(work);
-    bool opened = QFileInfo(QFileInfo(path).absolutePath()).isDir();
-    if (opened && QFileInfo::exists(path)) {
-        // Tables of other tools in the target survive; the copy must be writable.
-        opened = QFile::copy(path, work)
-                 && QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::ReadOwner);
-    }
-
-    int result = write_ok;
-    {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(work);
-        if (!opened || !db.open()) {
-            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
-            result = write_cannot_open;
-        } else if (!ask->confirm(QStringLiteral("This will write over existing database"))) {
-            result = write_cancelled;
-        } else {
-            // The working copy is thrown away on any failure, so it needs no journal on disk.
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-            ask->busy(true);
-            failures = 0;
-            dbTable_header();
-            dbTable_content(reader);
-            ask->busy(false);
-            if (failures > 0)
-                result = write_statement_failed;
-        }
-        db.close();
-        db = QSqlDatabase();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-
-    if (result == write_ok) {
-        // One step that replaces the target whole, or leaves it as it was.
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(path).toStdString(), ec);
-        if (ec) {
-            qDebug() << "DP WRITE : could not replace [ " << path << " ]" << QString::fromStdString(ec.message());
-            result = write_replace_failed;
-        }
-    }
-    QFile::remove(work);
-    QFile::remove(work + QStringLiteral("-journal"));
-    return result;
+    return db_write_pass(path, ask, [&](QSqlDatabase &open) {
+        db = &open;
+        failures = 0;
+        dbTable_header();
+        dbTable_content(reader);
+        db = nullptr;
+        return failures;
+    });
 }
 
 void dbEQ36v96_write::dbTable_header()
 {
     exec(QStringLiteral("DROP TABLE IF EXISTS main.INFO"), QStringLiteral("  MSG 100. [ "));
     exec(QString::fromLatin1(layout().at(0).create), QStringLiteral("  MSG 101. [ "));
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO INFO VALUES (:f1, :f2, :f3, :f4, :f5, :f6)"));
-    const QVariantList values = {QString::number(tag), text(source), text(version), text(format),
-                                 time, QStringLiteral("thermodynamic database")};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values.at(i));
-    if (!q.exec()) {
-        ++failures;
-        qDebug() << "  MSG 102. [ " << q.lastError().text() << " ]";
-    }
+    row_batch batch(*db, "INFO", failures);
+    QString error;
+    if (!batch.row({QString::number(tag), text(source), text(version), text(format), time,
+                    QStringLiteral("thermodynamic database")},
+                   error))
+        qDebug() << "  MSG 102. [ " << error << " ]";
 }
 
 void dbEQ36v96_write::dbTable_create_tables()
@@ -179,10 +85,8 @@ void dbEQ36v96_write::dbTable_create_tables()
     const QList<table_layout> &tables = layout();
     for (qsizetype i = 1; i < tables.size(); ++i) {
         const QString name = QString::fromLatin1(tables.at(i).name);
-        QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + name);
-        const QString shown = name == QLatin1String("thermodata") ? QStringLiteral("data") : name;
-        exec(QString::fromLatin1(tables.at(i).create),
-             QStringLiteral("Trouble creating table ") + shown + QStringLiteral(" [ "));
+        db_recreate_table(*db, name, QString::fromLatin1(tables.at(i).create), failures,
+                          name == QLatin1String("thermodata") ? QStringLiteral("data") : QString());
     }
 }
 
@@ -216,7 +120,7 @@ void dbEQ36v96_write::dbTable_content(dbEQ36v96_read *reader)
 void dbEQ36v96_write::dbTable_add_bdot_properties(one_bdot_properties *b)
 {
     if (b) {
-        row_batch batch(db, "bdot", failures);
+        row_batch batch(*db, "bdot", failures);
         QString error;
         // A list shorter than TC (no fit run) leaves NULL in its column.
         auto at = [](const QList<double> &l, qsizetype i) { return i < l.size() ? QVariant(l.at(i)) : QVariant(); };
@@ -224,10 +128,8 @@ void dbEQ36v96_write::dbTable_add_bdot_properties(one_bdot_properties *b)
             const QVariantList row = {int(i + 1), tag, b->TC.at(i), at(b->DHa, i), at(b->adh, i),
                                       at(b->DHb, i), at(b->bdh, i), at(b->DHbdot, i),
                                       at(b->bdot, i), at(b->ehLogK, i)};
-            if (!batch.row(row, error)) {
-                ++failures;
+            if (!batch.row(row, error))
                 qDebug() << "bdot i " << i << " err msg [ " << error << " ]";
-            }
         }
     }
     qDebug() << ">> finished writing table [ bdot ].";
@@ -236,16 +138,14 @@ void dbEQ36v96_write::dbTable_add_bdot_properties(one_bdot_properties *b)
 void dbEQ36v96_write::dbTable_add_elements(QList<one_element *> elements)
 {
     {
-        row_batch batch(db, "elements", failures);
+        row_batch batch(*db, "elements", failures);
         QString error;
         for (qsizetype i = 0; i < elements.size(); ++i) {
             const one_element *e = elements.at(i);
             if (!batch.row({int(i + 1), tag, text(e->symbol), e->molwt, e->basis_id, text(e->basis),
                             text(e->source)},
-                           error)) {
-                ++failures;
+                           error))
                 qDebug() << "elements i " << i << " err msg [ " << error << " ]";
-            }
         }
     }
     qDebug() << ">> finished writing table [ elements ].";
@@ -255,21 +155,19 @@ void dbEQ36v96_write::addCompositions(const QList<const one_comp_elements *> &co
                                       const QList<int> &types, const QList<QString> &names,
                                       const char *msg, const char *after)
 {
-    row_batch batch(db, "comp_elements", failures);
+    row_batch batch(*db, "comp_elements", failures);
     QString error;
     for (qsizetype i = 0; i < comps.size(); ++i) {
         const one_comp_elements *c = comps.at(i);
         if (!c)
             continue; // a species that no block completed has no composition
         const QString type = gl.speciesType_toString(data_species_type(types.at(i)));
-        const qsizetype n = boundedCount(c->count, {c->element.size(), c->element_id.size(), c->stoich.size()});
+        const qsizetype n = db_bounded(c->count, {c->element.size(), c->element_id.size(), c->stoich.size()});
         for (qsizetype j = 0; j < n; ++j) {
             if (!batch.row({int(++id_comp_elements), type, int(i), text(names.at(i)),
                             text(c->element.at(j)), c->element_id.at(j), c->stoich.at(j), time},
-                           error)) {
-                ++failures;
+                           error))
                 qDebug() << msg << i << after << error << " ]";
-            }
         }
     }
 }
@@ -279,7 +177,7 @@ void dbEQ36v96_write::addThermo(const QList<const one_thermoData *> &records,
                                 const QList<int> &ids, const char *msg,
                                 const QList<int> &positions)
 {
-    row_batch batch(db, "thermodata", failures);
+    row_batch batch(*db, "thermodata", failures);
     QString error;
     for (qsizetype k = 0; k < records.size(); ++k) {
         const one_thermoData *t = records.at(k);
@@ -289,10 +187,8 @@ void dbEQ36v96_write::addThermo(const QList<const one_thermoData *> &records,
                         gl.speciesType_toString(data_species_type(types.at(k))), text(names.at(k)),
                         ids.at(k), t->gibbsFm, text(t->unitGFm), t->enthalpyFm, text(t->unitHFm),
                         t->entropyFm, text(t->unitSFm), time, time, commentRow},
-                       error)) {
-            ++failures;
+                       error))
             qDebug() << msg << positions.at(k) << ". thermo data: err msg [ " << error << " ]";
-        }
     }
 }
 
@@ -305,17 +201,15 @@ void dbEQ36v96_write::dbTable_add_solutes(QList<one_solute *> solutes)
     QList<int> ttypes, tids, tpos;
     QList<QString> tnames;
     {
-        row_batch batch(db, "solutes", failures);
+        row_batch batch(*db, "solutes", failures);
         QString error;
         for (qsizetype i = 0; i < solutes.size(); ++i) {
             const one_solute *s = solutes.at(i);
             const QString type = gl.speciesType_toString(data_species_type(s->type));
             if (!batch.row({int(i + 1), tag, type, text(s->name), text(s->formula), text(s->formulaSTD),
                             s->molwt, s->DHazero, double(s->charge), time, time, commentRow},
-                           error)) {
-                ++failures;
+                           error))
                 qDebug() << "solutes i " << i << " err msg [ " << error << " ]";
-            }
             comps.append(s->composition);
             types.append(s->type);
             names.append(s->name);
@@ -335,15 +229,13 @@ void dbEQ36v96_write::dbTable_add_solutes(QList<one_solute *> solutes)
 
 void dbEQ36v96_write::dbTable_add_activityProps(QList<one_solute *> solutes)
 {
-    row_batch batch(db, "activity", failures);
+    row_batch batch(*db, "activity", failures);
     QString error;
     for (qsizetype i = 0; i < solutes.size(); ++i) {
         const one_solute *s = solutes.at(i);
         if (!batch.row({int(i + 1), tag, s->id, text(s->name), 0, s->DHazero, double(s->charge), 0.0, time},
-                       error)) {
-            ++failures;
+                       error))
             qDebug() << "activity i " << i << " err msg [ " << error << " ]";
-        }
     }
 }
 
@@ -355,17 +247,15 @@ void dbEQ36v96_write::addSpecies(const QList<T *> &list, const char *table, cons
     QList<int> types;
     QList<QString> names;
     {
-        row_batch batch(db, table, failures);
+        row_batch batch(*db, table, failures);
         QString error;
         for (qsizetype i = 0; i < list.size(); ++i) {
             const T *s = list.at(i);
             if (!batch.row({int(i + 1), tag, gl.speciesType_toString(data_species_type(s->type)),
                             text(s->name), text(s->formula), text(s->formulaSTD), s->molwt,
                             s->molarvolume, time, time, commentRow},
-                           error)) {
-                ++failures;
+                           error))
                 qDebug() << rowMsg << i << " err msg [ " << error << " ]";
-            }
             comps.append(s->composition);
             types.append(s->type);
             names.append(s->name);
@@ -397,21 +287,19 @@ void dbEQ36v96_write::dbTable_add_gases(QList<one_gas *> gases)
 void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
 {
     {
-        row_batch batch(db, "reaction", failures);
+        row_batch batch(*db, "reaction", failures);
         QString error;
         for (qsizetype i = 0; i < rxns.size(); ++i) {
             const one_rxn *r = rxns.at(i);
             if (!batch.row({int(++id_reaction), tag, gl.speciesType_toString(data_species_type(r->type)),
                             r->id, text(r->name), text(r->formula), text(r->formulaSTD), QVariant(),
                             time, time, commentRow},
-                           error)) {
-                ++failures;
+                           error))
                 qDebug() << "reaction type [ " << r->type << " ] i " << i << " err msg [ " << error << " ]";
-            }
         }
     }
     {
-        row_batch batch(db, "rxn_stoich", failures);
+        row_batch batch(*db, "rxn_stoich", failures);
         QString error;
         for (qsizetype i = 0; i < rxns.size(); ++i) {
             const one_rxn *r = rxns.at(i);
@@ -419,21 +307,19 @@ void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
             if (!c)
                 continue;
             const QString type = gl.speciesType_toString(data_species_type(r->type));
-            const qsizetype n = boundedCount(c->count, {c->solute.size(), c->formulaSTD.size(),
-                                                             c->solute_id.size(), c->stoich.size()});
+            const qsizetype n = db_bounded(c->count, {c->solute.size(), c->formulaSTD.size(),
+                                                      c->solute_id.size(), c->stoich.size()});
             for (qsizetype j = 0; j < n; ++j) {
                 if (!batch.row({int(++id_rxn_stoich), type, r->id, text(r->name), text(c->solute.at(j)),
                                 text(c->formulaSTD.at(j)), c->solute_id.at(j), c->stoich.at(j), time},
-                               error)) {
-                    ++failures;
+                               error))
                     qDebug() << "reaction type [ " << r->type << " ] stoich i " << i << " err msg [ "
                              << error << " ]";
-                }
             }
         }
     }
     {
-        row_batch batch(db, "eqk", failures);
+        row_batch batch(*db, "eqk", failures);
         QString error;
         for (qsizetype i = 0; i < rxns.size(); ++i) {
             const one_rxn *r = rxns.at(i);
@@ -442,18 +328,16 @@ void dbEQ36v96_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
                 continue;
             const QString type = gl.speciesType_toString(data_species_type(r->type));
             const QString eqn = gl.eqkType_toString(eqk_eqn_type(e->type_eqn));
-            const qsizetype n = boundedCount(e->count, {e->order_idx.size(), e->coeff.size(),
-                                                             e->quotient.size(), e->eqkLog10.size(),
-                                                             e->temperature.size()});
+            const qsizetype n = db_bounded(e->count, {e->order_idx.size(), e->coeff.size(),
+                                                      e->quotient.size(), e->eqkLog10.size(),
+                                                      e->temperature.size()});
             for (qsizetype j = 0; j < n; ++j) {
                 if (!batch.row({int(++id_eqk), tag, type, r->id, text(r->name), eqn, e->order_idx.at(j),
                                 e->coeff.at(j), e->quotient.at(j), e->eqkLog10.at(j),
                                 e->temperature.at(j), time, time, commentRow},
-                               error)) {
-                    ++failures;
+                               error))
                     qDebug() << "reaction type [ " << r->type << " ] eqk i " << i << " err msg [ "
                              << error << " ]";
-                }
             }
         }
     }

@@ -8,10 +8,10 @@
 // it was. Tables of other tools in an existing target (redox_rxns) are kept.
 
 #include "data_struct.h"
+#include "db_sqlite.h"
 #include "global.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <cstdint>
@@ -23,11 +23,11 @@ class dbEQ36v96_write
 {
 public:
     // Results of fmEQ3v1996.
-    static constexpr int write_ok = 0;
-    static constexpr int write_cannot_open = 1;       // target (or its folder) not writable
-    static constexpr int write_cancelled = 2;         // the overwrite question was declined
-    static constexpr int write_statement_failed = 3;  // a statement failed; target untouched
-    static constexpr int write_replace_failed = 4;    // the finished file could not replace the target
+    static constexpr int write_ok = db_write::ok;
+    static constexpr int write_cannot_open = db_write::cannot_open;
+    static constexpr int write_cancelled = db_write::cancelled;
+    static constexpr int write_statement_failed = db_write::statement_failed;
+    static constexpr int write_replace_failed = db_write::replace_failed;
 
     // Fixed tag of every row: 1996-01-01 00:00:00 UTC in Unix seconds.
     static constexpr int tag_1996 = 820454400;
@@ -81,7 +81,7 @@ private:
 
     global gl;
     db_prompt *prompt = nullptr;
-    QSqlDatabase db;
+    QSqlDatabase *db = nullptr; // the open working copy during a write
     int failures = 0;
     uint32_t id_comp_elements = 0;
     uint32_t id_reaction = 0;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 // Option lines of an indented line: the parts before any "#", cut at each ";" (which
@@ -171,31 +173,17 @@ int dbPHQC3_read::fmPHQC3_elements(QTextStream *stream)
     return status;
 }
 
-int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
+bool dbPHQC3_read::walkEntries(QTextStream *stream, std::initializer_list<const char *> markers, const char *end,
+                               bool nameAlone, const std::function<void(const QList<QString> &, int)> &take)
 {
-    if (readTo(stream, QStringLiteral("SOLUTION_SPECIES")) != read_ok)
-        return read_missing;
-
-    int status = read_end_species;
     int segment = 0;
     bool advance = false;
     bool first = true; // the first entry keeps its first line as read
     QList<QString> pending;
 
     auto dispatch = [&]() {
-        if (!pending.isEmpty()) {
-            if (tokenizeLine(pending.first()).value(0).isEmpty()) {
-                qDebug() << "PHQ: species entry without a reaction line dropped : " << pending.first();
-            } else if (segment == 0) {
-                fmPHQC3_species_basis(pending);
-            } else if (segment == 1) {
-                fmPHQC3_species_gases(pending);
-            } else if (segment == 2) {
-                fmPHQC3_species_aqueous(pending);
-            } else {
-                qDebug() << "PHQ: #### segment " << segment << " out of scope";
-            }
-        }
+        if (!pending.isEmpty())
+            take(pending, segment);
         pending.clear();
         if (advance) {
             ++segment;
@@ -205,17 +193,16 @@ int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
 
     while (!stream->atEnd()) {
         const QString line = stream->readLine();
-        if (line.contains(QLatin1String("redox-uncoupled gases")) || line.contains(QLatin1String("aqueous species"))) {
+        if (std::any_of(markers.begin(), markers.end(), [&](const char *m) { return line.contains(QLatin1String(m)); })) {
             advance = true;
             continue;
         }
-        if (line.contains(QLatin1String("PHASES"))) {
+        if (line.contains(QLatin1String(end))) {
             dispatch();
-            status = read_ok;
-            break;
+            return true;
         }
         const QList<QString> t = tokenizeLine(line);
-        if (t.size() < 2)
+        if (t.isEmpty() || (t.size() == 1 && (!nameAlone || t.first().isEmpty())))
             continue;
         if (t.first().isEmpty()) {
             for (const QList<QString> &option : optionLines(line))
@@ -226,6 +213,29 @@ int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
             first = false;
         }
     }
+    return false;
+}
+
+int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
+{
+    if (readTo(stream, QStringLiteral("SOLUTION_SPECIES")) != read_ok)
+        return read_missing;
+
+    const bool complete = walkEntries(stream, {"redox-uncoupled gases", "aqueous species"}, "PHASES", false,
+                                      [&](const QList<QString> &entry, int segment) {
+        if (tokenizeLine(entry.first()).value(0).isEmpty()) {
+            qDebug() << "PHQ: species entry without a reaction line dropped : " << entry.first();
+        } else if (segment == 0) {
+            fmPHQC3_species_basis(entry);
+        } else if (segment == 1) {
+            fmPHQC3_species_gases(entry);
+        } else if (segment == 2) {
+            fmPHQC3_species_aqueous(entry);
+        } else {
+            qDebug() << "PHQ: #### segment " << segment << " out of scope";
+        }
+    });
+    const int status = complete ? read_ok : read_end_species;
     if (status != read_ok)
         qDebug() << "PHQ: #### ERROR: premature end-of-file encountered.";
 
@@ -244,58 +254,23 @@ int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
 
 int dbPHQC3_read::fmPHQC3_phases(QTextStream *stream)
 {
-    int status = read_end_phases;
-    int segment = 0;
-    bool advance = false;
-    bool first = true; // the first entry keeps its first line as read
-    QList<QString> pending;
-
-    auto dispatch = [&]() {
-        if (!pending.isEmpty()) {
-            const QString name = tokenizeLine(pending.first()).value(0);
-            if (name.isEmpty()) {
-                qDebug() << "PHQ: phase entry without a name dropped : " << pending.first();
-            } else if (pending.size() < 2) {
-                qDebug() << "PHQ: phase [ " << name << " ] has no reaction line; dropped";
-            } else if (segment == 0) {
-                fmPHQC3_phases_solids(pending);
-            } else if (segment == 1 || segment == 2) {
-                fmPHQC3_phases_gases(pending, segment);
-                ++(segment == 1 ? phases_group1 : phases_group2);
-            } else {
-                qDebug() << "PHQ: #### segment " << segment << " out of scope";
-            }
-        }
-        pending.clear();
-        if (advance) {
-            ++segment;
-            advance = false;
-        }
-    };
-
-    while (!stream->atEnd()) {
-        const QString line = stream->readLine();
-        if (line.contains(QLatin1String("Gases...")) || line.contains(QLatin1String("redox-uncoupled gases"))) {
-            advance = true;
-            continue;
-        }
-        if (line.contains(QLatin1String("GAS_BINARY_PARAMETERS"))) {
-            dispatch();
-            status = read_ok;
-            break;
-        }
-        const QList<QString> t = tokenizeLine(line);
-        if (t.isEmpty() || (t.size() == 1 && t.first().isEmpty()))
-            continue;
-        if (t.first().isEmpty()) {
-            for (const QList<QString> &option : optionLines(line))
-                pending.append(resetALine(option));
+    const bool complete = walkEntries(stream, {"Gases...", "redox-uncoupled gases"}, "GAS_BINARY_PARAMETERS", true,
+                                      [&](const QList<QString> &entry, int segment) {
+        const QString name = tokenizeLine(entry.first()).value(0);
+        if (name.isEmpty()) {
+            qDebug() << "PHQ: phase entry without a name dropped : " << entry.first();
+        } else if (entry.size() < 2) {
+            qDebug() << "PHQ: phase [ " << name << " ] has no reaction line; dropped";
+        } else if (segment == 0) {
+            fmPHQC3_phases_solids(entry);
+        } else if (segment == 1 || segment == 2) {
+            fmPHQC3_phases_gases(entry, segment);
+            ++(segment == 1 ? phases_group1 : phases_group2);
         } else {
-            dispatch();
-            pending = {first ? line : resetALine(t)};
-            first = false;
+            qDebug() << "PHQ: #### segment " << segment << " out of scope";
         }
-    }
+    });
+    const int status = complete ? read_ok : read_end_phases;
     if (status != read_ok)
         qDebug() << "PHQ: #### ERROR: premature end-of-file encountered.";
 

@@ -22,6 +22,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 class QTextStream;
@@ -62,6 +63,12 @@ public:
     QList<QString> tokenizeLine(QString line);
     // Every token followed by one blank.
     QString resetALine(QList<QString> tokens);
+    // Gathers the entries of a block up to the line that holds end: a line with a name
+    // (with nameAlone, a name alone will do) opens an entry and its indented option
+    // lines join it. A line that holds one of markers starts the next segment after the
+    // pending entry. take gets each entry with its segment; false when end never came.
+    bool walkEntries(QTextStream *stream, std::initializer_list<const char *> markers, const char *end, bool nameAlone,
+                     const std::function<void(const QList<QString> &, int)> &take);
 
     // One entry each (lines as the blocks gather them); always 0.
     int fmPHQC3_species_basis(QList<QString> entry);

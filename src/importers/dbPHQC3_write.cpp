@@ -1,14 +1,10 @@
 #include "dbPHQC3_write.h"
 
 #include "dbPHQC3_read.h"
-#include "db_busy.h"
 #include "db_prompt.h"
-#include "db_sqlite.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
@@ -25,15 +21,6 @@ int widthOf(const char *table)
         if (qstrcmp(t.name, table) == 0)
             return t.width();
     return 0;
-}
-
-// Entries of a list that every parallel list holds.
-qsizetype bounded(qsizetype n, std::initializer_list<qsizetype> sizes)
-{
-    n = std::max<qsizetype>(n, 0);
-    for (qsizetype s : sizes)
-        n = std::min(n, s);
-    return n;
 }
 
 // Power of T (K) of each term of PHREEQC's analytic expression
@@ -66,34 +53,15 @@ int dbPHQC3_write::fmPHQC3(QString path, dbPHQC3_read *reader)
     time = QDateTime::currentDateTime().toString(Qt::ISODate);
     file_db = path;
 
-    db_work_copy work(path);
-    int result = write_ok;
-    {
-        db_connection c(work.path(), false);
-        if (!work.ready() || !c.open()) {
-            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
-            return write_cannot_open;
-        }
-        if (!ask->confirm(QStringLiteral("This will write over existing database")))
-            return write_cancelled;
-        // The working copy is thrown away on any failure, so it needs no journal on disk.
-        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        db = &c.db();
+    return db_write_pass(path, ask, [&](QSqlDatabase &open) {
+        db = &open;
         failures = 0;
         id_comp_elements = id_reaction = id_rxn_stoich = id_thermodata = id_eqk = 0;
-        {
-            db_busy busy(ask);
-            dbTable_header();
-            dbTable_content(reader);
-        }
+        dbTable_header();
+        dbTable_content(reader);
         db = nullptr;
-        if (failures > 0)
-            result = write_statement_failed;
-    }
-    if (result == write_ok && !work.commit())
-        result = write_replace_failed;
-    return result;
+        return failures;
+    });
 }
 
 void dbPHQC3_write::dbTable_header()
@@ -110,10 +78,7 @@ void dbPHQC3_write::dbTable_create_tables()
 {
     const QList<table_layout> &tables = layout();
     for (qsizetype i = 1; i < tables.size(); ++i) {
-        const QString name = QString::fromLatin1(tables.at(i).name);
-        QSqlQuery(*db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + db_quoted(name));
-        db_exec(*db, tables.at(i).create(), QStringLiteral("Trouble creating table ") + name + QStringLiteral(" [ "),
-                failures);
+        db_recreate_table(*db, QString::fromLatin1(tables.at(i).name), tables.at(i).create(), failures);
     }
 }
 
@@ -188,8 +153,8 @@ void dbPHQC3_write::addCompositions(const QList<const one_comp_elements *> &comp
         if (!c)
             continue;
         const QString type = gl.speciesType_toString(data_species_type(types.at(i)));
-        const qsizetype n = bounded(byCount ? c->count : c->element.size(),
-                                    {c->element.size(), c->element_id.size(), c->stoich.size()});
+        const qsizetype n = db_bounded(byCount ? c->count : c->element.size(),
+                                       {c->element.size(), c->element_id.size(), c->stoich.size()});
         for (qsizetype k = 0; k < n; ++k) {
             if (!batch.row({int(++id_comp_elements), type, int(i), text(names.at(i)), text(c->element.at(k)),
                             c->element_id.at(k), c->stoich.at(k), time},
@@ -308,7 +273,7 @@ void dbPHQC3_write::dbTable_add_eqRxns(QList<one_rxn *> rxns)
             if (!c)
                 continue;
             const QString type = gl.speciesType_toString(data_species_type(r->type));
-            const qsizetype n = bounded(c->count, {c->solute.size(), c->solute_id.size(), c->stoich.size()});
+            const qsizetype n = db_bounded(c->count, {c->solute.size(), c->solute_id.size(), c->stoich.size()});
             for (qsizetype k = 0; k < n; ++k) {
                 if (!batch.row({int(++id_rxn_stoich), type, r->id, text(r->name), text(c->solute.at(k)),
                                 c->solute_id.at(k), c->stoich.at(k), time},

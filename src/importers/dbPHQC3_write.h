@@ -14,6 +14,7 @@
 // Tables of other layouts in an existing target are kept.
 
 #include "data_struct.h"
+#include "db_sqlite.h"
 #include "global.h"
 
 #include <QList>
@@ -29,11 +30,11 @@ class dbPHQC3_write
 {
 public:
     // Results of fmPHQC3.
-    static constexpr int write_ok = 0;
-    static constexpr int write_cannot_open = 1;       // target (or its folder) not writable
-    static constexpr int write_cancelled = 2;         // the overwrite question was declined
-    static constexpr int write_statement_failed = 3;  // a statement failed; target untouched
-    static constexpr int write_replace_failed = 4;    // the finished file could not replace the target
+    static constexpr int write_ok = db_write::ok;
+    static constexpr int write_cannot_open = db_write::cannot_open;
+    static constexpr int write_cancelled = db_write::cancelled;
+    static constexpr int write_statement_failed = db_write::statement_failed;
+    static constexpr int write_replace_failed = db_write::replace_failed;
 
     // Fixed tag of every row and the INFO id: 1996-01-01 00:00:00 UTC in Unix seconds.
     static constexpr int tag_1996 = 820454400;

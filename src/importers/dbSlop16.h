@@ -8,6 +8,7 @@
 // The database is built in a copy beside the target and renamed over it only when
 // every statement succeeded. Problems go to the debug log ("dSLOP: ", "dbS: ").
 
+#include "db_sqlite.h"
 #include "global.h"
 
 #include <QList>
@@ -62,11 +63,11 @@ public:
     static constexpr int read_ok = 0;
     static constexpr int read_missing = 1001;  // no file, or no "minerals that do not" heading
     // Results of dbSlop16_write.
-    static constexpr int write_ok = 0;
-    static constexpr int write_cannot_open = 1;
-    static constexpr int write_cancelled = 2;
-    static constexpr int write_statement_failed = 3;
-    static constexpr int write_replace_failed = 4;
+    static constexpr int write_ok = db_write::ok;
+    static constexpr int write_cannot_open = db_write::cannot_open;
+    static constexpr int write_cancelled = db_write::cancelled;
+    static constexpr int write_statement_failed = db_write::statement_failed;
+    static constexpr int write_replace_failed = db_write::replace_failed;
     // Results of dbTable_header.
     static constexpr int header_drop_failed = 2501;
     static constexpr int header_create_failed = 2502;

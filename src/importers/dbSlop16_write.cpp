@@ -1,14 +1,10 @@
 // SLOP16 writer: the four tables of the SLOP16 layout.
 #include "dbSlop16.h"
 
-#include "db_busy.h"
 #include "db_prompt.h"
-#include "db_sqlite.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -61,55 +57,23 @@ int dbSlop16::dbSlop16_write(QString path)
     time_text = QDateTime::currentDateTime().toString(Qt::ISODate);
     db_file = path;
 
-    db_work_copy work(path);
-    int result = write_ok;
-    {
-        db_connection c(work.path(), false);
-        if (!work.ready() || !c.open()) {
-            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
-            return write_cannot_open;
-        }
-        if (!ask->confirm(QStringLiteral("This will write over existing database")))
-            return write_cancelled;
-        // The working copy is thrown away on any failure, so it needs no journal on disk.
-        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        db = &c.db();
+    return db_write_pass(path, ask, [&](QSqlDatabase &open) {
+        db = &open;
         failures = 0;
-        {
-            db_busy busy(ask);
-            if (dbTable_header() != 0)
-                ++failures;
-            dbTable_content();
-        }
+        if (dbTable_header() != 0)
+            ++failures;
+        dbTable_content();
         db = nullptr;
-        if (failures > 0)
-            result = write_statement_failed;
-    }
-    if (result == write_ok && !work.commit())
-        result = write_replace_failed;
-    return result;
+        return failures;
+    });
 }
 
 int dbSlop16::dbTable_header()
 {
-    int status = 0;
-    int ignored = 0;
-    if (!db_exec(*db, QStringLiteral("DROP TABLE IF EXISTS main.INFO"), QStringLiteral("  MSG 2501. [ "), ignored))
-        status = header_drop_failed;
-    if (!db_exec(*db, QString::fromLatin1(createInfo), QStringLiteral("  MSG 2502. [ "), ignored))
-        status = header_create_failed;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("INSERT INTO INFO values (:f1,:f2,:f3,:f4,:f5,:f6)"));
-    const QVariantList values = {time_stamp, filled(db_source), filled(db_version), filled(db_format), time_text,
-                                 QStringLiteral("new table")};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values.at(i));
-    if (!q.exec()) {
-        qDebug() << "  MSG 2503. [ " << q.lastError().text() << " ]";
-        status = header_insert_failed;
-    }
-    return status;
+    return db_write_header(*db, QStringLiteral("INFO"), QString::fromLatin1(createInfo),
+                           {time_stamp, filled(db_source), filled(db_version), filled(db_format), time_text,
+                            QStringLiteral("new table")},
+                           {header_drop_failed, header_create_failed, header_insert_failed});
 }
 
 int dbSlop16::dbTable_content()
@@ -127,12 +91,8 @@ int dbSlop16::dbTable_content()
 
 void dbSlop16::dbTable_create_tables()
 {
-    for (const auto &t : dataTables) {
-        const QString name = QString::fromLatin1(t.name);
-        QSqlQuery(*db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + db_quoted(name));
-        db_exec(*db, QString::fromLatin1(t.create), QStringLiteral("Trouble creating table ") + name + QStringLiteral(" [ "),
-                failures);
-    }
+    for (const auto &t : dataTables)
+        db_recreate_table(*db, QString::fromLatin1(t.name), QString::fromLatin1(t.create), failures);
     qDebug() << "dbS: finished creating database tables";
 }
 

@@ -1,5 +1,8 @@
 #include "db_sqlite.h"
 
+#include "db_busy.h"
+#include "db_prompt.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -93,6 +96,30 @@ bool db_row_batch::row(const QVariantList &values, QString &error)
     return false;
 }
 
+int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill)
+{
+    db_work_copy work(target);
+    int result = db_write::ok;
+    {
+        db_connection c(work.path(), false);
+        if (!work.ready() || !c.open()) {
+            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
+            return db_write::cannot_open;
+        }
+        if (!ask->confirm(QStringLiteral("This will write over existing database")))
+            return db_write::cancelled;
+        // The working copy is thrown away on any failure, so it needs no journal on disk.
+        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        db_busy busy(ask);
+        if (fill(c.db()) > 0)
+            result = db_write::statement_failed;
+    }
+    if (result == db_write::ok && !work.commit())
+        result = db_write::replace_failed;
+    return result;
+}
+
 bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &failures)
 {
     QSqlQuery q(db);
@@ -101,6 +128,39 @@ bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &f
     ++failures;
     qDebug() << prefix << q.lastError().text() << " ]";
     return false;
+}
+
+int db_write_header(QSqlDatabase &db, const QString &table, const QString &create, const QVariantList &row,
+                    const int (&codes)[3])
+{
+    const auto prefix = [](int code) { return QStringLiteral("  MSG %1. [ ").arg(code); };
+    int status = 0;
+    int ignored = 0;
+    if (!db_exec(db, QStringLiteral("DROP TABLE IF EXISTS main.") + table, prefix(codes[0]), ignored))
+        status = codes[0];
+    if (!db_exec(db, create, prefix(codes[1]), ignored))
+        status = codes[1];
+    QSqlQuery q(db);
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" values (");
+    for (qsizetype i = 1; i <= row.size(); ++i)
+        sql += (i > 1 ? QStringLiteral(",:f") : QStringLiteral(":f")) + QString::number(i);
+    q.prepare(sql + QLatin1Char(')'));
+    for (qsizetype i = 0; i < row.size(); ++i)
+        q.bindValue(int(i), row.at(i));
+    if (!q.exec()) {
+        qDebug() << prefix(codes[2]).toUtf8().constData() << q.lastError().text() << " ]";
+        status = codes[2];
+    }
+    return status;
+}
+
+bool db_recreate_table(QSqlDatabase &db, const QString &name, const QString &create, int &failures,
+                       const QString &shown)
+{
+    QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + db_quoted(name));
+    return db_exec(db, create,
+                   QStringLiteral("Trouble creating table ") + (shown.isEmpty() ? name : shown) + QStringLiteral(" [ "),
+                   failures);
 }
 
 bool db_has_table(const QString &path, const QString &table)

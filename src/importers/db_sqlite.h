@@ -8,6 +8,12 @@
 #include <QString>
 #include <QVariantList>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+
+class db_prompt;
+
 // One SQLite connection under a name of its own, closed and removed with the object,
 // so the application's default connection is never replaced behind its users' back.
 class db_connection
@@ -72,12 +78,46 @@ private:
     bool begun = false;
 };
 
+// Results of db_write_pass, shared by the EQ3/6, PHREEQC and SLOP16 writers.
+namespace db_write {
+constexpr int ok = 0;
+constexpr int cannot_open = 1;       // target (or its folder) not writable
+constexpr int cancelled = 2;         // the overwrite question was declined
+constexpr int statement_failed = 3;  // a statement failed; target untouched
+constexpr int replace_failed = 4;    // the finished file could not replace the target
+} // namespace db_write
+
+// One writer's whole pass on target: opens a working copy, asks before writing over
+// it, runs fill on the open copy under the wait cursor and renames the copy over the
+// target only when fill returns no failures. fill returns its count of failed statements.
+int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill);
+
+// Writes a header table anew: drops main.table, runs create and inserts the one row. 0, or
+// the code of the last step that failed (codes: drop, create, insert), each failure logged
+// as "  MSG <code>. [ " with the driver's text.
+int db_write_header(QSqlDatabase &db, const QString &table, const QString &create, const QVariantList &row,
+                    const int (&codes)[3]);
+
+// Drops table name if it exists and creates it anew; a failed CREATE logs
+// "Trouble creating table " with shown (name when empty) and counts in failures.
+bool db_recreate_table(QSqlDatabase &db, const QString &name, const QString &create, int &failures,
+                       const QString &shown = QString());
+
 // Runs one statement on db; on failure logs prefix, the driver's text and " ]", and
 // counts it in failures.
 bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &failures);
 
 // True when the SQLite file at path holds a table of that name (opened read-only).
 bool db_has_table(const QString &path, const QString &table);
+
+// Rows to write of a record's parallel lists: n (at least 0), cut to the shortest list.
+inline qsizetype db_bounded(qsizetype n, std::initializer_list<qsizetype> sizes)
+{
+    n = std::max<qsizetype>(n, 0);
+    for (qsizetype s : sizes)
+        n = std::min(n, s);
+    return n;
+}
 
 // Identifier quoted for SQL text.
 QString db_quoted(const QString &identifier);

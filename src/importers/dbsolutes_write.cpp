@@ -104,39 +104,21 @@ int dbsolutes_write::set_solutesDB_base(dbEQ36v96_read *reader)
 
 int dbsolutes_write::set_solutesDB_header(dbEQ36v96_read *)
 {
-    int status = write_ok;
-    int ignored = 0;
-    if (!db_exec(*db, QStringLiteral("DROP TABLE IF EXISTS main.SOLUTES_INFO"), QStringLiteral("  MSG 100. [ "), ignored))
-        status = header_drop_failed;
-    if (!db_exec(*db,
-                 QStringLiteral("create table SOLUTES_INFO (id int primary key, source varchar(50), "
-                                "version varchar(20), format varchar(20), time varchar(30), comment text)"),
-                 QStringLiteral("  MSG 101. [ "), ignored))
-        status = header_create_failed;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("INSERT INTO SOLUTES_INFO values (:f1,:f2,:f3,:f4,:f5,:f6)"));
     // The header's texts are empty, not NULL.
-    const QVariantList values = {time_id, db_source.isNull() ? QStringLiteral("") : db_source,
-                                 db_version.isNull() ? QStringLiteral("") : db_version,
-                                 db_format.isNull() ? QStringLiteral("") : db_format, time_text,
-                                 QStringLiteral("solutes reference database")};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values.at(i));
-    if (!q.exec()) {
-        qDebug() << "  MSG 102. [ " << q.lastError().text() << " ]";
-        status = header_insert_failed;
-    }
-    return status;
+    return db_write_header(*db, QStringLiteral("SOLUTES_INFO"),
+                           QStringLiteral("create table SOLUTES_INFO (id int primary key, source varchar(50), "
+                                          "version varchar(20), format varchar(20), time varchar(30), comment text)"),
+                           {time_id, db_source.isNull() ? QStringLiteral("") : db_source,
+                            db_version.isNull() ? QStringLiteral("") : db_version,
+                            db_format.isNull() ? QStringLiteral("") : db_format, time_text,
+                            QStringLiteral("solutes reference database")},
+                           {header_drop_failed, header_create_failed, header_insert_failed});
 }
 
 int dbsolutes_write::set_solutesDB_tables(dbEQ36v96_read *)
 {
-    for (std::size_t i = 0; i < std::size(tableNames); ++i) {
-        const QString name = QString::fromLatin1(tableNames[i]);
-        QSqlQuery(*db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + db_quoted(name));
-        db_exec(*db, QString::fromLatin1(tableCreates[i]), QStringLiteral("Trouble creating table ") + name + QStringLiteral(" [ "),
-                failures);
-    }
+    for (std::size_t i = 0; i < std::size(tableNames); ++i)
+        db_recreate_table(*db, QString::fromLatin1(tableNames[i]), QString::fromLatin1(tableCreates[i]), failures);
     return 0;
 }
 

@@ -33,6 +33,9 @@ class sbatch;
 struct one_water;
 struct one_water_result;
 struct sim_data;
+namespace mixing_model {
+struct check_inputs;
+}
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -201,6 +204,12 @@ private:
     void setup_modelData(sbatch *b, bool titration);
     // Batch water at a position, or none.
     one_water *batch_water(int index) const;
+    // The two waters the lists choose, their compositions completed, as the checks read them.
+    mixing_model::check_inputs chosen_waters();
+    // Logs the problems under heading; true when there were any.
+    bool report_problems(const QString &heading, const QStringList &problems);
+    // Dates the model water and opens its description entry: the run's heading and the two waters.
+    void describe_model_water(const QString &heading);
     // The log: one line appended.
     void log(const QString &line);
     // A fresh model water: a copy of the batch water, owned by models, named so.

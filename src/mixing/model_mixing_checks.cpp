@@ -30,7 +30,7 @@ mixing_model::check_inputs read_inputs(int one, int two, const one_water *w1, co
 
 } // namespace
 
-bool model_mixing::waterMixing_prepCheck()
+mixing_model::check_inputs model_mixing::chosen_waters()
 {
     idx_waterOne = ui->comboBox_waterOne->currentIndex() - 1;
     idx_waterTwo = ui->comboBox_waterTwo->currentIndex() - 1;
@@ -38,44 +38,40 @@ bool model_mixing::waterMixing_prepCheck()
     one_water *two = batch_water(idx_waterTwo);
     mixing_model::complete_composition(batch, one);
     mixing_model::complete_composition(batch, two);
+    return read_inputs(idx_waterOne, idx_waterTwo, one, two);
+}
 
-    mixing_model::check_inputs in = read_inputs(idx_waterOne, idx_waterTwo, one, two);
-    in.percent_one = ui->lineEdit_mixPercent_one->text();
-    in.percent_two = ui->lineEdit_mixPercent_two->text();
-    in.TC_target = ui->lineEdit_TC_target->text();
-    const QStringList problems = mixing_model::check_mixing(in, &volume_one, &volume_two);
+bool model_mixing::report_problems(const QString &heading, const QStringList &problems)
+{
     if (problems.isEmpty())
         return false;
-    log(QStringLiteral("## mixing water model setting errors:"));
+    log(heading);
     for (const QString &p : problems)
         log("  " + p);
     return true;
 }
 
+bool model_mixing::waterMixing_prepCheck()
+{
+    mixing_model::check_inputs in = chosen_waters();
+    in.percent_one = ui->lineEdit_mixPercent_one->text();
+    in.percent_two = ui->lineEdit_mixPercent_two->text();
+    in.TC_target = ui->lineEdit_TC_target->text();
+    return report_problems(QStringLiteral("## mixing water model setting errors:"),
+                           mixing_model::check_mixing(in, &volume_one, &volume_two));
+}
+
 bool model_mixing::waterTitration_prepCheck()
 {
-    idx_waterOne = ui->comboBox_waterOne->currentIndex() - 1;
-    idx_waterTwo = ui->comboBox_waterTwo->currentIndex() - 1;
     idx_element = ui->comboBox_elements->currentIndex() - 1;
-    one_water *one = batch_water(idx_waterOne);
-    one_water *two = batch_water(idx_waterTwo);
-    mixing_model::complete_composition(batch, one);
-    mixing_model::complete_composition(batch, two);
-
-    mixing_model::check_inputs in = read_inputs(idx_waterOne, idx_waterTwo, one, two);
+    mixing_model::check_inputs in = chosen_waters();
     in.TC_target = ui->lineEdit_TC_target->text();
     in.pH_target = ui->checkBox_H->isChecked();
     in.element_entry = ui->comboBox_elements->currentIndex();
     in.target = ui->lineEdit_concn_target->text();
     in.concn_one = ui->lineEdit_concn_one->text();
     in.concn_two = ui->lineEdit_concn_two->text();
-    const QStringList problems = mixing_model::check_titration(in);
-    if (problems.isEmpty())
-        return false;
-    log(QStringLiteral("mixing water model setting errors:"));
-    for (const QString &p : problems)
-        log("  " + p);
-    return true;
+    return report_problems(QStringLiteral("mixing water model setting errors:"), mixing_model::check_titration(in));
 }
 
 // ------------------------------------------------------------------ view
@@ -134,18 +130,23 @@ void model_mixing::on_pushButton_viewTitrationModel_clicked() { view_modelResult
 
 // ------------------------------------------------------------------ save
 
-void model_mixing::on_pushButton_saveWater_mixing_clicked()
+void model_mixing::describe_model_water(const QString &heading)
 {
-    if (!water_model)
-        return;
     const QDateTime now = QDateTime::currentDateTime();
     water_model->date_str = now.toString(Qt::ISODate);
     water_model->date_utc = now.toSecsSinceEpoch();
     const one_water *one = batch_water(idx_waterOne);
     const one_water *two = batch_water(idx_waterTwo);
-    water_model->description += "-----" + water_model->date_str + ": water mixing setup and results\n";
+    water_model->description += "-----" + water_model->date_str + ": " + heading + "\n";
     water_model->description += "waters : 1. " + (one ? one->name : QString()) + "; 2. " +
                                 (two ? two->name : QString()) + "\n";
+}
+
+void model_mixing::on_pushButton_saveWater_mixing_clicked()
+{
+    if (!water_model)
+        return;
+    describe_model_water(QStringLiteral("water mixing setup and results"));
     water_model->description += "volume fractions: 1. " + number(percent_one) + "; 2. " + number(percent_two) + "\n";
     water_model->description += "target T(C): " + number(TC_target) + "\n";
     save_result_newWater(water_model);
@@ -155,14 +156,7 @@ void model_mixing::on_pushButton_saveWater_titration_clicked()
 {
     if (!water_model)
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    water_model->date_str = now.toString(Qt::ISODate);
-    water_model->date_utc = now.toSecsSinceEpoch();
-    const one_water *one = batch_water(idx_waterOne);
-    const one_water *two = batch_water(idx_waterTwo);
-    water_model->description += "-----" + water_model->date_str + ": titration setup and results\n";
-    water_model->description += "waters : 1. " + (one ? one->name : QString()) + "; 2. " +
-                                (two ? two->name : QString()) + "\n";
+    describe_model_water(QStringLiteral("titration setup and results"));
     if (ui->checkBox_H->isChecked()) {
         water_model->description += "pH target: " + number(concn_target) + "\n";
     } else {

@@ -49,6 +49,22 @@ qsizetype last_rxn_named(const QList<one_waterResult_rxn *> &list, const QString
     return -1;
 }
 
+// The quantity of list's entry k; 0 with a log line when k is -1 (no entry named so) or
+// the type is not one of the entry's quantities.
+template <class E>
+double entry_quantity(const QList<E *> &list, qsizetype k, const QString &name, int type,
+                      bool (*quantity)(const E *, int, double &), const char *unknown, const char *unidentified)
+{
+    if (k < 0) {
+        qDebug() << unknown << name << "] unknown";
+        return 0.0;
+    }
+    double value = 0.0;
+    if (!quantity(list[k], type, value))
+        qDebug() << unidentified << k << " not identified";
+    return value;
+}
+
 const QList<QString> &selected(const plot_choices &c, variable_page page)
 {
     switch (page) {
@@ -128,28 +144,14 @@ double water_property(const plot_choices &choices, const one_data_plot &water, c
 
 double solute_value(const one_data_plot &water, const QString &name, int type)
 {
-    const qsizetype k = last_named(water.solutes, name);
-    if (k < 0) {
-        qDebug() << " #### collecting solute data: type [" << name << "] unknown";
-        return 0.0;
-    }
-    double value = 0.0;
-    if (!solute_quantity(water.solutes[k], type, value))
-        qDebug() << " ##  collecting solute id " << k << " not identified";
-    return value;
+    return entry_quantity(water.solutes, last_named(water.solutes, name), name, type, solute_quantity,
+                          " #### collecting solute data: type [", " ##  collecting solute id ");
 }
 
 double solid_value(const one_data_plot &water, const QString &name, int type)
 {
-    const qsizetype k = last_rxn_named(water.solids, name);
-    if (k < 0) {
-        qDebug() << " #### collecting solid data: type [" << name << "] unknown";
-        return 0.0;
-    }
-    double value = 0.0;
-    if (!solid_quantity(water.solids[k], type, value))
-        qDebug() << " ##  collecting solid id " << k << " not identified";
-    return value;
+    return entry_quantity(water.solids, last_rxn_named(water.solids, name), name, type, solid_quantity,
+                          " #### collecting solid data: type [", " ##  collecting solid id ");
 }
 
 double gas_value(const one_data_plot &water, const QString &name)

@@ -368,19 +368,7 @@ void viewResult_spcn::on_comboBox_rxnTypes_currentIndexChanged(int index)
     const one_water_result *r = shown_result();
     if (!r)
         return;
-    switch (index) {
-    case 0:
-        populate_tableRxns_aqueous(r->soln_aqrxns);
-        break;
-    case 1:
-        populate_tableRxns_gases(r->soln_gasrxns);
-        break;
-    case 2:
-        populate_tableRxns_solids(r->soln_solidrxns);
-        break;
-    default:
-        break;
-    }
+    populate_tableRxns(r, index);
 }
 
 void viewResult_spcn::on_pushButton_close_clicked()

@@ -78,6 +78,8 @@ public:
     // Index of the first element total of the shown result named exactly so, or -9.
     int find_idxElement_result(QString name);
 
+    // The reactions table of type 0 (aqueous), 1 (gases) or 2 (solids); another type leaves it.
+    void populate_tableRxns(const one_water_result *r, int type);
     void populate_tableRxns_aqueous(QList<one_waterResult_rxn *> list);
     void populate_tableRxns_gases(QList<one_waterResult_rxn *> list);
     void populate_tableRxns_solids(QList<one_waterResult_rxn *> list);

@@ -150,7 +150,12 @@ void viewResult_spcn::populate_waterData(one_water *water)
     populate_tableSolutes(r->soln_aq);
     populate_tableGases(r->soln_gas);
 
-    switch (ui->comboBox_rxnTypes->currentIndex()) {
+    populate_tableRxns(r, ui->comboBox_rxnTypes->currentIndex());
+}
+
+void viewResult_spcn::populate_tableRxns(const one_water_result *r, int type)
+{
+    switch (type) {
     case 0:
         populate_tableRxns_aqueous(r->soln_aqrxns);
         break;

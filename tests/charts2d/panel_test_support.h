@@ -1,12 +1,19 @@
 #pragma once
-// Small helpers of the chart panel tests: form controls by object name, combo texts, table
-// cells and a clean settings store before each test.
+// Small helpers of the chart tests: form controls by object name, combo texts, table cells,
+// a clean settings store before each test, where snapshots go and where a radar point lies.
+
+#include "widget_support.h"
+
+#include "RadarChartWidget.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QSettings>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTest>
+
+#include <cmath>
 
 namespace panel_test {
 
@@ -23,14 +30,7 @@ inline void clearStore()
 }
 
 // The form's control of that object name; the test fails at once when it is missing.
-template <typename T>
-T *child(QWidget *panel, const char *name)
-{
-    T *w = panel->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
+using ::child;
 
 inline QStringList comboTexts(const QComboBox *combo)
 {
@@ -60,6 +60,24 @@ inline void typeInto(QTableWidget *table, int row, int col, const QString &text)
 inline void setChecked(QTableWidget *table, int row, int col, bool on)
 {
     table->item(row, col)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+// A picture's path in the build tree, its folder made.
+inline QString snapshotPath(const QString &name)
+{
+    const QString dir = QStringLiteral(TOVU_BUILD_DIR "/charts2d-snapshots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+// Where a point at fraction t of the radius lies on an axis of the chart as painted at its
+// current size: axis 0 points up and the axes go clockwise.
+inline QPointF radarPoint(const RadarChartWidget &r, int axis, double t)
+{
+    const QRectF plot = r.chartRect();
+    const double R = std::min(plot.width(), plot.height()) / 2;
+    const double a = axis * 2 * M_PI / r.axes().size() - M_PI / 2;
+    return plot.center() + QPointF(t * R * std::cos(a), t * R * std::sin(a));
 }
 
 } // namespace panel_test

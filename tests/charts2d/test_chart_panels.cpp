@@ -93,13 +93,6 @@ void wheel(QWidget *control, int steps)
     QApplication::sendEvent(control, &e);
 }
 
-QString snapshotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(TOVU_BUILD_DIR "/charts2d-snapshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
-}
-
 bool containsColour(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 20)
 {
     const QRect r = area & image.rect();

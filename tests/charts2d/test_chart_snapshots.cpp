@@ -5,6 +5,7 @@
 #include "RadarChartWidget.h"
 #include "ScatterPlotWidget.h"
 #include "StackedBarChartWidget.h"
+#include "panel_test_support.h"
 #include "tovu_test.h"
 
 #include <QDir>
@@ -13,14 +14,10 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+using panel_test::radarPoint;
+using panel_test::snapshotPath;
 
-QString snapshotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(TOVU_BUILD_DIR "/charts2d-snapshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
-}
+namespace {
 
 QImage snapshot(QWidget &w, const QString &name)
 {
@@ -96,14 +93,6 @@ void fillRadar(RadarChartWidget &r)
     theme.legendFont = r.font();
     theme.legendFont.setPointSize(11);
     r.setTheme(theme);
-}
-
-QPointF radarPoint(const RadarChartWidget &r, int axis, double t)
-{
-    const QRectF plot = r.chartRect();
-    const double R = std::min(plot.width(), plot.height()) / 2;
-    const double a = axis * 2 * M_PI / r.axes().size() - M_PI / 2;
-    return plot.center() + QPointF(t * R * std::cos(a), t * R * std::sin(a));
 }
 
 } // namespace

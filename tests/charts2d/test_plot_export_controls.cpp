@@ -1,11 +1,12 @@
 // The export and clipboard controls of the chart panels: preferences, file names, the boxes
 // after an export, and the exact clipboard texts.
 
+#include "dialog_gates_script.h"
+#include "panel_test_support.h"
 #include "PlotDataText.h"
 #include "PlotExportControls.h"
 #include "PlotSettingsManager.h"
 #include "ScatterPlotWidget.h"
-#include "dialog_gates_script.h"
 #include "tovu_test.h"
 
 #include <QCheckBox>
@@ -21,12 +22,9 @@
 
 #include <limits>
 
-namespace {
+using panel_test::store;
 
-QSettings store()
-{
-    return QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu"));
-}
+namespace {
 
 // A panel as the chart panels build it: a group box layout that receives the rows, and a chart.
 struct Panel {

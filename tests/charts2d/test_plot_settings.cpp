@@ -1,5 +1,6 @@
 // Plot settings store, the appearance panel, the panel base and the control heights.
 
+#include "panel_test_support.h"
 #include "PlotAppearancePanel.h"
 #include "PlotPanelBase.h"
 #include "PlotSettingsManager.h"
@@ -17,12 +18,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
+using panel_test::store;
 
-QSettings store()
-{
-    return QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu"));
-}
+namespace {
 
 void put(const QString &key, const QVariant &value)
 {

@@ -1,12 +1,15 @@
 // Radar chart: scale modes, extents, freezing, the hit cache and its tool tips.
 
 #include "RadarChartWidget.h"
+#include "panel_test_support.h"
 #include "tovu_test.h"
 
 #include <QToolTip>
 
 #include <cmath>
 #include <limits>
+
+using panel_test::radarPoint;
 
 namespace {
 
@@ -34,15 +37,6 @@ Radar::Series series(const QString &name, const QList<double> &values)
 bool near(double a, double b)
 {
     return std::abs(a - b) < 1e-12;
-}
-
-// Position of a series' point on an axis in the chart as painted at its current size.
-QPointF pointOf(const Radar &r, int axis, double t)
-{
-    const QRectF plot = r.chartRect();
-    const double R = std::min(plot.width(), plot.height()) / 2;
-    const double a = axis * 2 * M_PI / r.axes().size() - M_PI / 2;
-    return plot.center() + QPointF(t * R * std::cos(a), t * R * std::sin(a));
 }
 
 } // namespace
@@ -225,9 +219,9 @@ private slots:
 
         // Equal values on one axis: one heading, both series in series order.
         const double t = r.normalizedValue(0, 5);
-        const QPointF p = pointOf(r, 0, t);
+        const QPointF p = radarPoint(r, 0, t);
         QCOMPARE(r.tooltipText(r.hitTestAll(p)), QString("A0\nW1: 5\nSeries 2: 5"));
-        QCOMPARE(r.tooltipText(r.hitTestAll(pointOf(r, 1, r.normalizedValue(1, 3.14159265)))),
+        QCOMPARE(r.tooltipText(r.hitTestAll(radarPoint(r, 1, r.normalizedValue(1, 3.14159265)))),
                  QString("Axis 2\nSeries 2: 3.14159"));
 
         // The hit radius is strict at 16 pixels.
@@ -278,7 +272,7 @@ private slots:
         r.show();
         QVERIFY(QTest::qWaitForWindowExposed(&r));
         QTRY_VERIFY(r.hitCacheIsValid());
-        QTest::mouseMove(&r, pointOf(r, 2, r.normalizedValue(2, 3)).toPoint());
+        QTest::mouseMove(&r, radarPoint(r, 2, r.normalizedValue(2, 3)).toPoint());
         QTRY_COMPARE(QToolTip::text(), QString("A2\nW: 3"));
     }
 };

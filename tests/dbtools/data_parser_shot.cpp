@@ -3,6 +3,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" data_parser_shot doc/data-parser.png
 
 #include "tovu_test.h"
+#include "widget_support.h"
 
 #include "db_prompt.h"
 #include "dbparse_driver.h"
@@ -18,16 +19,12 @@ int main(int argc, char *argv[])
 {
     tovu_test::isolateSettings();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tovu"));
+    screenshot::prepare(app);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     if (argc < 2) {
         qWarning("usage: data_parser_shot <output.png>");
         return 2;
     }
-    QFile sheet(QStringLiteral(":/styleSheets/qss_primary_std.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
 
     // Files named relative to a scratch folder, so the picture shows no path of this machine.
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "dbevaluate.h"
 #include "dbtools_fixture.h"
 #include "dialog_gates_script.h"
+#include "widget_support.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,15 +22,6 @@
 using namespace dbtools_fixture;
 
 namespace {
-template <class T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
 // A data set of eight aqueous reactions, two auxiliary ones and a solid, with a database
 // file beside it.
 struct data_set

@@ -5,6 +5,7 @@
 #include "dbmanager.h"
 #include "dbtools_fixture.h"
 #include "dialog_gates_script.h"
+#include "widget_support.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,15 +18,6 @@
 using namespace dbtools_fixture;
 
 namespace {
-template <class T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
 QString stored_file(int i, const char *key = "file")
 {
     QSettings settings;

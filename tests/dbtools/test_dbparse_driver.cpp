@@ -8,6 +8,7 @@
 #include "dbparse_driver.h"
 #include "dbtools_fixture.h"
 #include "dialog_gates_script.h"
+#include "widget_support.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,15 +24,6 @@ namespace {
 const QString mini_d0 = QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini.d0");
 const QString mini_phreeqc = QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini_phreeqc.dat");
 const QString mini_slop16 = QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini_slop16.dat");
-
-template <class T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
 
 // Drives one dialog: picks a type, a source and a target through the scripted file
 // dialogs, and parses.

@@ -2,8 +2,9 @@
 // goes to a hit and saves a picture of the window, for the README.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" guide_viewer_shot doc/guide-viewer.png
 
-#include "tovu_test.h"
 #include "pdfWindow.h"
+#include "tovu_test.h"
+#include "widget_support.h"
 
 #include <QAction>
 #include <QFile>
@@ -15,15 +16,11 @@ int main(int argc, char *argv[])
 {
     tovu_test::isolateSettings();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tovu"));
+    screenshot::prepare(app);
     if (argc < 2) {
         qWarning("usage: guide_viewer_shot <output.png>");
         return 2;
     }
-    QFile sheet(QStringLiteral(":/styleSheets/qss_primary_std.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
 
     pdfWindow viewer;
     viewer.set_identifier(QStringLiteral("userguide"));

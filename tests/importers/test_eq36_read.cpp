@@ -3,28 +3,14 @@
 #include "tovu_test.h"
 
 #include "dbEQ36v96_read.h"
+#include "importer_fixture.h"
 
 #include <QFile>
 #include <QLoggingCategory>
 
 namespace {
 
-QString fixture()
-{
-    QFile f(QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini.d0"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-template <class T>
-T *byName(const QList<T *> &list, const QString &name)
-{
-    for (T *r : list)
-        if (r->name == name)
-            return r;
-    return nullptr;
-}
+QString fixture() { return fixtureFile("mini.d0"); }
 
 one_element *elementOf(const dbEQ36v96_read &r, const QString &symbol)
 {

@@ -1,58 +1,16 @@
 // SQLite writer of the EQ3/6 layout, on the fixture mini.d0.
 #include "tovu_test.h"
 
+#include "db_prompt.h"
 #include "dbEQ36v96_read.h"
 #include "dbEQ36v96_write.h"
-#include "db_prompt.h"
+#include "importer_fixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
-
-namespace {
-
-const QString conn = QStringLiteral("test_eq36_write");
-
-// Runs a query on the written file and returns the first column of every row.
-QList<QVariant> column(const QString &path, const QString &sql)
-{
-    QList<QVariant> out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql))
-                while (q.next())
-                    out.append(q.value(0));
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conn);
-    return out;
-}
-
-QVariant one(const QString &path, const QString &sql) { return column(path, sql).value(0); }
-
-QByteArray bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Working copies left beside a target.
-bool leftovers(const QString &target)
-{
-    const QFileInfo fi(target);
-    return !fi.dir().entryList({fi.fileName() + QStringLiteral(".writing*")}, QDir::Files).isEmpty();
-}
-
-} // namespace
 
 class test_eq36_write : public QObject
 {
@@ -153,7 +111,7 @@ void test_eq36_write::layout()
     QList<QString> got;
     int pk = 0;
     {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), importer_fixture::connection);
         d.setDatabaseName(db);
         QVERIFY(d.open());
         QSqlQuery q(d);
@@ -165,7 +123,7 @@ void test_eq36_write::layout()
         }
         d.close();
     }
-    QSqlDatabase::removeDatabase(conn);
+    QSqlDatabase::removeDatabase(importer_fixture::connection);
     // SQLite reports the declared types in its own case.
     QCOMPARE(got.join(QStringLiteral(", ")).toLower(), columns.toLower());
     QCOMPARE(pk, 1); // id is the primary key

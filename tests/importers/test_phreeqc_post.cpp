@@ -7,39 +7,14 @@
 #include "dbEQ36v96_read.h"
 #include "dbPHQC3_read.h"
 #include "dbsolutes_write.h"
+#include "importer_fixture.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
 namespace {
 
-QString readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString fixture() { return readFile(QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini_phreeqc.dat")); }
-
-// "Ca 1, S 1, O 6, H 4"
-QString render(const one_comp_elements *c)
-{
-    QList<QString> parts;
-    if (c)
-        for (qsizetype k = 0; k < c->element.size(); ++k)
-            parts.append(c->element.at(k) + QLatin1Char(' ') + QString::number(c->stoich.value(k)));
-    return parts.join(QStringLiteral(", "));
-}
-
-template <class T>
-T *byName(const QList<T *> &list, const QString &name)
-{
-    for (T *r : list)
-        if (r->name == name)
-            return r;
-    return nullptr;
-}
+QString fixture() { return fixtureFile("mini_phreeqc.dat"); }
 
 // Five redox-uncoupled gases, two of them with a second marker in the name.
 QString markerGases()

@@ -5,6 +5,7 @@
 
 #include "counting_prompt.h"
 #include "dbPHQC3_read.h"
+#include "importer_fixture.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -15,13 +16,7 @@
 
 namespace {
 
-QString readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString fixture() { return readFile(QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini_phreeqc.dat")); }
+QString fixture() { return fixtureFile("mini_phreeqc.dat"); }
 
 // Reads text with no reference database.
 int readText(dbPHQC3_read &reader, const QString &text)
@@ -40,15 +35,6 @@ QString cutAt(const QString &text, const QString &marker, bool through = false)
         return text.left(at);
     const qsizetype eol = text.indexOf(QLatin1Char('\n'), at);
     return text.left(eol < 0 ? text.size() : eol + 1);
-}
-
-template <class T>
-T *byName(const QList<T *> &list, const QString &name)
-{
-    for (T *r : list)
-        if (r->name == name)
-            return r;
-    return nullptr;
 }
 
 int countType(const QList<phqc_species *> &list, int type)

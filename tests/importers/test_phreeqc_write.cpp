@@ -5,70 +5,10 @@
 #include "counting_prompt.h"
 #include "dbPHQC3_read.h"
 #include "dbPHQC3_write.h"
+#include "importer_fixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-namespace {
-
-const QString conn = QStringLiteral("test_phreeqc_write");
-
-// Every row of a query, each as a list of its values.
-QList<QVariantList> rows(const QString &path, const QString &sql)
-{
-    QList<QVariantList> out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql)) {
-                while (q.next()) {
-                    QVariantList row;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        row.append(q.value(i));
-                    out.append(row);
-                }
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conn);
-    return out;
-}
-
-QVariant one(const QString &path, const QString &sql) { return rows(path, sql).value(0).value(0); }
-
-void exec(const QString &path, const QString &sql)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        if (db.open())
-            QSqlQuery(db).exec(sql);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(conn);
-}
-
-QByteArray bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool leftovers(const QString &target)
-{
-    const QFileInfo fi(target);
-    return !fi.dir().entryList({fi.fileName() + QStringLiteral(".writing*")}, QDir::Files).isEmpty();
-}
-
-} // namespace
 
 class test_phreeqc_write : public QObject
 {
@@ -294,8 +234,8 @@ void test_phreeqc_write::rewrite_keeps_foreign_tables()
     const QString path = dir.filePath(QStringLiteral("rewrite.db"));
     QVERIFY(QFile::copy(db, path));
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-    exec(path, QStringLiteral("CREATE TABLE redox_rxns (id int, name text)"));
-    exec(path, QStringLiteral("INSERT INTO redox_rxns VALUES (1, 'kept')"));
+    exec(path, {QStringLiteral("CREATE TABLE redox_rxns (id int, name text)")});
+    exec(path, {QStringLiteral("INSERT INTO redox_rxns VALUES (1, 'kept')")});
     counting_prompt prompt;
     QCOMPARE(write(path, &reader, &prompt), dbPHQC3_write::write_ok);
     QCOMPARE(one(path, QStringLiteral("SELECT name FROM redox_rxns")).toString(), QStringLiteral("kept"));
@@ -308,7 +248,7 @@ void test_phreeqc_write::failed_statement_leaves_target_unchanged()
 {
     // A view named like a table of the layout cannot be dropped as a table.
     const QString path = dir.filePath(QStringLiteral("view.db"));
-    exec(path, QStringLiteral("CREATE VIEW elements AS SELECT 1 AS one"));
+    exec(path, {QStringLiteral("CREATE VIEW elements AS SELECT 1 AS one")});
     const QByteArray before = bytes(path);
     QVERIFY(!before.isEmpty());
     counting_prompt prompt;

@@ -4,64 +4,15 @@
 
 #include "counting_prompt.h"
 #include "dbSlop16.h"
+#include "importer_fixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
-const QString conn = QStringLiteral("test_slop16");
-
-QString readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString fixture() { return readFile(QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini_slop16.dat")); }
-
-QList<QVariantList> rows(const QString &path, const QString &sql)
-{
-    QList<QVariantList> out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql)) {
-                while (q.next()) {
-                    QVariantList row;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        row.append(q.value(i));
-                    out.append(row);
-                }
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conn);
-    return out;
-}
-
-QVariant one(const QString &path, const QString &sql) { return rows(path, sql).value(0).value(0); }
-
-QByteArray bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool leftovers(const QString &target)
-{
-    const QFileInfo fi(target);
-    return !fi.dir().entryList({fi.fileName() + QStringLiteral(".writing*")}, QDir::Files).isEmpty();
-}
+QString fixture() { return fixtureFile("mini_slop16.dat"); }
 
 // The aqueous block of the fixture, with what follows its first record replaced.
 QString aqueousEnding(const QString &tail)
@@ -340,16 +291,9 @@ void test_slop16::writer_answers()
     QCOMPARE(bytes(path), before);
 
     // A rewrite replaces the four tables and keeps any other.
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE notes (text varchar(10))"));
-        QSqlQuery(db).exec(QStringLiteral("INSERT INTO notes VALUES ('kept')"));
-        QSqlQuery(db).exec(QStringLiteral("INSERT INTO solutes (id) VALUES (99)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(conn);
+    QVERIFY(exec(path, {QStringLiteral("CREATE TABLE notes (text varchar(10))"),
+                        QStringLiteral("INSERT INTO notes VALUES ('kept')"),
+                        QStringLiteral("INSERT INTO solutes (id) VALUES (99)")}));
     slop.setPrompt(&prompt);
     QCOMPARE(slop.dbSlop16_write(path), dbSlop16::write_ok);
     QCOMPARE(one(path, QStringLiteral("SELECT text FROM notes")).toString(), QStringLiteral("kept"));
@@ -357,15 +301,7 @@ void test_slop16::writer_answers()
     QCOMPARE(one(path, QStringLiteral("SELECT count(*) FROM INFO")).toInt(), 1);
 
     // A statement that fails leaves the target untouched.
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery(db).exec(QStringLiteral("DROP TABLE gases"));
-        QSqlQuery(db).exec(QStringLiteral("CREATE VIEW gases AS SELECT 1 AS one"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(conn);
+    QVERIFY(exec(path, {QStringLiteral("DROP TABLE gases"), QStringLiteral("CREATE VIEW gases AS SELECT 1 AS one")}));
     const QByteArray withView = bytes(path);
     QCOMPARE(slop.dbSlop16_write(path), dbSlop16::write_statement_failed);
     QCOMPARE(bytes(path), withView);

@@ -6,78 +6,20 @@
 #include "dbEQ36v96_read.h"
 #include "dbsolutes.h"
 #include "dbsolutes_write.h"
+#include "importer_fixture.h"
 #include "sim_data.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
-
-const QString conn = QStringLiteral("test_solutes_db");
-
-QList<QVariantList> rows(const QString &path, const QString &sql)
-{
-    QList<QVariantList> out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql)) {
-                while (q.next()) {
-                    QVariantList row;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        row.append(q.value(i));
-                    out.append(row);
-                }
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conn);
-    return out;
-}
-
-QVariant one(const QString &path, const QString &sql) { return rows(path, sql).value(0).value(0); }
-
-void exec(const QString &path, const QList<QString> &statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        if (db.open())
-            for (const QString &s : statements)
-                QSqlQuery(db).exec(s);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(conn);
-}
-
-QByteArray bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString storedPath()
 {
     QSettings s;
     return s.value(QStringLiteral("DBParser/file_solutesDB")).toString();
-}
-
-// "C 1, H 1, O 3"
-QString render(const one_comp_elements *c)
-{
-    QList<QString> parts;
-    if (c)
-        for (qsizetype k = 0; k < c->element.size(); ++k)
-            parts.append(c->element.at(k) + QLatin1Char(' ') + QString::number(c->stoich.value(k)));
-    return parts.join(QStringLiteral(", "));
 }
 
 // A parsed EQ3/6 result made by hand: three aqueous species (one with an apostrophe in

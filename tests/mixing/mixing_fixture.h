@@ -4,6 +4,7 @@
 // a water without a result, and a stand-in engine whose result follows the water's
 // conditions (the pH it reports is the one the H condition fixes).
 
+#include "fixture_records.h"
 #include "mixing_engine.h"
 #include "sbatch.h"
 #include "sim_data.h"
@@ -39,14 +40,7 @@ struct batch_case
         sim_data *sd = batch.sdata;
         batch.simData_init(sd);
         sd->waters.clear();
-        sd->nameH = "H";
-        sd->nameO = "O";
-        sd->nameC = "C";
-        sd->nameHplus = "H+";
-        sd->nameOHminus = "OH-";
-        sd->nameH2O = "H2O";
-        sd->nameClminus = "Cl-";
-        sd->nameO2aq = "O2(aq)";
+        fixture_records::essential_names(sd);
         sd->file = "projects/estuary.jsdb";
         const QList<QPair<QString, double>> elements{{"O", 15.9994}, {"H", 1.00794}, {"Na", 22.98977},
                                                      {"Cl", 35.4527}, {"Ca", 40.078}, {"C", 12.011}};
@@ -67,11 +61,7 @@ struct batch_case
             s->name = name;
             s->formula = name;
             s->molwt = 20.0;
-            s->composition = new one_comp_elements();
-            for (const auto &[el, n] : comp) {
-                s->composition->element.append(el);
-                s->composition->stoich.append(n);
-            }
+            s->composition = fixture_records::elements_of(comp);
             sd->solutes.append(sd->adopt(s));
         }
         auto *gas = sd->make<one_gas>();
@@ -194,5 +184,15 @@ struct fake_engine : mixing_engine
         return false;
     }
 };
+
+// The water's composition entry of an element, or null.
+inline one_elementComp *entry(one_water *w, const QString &element)
+{
+    for (one_elementComp *c : w->composition) {
+        if (c->element == element)
+            return c;
+    }
+    return nullptr;
+}
 
 } // namespace mixing_fixture

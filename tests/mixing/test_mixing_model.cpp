@@ -15,14 +15,7 @@ using namespace mixing_model;
 
 namespace {
 
-one_elementComp *entry(one_water *w, const QString &element)
-{
-    for (one_elementComp *c : w->composition) {
-        if (c->element == element)
-            return c;
-    }
-    return nullptr;
-}
+using mixing_fixture::entry;
 
 // A model water made the way the window makes it: a deep copy of water one.
 one_water *copy_of(sim_data *sd, one_water *w) { return sd->adopt(copy_struct().copy_water(w)); }

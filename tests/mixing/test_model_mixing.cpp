@@ -25,14 +25,7 @@
 
 namespace {
 
-one_elementComp *entry(one_water *w, const QString &element)
-{
-    for (one_elementComp *c : w->composition) {
-        if (c->element == element)
-            return c;
-    }
-    return nullptr;
-}
+using mixing_fixture::entry;
 
 // A window on the fixture batch, running the stand-in engine; every box is answered with
 // its first button.

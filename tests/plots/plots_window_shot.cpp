@@ -5,6 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" plots_window_shot doc/plots-window.png
 
 #include "tovu_test.h"
+#include "widget_support.h"
 
 #include "plots_driver.h"
 #include "sbatch.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -24,15 +24,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 QTreeWidgetItem *named_child(QTreeWidgetItem *parent, const QString &name)
 {
@@ -57,16 +48,12 @@ int main(int argc, char *argv[])
 {
     tovu_test::isolateSettings();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tovu"));
+    screenshot::prepare(app);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     if (argc < 2) {
         qWarning("usage: plots_window_shot <output.png>");
         return 2;
     }
-    QFile sheet(QStringLiteral(":/styleSheets/qss_primary_std.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
 
     // The sea water, speciated.
     seawater_case::seawater sw;
@@ -151,13 +138,6 @@ int main(int argc, char *argv[])
         return 1;
     settle();
 
-    const QPixmap left = w.grab();
-    const QPixmap right = dock->grab();
-    QImage shot(left.width() + right.width() + 12, std::max(left.height(), right.height()), QImage::Format_RGB32);
-    shot.fill(QColor(70, 70, 70));
-    QPainter p(&shot);
-    p.drawPixmap(0, 0, left);
-    p.drawPixmap(left.width() + 12, 0, right);
-    p.end();
+    const QImage shot = screenshot::side_by_side(w.grab(), dock->grab(), 12, QColor(70, 70, 70));
     return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

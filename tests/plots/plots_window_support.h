@@ -4,10 +4,14 @@
 
 #include "plots_driver.h"
 #include "plots_fixture.h"
+#include "widget_support.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,14 +20,7 @@
 namespace plots_window {
 
 // The form's control of that object name; the test stops at once when it is missing.
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
+using ::child;
 
 inline QTreeWidget *tree(plots_driver &w)
 {
@@ -61,6 +58,48 @@ inline void click(plots_driver &w, const QStringList &names)
     if (!it)
         qFatal("no tree item %s", qPrintable(names.join('/')));
     tree(w)->setCurrentItem(it, 0, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+inline QPushButton *button(plots_driver &w, const char *name)
+{
+    return child<QPushButton>(&w, name);
+}
+
+// Enters the Variables tab, from the browser tab.
+inline void enter_variables(plots_driver &w)
+{
+    auto *tabs = child<QTabWidget>(&w, "tabWidget");
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+}
+
+// Stacks these waters of the folder (each its file path, then its name), reading each file
+// once, and enters the Variables tab.
+inline void stack(plots_driver &w, const QString &root, const QList<QStringList> &waters)
+{
+    w.load_files(root);
+    QSet<QString> read;
+    for (const QStringList &path : waters) {
+        const QStringList file = path.mid(0, path.size() - 1);
+        if (!read.contains(file.join('/'))) {
+            click(w, file);
+            read.insert(file.join('/'));
+        }
+        click(w, path);
+    }
+    enter_variables(w);
+}
+
+// Selects the rows of these first-column texts.
+inline void select_rows(plots_driver &w, const char *table, const QStringList &texts)
+{
+    QTableWidget *t = child<QTableWidget>(&w, table);
+    for (const QString &text : texts) {
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (t->item(r, 0)->text() == text)
+                t->item(r, 0)->setSelected(true);
+        }
+    }
 }
 
 // The stack as "file name:water name" with the water's temperature, to tell files apart.

@@ -16,43 +16,9 @@ using namespace plots_window;
 
 namespace {
 
-QPushButton *button(plots_driver &w, const char *name)
-{
-    return child<QPushButton>(&w, name);
-}
-
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Stacks these waters of the folder and enters the Variables tab.
-void stack(plots_driver &w, const QString &root, const QList<QStringList> &waters)
-{
-    w.load_files(root);
-    QSet<QString> read;
-    for (const QStringList &path : waters) {
-        const QStringList file = path.mid(0, path.size() - 1);
-        if (!read.contains(file.join('/'))) {
-            click(w, file);
-            read.insert(file.join('/'));
-        }
-        click(w, path);
-    }
-    auto *tabs = child<QTabWidget>(&w, "tabWidget");
-    tabs->setCurrentIndex(0);
-    tabs->setCurrentIndex(1);
-}
-
-void select_rows(plots_driver &w, const char *table, const QStringList &texts)
-{
-    QTableWidget *t = child<QTableWidget>(&w, table);
-    for (const QString &text : texts) {
-        for (int r = 0; r < t->rowCount(); ++r) {
-            if (t->item(r, 0)->text() == text)
-                t->item(r, 0)->setSelected(true);
-        }
-    }
 }
 
 // The chooser answered with a water property.

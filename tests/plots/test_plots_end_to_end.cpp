@@ -17,29 +17,6 @@ using namespace plots_window;
 
 namespace {
 
-QPushButton *button(plots_driver &w, const char *name)
-{
-    return child<QPushButton>(&w, name);
-}
-
-void enter_variables(plots_driver &w)
-{
-    auto *tabs = child<QTabWidget>(&w, "tabWidget");
-    tabs->setCurrentIndex(0);
-    tabs->setCurrentIndex(1);
-}
-
-void select_rows(plots_driver &w, const char *table, const QStringList &texts)
-{
-    QTableWidget *t = child<QTableWidget>(&w, table);
-    for (const QString &text : texts) {
-        for (int r = 0; r < t->rowCount(); ++r) {
-            if (t->item(r, 0)->text() == text)
-                t->item(r, 0)->setSelected(true);
-        }
-    }
-}
-
 // Ten waters whose pH rises with their ionic strength.
 plots_fixture::project_def series_project()
 {

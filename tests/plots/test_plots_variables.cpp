@@ -22,26 +22,8 @@ struct window
 {
     plots_driver w;
 
-    window(const QString &root, const QList<QStringList> &waters)
-    {
-        w.load_files(root);
-        QSet<QString> read;
-        for (const QStringList &path : waters) {
-            const QStringList file = path.mid(0, path.size() - 1);
-            if (!read.contains(file.join('/'))) {
-                click(w, file);
-                read.insert(file.join('/'));
-            }
-            click(w, path);
-        }
-        enter_variables();
-    }
-    void enter_variables()
-    {
-        auto *tabs = child<QTabWidget>(&w, "tabWidget");
-        tabs->setCurrentIndex(0);
-        tabs->setCurrentIndex(1);
-    }
+    window(const QString &root, const QList<QStringList> &waters) { stack(w, root, waters); }
+    void enter_variables() { plots_window::enter_variables(w); }
     QTableWidget *table(const char *name) { return child<QTableWidget>(&w, name); }
     QComboBox *combo(const char *name) { return child<QComboBox>(&w, name); }
     QPushButton *button(const char *name) { return child<QPushButton>(&w, name); }

@@ -3,53 +3,33 @@
 // activities (H2O gives a_w) beside the second tab, where the solid reactions stand by
 // saturation ratio with the details of calcite clicked. Run under Xvfb: result_screenshot <out.png>
 
+#include "setup_page_shot.h"
 #include "tovu_test.h"
 #include "viewResult_spcn.h"
-#include "water_fixture.h"
+#include "widget_support.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPainter>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
     tovu_test::isolateSettings();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Corvane");
-    QCoreApplication::setApplicationName("Tovu");
-    const QString example = QStringLiteral("swmaj-seawater.jsdb");
-    if (argc < 2 || !QFile::exists(setup_fixture::cmp_path()) || !QFile::exists(water_fixture::example_path(example)))
-        return 2;
-
-    QFile sheet(QStringLiteral(":/styleSheets/qss_primary_std.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
-
-    setup_fixture::project p = setup_fixture::open_project(water_fixture::example_document(example), example);
-    if (!p.reader)
-        return 3;
-    auto *page = new setup(nullptr);
-    QScrollArea area;
-    area.setWidget(page);
-    area.resize(1028, 1028);
-    area.show();
-    setup_fixture::show_on(*page, p);
-    page->findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(2);
+    screenshot::prepare(app);
+    setup_page_shot shot;
+    if (const int rc = shot.start(argc))
+        return rc;
 
     const QString out = QString::fromLocal8Bit(argv[1]);
     int rc = 1;
     QTimer::singleShot(300, &app, [&] {
-        QTest::mouseClick(page->findChild<QPushButton *>("pushButton_run"), Qt::LeftButton);
-        const QString status = page->findChild<QLineEdit *>("lineEdit_spcnStat")->text();
-        std::printf("status \"%s\"\n", qPrintable(status));
-        QTest::mouseClick(page->findChild<QPushButton *>("pushButton_viewResult"), Qt::LeftButton);
+        const QString status = shot.run();
+        QTest::mouseClick(shot.page->findChild<QPushButton *>("pushButton_viewResult"), Qt::LeftButton);
         viewResult_spcn *viewer = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *a = qobject_cast<QScrollArea *>(top); a && a->isVisible())
@@ -71,13 +51,7 @@ int main(int argc, char *argv[])
                     emit sat->cellClicked(r, 0);
                 }
             QTimer::singleShot(300, &app, [&, viewer, first, status] {
-                const QPixmap second = viewer->grab();
-                QPixmap both(first.width() + second.width() + 10, std::max(first.height(), second.height()));
-                both.fill(Qt::white);
-                QPainter paint(&both);
-                paint.drawPixmap(0, 0, first);
-                paint.drawPixmap(first.width() + 10, 0, second);
-                paint.end();
+                const QImage both = screenshot::side_by_side(first, viewer->grab(), 10, Qt::white);
                 rc = status == QStringLiteral("     DONE") && both.save(out) ? 0 : 1;
                 app.quit();
             });

@@ -7,6 +7,7 @@
 // speciated_project: a sodium chloride water that the engine speciates, its result attached
 // through the data set.
 
+#include "fixture_records.h"
 #include "sbatch.h"
 #include "sim0D.h"
 #include "sim_data.h"
@@ -20,19 +21,8 @@
 
 namespace results_fixture {
 
-using Stoich = QList<QPair<QString, double>>;
-
-inline void essential_names(sim_data *sd)
-{
-    sd->nameH = "H";
-    sd->nameO = "O";
-    sd->nameC = "C";
-    sd->nameHplus = "H+";
-    sd->nameOHminus = "OH-";
-    sd->nameH2O = "H2O";
-    sd->nameClminus = "Cl-";
-    sd->nameO2aq = "O2(aq)";
-}
+using fixture_records::essential_names;
+using fixture_records::Stoich;
 
 // Builders over one data set; every record belongs to it.
 struct builder
@@ -57,11 +47,7 @@ struct builder
         s->charge = charge;
         s->molwt = molwt;
         s->DHazero = azero;
-        s->composition = new one_comp_elements();
-        for (const auto &[el, n] : elements) {
-            s->composition->element.append(el);
-            s->composition->stoich.append(n);
-        }
+        s->composition = fixture_records::elements_of(elements);
         sd->solutes.append(sd->adopt(s));
         return s;
     }
@@ -72,11 +58,7 @@ struct builder
         r->name = name;
         r->formula = name;
         r->expression = expression;
-        r->composition = new one_comp_solutes();
-        for (const auto &[sp, nu] : stoich) {
-            r->composition->solute.append(sp);
-            r->composition->stoich.append(nu);
-        }
+        r->composition = fixture_records::solutes_of(stoich);
         r->eqk = new one_rxn_eqk();
         r->eqk->coeff = {logK};
         r->eqk->quotient = {0.0};

@@ -7,6 +7,7 @@
 #include "setup_add_gas.h"
 #include "setup_fixture.h"
 #include "tovu_test.h"
+#include "widget_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,15 +20,9 @@ int main(int argc, char *argv[])
 {
     tovu_test::isolateSettings();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Corvane");
-    QCoreApplication::setApplicationName("Tovu");
+    screenshot::prepare(app);
     if (argc < 2 || !QFile::exists(setup_fixture::cmp_path()))
         return 2;
-
-    // The program's own look, as the main window loads it.
-    QFile sheet(QStringLiteral(":/styleSheets/qss_primary_std.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
 
     const QString what = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QJsonObject doc = setup_fixture::project_document();
