@@ -48,6 +48,7 @@ private slots:
     void golden_output();
     void resumed_run_ends_as_the_whole_run_data();
     void resumed_run_ends_as_the_whole_run();
+    void every_line_holds_the_header_count();
 };
 
 void test_sim_runs::golden_output_data()
@@ -132,6 +133,35 @@ void test_sim_runs::resumed_run_ends_as_the_whole_run()
                 bad << QString("cell %1 value %2: %3 and %4").arg(c + 1).arg(v + 1).arg(a[c][v]).arg(b[c][v]);
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join("\n")));
     }
+}
+
+void test_sim_runs::every_line_holds_the_header_count()
+{
+    // Two grain sets of quartz in the shale, three in the sand: the header counts the
+    // sets of cell (1, 1, 1), and every line has as many values, a missing set as 0.
+    const std::string sdb = replaced(text("quartz_column.sdb"),
+                                     {{"    SP quartz VF 0.5 GR 0.002\n", "    SP quartz VF 0.3 GR 0.002\n    SP quartz VF 0.2 GR 0.004\n"},
+                                      {"    SP quartz VF 0.6 GR 0.01\n",
+                                       "    SP quartz VF 0.2 GR 0.01\n    SP quartz VF 0.2 GR 0.02\n    SP quartz VF 0.2 GR 0.03\n"}});
+    run_folder::run r;
+    r.put("column", sdb);
+    QCOMPARE(r.start("column"), int(tovubk::run_finished));
+    const int first = r.sim->cell_at(1, 1, 1)->solid[1].nset;
+    QVERIFY(first == 2 || first == 3);
+    QCOMPARE(r.sim->output_nvar, 61 + 4 * first);
+    QVERIFY(r.file("column.lout").contains(QString("VAR area subset %1 SPC quartz UNIT NA").arg(first)));
+    int lines = 0;
+    for (const QString &line : r.file("column.dout").split('\n'))
+        if (line.startsWith(' ')) {
+            QCOMPARE(line.split(' ', Qt::SkipEmptyParts).size(), 2 + r.sim->output_nvar);
+            ++lines;
+        }
+    QCOMPARE(lines, 5 * r.sim->output_count);
+    // The cell with fewer sets writes 0 for the sets it lacks.
+    bool padded = false;
+    for (int k = 1; k <= r.sim->NZ; ++k)
+        padded = padded || r.sim->cell_at(1, 1, k)->solid[1].nset < first;
+    QCOMPARE(padded, first == 3);
 }
 
 TOVU_TEST_CORE_MAIN(test_sim_runs)
