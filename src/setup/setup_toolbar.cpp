@@ -225,6 +225,7 @@ void setup::function_exportSDB()
     auto *window = new export_sdb(nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(tr("SDB Export Manager"));
+    connect(this, &setup::signal_setup_close, window, &QWidget::close); // sdb export hook: it points into the batch
     fit_to_platform(window);
     window->setup_dataSource(batch);
     window->show();

@@ -146,6 +146,10 @@ public:
     void output_configure();
     void output_setup_header();
     void output_setup_header_parameters(std::ostream &out);
+    // The grain sets of the header and the data lines, from cell (1, 1, 1).
+    void output_grain_set_counts();
+    // The number of values a data line of this model holds (NVAR of its header).
+    int output_variable_count() const;
     void output_update();
     void output_update_list(std::ostream &out);
     void output_data_dout(std::ostream &out);
@@ -301,11 +305,32 @@ public:
     void water_composition(pt_water &water, double pressure, double temperature, double density);
     void water_composition_set(pt_water &water, double pressure, double temperature, double density);
 
-    // ---- Boundary and recovery (stubbed; tovubk_boundary_stub.cpp) ----
+    // ---- Boundary conditions (tovubk_boundary.cpp) ----
+    // The step of this pass from the last one and the outcome of its pass (0 failed).
     double update_boundary_conditions(int status, double dt);
+    // Flow limit and burial of a spatial run.
+    double update_boundary_conditions_nD(double dt);
+    // Evaporation of the water column; the step, kept short enough for the water left.
+    double update_boundary_conditions_evaporation(double dt);
     void update_boundary_conditions_water();
+    void update_bc_water_vertical();
+    void update_bc_water_horizontal();
+    void update_bcinlet_water();
+    void update_const_cbc_water();
+    // Commits a pass: every value kept with a previous value takes the current one.
     void global_data_update();
+    // The inlet water and the burial-history entry of the cursors, or null.
+    pt_water *inlet_water() const;
+    const pt_burial *burial_entry() const;
+
+    // ---- Recovery (tovubk_recover.cpp) ----
     void recover_simulation_driver();
+    int recover_from_output_header(std::istream &list, std::istream &data);
+    void recover_get_space(int nvar);
+    void recover_data_read(std::istream &data, bool y_column, int nvar);
+    void recover_data_sorter_pre20131104();
+    void recover_data_sorter_20131104();
+    void recover_set_global_data();
 
     // ---- Temperature (tovubk_temperature.cpp) ----
     int T_driver(double dt);
@@ -466,6 +491,12 @@ public:
     bool recover = false;
     std::string recover_source;
     int recover_segment = 0;
+    int recover_format = 0;          // FORMAT of the list file read back
+    bool recover_3d = false;         // the list file is of a three-dimensional run
+    double recover_time_yrs = 0.0;   // of the block resumed from
+    int recover_step_count = 0;
+    double recover_dt_yrs = 0.0;     // the step that ended at the block
+    std::vector<pt_recover_cell> recover_cells; // [1..NX*NY*NZ] by flat position
     bool output_enabled = false;
     bool porosity_failed = false;
 
@@ -612,6 +643,9 @@ public:
     double out_last_yrs = 0.0;
     int out_interval_count = 0;
     int output_nvar = 0;
+    // Grain sets written per solid ([1..NSOLID]; 0 below two sets), from cell (1, 1, 1)
+    // at set-up, so every data line holds the header's count of values.
+    std::vector<int> output_grain_sets;
     bool out_elem_flag = false;
     bool out_eqn_flag = false;
     std::vector<std::unique_ptr<pt_output_collector>> collectors; // one per cell

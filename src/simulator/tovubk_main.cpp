@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QTextCursor>
 #include <QThread>
+#include <QTimer>
 #include <QtDebug>
 
 #include <iostream>
@@ -26,6 +28,9 @@ tovubk_main::tovubk_main(QWidget *parent) : QMainWindow(parent), ui(new Ui::tovu
     ui->textEdit_message->setLineWrapMode(QTextEdit::NoWrap);
     ui->textEdit_message->document()->setMaximumBlockCount(5000);
     folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tovu/tovubk");
+    show_timer = new QTimer(this);
+    show_timer->setInterval(100);
+    connect(show_timer, &QTimer::timeout, this, &tovubk_main::show_pending);
 }
 
 tovubk_main::~tovubk_main()
@@ -81,11 +86,12 @@ void tovubk_main::on_pushButton_start_clicked()
         argv_pointers.push_back(text.c_str());
     sim->set_command_argv(static_cast<int>(argv_pointers.size()), argv_pointers.data());
 
-    // Console lines go to standard output and, through the event loop, to the window.
+    // Console lines go to standard output and, by the show timer, to the window.
     console_buffer = std::make_unique<sim_console_buffer>([this](const std::string &line) {
         std::cout << line << '\n';
         const QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
-        QMetaObject::invokeMethod(this, [this, text] { show_line(text); }, Qt::QueuedConnection);
+        const std::lock_guard<std::mutex> lock(pending_mutex);
+        pending_lines << text;
     });
     console_out = std::make_unique<std::ostream>(console_buffer.get());
     console_in.str(std::string());
@@ -94,12 +100,14 @@ void tovubk_main::on_pushButton_start_clicked()
     sim->console_in = &console_in;
     sim->on_progress = [this](const tovubk_progress &p) {
         const QString text = tr("Step %1: %2 of %3 years").arg(p.step_count).arg(p.time_yrs).arg(p.end_yrs);
-        QMetaObject::invokeMethod(this, [this, text] { ui->statusbar->showMessage(text); }, Qt::QueuedConnection);
+        const std::lock_guard<std::mutex> lock(pending_mutex);
+        pending_status = text;
     };
 
     ui->textEdit_message->clear();
     ui->pushButton_start->setText(tr("Stop"));
     ui->statusbar->showMessage(tr("Running ..."));
+    show_timer->start();
     tovubk *run = sim.get();
     worker = QThread::create([this, run] {
         run_result = run->tovubk_start();
@@ -114,6 +122,8 @@ void tovubk_main::run_finished()
     worker->wait();
     delete worker;
     worker = nullptr;
+    show_timer->stop();
+    show_pending();
     ui->pushButton_start->setText(tr("Start"));
     const QString message = QString::fromStdString(sim->termination_message());
     if (run_result == tovubk::run_terminated)
@@ -124,7 +134,30 @@ void tovubk_main::run_finished()
     emit signal_tovubk_finished(run_result, message);
 }
 
-void tovubk_main::show_line(const QString &line) { ui->textEdit_message->append(line); }
+void tovubk_main::show_pending()
+{
+    QStringList lines;
+    QString status;
+    {
+        const std::lock_guard<std::mutex> lock(pending_mutex);
+        lines.swap(pending_lines);
+        status.swap(pending_status);
+    }
+    if (!lines.isEmpty()) {
+        // One insertion for all of them; the document keeps its last lines only.
+        QTextCursor end(ui->textEdit_message->document());
+        end.movePosition(QTextCursor::End);
+        if (!ui->textEdit_message->document()->isEmpty())
+            end.insertBlock();
+        end.insertText(lines.join(QLatin1Char('\n')));
+        // Follow the newest line from its start, not from its far end.
+        end.movePosition(QTextCursor::StartOfBlock);
+        ui->textEdit_message->setTextCursor(end);
+        ui->textEdit_message->ensureCursorVisible();
+    }
+    if (!status.isEmpty())
+        ui->statusbar->showMessage(status);
+}
 
 void tovubk_main::on_pushButton_close_clicked()
 {

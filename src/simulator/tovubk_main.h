@@ -8,11 +8,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 class QThread;
+class QTimer;
 class sim_console_buffer;
 class tovubk;
 
@@ -52,7 +54,8 @@ private slots:
 
 private:
     void run_finished();
-    void show_line(const QString &line);
+    // Shows the console lines and the progress the run left since the last call.
+    void show_pending();
 
     Ui::tovubk_main *ui;
     std::unique_ptr<tovubk> sim;
@@ -67,4 +70,10 @@ private:
     std::unique_ptr<sim_console_buffer> console_buffer;
     std::unique_ptr<std::ostream> console_out;
     std::istringstream console_in; // always empty: a pause never waits on a terminal
+    // A run prints far faster than a text edit takes single lines: its lines and its
+    // latest progress wait here, and a timer shows them in one go.
+    std::mutex pending_mutex;
+    QStringList pending_lines;
+    QString pending_status;
+    QTimer *show_timer = nullptr;
 };

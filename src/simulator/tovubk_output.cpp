@@ -114,6 +114,7 @@ void tovubk::output_configure()
         OUT_SIM_YRS = capped;
     }
 
+    output_grain_set_counts();
     // A recovery keeps the header and the data written so far.
     if (!recover) {
         output_setup_header();
@@ -258,13 +259,13 @@ void tovubk::output_setup_header()
                 h.var_named(groups[g], solids[m].name.c_str(), "TYPE SOLID IDX %d LABEL VAR_SOLID_%d\n", m, g + 3);
     }
     // Grain-set subsets, counted from the first cell.
-    if (const pt_cell *first = cell_at(1, 1, 1)) {
+    {
         static const char *const groups[] = {
             "%3d VAR volume subset %d SPC %s UNIT NA ", "%3d VAR volume fr subset %d SPC %s UNIT NA ",
             "%3d VAR length subset %d SPC %s UNIT NA ", "%3d VAR area subset %d SPC %s UNIT NA "};
         int base = 11;
-        for (int m = 1; m <= NSOLID && m < static_cast<int>(first->solid.size()); ++m) {
-            const int nset = first->solid[m].nset;
+        for (int m = 1; m <= NSOLID && m < static_cast<int>(output_grain_sets.size()); ++m) {
+            const int nset = output_grain_sets[static_cast<std::size_t>(m)];
             if (nset < 2)
                 continue;
             for (int g = 0; g < 4; ++g)
@@ -310,6 +311,32 @@ void tovubk::output_setup_header()
 }
 
 #pragma GCC diagnostic pop
+
+void tovubk::output_grain_set_counts()
+{
+    output_grain_sets.assign(static_cast<std::size_t>(NSOLID) + 1, 0);
+    const pt_cell *first = cell_at(1, 1, 1);
+    for (int m = 1; first && m <= NSOLID && m < static_cast<int>(first->solid.size()); ++m)
+        if (first->solid[m].nset >= 2)
+            output_grain_sets[static_cast<std::size_t>(m)] = first->solid[m].nset;
+}
+
+int tovubk::output_variable_count() const
+{
+    int n = 16;
+    if (OPT_SIMTYPE == 1)
+        n += 12;
+    else if (OPT_SIMTYPE == 0)
+        n += 9;
+    if (out_elem_flag)
+        n += (OPT_SIMTYPE == 1 ? 12 : 6) * NELEM;
+    if (out_eqn_flag)
+        n += 3 * NELEM;
+    n += 4 * NSOLUTE + 2 * NRXN_KIN + 9 * NSOLID;
+    for (std::size_t m = 1; m < output_grain_sets.size(); ++m)
+        n += 4 * output_grain_sets[m];
+    return n + 3 * NTRELEM + 3 * NISOTOPE;
+}
 
 void tovubk::output_setup_header_parameters(std::ostream &out)
 {
@@ -411,7 +438,8 @@ void tovubk::setup_output_collector(pt_cell *cell)
         add(&cell->h2o_evol_total);
     }
 
-    if (NELEM > 0) {
+    // The element groups follow the header's flag.
+    if (NELEM > 0 && out_elem_flag) {
         if (OPT_SIMTYPE == 1)
             for (int e = 0; e < 6 * NELEM; ++e)
                 r.push_back(static_cast<std::size_t>(e) < wcol_collector_elem.size() ? wcol_collector_elem[e]

@@ -64,15 +64,20 @@ void tovubk::output_data_dout(std::ostream &out)
                         else
                             line += sim_text::format(" %lg", ref.value ? *ref.value * ref.scale : 0.0);
                     }
-                for (int m = 1; m <= NSOLID && m < static_cast<int>(cell->solid.size()); ++m) {
-                    const pt_solids_property &solid = cell->solid[m];
-                    if (solid.nset < 2)
+                // As many grain sets as the header announces; a set this cell lacks reads 0.
+                for (int m = 1; m <= NSOLID && m < static_cast<int>(output_grain_sets.size()); ++m) {
+                    const int nset = output_grain_sets[static_cast<std::size_t>(m)];
+                    if (nset < 2)
                         continue;
+                    const pt_solids_property *solid =
+                        m < static_cast<int>(cell->solid.size()) ? &cell->solid[static_cast<std::size_t>(m)] : nullptr;
                     double pt_grain_set::*const groups[] = {&pt_grain_set::volume, &pt_grain_set::volume_fraction,
                                                             &pt_grain_set::length, &pt_grain_set::area_ff};
                     for (auto field : groups)
-                        for (int d = 1; d <= solid.nset && d < static_cast<int>(solid.set.size()); ++d)
-                            line += sim_text::format(" %lg", solid.set[d].*field);
+                        for (int d = 1; d <= nset; ++d) {
+                            const bool held = solid && d <= solid->nset && d < static_cast<int>(solid->set.size());
+                            line += sim_text::format(" %lg", held ? solid->set[static_cast<std::size_t>(d)].*field : 0.0);
+                        }
                 }
                 for (int n = 1; n <= NTRELEM && n < static_cast<int>(cell->trelem.size()); ++n)
                     line += sim_text::format(" %lg %lg %lg", cell->trelem[n].current, cell->trelem[n].layer_avg,

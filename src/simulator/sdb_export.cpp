@@ -1,0 +1,520 @@
+#include "sdb_export.h"
+
+#include "sbatch.h"
+
+#include <QDebug>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+const QString double_rule = QString(50, QLatin1Char('='));
+const QString single_rule = QString(50, QLatin1Char('-'));
+
+// Appends one line with its line feed.
+void put(QStringList &lines, const QString &text) { lines.append(text + QLatin1Char('\n')); }
+
+const one_water *current_water(const sbatch *batch)
+{
+    if (!batch || !batch->sdata)
+        return nullptr;
+    const sim_data *sd = batch->sdata;
+    return sd->iwater >= 0 && sd->iwater < sd->waters.size() ? sd->waters.at(sd->iwater) : nullptr;
+}
+
+one_elementComp element_row(const QString &element, const QString &solute, double molal)
+{
+    one_elementComp row;
+    row.element = element;
+    row.solute = solute;
+    row.molal = molal;
+    return row;
+}
+
+// The molality of the first result solute of exactly this name, 0 when absent.
+double result_molal(const one_water_result *result, const QString &name)
+{
+    for (const one_waterResult_solute *s : result->soln_aq)
+        if (s && s->solute == name)
+            return s->cmolal;
+    return 0.0;
+}
+
+// Why the reader could not take this reaction's log K, or empty when it can.
+QString eqk_refusal(const one_rxn *rxn)
+{
+    const one_rxn_eqk *eqk = rxn->eqk;
+    if (eqk && !eqk->coeff.isEmpty())
+        return {};
+    if (eqk && eqk->type_eqn == eqkLog10_vantHoff)
+        return QStringLiteral("Reaction [ %1 ]: its log K has the van't Hoff form only; the simulator reads log K "
+                              "polynomials.")
+            .arg(rxn->name);
+    return QStringLiteral("Reaction [ %1 ]: it has no log K polynomial.").arg(rxn->name);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ names and numbers
+
+QString sdb_export::sdb_name(const QString &name, bool keep_case)
+{
+    QString out = keep_case ? name : name.toLower();
+    // The reader splits words at these; a line break would start a line of its own.
+    for (QChar &c : out)
+        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r'))
+            c = QLatin1Char('_');
+    return out.isEmpty() ? QStringLiteral("_") : out;
+}
+
+QString sdb_export::number(double value) { return QString::asprintf("%g", value); }
+
+// ------------------------------------------------------------------ element rows
+
+one_elementComp sdb_export::dominant_solute(sbatch *batch, const QString &element)
+{
+    one_elementComp row = element_row(element, QString(), 0.0);
+    const one_water *water = current_water(batch);
+    if (!water || !water->results)
+        return row;
+    for (const one_waterResult_solute *s : water->results->soln_aq) {
+        if (!s)
+            continue;
+        const int at = batch->find_idxBatch_solute(s->solute);
+        if (at == tovu_not_found)
+            continue; // a result solute the batch does not hold
+        const one_solute *solute = batch->sdata->solutes.at(at);
+        if (!solute->composition || !solute->composition->element.contains(element))
+            continue;
+        if (s->cmolal > row.molal) {
+            row.solute = s->solute;
+            row.molal = s->cmolal;
+        }
+    }
+    return row;
+}
+
+QList<one_elementComp> sdb_export::element_rows(sbatch *batch)
+{
+    QList<one_elementComp> rows;
+    const one_water *water = current_water(batch);
+    if (!water || !water->results)
+        return rows;
+    const sim_data *sd = batch->sdata;
+    for (const one_element *e : sd->elements)
+        if (e && e->symbol != sd->nameH && e->symbol != sd->nameO)
+            rows.append(dominant_solute(batch, e->symbol));
+    const one_water_result *result = water->results;
+    rows.append(element_row(sd->nameH, sd->nameHplus, result_molal(result, sd->nameHplus)));
+    rows.append(element_row(sd->nameO, sd->nameH2O, result_molal(result, sd->nameH2O)));
+    for (const one_waterResult_solute *s : result->soln_aq)
+        if (s && s->solute == sd->nameO2aq)
+            rows.append(element_row(sd->nameO2aq, sd->nameO2aq, s->cmolal));
+    return rows;
+}
+
+// ------------------------------------------------------------------ header, species, reactions
+
+QStringList sdb_export::compile_header() const
+{
+    QStringList l;
+    const QDateTime when = generated.isValid() ? generated : QDateTime::currentDateTime();
+    put(l, double_rule);
+    put(l, QStringLiteral("HEADER_INFORMATION"));
+    put(l, double_rule);
+    put(l, QStringLiteral("file generated from [ ") + sdbRoot + QStringLiteral(" ]"));
+    put(l, QStringLiteral("time generated : ") + when.toString(Qt::ISODate).left(19));
+    put(l, QStringLiteral("END HEADER_INFORMATION"));
+    put(l, double_rule);
+    put(l, QStringLiteral("SIMULATION_CONTROL"));
+    put(l, double_rule);
+    static const char *const control[] = {
+        "OPT_SIMTYPE 0 :", "OPT_DIR1D 1 :",     "OPT_WRI 1 :",    "OPT_WRMT 0 :",      "OPT_VZ 0",
+        "OPT_SLVR_RXN 0",  "OPT_T 0",           "OPT_P1D 0",      "OPT_H2O_COMP 0",    "OPT_TORTUOSITY 0",
+        "OPT_TXTR 0",      "OPT_DIFF_COEF 0",   "OPT_TOP_PCO2 0", "#",                 "SYS_DTINIT 1e-06",
+        "SYS_DTMAX 0.001", "SYS_DTTOL 1",       "SYS_ITER_MT 31", "SYS_ITER_C 21",     "SYS_CVG_MT 0.001",
+        "SYS_CVG_CLN 1e-06", "SYS_PV_PERM 0.01", "#",             "OUT_INTERVALS 500", "OUT_STEP 500000",
+        "OUT_SIM_YRS 20000", "OUT_CLOCK_SEC 86400", "OUT_STAT_SEC 10", "OUT_STAT_STEP 200", "#",
+        "END SIMULATION_CONTROL", "#",          "SIMULATION_CONSTANTS", "PERM_POW_P    4", "PERM_POW_R    2",
+        "PERM_POW_S    2", "PERM_COEF    1e-05", "END SIMULATION_CONSTANTS"};
+    for (const char *line : control)
+        put(l, QLatin1String(line));
+
+    // The three reaction lists: kinetic (the export list), equilibrium and gas.
+    auto list = [&](const char *section, const QList<one_rxn *> &rxns, bool all) {
+        put(l, double_rule);
+        put(l, QLatin1String(section));
+        put(l, double_rule);
+        int n = 0;
+        for (const one_rxn *r : rxns)
+            if (r && (all || r->inuse))
+                ++n;
+        put(l, QStringLiteral("NRXN %1 : ").arg(n));
+        for (const one_rxn *r : rxns)
+            if (r && (all || r->inuse))
+                put(l, QStringLiteral("ID ") + sdb_name(r->name) + QStringLiteral(" : "));
+        put(l, QStringLiteral("END ") + QLatin1String(section));
+    };
+    const sim_data *sd = batch ? batch->sdata : nullptr;
+    list("REACTIONS_KINETIC_LIST", rxnsExport, true);
+    list("REACTIONS_EQUILIBRIUM_LIST", sd ? sd->rxnsAq : QList<one_rxn *>(), false);
+    list("REACTIONS_EQUILIBRIUM_GAS_LIST", sd ? sd->rxnsGas : QList<one_rxn *>(), false);
+    return l;
+}
+
+QStringList sdb_export::compile_solids() const
+{
+    QStringList l;
+    put(l, double_rule);
+    put(l, QStringLiteral("SECTION_START DATA_SOLID"));
+    put(l, double_rule);
+    put(l, QStringLiteral("# content, solid properties"));
+    for (int j = 0; j < rxnsExport.size(); ++j) {
+        const one_rxn *rxn = rxnsExport.at(j);
+        const int at = batch && rxn ? batch->find_idxBatch_solid(rxn->name_species) : tovu_not_found;
+        if (at == tovu_not_found) {
+            qDebug() << " ## sdb file export, solid " << (rxn ? rxn->name_species : QString())
+                     << " not found in database";
+            continue;
+        }
+        const one_solid *solid = batch->sdata->solids.at(at);
+        put(l, single_rule);
+        put(l, QStringLiteral("DATA_SOLID %1 ").arg(j));
+        // Named as the reaction that forms it: the reader matches the two by name.
+        put(l, QStringLiteral("NAME ") + sdb_name(solid->name) + QLatin1Char(' '));
+        put(l, QStringLiteral("SEGMENT_COMPOSITION "));
+        const one_comp_elements *comp = rxn->elemental;
+        const qsizetype n = comp ? std::min(comp->element.size(), comp->stoich.size()) : 0;
+        put(l, QStringLiteral("NSP %1 ").arg(n));
+        for (qsizetype e = 0; e < n; ++e)
+            put(l, QStringLiteral("SP ") + number(comp->stoich.at(e)) + QStringLiteral("  ") +
+                       sdb_name(comp->element.at(e)) + QLatin1Char(' '));
+        put(l, QStringLiteral("END SEGMENT_COMPOSITION "));
+        put(l, QStringLiteral("#"));
+        put(l, QStringLiteral("SEGMENT_PROP "));
+        put(l, QStringLiteral("DMOLAR ") + number(solid->densitymolar) + QLatin1Char(' '));
+        put(l, QStringLiteral("DMASS ") + number(solid->densitymass) + QLatin1Char(' '));
+        put(l, QStringLiteral("MOLWT ") + number(solid->molwt) + QLatin1Char(' '));
+        put(l, QStringLiteral("END SEGMENT_PROP "));
+        put(l, QStringLiteral("#"));
+        put(l, QStringLiteral("SEGMENT_TEXTURE "));
+        put(l, QStringLiteral("NUCLTH 1 "));
+        put(l, QStringLiteral("SHABIT FRAMEWORK "));
+        put(l, QStringLiteral("SGEOM SPHERE 1 "));
+        put(l, QStringLiteral("END SEGMENT_TEXTURE "));
+        put(l, QStringLiteral("#"));
+        put(l, QStringLiteral("END DATA_SOLID %1").arg(j));
+    }
+    put(l, single_rule);
+    put(l, QStringLiteral("SECTION_END DATA_SOLID"));
+    return l;
+}
+
+QStringList sdb_export::compile_solutes() const
+{
+    QStringList l;
+    put(l, double_rule);
+    put(l, QStringLiteral("SECTION_START DATA_SOLUTE"));
+    put(l, double_rule);
+    put(l, QStringLiteral("# content, solute properties"));
+    const sim_data *sd = batch ? batch->sdata : nullptr;
+    for (qsizetype i = 0; sd && i < sd->solutes.size(); ++i) {
+        const one_solute *s = sd->solutes.at(i);
+        if (!s || !s->inuse)
+            continue;
+        put(l, single_rule);
+        put(l, QStringLiteral("DATA_SOLUTE %1 ").arg(i));
+        put(l, QStringLiteral("NAME ") + sdb_name(s->name) + QLatin1Char(' '));
+        put(l, QStringLiteral("SEGMENT_COMPOSITION "));
+        if (s->name == sd->nameO2aq) {
+            // Dissolved oxygen is a component of its own.
+            put(l, QStringLiteral("NSP 1 "));
+            put(l, QStringLiteral("SP  1  o2(aq) "));
+        } else {
+            const one_comp_elements *comp = s->composition;
+            const qsizetype n = comp ? std::min(comp->element.size(), comp->stoich.size()) : 0;
+            put(l, QStringLiteral("NSP %1 ").arg(n));
+            for (qsizetype e = 0; e < n; ++e)
+                put(l, QStringLiteral("SP ") + number(comp->stoich.at(e)) + QStringLiteral("  ") +
+                           sdb_name(comp->element.at(e)) + QLatin1Char(' '));
+        }
+        put(l, QStringLiteral("END SEGMENT_COMPOSITION "));
+        put(l, QStringLiteral("#"));
+        put(l, QStringLiteral("SEGMENT_PROP "));
+        put(l, QStringLiteral("ICHARGE ") + number(s->charge) + QLatin1Char(' '));
+        put(l, QStringLiteral("BDOTR ") + number(s->DHazero) + QLatin1Char(' '));
+        put(l, QStringLiteral("MOLWT ") + number(s->molwt) + QLatin1Char(' '));
+        put(l, QStringLiteral("DCTC  0.0 "));
+        put(l, QStringLiteral("DCTF  0.0 "));
+        put(l, QStringLiteral("END SEGMENT_PROP "));
+        put(l, QStringLiteral("#"));
+        put(l, QStringLiteral("END DATA_SOLUTE %1 ").arg(i));
+    }
+    put(l, single_rule);
+    put(l, QStringLiteral("SECTION_END DATA_SOLUTE"));
+    return l;
+}
+
+QStringList sdb_export::rxn_block(const one_rxn *rxn, const QString &keyword, int position, bool rate) const
+{
+    QStringList l;
+    put(l, single_rule);
+    put(l, keyword + QStringLiteral(" %1 ").arg(position));
+    put(l, QStringLiteral("NAME ") + sdb_name(rxn->name) + QLatin1Char(' '));
+    put(l, QStringLiteral("SEGMENT_STOICH "));
+    const one_comp_solutes *comp = rxn->composition;
+    const qsizetype n = comp ? std::min(comp->solute.size(), comp->stoich.size()) : 0;
+    put(l, QStringLiteral("NSP %1 ").arg(n));
+    for (qsizetype s = 0; s < n; ++s)
+        put(l, QStringLiteral("SP ") + number(comp->stoich.at(s)) + QStringLiteral("  ") +
+                   sdb_name(comp->solute.at(s)) + QLatin1Char(' '));
+    put(l, QStringLiteral("END SEGMENT_STOICH "));
+    put(l, QStringLiteral("#"));
+
+    // log K = c0 + sum c_k T^q_k with the stored powers; the factor on K joins c0.
+    put(l, QStringLiteral("SEGMENT_EQK "));
+    const one_rxn_eqk *eqk = rxn->eqk;
+    const qsizetype m = eqk ? eqk->coeff.size() : 0;
+    put(l, QStringLiteral("NSP %1 ").arg(m));
+    for (qsizetype k = 0; k < m; ++k) {
+        double c = eqk->coeff.at(k);
+        double power = 0.0;
+        if (k == 0) {
+            if (eqk->factor > 0.0 && eqk->factor != 1.0)
+                c += std::log10(eqk->factor);
+        } else {
+            power = k < eqk->quotient.size() ? eqk->quotient.at(k) : double(k);
+        }
+        put(l, QStringLiteral("SP ") + number(c) + QStringLiteral("  ") + number(power) + QStringLiteral(" : "));
+    }
+    put(l, QStringLiteral("END SEGMENT_EQK "));
+    put(l, QStringLiteral("#"));
+    if (rate) {
+        put(l, QStringLiteral("SEGMENT_RATE "));
+        put(l, QStringLiteral("RATEPE ") + number(rxn->preexp) + QLatin1Char(' '));
+        put(l, QStringLiteral("RATEEA ") + number(rxn->ea) + QLatin1Char(' '));
+        put(l, QStringLiteral("RATEADJ ") + number(rxn->adjust) + QLatin1Char(' '));
+        put(l, QStringLiteral("STATE  ACTIVE "));
+        put(l, QStringLiteral("END SEGMENT_RATE "));
+        put(l, QStringLiteral("#"));
+    }
+    put(l, QStringLiteral("END ") + keyword + QStringLiteral(" %1 ").arg(position));
+    return l;
+}
+
+QStringList sdb_export::compile_rxns_kinetic() const
+{
+    QStringList l;
+    put(l, double_rule);
+    put(l, QStringLiteral("SECTION_START DATA_RXN_SLOW"));
+    put(l, double_rule);
+    put(l, QStringLiteral("# content, kinetic reaction properties"));
+    for (int i = 0; i < rxnsExport.size(); ++i)
+        if (rxnsExport.at(i))
+            l += rxn_block(rxnsExport.at(i), QStringLiteral("DATA_RXN_SLOW"), i, true);
+    put(l, single_rule);
+    put(l, QStringLiteral("SECTION_END DATA_RXN_SLOW"));
+    return l;
+}
+
+QStringList sdb_export::compile_rxns_aqueous() const
+{
+    QStringList l;
+    put(l, double_rule);
+    put(l, QStringLiteral("SECTION_START DATA_RXN_FAST"));
+    put(l, double_rule);
+    put(l, QStringLiteral("# content, equilibrium reaction properties"));
+    const sim_data *sd = batch ? batch->sdata : nullptr;
+    for (qsizetype i = 0; sd && i < sd->rxnsAq.size(); ++i)
+        if (sd->rxnsAq.at(i) && sd->rxnsAq.at(i)->inuse)
+            l += rxn_block(sd->rxnsAq.at(i), QStringLiteral("DATA_RXN_FAST"), int(i), false);
+    put(l, single_rule);
+    put(l, QStringLiteral("SECTION_END DATA_RXN_FAST"));
+    return l;
+}
+
+// ------------------------------------------------------------------ water, lithology, histories
+
+QStringList sdb_export::compile_water() const
+{
+    QStringList l;
+    const QList<one_water *> none;
+    const QList<one_water *> &waters = batch && batch->sdata ? batch->sdata->waters : none;
+    put(l, double_rule);
+    put(l, QStringLiteral("WATER_COMPOSITION_LIST"));
+    put(l, double_rule);
+    put(l, QStringLiteral("NDATA %1 ").arg(waters.size()));
+    for (qsizetype k = 0; k < waters.size(); ++k)
+        put(l, QStringLiteral("ID %1  ").arg(k) + sdb_name(waters.at(k)->name, true) + QStringLiteral(" : "));
+    put(l, QStringLiteral("END WATER_COMPOSITION_LIST"));
+    put(l, QStringLiteral("# "));
+    put(l, double_rule);
+    put(l, QStringLiteral("SECTION_START DATA_WATER"));
+    put(l, double_rule);
+
+    // A row without a solute would name a species the reader does not know.
+    QList<const one_elementComp *> rows;
+    for (const one_elementComp &row : elementsComp)
+        if (!row.solute.isEmpty())
+            rows.append(&row);
+    for (qsizetype k = 0; k < waters.size(); ++k) {
+        put(l, QStringLiteral("DATA_WATER %1 ").arg(k));
+        put(l, QStringLiteral("NAME  ") + sdb_name(waters.at(k)->name, true) + QLatin1Char(' '));
+        put(l, QStringLiteral("SEGMENT_COMPOSITION"));
+        put(l, QStringLiteral("NRXN 0 "));
+        put(l, QStringLiteral("NSP %1 ").arg(rows.size()));
+        for (const one_elementComp *row : rows)
+            put(l, QStringLiteral("SP  1  1 ") + sdb_name(row->solute) + QStringLiteral("  C ") + number(row->molal) +
+                       QLatin1Char(' '));
+        put(l, QStringLiteral("END SEGMENT_COMPOSITION"));
+        put(l, QStringLiteral("END DATA_WATER"));
+        put(l, single_rule);
+    }
+    put(l, QStringLiteral("SECTION_END DATA_WATER"));
+    return l;
+}
+
+QStringList sdb_export::compile_lithologies() const
+{
+    QStringList l;
+    put(l, double_rule);
+    put(l, QStringLiteral("LITHOLOGY_LIST"));
+    put(l, double_rule);
+    put(l, QStringLiteral("NDATA 1 "));
+    put(l, QStringLiteral("LITH generic 20040323 THICK 1 NCELLS 1 WATER 1 : "));
+    put(l, QStringLiteral("END LITHOLOGY_LIST"));
+    put(l, double_rule);
+    put(l, QStringLiteral("SECTION_START DATA_LITH"));
+    put(l, double_rule);
+    put(l, QStringLiteral("DATA_LITH 1 "));
+    put(l, QStringLiteral("NAME generic "));
+    put(l, QStringLiteral("SEGMENT_SED "));
+    put(l, QStringLiteral("ADJ_RATE_DISS  1 "));
+    put(l, QStringLiteral("ADJ_RATE_PPCT  1 "));
+    put(l, QStringLiteral("END SEGMENT_SED "));
+    put(l, QStringLiteral("SEGMENT_COMP "));
+    // The first exported solid fills a fifth of the volume, the others start absent.
+    for (int j = 0; j < rxnsExport.size(); ++j)
+        if (rxnsExport.at(j))
+            put(l, QStringLiteral("SP ") + sdb_name(rxnsExport.at(j)->name_species) +
+                       (j == 0 ? QStringLiteral("  VF 0.20  GR 0.001  NSET 1 ")
+                               : QStringLiteral("  VF 0.0  GR 0.001  NSET 1 ")));
+    put(l, QStringLiteral("END SEGMENT_COMP "));
+    put(l, QStringLiteral("END DATA_LITH "));
+    put(l, single_rule);
+    put(l, QStringLiteral("SECTION_END DATA_LITH"));
+    return l;
+}
+
+QStringList sdb_export::compile_burialHistory() const
+{
+    QStringList l;
+    const QString rule = QLatin1Char('#') + QString(58, QLatin1Char('=')) + QLatin1Char(' ');
+    put(l, rule);
+    put(l, QStringLiteral("DATA_SUBS "));
+    put(l, rule);
+    put(l, QStringLiteral("NAME dr-1 "));
+    put(l, QStringLiteral("SEGMENT_BURIAL "));
+    put(l, QStringLiteral("DEPTH  -0 "));
+    put(l, QStringLiteral("TEMP_INIT 25 "));
+    put(l, QStringLiteral("TIMEUNIT YRS "));
+    put(l, QStringLiteral("NSP 2 "));
+    put(l, QStringLiteral("SUBS 0 TC 30 DEPTH 0 TSURF 25 TGRAD 10 FLUX 0 WATER 1 : "));
+    put(l, QStringLiteral("SUBS 0.98 TC 30 DEPTH 0 TSURF 25 TGRAD 10 FLUX 0 WATER 1 : "));
+    put(l, QStringLiteral("END SEGMENT_BURIAL "));
+    put(l, single_rule);
+    put(l, QStringLiteral("END DATA_SUBS "));
+    return l;
+}
+
+QStringList sdb_export::compile_watercolumn() const
+{
+    QStringList l;
+    put(l, double_rule);
+    put(l, QStringLiteral("SEGMENT_WATERCOLUMN"));
+    put(l, double_rule);
+    put(l, QStringLiteral("NDATA 0 "));
+    put(l, single_rule);
+    put(l, QStringLiteral("SECTION_END SEGMENT_WATERCOLUMN"));
+    return l;
+}
+
+QStringList sdb_export::compile_sdbFile() const
+{
+    QStringList l = compile_header();
+    l += compile_solids();
+    l += compile_solutes();
+    l += compile_rxns_kinetic();
+    l += compile_rxns_aqueous();
+    l += compile_water();
+    l += compile_lithologies();
+    l += compile_burialHistory();
+    l += compile_watercolumn();
+    put(l, QStringLiteral("#"));
+    put(l, QStringLiteral("END OF FILE"));
+    return l;
+}
+
+// ------------------------------------------------------------------ checks and the file
+
+QStringList sdb_export::check() const
+{
+    QStringList problems;
+    if (!batch || !batch->sdata) {
+        problems << QStringLiteral("No chemical system to export.");
+        return problems;
+    }
+    for (const one_rxn *rxn : rxnsExport) {
+        if (!rxn)
+            continue;
+        // Without its solid block the reader stops at the reaction.
+        if (batch->find_idxBatch_solid(rxn->name_species) == tovu_not_found)
+            problems << QStringLiteral("Solid reaction [ %1 ]: its solid [ %2 ] is not in the chemical system.")
+                            .arg(rxn->name, rxn->name_species);
+        if (const QString why = eqk_refusal(rxn); !why.isEmpty())
+            problems << why;
+    }
+    for (const one_rxn *rxn : batch->sdata->rxnsAq)
+        if (rxn && rxn->inuse)
+            if (const QString why = eqk_refusal(rxn); !why.isEmpty())
+                problems << why;
+    return problems;
+}
+
+QStringList sdb_export::notes() const
+{
+    QStringList lines;
+    for (const one_elementComp &row : elementsComp)
+        if (row.solute.isEmpty())
+            lines << QStringLiteral("Element [ %1 ]: no solute of the water's result holds it; it is left out of the "
+                                    "water compositions.")
+                         .arg(row.element);
+    return lines;
+}
+
+int sdb_export::write(const QString &path, QStringList &lines) const
+{
+    lines = check();
+    if (!lines.isEmpty())
+        return export_refused;
+    const QStringList file_lines = compile_sdbFile();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qDebug() << " ## could not open [" << path << "]";
+        lines << QStringLiteral("The file [ %1 ] cannot be written: %2").arg(path, file.errorString());
+        return export_not_written;
+    }
+    QTextStream out(&file);
+    for (const QString &line : file_lines)
+        out << line;
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        lines << QStringLiteral("The file [ %1 ] cannot be written: %2").arg(path, file.errorString());
+        return export_not_written;
+    }
+    lines = notes();
+    return export_done;
+}

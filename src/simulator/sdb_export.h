@@ -1,0 +1,72 @@
+#pragma once
+// The sdb input database of the simulator, written from a speciation batch: the header
+// with fixed run-control and constants sections, the reaction lists, the solid, solute,
+// kinetic and equilibrium data sections, the waters, one lithology and fixed histories.
+//
+// Each section writer returns its lines, every line ending in "\n". Names are written in
+// lower case, with "_" for the blanks, commas and line breaks the reader splits words at.
+// `check` lists what the reader could not take; `write` refuses such a batch and writes
+// through QSaveFile, so a failed export never leaves a truncated file behind.
+//
+// Qt Core only: the dialog export_sdb shows and chooses, this class writes.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "water_struct.h"
+
+class sbatch;
+struct one_rxn;
+
+class sdb_export
+{
+public:
+    // Results of write.
+    static constexpr int export_done = 0;
+    static constexpr int export_refused = 1;      // the batch holds data the reader cannot take
+    static constexpr int export_not_written = 2;  // the file could not be written
+
+    sbatch *batch = nullptr;              // not owned
+    QList<one_rxn *> rxnsExport;          // solid reactions exported as kinetic ones; not owned
+    QList<one_elementComp> elementsComp;  // element rows: only solute and molal are read
+    QString sdbRoot;                      // file name, without folder, named in the header
+    QDateTime generated;                  // time named in the header; now when not valid
+
+    // The element rows of the batch's current water: for each element but hydrogen and
+    // oxygen the result's solute of that element with the largest molality; then the
+    // hydrogen ion, water, and dissolved oxygen when the result has it. Empty without result.
+    static QList<one_elementComp> element_rows(sbatch *batch);
+    // The result solute of that element with the largest positive molality (the first on
+    // a tie), with its molality; an empty name and 0 when none holds it.
+    static one_elementComp dominant_solute(sbatch *batch, const QString &element);
+
+    // A name as the reader takes it: one word, lower case unless keep_case.
+    static QString sdb_name(const QString &name, bool keep_case = false);
+    // A real as C's "%g" writes it.
+    static QString number(double value);
+
+    QStringList compile_header() const;
+    QStringList compile_solids() const;
+    QStringList compile_solutes() const;
+    QStringList compile_rxns_kinetic() const;
+    QStringList compile_rxns_aqueous() const;
+    QStringList compile_water() const;
+    QStringList compile_lithologies() const;
+    QStringList compile_burialHistory() const;
+    QStringList compile_watercolumn() const;
+    // The whole file: the nine sections, then "#" and "END OF FILE".
+    QStringList compile_sdbFile() const;
+
+    // One line per item the reader would refuse; an export goes ahead only without any.
+    QStringList check() const;
+    // One line per element row left out of the waters (no solute holds the element).
+    QStringList notes() const;
+    // Checks, compiles and writes the file; export_done, export_refused or
+    // export_not_written, with the reasons and notes in `lines`.
+    int write(const QString &path, QStringList &lines) const;
+
+private:
+    QStringList rxn_block(const one_rxn *rxn, const QString &keyword, int position, bool rate) const;
+};

@@ -1,0 +1,531 @@
+// Recovery of a run from its own output: the list file's header, one data block of the
+// data file (or the status snapshot), its cell lines distributed by the layout of the
+// file's FORMAT, and the model's time and cell state set from them.
+//
+// FORMAT 20131104 is the layout tovubk_output_data.cpp writes; older formats keep the
+// layouts of earlier output generations.
+#include "tovubk.h"
+
+#include "sim_text.h"
+
+#include <cmath>
+#include <fstream>
+#include <istream>
+
+using sim_text::to_double;
+using sim_text::to_int;
+using sim_text::word_at;
+
+namespace {
+
+constexpr int format_own = 20131104;
+constexpr int format_3d_column = 20110709; // later formats write the dimension and a y column
+
+using Q = pt_recover_cell::quantity;
+
+// Positions of the leading quantities in the generations before 20131104
+// (before 20090802, to 20110201, to 20110709, to 20131103); 0 restores the quantity as 0.
+struct lead_position
+{
+    Q q;
+    int at[4];
+};
+constexpr lead_position old_leads[] = {
+    {Q::z, {1, 1, 1, 1}},
+    {Q::lith, {2, 2, 2, 2}},
+    {Q::burial_rate_m_my, {4, 4, 4, 4}},
+    {Q::geotherm_c_km, {5, 5, 5, 5}},
+    {Q::bulk, {6, 6, 6, 6}},
+    {Q::pore, {7, 7, 7, 7}},
+    {Q::pressure, {8, 8, 8, 8}},
+    {Q::speed, {9, 9, 9, 9}},
+    {Q::vx, {10, 10, 10, 10}},
+    {Q::vz, {11, 11, 11, 12}},
+    {Q::vx_yr, {12, 12, 12, 13}},
+    {Q::vz_yr, {13, 13, 13, 15}},
+    {Q::temperature, {14, 14, 14, 16}},
+    {Q::flux_length, {0, 0, 0, 0}},
+    {Q::porosity, {15, 15, 15, 17}},
+    {Q::porosity_rate, {16, 16, 16, 18}},
+    {Q::porosity_change, {0, 0, 17, 19}},
+    {Q::permeability, {17, 17, 18, 20}},
+    {Q::tortuosity, {0, 18, 19, 21}},
+    {Q::bulk_density, {18, 19, 20, 22}},
+    {Q::viscosity_kin, {0, 0, 0, 0}},
+    {Q::tds, {0, 0, 0, 0}},
+    {Q::h2o_evol_rate, {20, 21, 23, 25}},
+    {Q::h2o_evol_total, {21, 22, 24, 26}},
+};
+constexpr int old_lead_count[4] = {21, 22, 24, 26};
+
+int old_generation(int format)
+{
+    if (format < 20090802)
+        return 0;
+    if (format <= 20110201)
+        return 1;
+    if (format <= 20110709)
+        return 2;
+    return 3;
+}
+
+// The leading part this system writes: 16 sediment values, then the batch cell's water.
+constexpr Q own_sediment[] = {Q::z,          Q::lith,          Q::burial_rate_m_my, Q::geotherm_c_km,
+                              Q::bulk,       Q::pore,          Q::temperature,      Q::pressure,
+                              Q::porosity,   Q::porosity_rate, Q::porosity_change,  Q::permeability,
+                              Q::tortuosity, Q::bulk_density,  Q::viscosity_kin,    Q::tds};
+constexpr Q own_batch_water[] = {Q::wat_volume,      Q::wat_mass_water,     Q::wat_mass_h2o,
+                                 Q::wat_density,     Q::wat_mass_solute,    Q::charge_balance,
+                                 Q::ionic_strength,  Q::h2o_evol_rate,      Q::h2o_evol_total};
+constexpr Q own_water_column[] = {Q::wc_volume_total, Q::wc_volume_water, Q::wc_volume_sediment, Q::wat_density,
+                                  Q::wc_mass_total,   Q::wc_mass_water,   Q::wc_mass_h2o,        Q::wc_mass_solute,
+                                  Q::wc_mass_sediment, Q::wc_evap_rate,   Q::wc_influx_rate,     Q::wc_efflux_rate};
+
+// Reads consecutive blocks of a line's values, from position 1 on.
+class value_cursor
+{
+public:
+    explicit value_cursor(const std::vector<double> &values) : v_(values) {}
+    // The next value; 0 beyond the line.
+    double next()
+    {
+        ++at_;
+        return at_ >= 1 && at_ < static_cast<int>(v_.size()) ? v_[static_cast<std::size_t>(at_)] : 0.0;
+    }
+    void skip(int n) { at_ += n; }
+    void jump(int position) { at_ = position - 1; }
+    // One value per member, [1..n].
+    std::vector<double> block(int n)
+    {
+        std::vector<double> out(static_cast<std::size_t>(std::max(n, 0)) + 1, 0.0);
+        for (int i = 1; i <= n; ++i)
+            out[static_cast<std::size_t>(i)] = next();
+        return out;
+    }
+
+private:
+    const std::vector<double> &v_;
+    int at_ = 0;
+};
+
+} // namespace
+
+void tovubk::recover_simulation_driver()
+{
+    if (recover_source != "dout" && recover_source != "sout")
+        simulation_terminate("UNKNOWN SIMULATION RECOVER OPTION ");
+    if (!exist(list_path)) {
+        say("\t##  ERROR OUTPUT LIST FILE [ %s ] NOT FOUND.\n", list_path.c_str());
+        simulation_terminate("OUTPUT LIST FILE NOT FOUND");
+    }
+    say("\t>>  Reading from output file ... \n");
+    std::ifstream list(list_path, std::ios::binary);
+    const std::string &source_path = recover_source == "dout" ? data_path : snapshot_path;
+    std::ifstream data(source_path, std::ios::binary);
+    if (!data.is_open()) {
+        say("\t##  ERROR OUTPUT DATA FILE [ %s ] NOT FOUND.\n", source_path.c_str());
+        simulation_terminate("OUTPUT DATA FILE NOT FOUND");
+    }
+
+    const int nvar = recover_from_output_header(list, data);
+    recover_get_space(nvar);
+    recover_data_read(data, recover_3d && recover_format > format_3d_column, nvar);
+    if (recover_format < format_own) {
+        recover_data_sorter_pre20131104();
+    } else if (recover_format == format_own) {
+        recover_data_sorter_20131104();
+    } else {
+        // A later layout is unknown here: distributing it would scramble the cells.
+        say("\t##  OUTPUT FORMAT [ %d ] OF [ %s ] NOT KNOWN.\n", recover_format, list_path.c_str());
+        simulation_terminate("UNKNOWN OUTPUT FORMAT IN LIST FILE");
+    }
+    say(" done.\n");
+    recover_set_global_data();
+}
+
+int tovubk::recover_from_output_header(std::istream &list, std::istream &data)
+{
+    // FORMAT number and, in later formats, the dimension number.
+    std::vector<std::string> w;
+    get_words(list, w);
+    std::size_t at = word_at(w, 0) == "FORMAT" ? 1 : 0;
+    recover_format = to_int(word_at(w, at));
+    recover_3d = recover_format > format_3d_column && to_int(word_at(w, at + 1)) == 3;
+
+    if (dbm_locate_keyword(list, "BEGIN") != found)
+        simulation_terminate(
+            sim_text::format("OUTPUT [ %s ] VAR. LIST FILE CANNOT BE PROCESSED", list_path.c_str()));
+    // Variable lines up to END LIST, which repeats the last number.
+    std::string previous;
+    while (get_words(list, w) != eof_code) {
+        const std::string number = word_at(w, 0);
+        if (!previous.empty() && number == previous)
+            break;
+        previous = number;
+    }
+
+    // Data lines may be longer than any sdb line: they are read whole.
+    const bool snapshot = recover_source == "sout";
+    std::string line;
+    while (std::getline(data, line)) {
+        w = sim_text::words(line);
+        if (word_at(w, 0) != "SEGMENT")
+            continue;
+        std::size_t i = 1;
+        const int nx = to_int(word_at(w, i++));
+        if (recover_3d)
+            ++i;
+        const int nz = to_int(word_at(w, i++));
+        const int nvar = to_int(word_at(w, i++));
+        ++i; // ":"
+        const int count = to_int(word_at(w, i++));
+        const double time_yrs = to_double(word_at(w, i++));
+        const int steps = to_int(word_at(w, i++));
+        const double dt_yrs = word_at(w, i) == "dt" ? to_double(word_at(w, i + 1)) : 0.0;
+        say("\t>>  RECOVER: SEGMENT %d\n", count);
+        // The snapshot holds one block, whatever its count.
+        if (!snapshot && count != recover_segment)
+            continue;
+        say("\t>>  RECOVER: READING SEGMENT %d\n", count);
+        recover_time_yrs = time_yrs;
+        recover_step_count = steps;
+        recover_dt_yrs = dt_yrs;
+        output_nvar = nvar;
+        output_count = count;
+        if (nx != NX || nz != NZ)
+            simulation_terminate(
+                sim_text::format("MISMATCHING DIMENSIONS COORD ix %d iz %d .SDB (%d,%d)", nx, nz, NX, NZ));
+        return nvar;
+    }
+    simulation_terminate(sim_text::format("OUTPUT DATA SEGMENT IDX [ %d ] NOT FOUND", recover_segment));
+}
+
+void tovubk::recover_get_space(int nvar)
+{
+    pt_recover_cell blank;
+    blank.values.assign(static_cast<std::size_t>(std::max(nvar, 0)) + 1, 0.0);
+    recover_cells.assign(static_cast<std::size_t>(NX) * NY * NZ + 1, blank);
+}
+
+void tovubk::recover_data_read(std::istream &data, bool y_column, int nvar)
+{
+    std::string line;
+    for (int i = 1; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j)
+            for (int k = 1; k <= NZ; ++k) {
+                if (!std::getline(data, line)) {
+                    say("##  [ 2%d, 2%d, 2%d ] EOF, RECOVERY FILE.\n", i, j, k);
+                    simulation_terminate("RECOVERY PROCEDURE TERMINATED");
+                }
+                pt_recover_cell &r = recover_cells[static_cast<std::size_t>(cell_position(i, j, k))];
+                const std::vector<std::string> w = sim_text::words(line);
+                std::size_t at = 0;
+                r.x = to_double(word_at(w, at++));
+                if (y_column)
+                    r.y = to_double(word_at(w, at++));
+                r.depth = to_double(word_at(w, at++));
+                // A short line leaves its missing values at 0.
+                for (int n = 1; n <= nvar; ++n)
+                    r.values[static_cast<std::size_t>(n)] = to_double(word_at(w, at++));
+            }
+}
+
+void tovubk::recover_data_sorter_pre20131104()
+{
+    const int g = old_generation(recover_format);
+    for (std::size_t p = 1; p < recover_cells.size(); ++p) {
+        pt_recover_cell &r = recover_cells[p];
+        value_cursor v(r.values);
+        for (const lead_position &lead : old_leads) {
+            const int at = lead.at[g];
+            if (at > 0) {
+                v.jump(at);
+                r.lead[lead.q] = v.next();
+            }
+            r.has[lead.q] = true;
+        }
+        // Rates are read per year and kept per second.
+        for (Q q : {Q::speed, Q::vx, Q::vz})
+            r.lead[q] /= sec_year;
+
+        v.jump(old_lead_count[g] + 1);
+        if (NELEM >= 1) {
+            r.elem_mass_water = v.block(NELEM);
+            for (double &m : r.elem_mass_water)
+                m *= 1000.0;
+            r.elem_mass_matrix = v.block(NELEM);
+            r.elem_mass_total = v.block(NELEM);
+        }
+        if (NSOLUTE >= 1) {
+            r.molar = v.block(NSOLUTE);
+            r.gamma = v.block(NSOLUTE);
+            r.diff_coef = v.block(NSOLUTE);
+        }
+        if (NRXN_KIN >= 1) {
+            r.rate_ff = v.block(NRXN_KIN);
+            if (rate_adj_microbe_on)
+                v.skip(NRXN_KIN);
+            r.rate_empr = v.block(NRXN_KIN);
+            r.has_rate_empr = true;
+            r.saturation = v.block(NRXN_KIN);
+        }
+        if (NSOLID >= 1) {
+            r.mineral_rate = v.block(NSOLID);
+            r.volume_fraction = v.block(NSOLID);
+            r.length = v.block(NSOLID);
+            r.area_ff = v.block(NSOLID);
+            r.number_density = v.block(NSOLID);
+        }
+        r.trelem_grain_avg.assign(static_cast<std::size_t>(NTRELEM) + 1, 0.0);
+        for (int n = 1; n <= NTRELEM; ++n) {
+            v.skip(2);
+            r.trelem_grain_avg[static_cast<std::size_t>(n)] = v.next();
+        }
+        r.isotope_grain_avg.assign(static_cast<std::size_t>(NISOTOPE) + 1, 0.0);
+        for (int n = 1; n <= NISOTOPE; ++n) {
+            v.skip(2);
+            r.isotope_grain_avg[static_cast<std::size_t>(n)] = v.next();
+        }
+    }
+}
+
+void tovubk::recover_data_sorter_20131104()
+{
+    // The block must be of this model, or its values would land on the wrong members.
+    const int expected = output_variable_count();
+    if (output_nvar != expected) {
+        say("\t##  RECOVER: the block holds %d values per cell, this model writes %d.\n", output_nvar, expected);
+        simulation_terminate(sim_text::format("OUTPUT DATA SEGMENT NVAR %d DOES NOT MATCH THE MODEL (%d)",
+                                              output_nvar, expected));
+    }
+    for (std::size_t p = 1; p < recover_cells.size(); ++p) {
+        pt_recover_cell &r = recover_cells[p];
+        value_cursor v(r.values);
+        auto lead = [&](Q q, double scale = 1.0) {
+            r.lead[q] = v.next() / scale;
+            r.has[q] = true;
+        };
+        for (Q q : own_sediment)
+            lead(q);
+        if (OPT_SIMTYPE == 1) {
+            for (Q q : own_water_column)
+                lead(q, q == Q::wc_evap_rate || q == Q::wc_influx_rate || q == Q::wc_efflux_rate ? sec_year : 1.0);
+        } else if (OPT_SIMTYPE == 0) {
+            for (Q q : own_batch_water)
+                lead(q, q == Q::h2o_evol_rate ? sec_year : 1.0);
+        }
+        if (NELEM > 0 && out_elem_flag) {
+            if (OPT_SIMTYPE == 1)
+                v.skip(6 * NELEM); // the water column's, derived again from the cell
+            r.elem_mass_water = v.block(NELEM);
+            r.elem_mass_matrix = v.block(NELEM);
+            r.elem_mass_total = v.block(NELEM);
+            v.skip(3 * NELEM); // moles, derived again
+        }
+        if (out_eqn_flag)
+            v.skip(3 * NELEM);
+        if (NSOLUTE > 0) {
+            r.molal = v.block(NSOLUTE);
+            r.has_molal = true;
+            r.molar = v.block(NSOLUTE);
+            r.gamma = v.block(NSOLUTE);
+            r.diff_coef = v.block(NSOLUTE);
+        }
+        if (NRXN_KIN > 0) {
+            r.rate_ff = v.block(NRXN_KIN);
+            r.saturation = v.block(NRXN_KIN);
+        }
+        if (NSOLID > 0) {
+            r.mineral_rate = v.block(NSOLID);
+            r.volume = v.block(NSOLID);
+            r.volume_fraction = v.block(NSOLID);
+            r.solid_fraction = v.block(NSOLID);
+            r.mass = v.block(NSOLID);
+            r.moles = v.block(NSOLID);
+            r.length = v.block(NSOLID);
+            r.area_ff = v.block(NSOLID);
+            r.number_density = v.block(NSOLID);
+            r.has_solid_volumes = true;
+        }
+        // Grain sets are not restored: every solid comes back with one set.
+        for (std::size_t m = 1; m < output_grain_sets.size(); ++m)
+            v.skip(4 * output_grain_sets[m]);
+        r.trelem_grain_avg.assign(static_cast<std::size_t>(NTRELEM) + 1, 0.0);
+        for (int n = 1; n <= NTRELEM; ++n) {
+            v.skip(2);
+            r.trelem_grain_avg[static_cast<std::size_t>(n)] = v.next();
+        }
+        r.isotope_grain_avg.assign(static_cast<std::size_t>(NISOTOPE) + 1, 0.0);
+        for (int n = 1; n <= NISOTOPE; ++n) {
+            v.skip(2);
+            r.isotope_grain_avg[static_cast<std::size_t>(n)] = v.next();
+        }
+    }
+}
+
+void tovubk::recover_set_global_data()
+{
+    step_count = recover_step_count;
+    sim_time_yrs = recover_time_yrs;
+    sim_time = sec_year * recover_time_yrs;
+    // The block's time has six digits: a history point it rounds to is taken exactly,
+    // or the next pass would stop a hair short of it.
+    for (int n = 1; n <= NBURIAL; ++n) {
+        const double t = burial[static_cast<std::size_t>(n)].time_s;
+        if (std::fabs(sim_time - t) <= 1e-6 * std::fabs(t))
+            sim_time = t;
+    }
+    sim_time_yrs = sim_time / sec_year;
+    sim_time_myr = sim_time / sec_myr;
+    // The run goes on with the step that ended at the block, and its output intervals.
+    if (recover_dt_yrs > 0.0)
+        time_step = recover_dt_yrs * sec_year;
+    if (OUT_SIM_YRS > 0.0)
+        out_interval_count = sim_text::whole(sim_time_yrs / OUT_SIM_YRS);
+
+    for (int i = 1; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j)
+            for (int k = 1; k <= NZ; ++k) {
+                pt_cell *cell = cell_at(i, j, k);
+                if (!cell)
+                    continue;
+                const pt_recover_cell &r = recover_cells[static_cast<std::size_t>(cell_position(i, j, k))];
+                auto take = [&r](Q q, double &field) {
+                    if (r.has[q])
+                        field = r.lead[q];
+                };
+                cell->x = 100.0 * r.x;
+                cell->z = 100.0 * r.lead[Q::z];
+                if (r.has[Q::lith])
+                    cell->lith = static_cast<int>(r.lead[Q::lith]);
+                take(Q::burial_rate_m_my, cell->burial_rate_m_my);
+                take(Q::geotherm_c_km, cell->geotherm_c_km);
+                take(Q::bulk, cell->vol.bulk);
+                take(Q::pore, cell->vol.pore);
+                cell->vol.solid = cell->vol.bulk - cell->vol.pore;
+                take(Q::pressure, cell->flow.pressure);
+                take(Q::speed, cell->flow.speed);
+                take(Q::vx, cell->flow.vx);
+                take(Q::vz, cell->flow.vz);
+                take(Q::vx_yr, cell->flow.vx_yr);
+                take(Q::vz_yr, cell->flow.vz_yr);
+                take(Q::temperature, cell->flow.temperature);
+                take(Q::flux_length, cell->flow.flux_length);
+                take(Q::porosity, cell->sed.porosity);
+                take(Q::porosity_rate, cell->sed.porosity_rate);
+                take(Q::porosity_change, cell->sed.porosity_change);
+                take(Q::permeability, cell->sed.permeability);
+                if (r.has[Q::permeability])
+                    cell->sed.permeability_cm2 = cell->sed.permeability * 1e-11; // md to cm2
+                take(Q::tortuosity, cell->sed.tortuosity);
+                take(Q::bulk_density, cell->sed.bulk_density);
+                take(Q::viscosity_kin, cell->wat.viscosity_kin);
+                take(Q::tds, cell->wat.tds);
+                take(Q::h2o_evol_rate, cell->h2o_evol_rate);
+                take(Q::h2o_evol_total, cell->h2o_evol_total);
+                take(Q::wat_volume, cell->wat.volume);
+                take(Q::wat_mass_water, cell->wat.mass_water);
+                take(Q::wat_mass_h2o, cell->wat.mass_h2o);
+                take(Q::wat_density, cell->wat.density);
+                take(Q::wat_mass_solute, cell->wat.mass_solute);
+                take(Q::charge_balance, cell->charge_balance);
+                take(Q::ionic_strength, cell->ionic_strength);
+                if (wcol && cell == batch_cell && r.has[Q::wc_volume_total]) {
+                    pt_watercolumn_property &w = *wcol;
+                    w.volume_total = w.height = r.lead[Q::wc_volume_total];
+                    w.volume_water = r.lead[Q::wc_volume_water];
+                    w.volume_sediment = r.lead[Q::wc_volume_sediment];
+                    w.mass_total = r.lead[Q::wc_mass_total];
+                    w.mass_water = r.lead[Q::wc_mass_water];
+                    w.mass_h2o = r.lead[Q::wc_mass_h2o];
+                    w.mass_solute = r.lead[Q::wc_mass_solute];
+                    w.mass_sediment = r.lead[Q::wc_mass_sediment];
+                    w.evap_rate = r.lead[Q::wc_evap_rate];
+                    w.influx_rate = r.lead[Q::wc_influx_rate];
+                    w.efflux_rate = r.lead[Q::wc_efflux_rate];
+                    cell->wat.mass_h2o = w.mass_h2o;
+                    cell->wat.mass_solute = w.mass_solute;
+                    cell->wat.mass_water = w.mass_water;
+                    cell->wat.volume = w.volume_water;
+                    // The cell's top follows the column, as the texture step leaves it.
+                    if (nodes.size() > 2) {
+                        const double z0 = nodes[1][1][1].z;
+                        for (int a = 1; a <= 2; ++a)
+                            for (int b = 1; b <= 2; ++b)
+                                nodes[a][b][2].z = z0 + w.volume_total;
+                    }
+                }
+
+                for (int e = 1; e <= NELEM && static_cast<std::size_t>(e) < r.elem_mass_water.size(); ++e) {
+                    pt_cell_element &ce = cell->elem[static_cast<std::size_t>(e)];
+                    ce.mass_water = r.elem_mass_water[static_cast<std::size_t>(e)];
+                    ce.mass_matrix = r.elem_mass_matrix[static_cast<std::size_t>(e)];
+                    ce.mass_total = r.elem_mass_total[static_cast<std::size_t>(e)];
+                }
+                // Molalities from the block, or from the molarity where the layout lacks them.
+                const double density = cell->wat.density > 0.0 ? cell->wat.density : water_density_ref;
+                for (int m = 1; m <= NSOLUTE && static_cast<std::size_t>(m) < r.molar.size(); ++m) {
+                    pt_cell_solute &s = cell->solute[static_cast<std::size_t>(m)];
+                    s.molar = r.molar[static_cast<std::size_t>(m)];
+                    s.molal = r.has_molal ? r.molal[static_cast<std::size_t>(m)] : s.molar / density;
+                    s.gamma = r.gamma[static_cast<std::size_t>(m)];
+                    s.diff_coef = r.diff_coef[static_cast<std::size_t>(m)];
+                }
+                for (int l = 1; l <= NRXN_KIN && static_cast<std::size_t>(l) < r.rate_ff.size(); ++l) {
+                    pt_cell_rxn &x = cell->rxn_kin[static_cast<std::size_t>(l)];
+                    x.rate_ff = r.rate_ff[static_cast<std::size_t>(l)];
+                    if (r.has_rate_empr)
+                        x.rate_empr = r.rate_empr[static_cast<std::size_t>(l)];
+                    x.saturation = r.saturation[static_cast<std::size_t>(l)];
+                }
+                for (int m = 1; m <= NSOLID && static_cast<std::size_t>(m) < r.mineral_rate.size(); ++m) {
+                    pt_solids_property &s = cell->solid[static_cast<std::size_t>(m)];
+                    const auto at = static_cast<std::size_t>(m);
+                    s.mineral_rate = r.mineral_rate[at];
+                    s.volume_fraction = r.volume_fraction[at];
+                    s.length = r.length[at];
+                    s.radius = 0.5 * s.length;
+                    s.area_ff = r.area_ff[at];
+                    s.number_density = r.number_density[at];
+                    if (r.has_solid_volumes) {
+                        s.volume = r.volume[at];
+                        s.solid_fraction = r.solid_fraction[at];
+                        s.mass = r.mass[at];
+                        s.moles = r.moles[at];
+                    } else {
+                        // Older layouts carry no volume: a batch cell's fraction is of its
+                        // whole volume, a grid cell's is the volume per cm3.
+                        s.volume = OPT_SIMTYPE <= 1 ? s.volume_fraction * cell->vol.bulk : s.volume_fraction;
+                        s.solid_fraction = 0.0;
+                        s.mass = solids[at].dmass * s.volume;
+                        s.moles = solids[at].dmolar * s.volume;
+                    }
+                    // One grain set carries the whole solid; set 1 keeps its growth layers.
+                    s.set.resize(2);
+                    s.nset = 1;
+                    pt_grain_set &g = s.set[1];
+                    g.volume = s.volume;
+                    g.volume_fraction = s.volume_fraction;
+                    g.solid_fraction = s.solid_fraction;
+                    g.moles = s.moles;
+                    g.length = s.length;
+                    g.radius = s.radius;
+                    g.area_ff = s.area_ff;
+                    g.number_density = s.number_density;
+                    g.volume_grain = s.number_density > 0.0 ? s.volume / s.number_density : 0.0;
+                    g.area_grain = s.number_density > 0.0 ? s.area_ff / s.number_density : 0.0;
+                }
+                auto one_layer = [](pt_cell_fractionation &f, double grain_avg) {
+                    f.grain_avg = grain_avg;
+                    f.nlayer = 1;
+                    if (f.layers.size() < 2)
+                        f.layers.resize(2);
+                    f.layers[1].composition = grain_avg;
+                };
+                for (int n = 1; n <= NTRELEM && static_cast<std::size_t>(n) < cell->trelem.size(); ++n)
+                    one_layer(cell->trelem[static_cast<std::size_t>(n)], r.trelem_grain_avg[static_cast<std::size_t>(n)]);
+                for (int n = 1; n <= NISOTOPE && static_cast<std::size_t>(n) < cell->isotope.size(); ++n)
+                    one_layer(cell->isotope[static_cast<std::size_t>(n)],
+                              r.isotope_grain_avg[static_cast<std::size_t>(n)]);
+            }
+}

@@ -1,0 +1,156 @@
+// From the set-up page to a simulation: the sea-water example speciated, exported with
+// calcite as its kinetic solid through the page's Export SDB entry, run by tovubk for a
+// few steps, and its data file read back by a recovery.
+#include "tovu_test.h"
+
+#include "dialog_gates_script.h"
+#include "export_sdb.h"
+#include "setup/water_fixture.h"
+#include "tovubk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <sstream>
+
+namespace {
+
+QAction *menu_entry(setup &page, const QString &menu, const QString &entry)
+{
+    for (QToolButton *b : page.findChildren<QToolButton *>())
+        if (b->text() == menu)
+            for (QAction *a : b->menu()->actions())
+                if (a->text() == entry)
+                    return a;
+    return nullptr;
+}
+
+export_sdb *export_window()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<export_sdb *>(w))
+            return e;
+    return nullptr;
+}
+
+// A run of tovubk on the folder's input, stopped after `steps` steps.
+struct limited_run
+{
+    std::ostringstream out;
+    std::istringstream in;
+    tovubk sim;
+    int result = -1;
+
+    limited_run(const QString &folder, int steps, const QStringList &extra = {})
+    {
+        sim.console = &out;
+        sim.console_in = &in;
+        sim.on_progress = [this, steps](const tovubk_progress &p) {
+            if (p.step_count >= steps)
+                sim.request_stop();
+        };
+        std::vector<std::string> texts = {"tovubk", "-ip", folder.toStdString(), "-i", "sea",
+                                          "-op", (folder + "/out").toStdString()};
+        for (const QString &e : extra)
+            texts.push_back(e.toStdString());
+        std::vector<const char *> argv;
+        for (const std::string &t : texts)
+            argv.push_back(t.c_str());
+        sim.set_command_argv(static_cast<int>(argv.size()), argv.data());
+        result = sim.tovubk_start();
+    }
+    QString console() const { return QString::fromStdString(out.str()); }
+};
+
+} // namespace
+
+class test_sdb_export_page : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sea_water_from_the_page_to_a_run();
+};
+
+void test_sdb_export_page::sea_water_from_the_page_to_a_run()
+{
+    WATER_REQUIRE_EXAMPLE("swmaj-seawater.jsdb");
+    water_fixture::water_page w("swmaj-seawater.jsdb");
+    dialog_gates_script gates;
+    w.run();
+    QCOMPARE(w.status(), QStringLiteral("     DONE"));
+
+    menu_entry(w.page, "Navigate", "Export SDB File")->trigger();
+    export_sdb *window = export_window();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("SDB Export Manager"));
+    auto *elements = window->findChild<QTableWidget *>("tableWidget_elements");
+    QCOMPARE(elements->rowCount(), 9); // seven elements, then H+ and H2O
+    QStringList rows;
+    for (int r = 0; r < elements->rowCount(); ++r)
+        rows << elements->item(r, 0)->text() + " " + elements->item(r, 1)->text();
+    QCOMPARE(rows, (QStringList{"C HCO3-", "Ca Ca++", "Cl Cl-", "K K+", "Mg Mg++", "Na Na+", "S SO4--", "H H+",
+                                "O H2O"}));
+
+    // A solid reaction as the kinetic one, then Locate and Export.
+    window->findChild<QComboBox *>("comboBox_rxnType")->setCurrentIndex(2);
+    auto *rxns = window->findChild<QTableWidget *>("tableWidget_rxns");
+    auto choose = [&](const QString &name) {
+        rxns->clearSelection();
+        const QList<QTableWidgetItem *> found = rxns->findItems(name, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        found.first()->setSelected(true);
+        window->findChild<QPushButton *>("pushButton_rxnsSelect")->click();
+        QCOMPARE(window->exported_reactions().size(), 1);
+    };
+    QTemporaryDir dir;
+    gates.saveAnswers << dir.path() + "/sea.sdb";
+    window->findChild<QPushButton *>("pushButton_locate")->click();
+
+    // The example's calcite reaction comes without its solid record: the export says so
+    // and writes nothing.
+    choose("Calcite");
+    window->findChild<QPushButton *>("pushButton_export")->click();
+    QCOMPARE(gates.boxes.size(), 1);
+    QVERIFY(gates.boxes.first().text.contains("Solid reaction [ Calcite ]: its solid [ Calcite ] is not in the "
+                                              "chemical system."));
+    QVERIFY(!QFile::exists(dir.path() + "/sea.sdb"));
+
+    choose("Magnesite");
+    window->findChild<QPushButton *>("pushButton_export")->click();
+    QCOMPARE(gates.boxes.size(), 1); // written without a note
+    QVERIFY(QFile::exists(dir.path() + "/sea.sdb"));
+
+    // A few steps of the simulator on it.
+    limited_run first(dir.path(), 5);
+    QCOMPARE(first.result, int(tovubk::run_terminated));
+    QCOMPARE(first.sim.termination_message(), std::string("RUN STOPPED BY THE USER"));
+    QVERIFY2(first.console().contains("\t>>  Solutes data sorter, identified 35 / 35.\n"), qPrintable(first.console()));
+    QCOMPARE(first.sim.step_count, 5);
+    QCOMPARE(first.sim.NSOLUTE, 35);
+    QCOMPARE(first.sim.NRXN_EQ, 26);
+    QCOMPARE(first.sim.NRXN_KIN, 1);
+
+    // Its data file read back: the run goes on from its last block.
+    const int blocks = first.sim.output_count;
+    QVERIFY(blocks >= 2);
+    limited_run second(dir.path(), 8, {"-recover", "dout", QString::number(blocks)});
+    QVERIFY2(second.console().contains(QString("\t>>  RECOVER: READING SEGMENT %1\n").arg(blocks)),
+             qPrintable(second.console()));
+    QCOMPARE(second.sim.termination_message(), std::string("RUN STOPPED BY THE USER"));
+    QCOMPARE(second.sim.step_count, 8);
+    const pt_cell &a = *first.sim.batch_cell;
+    const pt_cell &b = *second.sim.batch_cell;
+    QVERIFY(b.sed.porosity > 0.0 && b.sed.porosity < 1.0);
+    const int na = second.sim.index_solute("na+");
+    QVERIFY(na > 0);
+    QVERIFY(std::fabs(b.solute[na].molal / a.solute[na].molal - 1.0) < 1e-3);
+}
+
+TOVU_TEST_MAIN(test_sdb_export_page)
+#include "test_sdb_export_page.moc"

@@ -1,0 +1,318 @@
+// Recovery of a run: which block it resumes from, the snapshot, what stops it, the
+// layouts of older output generations, long and short data lines, and the y column of
+// three-dimensional runs.
+#include "tovu_test.h"
+
+#include "run_folder.h"
+
+using sim_fixture::quiet_sim;
+using sim_fixture::replaced;
+using sim_fixture::text;
+
+namespace {
+
+// quartz_batch with output at every step: 15 blocks, step k in block k + 1.
+std::string every_step() { return replaced(text("quartz_batch.sdb"), {{"SIMULATION_CONTROL\n", "SIMULATION_CONTROL\n  OUT_STEP 1\n"}}); }
+
+// A run of every_step() whose output a recovery then reads, with its files edited.
+struct resumed
+{
+    run_folder::run first, second;
+    explicit resumed(const std::function<void(const QString &out)> &edit = {})
+    {
+        first.put("case", every_step());
+        first.start("case");
+        second.put("case", every_step());
+        second.take_output(first);
+        if (edit)
+            edit(second.dir.path() + "/out/case");
+    }
+    int start(const QStringList &recover) { return second.start("case", QStringList{"-recover"} + recover); }
+    QString stop() const { return QString::fromStdString(second.sim->termination_message()); }
+};
+
+void rewrite(const QString &path, const std::function<QString(QString)> &edit)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = edit(QString::fromUtf8(f.readAll()));
+    f.close();
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+} // namespace
+
+class test_sim_recover : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resumes_from_the_block_asked_for();
+    void snapshot_whatever_its_count();
+    void stops_data();
+    void stops();
+    void older_layout_data();
+    void older_layout();
+    void three_dimensional_lines();
+};
+
+void test_sim_recover::resumes_from_the_block_asked_for()
+{
+    resumed r;
+    QCOMPARE(r.first.sim->output_count, 15);
+    QCOMPARE(r.start({"dout", "3"}), int(tovubk::run_finished));
+    const QString console = r.second.console();
+    QVERIFY(console.contains("\t>>  Recover : status TRUE option [ dout ] SEG idx [ 3 ]\n"));
+    QVERIFY(console.contains("\t>>  Reading from output file ... \n\t>>  RECOVER: SEGMENT 1\n\t>>  RECOVER: SEGMENT 2\n"
+                             "\t>>  RECOVER: SEGMENT 3\n\t>>  RECOVER: READING SEGMENT 3\n done.\n"));
+    QVERIFY(!console.contains("RECOVER: SEGMENT 4"));
+    // The header stays; the data file grows by the resumed run's blocks.
+    QCOMPARE(r.second.file("case.lout").count("BEGIN : data header"), 1);
+    QCOMPARE(r.second.file("case.dout").count("FORMAT 20131104"), 15 + 1 + 14 - 2);
+    QVERIFY(r.second.file("case.dout").contains("SEGMENT 1 1 70 : 4 0.028125 2 dt 0.015625 yrs "));
+}
+
+void test_sim_recover::snapshot_whatever_its_count()
+{
+    // A run stopped after step 5 leaves the snapshot of that step, output count 6; the
+    // snapshot is taken whatever the segment index.
+    run_folder::run first;
+    first.put("case", every_step());
+    run_folder::run second;
+    second.put("case", every_step());
+    {
+        std::unique_ptr<tovubk> sim = std::make_unique<tovubk>();
+        first.out.str(std::string());
+        sim->console = &first.out;
+        sim->console_in = &first.in;
+        sim->on_progress = [&](const tovubk_progress &p) {
+            if (p.step_count == 5)
+                sim->request_stop();
+        };
+        const std::string folder = first.dir.path().toStdString(), out = folder + "/out";
+        const char *argv[] = {"tovubk", "-ip", folder.c_str(), "-i", "case", "-op", out.c_str(), "-os", "1"};
+        sim->set_command_argv(9, argv);
+        QCOMPARE(sim->tovubk_start(), int(tovubk::run_terminated));
+    }
+    second.take_output(first);
+    QCOMPARE(second.start("case", {"-recover", "sout"}), int(tovubk::run_finished));
+    QVERIFY(second.console().contains("\t>>  RECOVER: SEGMENT 6\n\t>>  RECOVER: READING SEGMENT 6\n"));
+    QCOMPARE(second.sim->step_count, 14);
+    QCOMPARE(second.sim->sim_time, tovubk::sec_year);
+}
+
+void test_sim_recover::stops_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("no list file") << "no list" << "OUTPUT LIST FILE NOT FOUND" << "\t##  ERROR OUTPUT LIST FILE [ ";
+    QTest::newRow("list without BEGIN") << "no begin" << "OUTPUT [ out/case.lout ] VAR. LIST FILE CANNOT BE PROCESSED"
+                                        << "\t##  EOF, .sdb file; looking for section BEGIN.\n";
+    QTest::newRow("block not in the file") << "segment 99" << "OUTPUT DATA SEGMENT IDX [ 99 ] NOT FOUND"
+                                           << "\t>>  RECOVER: SEGMENT 15\n";
+    QTest::newRow("another grid") << "nx" << "MISMATCHING DIMENSIONS COORD ix 2 iz 1 .SDB (1,1)" << "";
+    QTest::newRow("data file ends in the block") << "cut" << "RECOVERY PROCEDURE TERMINATED"
+                                                 << "##  [ 21, 21, 21 ] EOF, RECOVERY FILE.\n";
+    QTest::newRow("block of another model") << "nvar" << "OUTPUT DATA SEGMENT NVAR 69 DOES NOT MATCH THE MODEL (70)"
+                                            << "\t##  RECOVER: the block holds 69 values per cell, this model writes 70.\n";
+    QTest::newRow("a later format") << "format" << "UNKNOWN OUTPUT FORMAT IN LIST FILE" << "\t##  OUTPUT FORMAT [ 20240101 ]";
+}
+
+void test_sim_recover::stops()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(QString, printed);
+    resumed r([&](const QString &out) {
+        if (fault == "no list")
+            QFile::remove(out + ".lout");
+        else if (fault == "no begin")
+            rewrite(out + ".lout", [](QString t) { return t.replace("BEGIN : data header", "START : data header"); });
+        else if (fault == "nx")
+            rewrite(out + ".dout", [](QString t) { return t.replace("SEGMENT 1 1 70 : 3 ", "SEGMENT 2 1 70 : 3 "); });
+        else if (fault == "cut")
+            rewrite(out + ".dout", [](QString t) { return t.left(t.indexOf("SEGMENT 1 1 70 : 3 ")) + "SEGMENT 1 1 70 : 3 0.0225 2 dt 0.01 yrs\n"; });
+        else if (fault == "nvar")
+            rewrite(out + ".dout", [](QString t) { return t.replace("SEGMENT 1 1 70 : 3 ", "SEGMENT 1 1 69 : 3 "); });
+        else if (fault == "format")
+            rewrite(out + ".lout", [](QString t) { return t.replace("FORMAT 20131104 ", "FORMAT 20240101 "); });
+    });
+    QCOMPARE(r.start({"dout", fault == "segment 99" ? "99" : "3"}), int(tovubk::run_terminated));
+    QCOMPARE(r.stop(), message);
+    QVERIFY2(r.second.console().contains(printed), qPrintable(r.second.console()));
+    // Nothing of a stopped recovery reaches the data file.
+    QVERIFY(!r.second.file("case.dout").contains("SEGMENT 1 1 70 : 16 "));
+
+    // A source other than dout and sout: reached only from code, since the command
+    // line refuses one.
+    quiet_sim q;
+    q.sim.recover_source = "lout";
+    QCOMPARE(q.stop_of([](tovubk &s) { s.recover_simulation_driver(); }), std::string("UNKNOWN SIMULATION RECOVER OPTION "));
+}
+
+void test_sim_recover::older_layout_data()
+{
+    // Values of a data line are 1000 + their position; the leading part of the
+    // generation from 20090802 to 20110201 has 22 values, then the blocks.
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("z, m to cm") << "z" << 100.0 * 1001;
+    QTest::newRow("lithology, the integer part") << "lith" << 1002.0;
+    QTest::newRow("burial rate") << "burial" << 1004.0;
+    QTest::newRow("pressure") << "pressure" << 1008.0;
+    QTest::newRow("speed, per year to per second") << "speed" << 1009.0 / tovubk::sec_year;
+    QTest::newRow("vz, per year to per second") << "vz" << 1011.0 / tovubk::sec_year;
+    QTest::newRow("vz per year") << "vz_yr" << 1013.0;
+    QTest::newRow("temperature") << "temperature" << 1014.0;
+    QTest::newRow("porosity") << "porosity" << 1015.0;
+    QTest::newRow("tortuosity") << "tortuosity" << 1018.0;
+    QTest::newRow("bulk density") << "bulk density" << 1019.0;
+    QTest::newRow("h2o evolution total") << "h2o total" << 1022.0;
+    QTest::newRow("no porosity change in this generation") << "porosity change" << 0.0;
+    QTest::newRow("no viscosity") << "viscosity" << 0.0;
+    QTest::newRow("no dissolved solids") << "tds" << 0.0;
+    QTest::newRow("no flux length") << "flux length" << 0.0;
+    QTest::newRow("element water mass, times 1000") << "elem water 2" << 1000.0 * 1024;
+    QTest::newRow("solute molarity") << "molar 3" << 1034.0;
+    QTest::newRow("molality from molarity and density") << "molal 3" << 1034.0 / 1.5;
+    QTest::newRow("activity coefficient") << "gamma 1" << 1036.0;
+    QTest::newRow("rate") << "rate_ff" << 1044.0;
+    QTest::newRow("empirical rate") << "rate_empr" << 1045.0;
+    QTest::newRow("saturation") << "saturation" << 1046.0;
+    QTest::newRow("volume fraction") << "vf" << 1048.0;
+    QTest::newRow("one grain set of half the length as radius") << "radius" << 1049.0 / 2;
+    QTest::newRow("its number density, the last value") << "number density" << 1051.0;
+    QTest::newRow("the set's volume from the batch cell's bulk") << "set volume" << 1048.0 * 1006;
+    QTest::newRow("no solid fraction") << "solid fraction" << 0.0;
+    QTest::newRow("a short line gives 0 past its end") << "short saturation" << 0.0;
+}
+
+void test_sim_recover::older_layout()
+{
+    QFETCH(QString, quantity);
+    QFETCH(double, expected);
+    // quartz_batch: 3 elements, 4 solutes, 1 kinetic reaction, 1 solid: 51 values.
+    const int nvar = 51;
+    const bool cut = quantity.startsWith("short");
+    QString line = " 0.5 0"; // x and depth
+    for (int n = 1; n <= (cut ? 45 : nvar); ++n)
+        line += QString(60, ' ') + QString::number(1000 + n); // far beyond one sdb line
+    QVERIFY(line.size() > 2001);
+    run_folder::run r;
+    r.put("case", every_step());
+    QDir().mkpath(r.dir.path() + "/out");
+    {
+        QFile lout(r.dir.path() + "/out/case.lout");
+        QVERIFY(lout.open(QIODevice::WriteOnly));
+        lout.write("FORMAT 20100101 0 D # an older output header\nBEGIN : data header, variables list\n"
+                   "  1 VAR sediment SPC z UNIT meters\n 51 VAR solid SPC number density\n 51 END LIST\n");
+        QFile dout(r.dir.path() + "/out/case.dout");
+        QVERIFY(dout.open(QIODevice::WriteOnly));
+        dout.write(("FORMAT 20100101 0 D FILE case TIMESIM 0.5 TIMEEND 1 (yrs)\n"
+                    "SEGMENT 1 1 51 : 4 0.5 7 dt 0.01 yrs 0 : 0 0 hrs x\n" + line + "\n").toUtf8());
+    }
+    // The start sequence up to the recovery, with a known water density.
+    quiet_sim q;
+    tovubk *s = &q.sim;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(r.dir.path());
+    const std::string stop = q.stop_of([&](tovubk &) {
+        const char *argv[] = {"tovubk", "-ip", ".", "-i", "case", "-op", "out", "-recover", "dout", "4"};
+        s->program_defaults();
+        s->command_argv(10, argv);
+        s->setup_data(s->sdb_path);
+        s->setup_history(s->sdb_path);
+        s->setup_domain(s->sdb_path);
+        s->allocate_fixed_rxn();
+        s->allocate_fixed_pv();
+        s->setup_domain_patch();
+        s->update_intrinsic_properties();
+        s->output_configure();
+        s->batch_cell->wat.density = 1.5;
+        s->recover_simulation_driver();
+    });
+    QDir::setCurrent(before);
+    QVERIFY2(stop.empty(), stop.c_str());
+    QCOMPARE(s->recover_format, 20100101);
+    QCOMPARE(s->step_count, 7);
+    QCOMPARE(s->sim_time, 0.5 * tovubk::sec_year);
+    QCOMPARE(s->output_count, 4);
+    const pt_cell &c = *s->batch_cell;
+    const std::map<QString, double> got = {
+        {"z", c.z},
+        {"lith", c.lith},
+        {"burial", c.burial_rate_m_my},
+        {"pressure", c.flow.pressure},
+        {"speed", c.flow.speed},
+        {"vz", c.flow.vz},
+        {"vz_yr", c.flow.vz_yr},
+        {"temperature", c.flow.temperature},
+        {"porosity", c.sed.porosity},
+        {"tortuosity", c.sed.tortuosity},
+        {"bulk density", c.sed.bulk_density},
+        {"h2o total", c.h2o_evol_total},
+        {"porosity change", c.sed.porosity_change},
+        {"viscosity", c.wat.viscosity_kin},
+        {"tds", c.wat.tds},
+        {"flux length", c.flow.flux_length},
+        {"elem water 2", c.elem[2].mass_water},
+        {"molar 3", c.solute[3].molar},
+        {"molal 3", c.solute[3].molal},
+        {"gamma 1", c.solute[1].gamma},
+        {"rate_ff", c.rxn_kin[1].rate_ff},
+        {"rate_empr", c.rxn_kin[1].rate_empr},
+        {"saturation", c.rxn_kin[1].saturation},
+        {"short saturation", c.rxn_kin[1].saturation},
+        {"vf", c.solid[1].volume_fraction},
+        {"radius", c.solid[1].set[1].radius},
+        {"number density", c.solid[1].set[1].number_density},
+        {"set volume", c.solid[1].set[1].volume},
+        {"solid fraction", c.solid[1].solid_fraction},
+    };
+    QVERIFY(got.count(quantity));
+    QCOMPARE(got.at(quantity) + 1.0, expected + 1.0);
+    QCOMPARE(c.solid[1].nset, 1);
+    QCOMPARE(c.x, 50.0);
+}
+
+void test_sim_recover::three_dimensional_lines()
+{
+    // The SEGMENT line's NY is skipped, not compared; every cell line has a y column.
+    quiet_sim q;
+    tovubk &s = q.sim;
+    s.NX = 2;
+    s.NY = 3;
+    s.NZ = 1;
+    s.recover_source = "dout";
+    s.recover_segment = 5;
+    std::istringstream list("FORMAT 20131104 3 D # header\nBEGIN : data header, variables list\n"
+                            "  1 VAR a\n  2 VAR b\n  2 END LIST\n");
+    std::string data = "FORMAT 20131104 3 D FILE x TIMESIM 1.5 TIMEEND 2 (yrs)\n"
+                       "SEGMENT 2 7 1 2 : 5 1.5 9 dt 0.25 yrs 0 : 0 0 hrs x\n";
+    for (int n = 1; n <= 6; ++n)
+        data += QString(" %1 %2 0 %3 %4\n").arg(n).arg(10 * n).arg(100 * n).arg(100 * n + 1).toStdString();
+    std::istringstream file(data);
+    int nvar = 0;
+    QCOMPARE(q.stop_of([&](tovubk &t) {
+        nvar = t.recover_from_output_header(list, file);
+        t.recover_get_space(nvar);
+        t.recover_data_read(file, t.recover_3d, nvar);
+    }),
+             std::string());
+    QVERIFY(s.recover_3d);
+    QCOMPARE(nvar, 2);
+    QCOMPARE(s.recover_time_yrs, 1.5);
+    QCOMPARE(s.recover_step_count, 9);
+    QCOMPARE(s.recover_dt_yrs, 0.25);
+    // Cell (2, 3, 1) is the sixth line.
+    const pt_recover_cell &last = s.recover_cells[s.cell_position(2, 3, 1)];
+    QCOMPARE(last.x, 6.0);
+    QCOMPARE(last.y, 60.0);
+    QCOMPARE(last.values[1], 600.0);
+    QCOMPARE(last.values[2], 601.0);
+}
+
+TOVU_TEST_CORE_MAIN(test_sim_recover)
+#include "test_sim_recover.moc"
