@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -221,9 +222,12 @@ QStringList sdb_export::compile_solutes() const
     put(l, double_rule);
     put(l, QStringLiteral("# content, solute properties"));
     const sim_data *sd = batch ? batch->sdata : nullptr;
+    // The reader takes as many blocks as its reactions have species, in file order: a
+    // block of a solute it does not know would hide one that it needs.
+    const QSet<QString> known = reader_solutes();
     for (qsizetype i = 0; sd && i < sd->solutes.size(); ++i) {
         const one_solute *s = sd->solutes.at(i);
-        if (!s || !s->inuse)
+        if (!s || !s->inuse || !known.contains(sdb_name(s->name)))
             continue;
         put(l, single_rule);
         put(l, QStringLiteral("DATA_SOLUTE %1 ").arg(i));
@@ -355,10 +359,12 @@ QStringList sdb_export::compile_water() const
     put(l, QStringLiteral("SECTION_START DATA_WATER"));
     put(l, double_rule);
 
-    // A row without a solute would name a species the reader does not know.
+    // A row without a solute, or with one no reaction names, would name a species the
+    // reader does not know.
+    const QSet<QString> known = reader_solutes();
     QList<const one_elementComp *> rows;
     for (const one_elementComp &row : elementsComp)
-        if (!row.solute.isEmpty())
+        if (!row.solute.isEmpty() && known.contains(sdb_name(row.solute)))
             rows.append(&row);
     for (qsizetype k = 0; k < waters.size(); ++k) {
         put(l, QStringLiteral("DATA_WATER %1 ").arg(k));
@@ -481,17 +487,62 @@ QStringList sdb_export::check() const
         if (rxn && rxn->inuse)
             if (const QString why = eqk_refusal(rxn); !why.isEmpty())
                 problems << why;
+    // Every species of a reaction needs the block of a solute in use.
+    QSet<QString> in_use;
+    for (const one_solute *s : batch->sdata->solutes)
+        if (s && s->inuse)
+            in_use.insert(sdb_name(s->name));
+    for (const one_rxn *rxn : written_rxns())
+        if (const one_comp_solutes *comp = rxn->composition)
+            for (qsizetype s = 0; s < std::min(comp->solute.size(), comp->stoich.size()); ++s)
+                if (!in_use.contains(sdb_name(comp->solute.at(s))))
+                    problems << QStringLiteral("Reaction [ %1 ]: its species [ %2 ] is not a solute in use.")
+                                    .arg(rxn->name, comp->solute.at(s));
     return problems;
+}
+
+QList<const one_rxn *> sdb_export::written_rxns() const
+{
+    QList<const one_rxn *> rxns;
+    for (const one_rxn *r : rxnsExport)
+        if (r)
+            rxns.append(r);
+    if (batch && batch->sdata)
+        for (const one_rxn *r : batch->sdata->rxnsAq)
+            if (r && r->inuse)
+                rxns.append(r);
+    return rxns;
+}
+
+QSet<QString> sdb_export::reader_solutes() const
+{
+    QSet<QString> names;
+    for (const one_rxn *rxn : written_rxns())
+        if (const one_comp_solutes *comp = rxn->composition)
+            for (qsizetype s = 0; s < std::min(comp->solute.size(), comp->stoich.size()); ++s)
+                names.insert(sdb_name(comp->solute.at(s)));
+    return names;
 }
 
 QStringList sdb_export::notes() const
 {
     QStringList lines;
+    const QSet<QString> known = reader_solutes();
+    if (batch && batch->sdata)
+        for (const one_solute *s : batch->sdata->solutes)
+            if (s && s->inuse && !known.contains(sdb_name(s->name)))
+                lines << QStringLiteral("Solute [ %1 ]: no exported reaction names it, so the simulator has no use for "
+                                        "it; it is left out.")
+                             .arg(s->name);
     for (const one_elementComp &row : elementsComp)
         if (row.solute.isEmpty())
             lines << QStringLiteral("Element [ %1 ]: no solute of the water's result holds it; it is left out of the "
                                     "water compositions.")
                          .arg(row.element);
+        else if (!known.contains(sdb_name(row.solute)))
+            lines << QStringLiteral("Element [ %1 ]: its solute [ %2 ] is in no exported reaction; it is left out of "
+                                    "the water compositions.")
+                         .arg(row.element, row.solute);
     return lines;
 }
 

@@ -5,13 +5,16 @@
 //
 // Each section writer returns its lines, every line ending in "\n". Names are written in
 // lower case, with "_" for the blanks, commas and line breaks the reader splits words at.
-// `check` lists what the reader could not take; `write` refuses such a batch and writes
-// through QSaveFile, so a failed export never leaves a truncated file behind.
+// The simulator knows the solutes of its reactions only: a solute in use that no exported
+// reaction names is left out, with the water rows naming it. `check` lists what the
+// reader could not take; `write` refuses such a batch and writes through QSaveFile, so a
+// failed export never leaves a truncated file behind.
 //
 // Qt Core only: the dialog export_sdb shows and chooses, this class writes.
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -61,12 +64,17 @@ public:
 
     // One line per item the reader would refuse; an export goes ahead only without any.
     QStringList check() const;
-    // One line per element row left out of the waters (no solute holds the element).
+    // One line per solute and per element row left out (no solute holds the element, or
+    // no exported reaction names the solute).
     QStringList notes() const;
     // Checks, compiles and writes the file; export_done, export_refused or
     // export_not_written, with the reasons and notes in `lines`.
     int write(const QString &path, QStringList &lines) const;
 
 private:
+    // The reactions written: the export list, then the aqueous reactions in use.
+    QList<const one_rxn *> written_rxns() const;
+    // The names, as written, of the species of those reactions: the simulator's solutes.
+    QSet<QString> reader_solutes() const;
     QStringList rxn_block(const one_rxn *rxn, const QString &keyword, int position, bool rate) const;
 };

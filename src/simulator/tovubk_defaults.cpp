@@ -95,7 +95,7 @@ void tovubk::program_defaults()
     BC_P_INLET = 1.007; // kept unconverted; a file value is converted
     BC_P_OUTLET = 1.0;
     BC_P_OUTLET_MIRROR = false;
-    BC_P_PATTERN = "U";
+    BC_P_PATTERN.assign(1, 'U'); // not = "U": GCC 12 at -O2 takes that copy for an overlap (-Wrestrict)
     BC_P_PATTERN_PCT = 1.0;
     DOL_CONFIG = 1;
     DOL_VF_OPTION = 0;

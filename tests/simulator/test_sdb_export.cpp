@@ -66,6 +66,7 @@ private slots:
     void refusals_data();
     void refusals();
     void file_written_whole_or_not_at_all();
+    void simulator_reads_and_runs_the_export_data();
     void simulator_reads_and_runs_the_export();
 };
 
@@ -110,8 +111,10 @@ void test_sdb_export::line_rules()
     QFETCH(QStringList, expected);
     chemistry c;
     sdb_export w = writer_of(c, variant != "no solids");
-    if (variant == "O2(aq)" || variant == "o2(aq)")
+    if (variant == "O2(aq)" || variant == "o2(aq)") {
         c.solute(variant, 0, 3, 31.998, {{"O", 2}});
+        c.sd->rxnsAq << c.rxn("O2 half reaction", {{variant, -1}, {"H2O", 1}}, {-2.9});
+    }
     else if (variant == "no coefficients")
         c.solid_rxn()->eqk->coeff.clear();
     else if (variant == "numbers") {
@@ -255,6 +258,8 @@ void test_sdb_export::refusals_data()
     QTest::newRow("reaction without log K data") << "no eqk" << "Reaction [ CO3-- ]: it has no log K polynomial.";
     QTest::newRow("solid not in the batch")
         << "no solid" << "Solid reaction [ Calcite ]: its solid [ Aragonite ] is not in the chemical system.";
+    QTest::newRow("species not in use")
+        << "species not in use" << "Reaction [ Calcite ]: its species [ Na+ ] is not a solute in use.";
     QTest::newRow("no batch") << "no batch" << "No chemical system to export.";
     QTest::newRow("reaction not in use is not checked") << "not in use" << "";
     QTest::newRow("van't Hoff type with a polynomial is written") << "both forms" << "";
@@ -278,7 +283,10 @@ void test_sdb_export::refusals()
         c.sd->rxnsAq.at(1)->eqk = nullptr;
     else if (fault == "no solid")
         c.solid_rxn()->name_species = "Aragonite";
-    else if (fault == "no batch")
+    else if (fault == "species not in use") {
+        c.solid_rxn()->composition->solute << "Na+";
+        c.solid_rxn()->composition->stoich << 1.0;
+    } else if (fault == "no batch")
         w.batch = nullptr;
     else if (fault == "not in use")
         vant_hoff(c.sd->rxnsAq.at(2));
@@ -331,12 +339,41 @@ void test_sdb_export::file_written_whole_or_not_at_all()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"calcite.sdb"});
 }
 
+void test_sdb_export::simulator_reads_and_runs_the_export_data()
+{
+    QTest::addColumn<bool>("unnamed_solute");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("calcite batch") << false
+                                   << QStringList{"Element [ Na ]: no solute of the water's result holds it; it is "
+                                                  "left out of the water compositions."};
+    // Na+ in use and in the result, but no reaction names it: its block would take the
+    // place of one the reader needs.
+    QTest::newRow("a solute in use that no reaction names")
+        << true
+        << QStringList{"Solute [ Na+ ]: no exported reaction names it, so the simulator has no use for it; it is "
+                       "left out.",
+                       "Element [ Na ]: its solute [ Na+ ] is in no exported reaction; it is left out of the water "
+                       "compositions."};
+}
+
 void test_sdb_export::simulator_reads_and_runs_the_export()
 {
+    QFETCH(bool, unnamed_solute);
+    QFETCH(QStringList, notes);
     chemistry c;
+    if (unnamed_solute) {
+        c.sd->solutes.at(1)->inuse = true;
+        auto *na = c.sd->adopt(new one_waterResult_solute);
+        na->solute = "Na+";
+        na->cmolal = 0.01;
+        c.sd->waters.first()->results->soln_aq.append(na);
+    }
     QTemporaryDir dir;
     QStringList lines;
-    QCOMPARE(writer_of(c).write(dir.path() + "/calcite.sdb", lines), int(sdb_export::export_done));
+    const sdb_export w = writer_of(c);
+    QCOMPARE(w.write(dir.path() + "/calcite.sdb", lines), int(sdb_export::export_done));
+    QCOMPARE(lines, notes);
+    QVERIFY(!file_text(dir.path() + "/calcite.sdb").contains("na+"));
     std::ostringstream out;
     std::istringstream in;
     tovubk sim;

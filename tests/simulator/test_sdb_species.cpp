@@ -79,9 +79,10 @@ std::string dump(const tovubk &s)
     for (int e = 1; e <= s.NELEM; ++e) {
         const pt_element &x = s.elements[e];
         out += sim_text::format("element %d %s %g solutes", x.index, x.name.c_str(), x.atomic_weight);
+        // Appended piece by piece: GCC 12 at -O2 takes "literal" + string for an overlap.
         for (int n = 1; n <= s.NSOLUTE; ++n)
-            out += " " + g(x.stoich_solute[n]);
-        out += " solid " + g(x.stoich_solid[1]) + " kin " + g(x.stoich_rxn_kin[1]) + "\n";
+            out.append(" ").append(g(x.stoich_solute[n]));
+        out.append(" solid ").append(g(x.stoich_solid[1])).append(" kin ").append(g(x.stoich_rxn_kin[1])).append("\n");
     }
     out += "roles";
     for (const role &r : roles)

@@ -156,41 +156,52 @@ void test_sim_recover::older_layout_data()
 {
     // Values of a data line are 1000 + their position; the leading part of the
     // generation from 20090802 to 20110201 has 22 values, then the blocks.
+    QTest::addColumn<int>("format");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<double>("expected");
-    QTest::newRow("z, m to cm") << "z" << 100.0 * 1001;
-    QTest::newRow("lithology, the integer part") << "lith" << 1002.0;
-    QTest::newRow("burial rate") << "burial" << 1004.0;
-    QTest::newRow("pressure") << "pressure" << 1008.0;
-    QTest::newRow("speed, per year to per second") << "speed" << 1009.0 / tovubk::sec_year;
-    QTest::newRow("vz, per year to per second") << "vz" << 1011.0 / tovubk::sec_year;
-    QTest::newRow("vz per year") << "vz_yr" << 1013.0;
-    QTest::newRow("temperature") << "temperature" << 1014.0;
-    QTest::newRow("porosity") << "porosity" << 1015.0;
-    QTest::newRow("tortuosity") << "tortuosity" << 1018.0;
-    QTest::newRow("bulk density") << "bulk density" << 1019.0;
-    QTest::newRow("h2o evolution total") << "h2o total" << 1022.0;
-    QTest::newRow("no porosity change in this generation") << "porosity change" << 0.0;
-    QTest::newRow("no viscosity") << "viscosity" << 0.0;
-    QTest::newRow("no dissolved solids") << "tds" << 0.0;
-    QTest::newRow("no flux length") << "flux length" << 0.0;
-    QTest::newRow("element water mass, times 1000") << "elem water 2" << 1000.0 * 1024;
-    QTest::newRow("solute molarity") << "molar 3" << 1034.0;
-    QTest::newRow("molality from molarity and density") << "molal 3" << 1034.0 / 1.5;
-    QTest::newRow("activity coefficient") << "gamma 1" << 1036.0;
-    QTest::newRow("rate") << "rate_ff" << 1044.0;
-    QTest::newRow("empirical rate") << "rate_empr" << 1045.0;
-    QTest::newRow("saturation") << "saturation" << 1046.0;
-    QTest::newRow("volume fraction") << "vf" << 1048.0;
-    QTest::newRow("one grain set of half the length as radius") << "radius" << 1049.0 / 2;
-    QTest::newRow("its number density, the last value") << "number density" << 1051.0;
-    QTest::newRow("the set's volume from the batch cell's bulk") << "set volume" << 1048.0 * 1006;
-    QTest::newRow("no solid fraction") << "solid fraction" << 0.0;
-    QTest::newRow("a short line gives 0 past its end") << "short saturation" << 0.0;
+    QTest::newRow("z, m to cm") << 20100101 << "z" << 100.0 * 1001;
+    QTest::newRow("lithology, the integer part") << 20100101 << "lith" << 1002.0;
+    QTest::newRow("burial rate") << 20100101 << "burial" << 1004.0;
+    QTest::newRow("pressure") << 20100101 << "pressure" << 1008.0;
+    QTest::newRow("speed, per year to per second") << 20100101 << "speed" << 1009.0 / tovubk::sec_year;
+    QTest::newRow("vz, per year to per second") << 20100101 << "vz" << 1011.0 / tovubk::sec_year;
+    QTest::newRow("vz per year") << 20100101 << "vz_yr" << 1013.0;
+    QTest::newRow("temperature") << 20100101 << "temperature" << 1014.0;
+    QTest::newRow("porosity") << 20100101 << "porosity" << 1015.0;
+    QTest::newRow("tortuosity") << 20100101 << "tortuosity" << 1018.0;
+    QTest::newRow("bulk density") << 20100101 << "bulk density" << 1019.0;
+    QTest::newRow("h2o evolution total") << 20100101 << "h2o total" << 1022.0;
+    QTest::newRow("no porosity change in this generation") << 20100101 << "porosity change" << 0.0;
+    QTest::newRow("no viscosity") << 20100101 << "viscosity" << 0.0;
+    QTest::newRow("no dissolved solids") << 20100101 << "tds" << 0.0;
+    QTest::newRow("no flux length") << 20100101 << "flux length" << 0.0;
+    QTest::newRow("element water mass, times 1000") << 20100101 << "elem water 2" << 1000.0 * 1024;
+    QTest::newRow("solute molarity") << 20100101 << "molar 3" << 1034.0;
+    QTest::newRow("molality from molarity and density") << 20100101 << "molal 3" << 1034.0 / 1.5;
+    QTest::newRow("activity coefficient") << 20100101 << "gamma 1" << 1036.0;
+    QTest::newRow("rate") << 20100101 << "rate_ff" << 1044.0;
+    QTest::newRow("empirical rate") << 20100101 << "rate_empr" << 1045.0;
+    QTest::newRow("saturation") << 20100101 << "saturation" << 1046.0;
+    QTest::newRow("volume fraction") << 20100101 << "vf" << 1048.0;
+    QTest::newRow("one grain set of half the length as radius") << 20100101 << "radius" << 1049.0 / 2;
+    QTest::newRow("its number density, the last value") << 20100101 << "number density" << 1051.0;
+    QTest::newRow("the set's volume from the batch cell's bulk") << 20100101 << "set volume" << 1048.0 * 1006;
+    QTest::newRow("no solid fraction") << 20100101 << "solid fraction" << 0.0;
+    QTest::newRow("a short line gives 0 past its end") << 20100101 << "short saturation" << 0.0;
+    // The leading part moves from one generation to the next: its first and last formats.
+    QTest::newRow("oldest: no tortuosity") << 20090801 << "tortuosity" << 0.0;
+    QTest::newRow("oldest: h2o total at 21") << 20090801 << "h2o total" << 1021.0;
+    QTest::newRow("to 20110201: h2o total at 22") << 20110201 << "h2o total" << 1022.0;
+    QTest::newRow("from 20110202: porosity change at 17") << 20110202 << "porosity change" << 1017.0;
+    QTest::newRow("to 20110709: h2o total at 24") << 20110709 << "h2o total" << 1024.0;
+    QTest::newRow("from 20110710: temperature at 16") << 20110710 << "temperature" << 1016.0;
+    QTest::newRow("to 20131103: vz per year at 15") << 20131103 << "vz_yr" << 1015.0;
+    QTest::newRow("to 20131103: h2o total at 26") << 20131103 << "h2o total" << 1026.0;
 }
 
 void test_sim_recover::older_layout()
 {
+    QFETCH(int, format);
     QFETCH(QString, quantity);
     QFETCH(double, expected);
     // quartz_batch: 3 elements, 4 solutes, 1 kinetic reaction, 1 solid: 51 values.
@@ -206,11 +217,13 @@ void test_sim_recover::older_layout()
     {
         QFile lout(r.dir.path() + "/out/case.lout");
         QVERIFY(lout.open(QIODevice::WriteOnly));
-        lout.write("FORMAT 20100101 0 D # an older output header\nBEGIN : data header, variables list\n"
-                   "  1 VAR sediment SPC z UNIT meters\n 51 VAR solid SPC number density\n 51 END LIST\n");
+        lout.write(QString("FORMAT %1 0 D # an older output header\nBEGIN : data header, variables list\n"
+                           "  1 VAR sediment SPC z UNIT meters\n 51 VAR solid SPC number density\n 51 END LIST\n")
+                       .arg(format)
+                       .toUtf8());
         QFile dout(r.dir.path() + "/out/case.dout");
         QVERIFY(dout.open(QIODevice::WriteOnly));
-        dout.write(("FORMAT 20100101 0 D FILE case TIMESIM 0.5 TIMEEND 1 (yrs)\n"
+        dout.write((QString("FORMAT %1 0 D FILE case TIMESIM 0.5 TIMEEND 1 (yrs)\n").arg(format) +
                     "SEGMENT 1 1 51 : 4 0.5 7 dt 0.01 yrs 0 : 0 0 hrs x\n" + line + "\n").toUtf8());
     }
     // The start sequence up to the recovery, with a known water density.
@@ -235,7 +248,7 @@ void test_sim_recover::older_layout()
     });
     QDir::setCurrent(before);
     QVERIFY2(stop.empty(), stop.c_str());
-    QCOMPARE(s->recover_format, 20100101);
+    QCOMPARE(s->recover_format, format);
     QCOMPARE(s->step_count, 7);
     QCOMPARE(s->sim_time, 0.5 * tovubk::sec_year);
     QCOMPARE(s->output_count, 4);
