@@ -278,6 +278,11 @@ private slots:
         QCOMPARE(second.sd()->elements.size(), 5);
         QCOMPARE(child<QTreeWidget>(&page, "treeWidget_elements")->topLevelItemCount(), 5);
         QVERIFY(!page.is_modified());
+        // The message pane speaks of the second project only.
+        const QStringList lines = message_lines(page);
+        QCOMPARE(lines.count("SF > database content summary:"), 1);
+        QCOMPARE(lines.count("Added element H during initial setup"), 1);
+        QCOMPARE(lines.value(0), QStringLiteral("SF > database content summary:"));
     }
 
     void namesAndNotesStayPlainText()
