@@ -3,6 +3,19 @@
 #include <QPainter>
 #include <QPdfSearchModel>
 
+namespace {
+
+// The context spans the page's lines; drawn as is, each break shows as a glyph in the row.
+QString one_line(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (const QChar c : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        text.replace(c, QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
 SearchResultDelegate::SearchResultDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 SearchResultDelegate::parts SearchResultDelegate::split(const QString &text)
@@ -16,9 +29,9 @@ SearchResultDelegate::parts SearchResultDelegate::split(const QString &text)
     if (end < 0 || end - start <= 0)
         return p;
     p.ok = true;
-    p.before = text.left(open);
-    p.match = text.mid(start, end - start);
-    p.after = text.mid(end + 4);
+    p.before = one_line(text.left(open));
+    p.match = one_line(text.mid(start, end - start));
+    p.after = one_line(text.mid(end + 4));
     return p;
 }
 

@@ -9,7 +9,8 @@ class SearchResultDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    // A hit's display text split at its "<b>" and "</b>" marks (found ignoring case).
+    // A hit's display text split at its "<b>" and "</b>" marks (found ignoring case), each
+    // part on one line: line breaks become blanks.
     struct parts
     {
         bool ok = false;   // false: a mark is missing or nothing lies between them

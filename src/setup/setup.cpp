@@ -4,6 +4,7 @@
 #include "setup.h"
 
 #include "dbreader.h"
+#include "fit_text.h"
 #include "jsdbfile_mgr.h"
 #include "model_mixing.h"
 #include "sbatch.h"
@@ -92,6 +93,11 @@ setup::setup(QWidget *parent) : QWidget(parent), ui(new Ui::setup), screen(nullp
     rxn_filter_idx = 0;
     ui->comboBox_alkalinityUnit->addItems(
         {QStringLiteral("unit"), QStringLiteral("mmole/kg"), QStringLiteral("mole/kg"), QStringLiteral("mg/kg")});
+    // "mmole/kg" lost its last letter in the form's width: the group has room to the right.
+    {
+        QComboBox *unit = ui->comboBox_alkalinityUnit;
+        fit_text::widen_combo(unit, ui->groupBox_solution->width() - unit->x() - 6);
+    }
     ui->radioButton_alkalinityPH->setChecked(true);
     ui->radioButton_alkalinityCarb->setChecked(false);
     ui->radioButton_alkalinityPH->setEnabled(false);
@@ -182,6 +188,8 @@ void setup::set_simType(simulation_type type, jsdbfile_mgr *mgr, dbreader *reade
 
     ui->lineEdit_refDatabase->setText(glob.dbtype_toString(thermo_data_type(sd->dbtype)));
     modified = false;
+    // Lines of the previous project would read as this one's.
+    ui->textEdit_Messages->clear();
 
     if (sd->ctrlset && sd->ctrlset->dbaccess && db_reader) {
         const sim_data *db = db_reader->sdata;

@@ -7,6 +7,7 @@
 #include "chemsys_rules.h"
 
 #include "dbreader.h"
+#include "fit_text.h"
 #include "sbatch.h"
 #include "ui_setup.h"
 
@@ -138,6 +139,8 @@ void setup::accumulate_list_rxns()
                        QStringLiteral("aqueous (equilibrium)"), QStringLiteral("gas (equlibrium)"),
                        QStringLiteral("solids (saturation evaluation)"), QStringLiteral("solids (kinetic)")});
         box->setMinimumWidth(160);
+        // Wide enough for "default (aqueous + gas; equilibrium)"; the table set-up places it.
+        fit_text::widen_combo(box, ui->tableWidget_rxns->width() - ui->comboBox_sortRxns->width() - 30);
         // Kinetic solids are listed but cannot be chosen.
         if (auto *model = qobject_cast<QStandardItemModel *>(box->model()))
             if (QStandardItem *kinetic = model->item(5))

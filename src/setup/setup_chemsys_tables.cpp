@@ -3,6 +3,7 @@
 
 #include "setup.h"
 
+#include "fit_text.h"
 #include "sbatch.h"
 #include "ui_setup.h"
 
@@ -31,6 +32,13 @@ void sort_by_name(QList<T *> &list, Qt::CaseSensitivity cs)
         return;
     std::stable_sort(list.begin(), list.end(),
                      [cs](const T *a, const T *b) { return QString::compare(a->name, b->name, cs) < 0; });
+}
+
+// Planned widths of the reaction table's name and expression columns.
+std::pair<int, int> rxn_columns(const QTableWidget *rxns)
+{
+    const int H = int((rxns->width() - 130) / 2);
+    return {int(0.4 * H), int(1.5 * H)};
 }
 
 } // namespace
@@ -118,9 +126,8 @@ void setup::setup_tables()
 
     rxns->setColumnCount(4);
     rxns->setRowCount(0);
-    const int H = int((rxns->width() - 130) / 2);
-    rxns->setColumnWidth(0, int(0.4 * H));
-    rxns->setColumnWidth(1, int(1.5 * H));
+    rxns->setColumnWidth(0, rxn_columns(rxns).first);
+    rxns->setColumnWidth(1, rxn_columns(rxns).second);
     rxns->setColumnWidth(col_rxn_type, 60);
     rxns->setColumnWidth(col_rxn_option, 20);
     rxns->horizontalHeader()->setStretchLastSection(true);
@@ -249,6 +256,16 @@ void setup::fill_rxns_table(const QList<one_rxn *> &rxns)
         table->item(i, col_rxn_option)->setText(QStringLiteral("--"));
         table->item(i, col_rxn_option)->setFont(normal);
     }
+
+    // A long name (Mg4(OH)4++++) takes room from the expressions, which have some to spare.
+    QStringList names;
+    QStringList expressions;
+    for (const one_rxn *r : rxns) {
+        names.append(r->name);
+        expressions.append(r->expression);
+    }
+    const auto [nameWidth, expressionWidth] = rxn_columns(table);
+    fit_text::share_columns(table, {0, nameWidth, names}, {1, expressionWidth, expressions});
 }
 
 // ------------------------------------------------------------------ sort orders

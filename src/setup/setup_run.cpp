@@ -247,6 +247,8 @@ bool setup::speciation_driver(int index)
     const QList<QString> errors = engine.listErrorMsgs();
     const bool failed = engineFailed || !errors.isEmpty();
     one_water_result *r = sd->attach_result(water, engine.results());
+    // The new result replaces the stored one: Close must ask before dropping it.
+    modified = true;
 
     // Log K at the water's temperature: the k-th reaction in use takes the k-th entry.
     qsizetype k = 0;

@@ -160,6 +160,8 @@ private slots:
         QTest::newRow("no open mark") << "plain text</b>" << false << "" << "" << "";
         QTest::newRow("no close mark") << "a <b>dangling" << false << "" << "" << "";
         QTest::newRow("nothing between") << "a <b></b> b" << false << "" << "" << "";
+        QTest::newRow("line breaks") << QString::fromUtf8("two\nlines <b>Eh\r\nvalue</b>\rof\u2029the\u2028water") << true
+                                     << "two lines " << "Eh value" << " of the water";
     }
     void splitHit()
     {

@@ -13,6 +13,7 @@
 #include "sbatch.h"
 #include "setup.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,6 +100,23 @@ inline void show_on(setup &page, project &p)
     page.settings_read();
     page.setup_system();
 }
+
+// The program's style sheet on the application while it lives: its fonts decide which
+// texts fit their controls.
+struct program_look
+{
+    bool loaded = false;
+    program_look()
+    {
+        QFile sheet(QStringLiteral(":/styleSheets/qss_primary_std.qss"));
+        loaded = sheet.open(QIODevice::ReadOnly);
+        if (loaded)
+            qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    }
+    ~program_look() { qApp->setStyleSheet(QString()); }
+    program_look(const program_look &) = delete;
+    program_look &operator=(const program_look &) = delete;
+};
 
 // Skips the test when the default databases were not built.
 #define SETUP_REQUIRE_CMP()                                                   \

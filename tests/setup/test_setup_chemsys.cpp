@@ -3,6 +3,7 @@
 
 #include "data_patches.h"
 #include "setup.h"
+#include "setup_fixture.h"
 #include "tovu_test.h"
 
 #include "sbatch.h"
@@ -190,6 +191,34 @@ private slots:
         filter->setCurrentIndex(1);
         QCOMPARE(column0(t.table("tableWidget_rxns")), (QStringList{"CaCO3(aq)", "CO2(g)"}));
         QVERIFY(!t.page.is_modified());
+    }
+
+    void longReactionNameShowsWhole()
+    {
+        const setup_fixture::program_look look;
+        QVERIFY(look.loaded);
+        table_page t;
+        sim_data *sd = t.batch.sdata;
+        QTableWidget *table = t.table("tableWidget_rxns");
+        table->ensurePolished();
+        const int name = table->columnWidth(0);
+        const int expression = table->columnWidth(1);
+        t.rxn(sd->rxnsAq, "CO3--", data_species_type::aqueous);
+        one_rxn *mg = t.rxn(sd->rxnsAq, "Mg4(OH)4++++", data_species_type::aqueous);
+        mg->expression = QStringLiteral("Mg4(OH)4++++ + 4 H+ = 4 H2O + 4 Mg++");
+        t.rxn(sd->rxnsGas, "CO2(g)", data_species_type::gas);
+        QComboBox *filter = t.combo("comboBox_rxnsList");
+        const QFontMetrics metrics(table->font());
+
+        // The name column takes what it needs from the expressions, which stay whole.
+        filter->setCurrentIndex(2);
+        QVERIFY(table->columnWidth(0) > metrics.horizontalAdvance(mg->name));
+        QVERIFY(table->columnWidth(1) > metrics.horizontalAdvance(mg->expression));
+        QCOMPARE(table->columnWidth(0) + table->columnWidth(1), name + expression);
+        // Short names give the room back.
+        filter->setCurrentIndex(3);
+        QCOMPARE(table->columnWidth(0), name);
+        QCOMPARE(table->columnWidth(1), expression);
     }
 
     void lookUpsMatchExactly()

@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -278,6 +280,11 @@ private slots:
         QCOMPARE(second.sd()->elements.size(), 5);
         QCOMPARE(child<QTreeWidget>(&page, "treeWidget_elements")->topLevelItemCount(), 5);
         QVERIFY(!page.is_modified());
+        // The message pane speaks of the second project only.
+        const QStringList lines = message_lines(page);
+        QCOMPARE(lines.count("SF > database content summary:"), 1);
+        QCOMPARE(lines.count("Added element H during initial setup"), 1);
+        QCOMPARE(lines.value(0), QStringLiteral("SF > database content summary:"));
     }
 
     void namesAndNotesStayPlainText()
@@ -546,6 +553,64 @@ private slots:
         alone.move(0, 0);
         alone.settings_read();
         QVERIFY(alone.pos() != QPoint(0, 0)); // a page of its own is centred
+    }
+
+    // --- texts shown whole
+
+    void longEntriesShowWhole_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("closed"); // whole in the closed box; else in its list
+        QTest::newRow("reaction filter") << "comboBox_rxnsList" << 1 << true;
+        QTest::newRow("alkalinity unit") << "comboBox_alkalinityUnit" << 1 << true;
+        QTest::newRow("activity of solutes") << "comboBox_acSolutes" << 4 << false;
+        QTest::newRow("activity of water") << "comboBox_acWater" << 2 << false;
+    }
+    void longEntriesShowWhole()
+    {
+        SETUP_REQUIRE_CMP();
+        QFETCH(QString, combo);
+        QFETCH(int, entry);
+        QFETCH(bool, closed);
+        const program_look look;
+        QVERIFY(look.loaded);
+        project p = open_project(project_document());
+        setup page;
+        show_on(page, p);
+        auto *box = page.findChild<QComboBox *>(combo);
+        QVERIFY(box && entry < box->count());
+        const QString text = box->itemText(entry);
+        if (!closed) {
+            QVERIFY2(box->view()->minimumWidth() >= box->view()->fontMetrics().horizontalAdvance(text),
+                     qPrintable(text));
+            return;
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        QVERIFY2(field.width() >= box->fontMetrics().horizontalAdvance(text),
+                 qPrintable(text + " in " + QString::number(field.width())));
+    }
+
+    void widenedCombosKeepTheirPlace()
+    {
+        // The sort combo stays left of the filter, both over the reaction table; the unit
+        // stays inside its group.
+        SETUP_REQUIRE_CMP();
+        const program_look look;
+        project p = open_project(project_document());
+        setup page;
+        show_on(page, p);
+        const QRect filter = child<QComboBox>(&page, "comboBox_rxnsList")->geometry();
+        const QRect sort = child<QComboBox>(&page, "comboBox_sortRxns")->geometry();
+        const QRect table = child<QTableWidget>(&page, "tableWidget_rxns")->geometry();
+        QVERIFY(filter.right() <= table.right());
+        QVERIFY(sort.right() < filter.left());
+        QVERIFY(sort.left() >= table.left());
+        QCOMPARE(filter.y(), sort.y());
+        auto *unit = child<QComboBox>(&page, "comboBox_alkalinityUnit");
+        QVERIFY(unit->geometry().right() < unit->parentWidget()->width());
     }
 
     // --- tabs

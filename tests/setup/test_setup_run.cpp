@@ -195,8 +195,11 @@ private slots:
     {
         WATER_REQUIRE_EXAMPLE(swmaj);
         water_page w(swmaj);
+        QVERIFY(!w.page.is_modified());
         w.run();
         QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        // The new result is unsaved work: Close must ask.
+        QVERIFY(w.page.is_modified());
         QCOMPARE(w.child<QLineEdit>("lineEdit_spcnStat")->styleSheet(), QStringLiteral("background-color: #adf;"));
         QVERIFY(w.messages().contains(">> Speciation completed"));
         QVERIFY(w.messages().contains("   iteration count "));
@@ -265,10 +268,12 @@ private slots:
             QVERIFY(w.messages().contains("temperature: current value is less than 1 degrees C"));
             QVERIFY(w.messages().contains("inconsistency found in simulation setup"));
             QCOMPARE(w.water()->results, before); // the engine never ran
+            QVERIFY(!w.page.is_modified());
         } else {
             QCOMPARE(w.status(), QStringLiteral("   CVG ERR"));
             QVERIFY(w.messages().contains("#### error : condition on Ca: swap reaction Nothing is not in this set"));
             QVERIFY(w.messages().contains(">> #### Failed to converge"));
+            QVERIFY(w.page.is_modified());
         }
     }
 };
