@@ -676,7 +676,7 @@ void test_jsdbfile_mgr::missing_section_codes()
     // A missing header leaves the old-format code and the preset tags.
     if (section == "header") {
         QCOMPARE(mgr->sdata->formatcode, 240101);
-        QCOMPARE(mgr->sdata->dbtype, 7);
+        QCOMPARE(mgr->sdata->dbtype, thermo_data_type(7));
         QCOMPARE(mgr->sdata->versionSim, QString("1.0.3"));
     }
     if (section == "control parameters") {
@@ -836,7 +836,7 @@ void test_jsdbfile_mgr::old_format_file()
     QCOMPARE(sw->index, 2);
     QCOMPARE(sw->alkElem, QString("H"));
     QCOMPARE(sw->alkmeq, 0.002);
-    QCOMPARE(sw->activitymethod, int(ac_dh_bdot)); // unknown text, then the default
+    QCOMPARE(sw->activitymethod, ac_dh_bdot); // unknown text, then the default
     QCOMPARE(sw->composition.size(), 1);           // the entry without element is dropped
     QCOMPARE(sw->composition.at(0)->solute, QString("Ca"));
     QCOMPARE(sw->composition.at(0)->satfactor, 0.0);
@@ -959,8 +959,8 @@ void test_jsdbfile_mgr::read_fixups()
     auto mgr = read_back(top, "fixups.jsdb");
     QVERIFY(mgr);
     const one_water *w = mgr->sdata->waters.at(0);
-    QCOMPARE(w->activitymethod, int(ac_dh_bdot));
-    QCOMPARE(w->activitywater, int(acw_mol_fr));
+    QCOMPARE(w->activitymethod, ac_dh_bdot);
+    QCOMPARE(w->activitywater, acw_mol_fr);
     QVERIFY(!w->composition.at(0)->gascomp);
 
     // Lookups ignore case; a species found nowhere is skipped with its line.
@@ -977,17 +977,17 @@ void test_jsdbfile_mgr::read_fixups()
 void test_jsdbfile_mgr::result_ratios_data()
 {
     QTest::addColumn<bool>("redox");
-    QTest::addColumn<int>("o2eqn");
+    QTest::addColumn<redox_eqn_type>("o2eqn");
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("redox off: no ratios") << false << 2 << QStringList{};
-    QTest::newRow("redox on: oxygen first") << true << 2 << QStringList{"comp-0", "comp-1"};
-    QTest::newRow("redox on: oxygen by Nernst") << true << 0 << QStringList{"comp-1"};
+    QTest::newRow("redox off: no ratios") << false << eqn_solutes_ratio << QStringList{};
+    QTest::newRow("redox on: oxygen first") << true << eqn_solutes_ratio << QStringList{"comp-0", "comp-1"};
+    QTest::newRow("redox on: oxygen by Nernst") << true << eqn_nernst << QStringList{"comp-1"};
 }
 
 void test_jsdbfile_mgr::result_ratios()
 {
     QFETCH(bool, redox);
-    QFETCH(int, o2eqn);
+    QFETCH(redox_eqn_type, o2eqn);
     QFETCH(QStringList, keys);
     auto batch = full_batch(path("ratios.jsdb"));
     batch->sdata->ctrlset->redox = redox;
