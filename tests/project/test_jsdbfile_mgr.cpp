@@ -540,6 +540,13 @@ void test_jsdbfile_mgr::problem_lines_data()
     QTest::newRow("unknown model")
         << QStringList{"waters", "allwaters", "water_idx_0", "activitymethod"} << QJsonValue("hueckel") << 0
         << water + R"x("activitymethod": "hueckel" is not a valid value; the default is used)x";
+    // Options stored as numbers hold only the values their enums name.
+    QTest::newRow("swap option beyond the four")
+        << QStringList{"waters", "allwaters", "water_idx_0", "redoxO2g", "compoption"} << QJsonValue("7") << 0
+        << water + R"x("compoption": "7" is not a valid value; the default is used)x";
+    QTest::newRow("negative redox equation")
+        << QStringList{"waters", "allwaters", "water_idx_0", "redoxO2g", "typeeqn"} << QJsonValue("-1") << 0
+        << water + R"x("typeeqn": "-1" is not a valid value; the default is used)x";
     QTest::newRow("unknown species type")
         << QStringList{"reactions", "aqueous", "allrxns", "OH-", "type"} << QJsonValue("mineral") << 0
         << R"x(section "reactions", "OH-", key "type": "mineral" is not a valid value; the default is used)x";
@@ -945,9 +952,11 @@ void test_jsdbfile_mgr::read_fixups()
 {
     auto batch = full_batch(QString());
     QJsonObject top = jsdbfile_mgr::json_document(batch.get());
-    // Unknown activity models become the defaults; a gas name differing in case stays unlinked.
+    // Unknown activity models and swap options become the defaults; a gas name differing in
+    // case stays unlinked.
     top = with(top, {"waters", "allwaters", "water_idx_0", "activitymethod"}, "nonsense");
     top = with(top, {"waters", "allwaters", "water_idx_0", "activitywater"}, "");
+    top = with(top, {"waters", "allwaters", "water_idx_0", "redoxO2g", "compoption"}, "4");
     QJsonArray comp = dig(top, {"waters", "allwaters", "water_idx_0", "composition"}).toArray();
     QJsonObject c0 = comp.at(0).toObject();
     c0.insert("gasname", "co2(g)");
@@ -961,6 +970,7 @@ void test_jsdbfile_mgr::read_fixups()
     const one_water *w = mgr->sdata->waters.at(0);
     QCOMPARE(w->activitymethod, ac_dh_bdot);
     QCOMPARE(w->activitywater, acw_mol_fr);
+    QCOMPARE(w->redoxO2g->compoption, comp_total);
     QVERIFY(!w->composition.at(0)->gascomp);
 
     // Lookups ignore case; a species found nowhere is skipped with its line.
