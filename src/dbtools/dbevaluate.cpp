@@ -62,7 +62,7 @@ int dbevaluate::setup_redoxRxns(sim_data *loaded)
     // A view on the loader's lists; the records stay the loader's.
     auto view = std::make_unique<one_dbStd>();
     if (loaded) {
-        view->dbtype = thermo_data_type(loaded->dbtype);
+        view->dbtype = loaded->dbtype;
         view->file_target = loaded->dbref;
         view->elements = loaded->elements;
         view->solutes = loaded->solutesAll;
@@ -95,7 +95,7 @@ void dbevaluate::show_data_set()
     ui->lineEdit_nRedoxRxns->clear();
     clear_selection();
     set_mode_single();
-    ui->lineEdit_databaseType->setText(dbStd ? gl.dbtype_toString(thermo_data_type(dbStd->dbtype)) : QString());
+    ui->lineEdit_databaseType->setText(dbStd ? gl.dbtype_toString(dbStd->dbtype) : QString());
     ui->lineEdit_databaseFile->setText(dbStd ? dbStd->file_target : QString());
 }
 

@@ -16,7 +16,7 @@ void dbparse_driver::on_pushButton_readDB_clicked()
 {
     const QString path = ui->lineEdit_Target->text();
     sim_data given;
-    given.dbtype = ui->comboBox_DBTypes->currentIndex();
+    given.dbtype = enum_at(ui->comboBox_DBTypes->currentIndex(), thermoddem_19, eq36_96_cmp);
     given.dbref = path;
     // Every loader stays with the dialog: a page may still show the records of an earlier one.
     kept_readers.push_back(std::make_unique<dbreader>());

@@ -249,18 +249,18 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
             return i;
         };
         const std::size_t s = std::size_t(std::max(set.swapidx, 0));
-        if (set.swap && set.swapkind == 2) {
+        if (set.swap && set.swapkind == comp_redox) {
             if (set.found) {
                 const int i = take();
                 if (wanted(i))
                     add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set);
             }
-            if (set.typeeqn == 0 || set.typeeqn == 1) {
+            if (set.typeeqn == eqn_nernst || set.typeeqn == eqn_nernst_h2o) {
                 const int i = take();
                 if (wanted(i))
                     add_nernst_row(begin_row(i, row_kind::fixed, cond, formed[nfast + ngas + s]), mdl->rxnsslow[s],
                                    res.rxnsslow_property[s], block);
-            } else if (set.typeeqn == 2) {
+            } else if (set.typeeqn == eqn_solutes_ratio) {
                 const int i = take();
                 if (wanted(i)) {
                     pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
@@ -273,12 +273,12 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
             } else {
                 qDebug() << "S0: #### water set" << k << ", undefined redox equation" << set.typeeqn;
             }
-        } else if (set.swap && set.swapkind == 1) {
+        } else if (set.swap && set.swapkind == comp_solid) {
             const int i = take();
             if (wanted(i))
                 add_reaction_row(begin_row(i, row_kind::fixed, cond, formed[nfast + ngas + s]), mdl->rxnsslow[s],
                                  res.rxnsslow_property[s].lnK, block, &res.rxnsslow_property[s]);
-        } else if (set.swap && set.swapkind == 3) {
+        } else if (set.swap && set.swapkind == comp_gas) {
             const int i = take();
             if (wanted(i)) {
                 pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);

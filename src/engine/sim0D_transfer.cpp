@@ -308,12 +308,12 @@ void sim0D::transfer_data()
     };
     auto swapFor = [&](const one_elementComp *c, bool gasAllowed) {
         switch (c->compoption) {
-        case 1:
-        case 3: {
-            if (c->compoption == 3 && !gasAllowed)
+        case comp_solid:
+        case comp_gas: {
+            if (c->compoption == comp_gas && !gasAllowed)
                 break;
-            const QString &name = c->compoption == 1 ? c->solidname : c->gasname;
-            one_rxn *r = findRxn(c->compoption == 1 ? sdata->rxnsSolid : sdata->rxnsGas, name);
+            const QString &name = c->compoption == comp_solid ? c->solidname : c->gasname;
+            one_rxn *r = findRxn(c->compoption == comp_solid ? sdata->rxnsSolid : sdata->rxnsGas, name);
             if (!r) {
                 qDebug() << "SD: ## swap reaction " << name << " not in this set";
                 break;
@@ -321,8 +321,8 @@ void sim0D::transfer_data()
             addSwap(r, c->statsat ? c->satfactor : 1.0, true);
             break;
         }
-        case 2:
-            if (c->typeeqn == 1) {
+        case comp_redox:
+            if (c->typeeqn == eqn_nernst_h2o) {
                 if (!sdata->rxnH2ORedox) {
                     errors.append("#### error : redox pair with the water half reaction, but the batch has none");
                     break;
@@ -347,7 +347,7 @@ void sim0D::transfer_data()
     };
     for (const one_elementComp *c : water->composition)
         swapFor(c, true);
-    if (water->redoxO2g && (water->redoxO2g->compoption == 1 || water->redoxO2g->compoption == 2))
+    if (water->redoxO2g && (water->redoxO2g->compoption == comp_solid || water->redoxO2g->compoption == comp_redox))
         swapFor(water->redoxO2g, false);
     res.rxnsslow_property.assign(mdl->rxnsslow.size(), pt0D_rxn_property());
 
@@ -363,10 +363,10 @@ void sim0D::transfer_data()
             errors.append("#### error : redox mode, but the batch has no water half reaction");
         }
         for (pt0D_water_set &set : wset->sets) {
-            if (set.swapkind != 2 || set.swapidx < 0 || set.swapidx >= int(mdl->rxnsslow.size()))
+            if (set.swapkind != comp_redox || set.swapidx < 0 || set.swapidx >= int(mdl->rxnsslow.size()))
                 continue;
             pt0D_rxn &s = mdl->rxnsslow[std::size_t(set.swapidx)];
-            if (set.typeeqn == 1) {
+            if (set.typeeqn == eqn_nernst_h2o) {
                 set.found = false;
                 if (mdl->rxnH2O) {
                     s.ne = mdl->rxnH2O->ne;

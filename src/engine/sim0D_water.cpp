@@ -58,10 +58,10 @@ void sim0D::transfer_data_water()
         if (!findSwap(set, c->redoxname))
             return;
         set.swap = true;
-        set.swapkind = 2;
+        set.swapkind = comp_redox;
         set.solratio = c->solratio;
         const one_rxnRedox *pair = nullptr;
-        if (set.typeeqn == 1) {
+        if (set.typeeqn == eqn_nernst_h2o) {
             pair = sdata->rxnRedox_h2oRedox;
         } else {
             for (const one_rxnRedox *p : sdata->redoxpairs) {
@@ -71,7 +71,7 @@ void sim0D::transfer_data_water()
                 }
             }
         }
-        if (set.typeeqn == 1 && !pair) {
+        if (set.typeeqn == eqn_nernst_h2o && !pair) {
             // The water pair is always H+ and O2(aq).
             set.pair1 = Hplus;
             set.pair2 = O2aq;
@@ -97,13 +97,13 @@ void sim0D::transfer_data_water()
         set.element = u8(c->element);
         set.index = i;
         switch (c->compoption) {
-        case 0:
+        case comp_total:
             if (c->element == sdata->nameO || c->element == sdata->nameH2O) {
                 addTerm(set, sdata->nameH2O, 1.0);
             } else if (c->element == sdata->nameH) {
                 addTerm(set, sdata->nameHplus, 1.0);
-                set.fixedpH = water->typeH == 1;
-                set.fixedH = water->typeH == 0;
+                set.fixedpH = water->typeH == units_H::pH;
+                set.fixedH = water->typeH == units_H::H;
                 set.Hmolal = water->Hmolal;
                 set.pHcomp = water->pHcomp;
             } else {
@@ -114,21 +114,21 @@ void sim0D::transfer_data_water()
                 qDebug() << "S0: ####  elemental composition, set " << i << ". " << c->element << ", nsp "
                          << set.nterms;
             break;
-        case 1:
+        case comp_solid:
             if (findSwap(set, c->solidname)) {
                 set.swap = true;
-                set.swapkind = 1;
+                set.swapkind = comp_solid;
             }
             break;
-        case 2:
+        case comp_redox:
             elementTerms(set, c);
             set.value = c->molal;
             redoxPair(set, c);
             break;
-        case 3: {
+        case comp_gas: {
             addTerm(set, c->gasname, 1.0);
             set.swap = true;
-            set.swapkind = 3;
+            set.swapkind = comp_gas;
             set.value = c->gascomp ? c->gascomp->concnfc : 0.0;
             bool known = false;
             for (const one_gas *g : sdata->gases)
@@ -158,22 +158,22 @@ void sim0D::transfer_data_water()
         set.index = nel;
         bool make = true;
         switch (c->compoption) {
-        case 0:
+        case comp_total:
             addTerm(set, sdata->nameO2aq, 1.0);
             set.value = c->molal;
             break;
-        case 1:
+        case comp_solid:
             if (findSwap(set, c->solidname)) {
                 set.swap = true;
-                set.swapkind = 1;
+                set.swapkind = comp_solid;
             }
             break;
-        case 2:
+        case comp_redox:
             addTerm(set, sdata->nameO2aq, 1.0);
             set.value = c->molal;
             redoxPair(set, c);
             break;
-        case 3:
+        case comp_gas:
             make = false;
             break;
         default:
@@ -201,7 +201,7 @@ void sim0D::fold_o2_couples()
     // c O2(aq) with twice the water half reaction H2O = 0.5 O2(aq) + 2 H+ + 2 e-. Both
     // folds change H2O, H+ and the electrons alike; the log K follows once evaluated.
     for (const pt0D_water_set &set : wset->sets) {
-        if (set.swapkind != 2 || set.typeeqn != 0 || set.swapidx < 0)
+        if (set.swapkind != comp_redox || set.typeeqn != eqn_nernst || set.swapidx < 0)
             continue;
         pt0D_rxn &r = mdl->rxnsslow[std::size_t(set.swapidx)];
         if ((r.o2gShift == 0.0 && r.o2aqShift == 0.0) || r.carrierFolded)
@@ -277,23 +277,23 @@ void sim0D::check_model()
         else if (!replaced && !s.swap && !s.fixedpH && s.fixedH && !(s.Hmolal > 0.0))
             errors.append("#### error : condition on " + el + " fixes " + sdata->nameHplus +
                           " at a molality that is not positive");
-        if (s.swap && s.swapkind == 3 && !replaced && !(s.value > 0.0))
+        if (s.swap && s.swapkind == comp_gas && !replaced && !(s.value > 0.0))
             errors.append("#### error : condition on " + el + ": the gas fugacity is not positive");
         if ((s.fixedpH || s.fixedH) && !s.swap && ctrl->idxH < 0)
             errors.append("#### error : condition on " + el + " fixes " + sdata->nameHplus +
                           ", which is not among the species in use");
-        if (s.swapkind != 2)
+        if (s.swapkind != comp_redox)
             continue;
-        if (s.typeeqn == 2) {
+        if (s.typeeqn == eqn_solutes_ratio) {
             if (s.pair1idx < 0 || s.pair2idx < 0)
                 errors.append("#### error : redox pair of " + el + ": solutes [" + QString::fromStdString(s.pair1) +
                               "] and [" + QString::fromStdString(s.pair2) + "] are not both among the species");
-        } else if (s.typeeqn == 0 || s.typeeqn == 1) {
+        } else if (s.typeeqn == eqn_nernst || s.typeeqn == eqn_nernst_h2o) {
             const pt0D_rxn &r = mdl->rxnsslow[std::size_t(s.swapidx)];
             if (r.ne == 0.0)
                 errors.append("#### error : redox couple " + QString::fromStdString(r.name) + " of " + el +
                               " has no electrons");
-            if (s.typeeqn == 1 && (ctrl->idxO2 < 0 || ctrl->idxH < 0))
+            if (s.typeeqn == eqn_nernst_h2o && (ctrl->idxO2 < 0 || ctrl->idxH < 0))
                 errors.append("#### error : Eh condition of " + el + " needs " + sdata->nameO2aq + " and " +
                               sdata->nameHplus + " among the species");
         }

@@ -4,6 +4,8 @@
 // never changes the batch. Names are UTF-8 strings, lists are vectors; every record has
 // value semantics. Species positions index every per-species array of the run.
 
+#include "shared_enums.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,8 +35,8 @@ struct sim_ctrl
     int idxH = -1;              // species position of H+
     int idxH2O = -1;            // species position of H2O
     int idxO2 = -1;             // species position of O2(aq)
-    int activitymethod = 0;     // activity_type of the water
-    int activitywater = 0;      // activityWater_type of the water
+    activity_type activitymethod = ac_ideal;      // the water's model of the solutes
+    activityWater_type activitywater = acw_ideal; // the water's model of water activity
 };
 
 // One element of the batch.
@@ -198,9 +200,9 @@ struct pt0D_water_set
     int swapidx = 0;               // position in rxnsslow, -1 when looked for and missing
     std::string swapname;
     bool swap = false;
-    int swapkind = 0;              // 0 none, 1 solid, 2 redox pair, 3 gas
+    comp_option_type swapkind = comp_total; // what the condition swaps with; comp_total for none
     bool found = true;             // a redox pair also keeps its mass balance
-    int typeeqn = 0;               // 0 Nernst, 1 Nernst with H2O, 2 solutes ratio
+    redox_eqn_type typeeqn = eqn_nernst; // equation of a redox-pair condition
     double solratio = 1.0;
     std::string pair1;
     std::string pair2;

@@ -54,14 +54,14 @@ one_water *allocate_struct::setup_one_water()
     w->date_utc = now.toSecsSinceEpoch();
     w->densitymass = 1.0;
     w->TC = 25.0;
-    w->activitymethod = 4; // B-dot
-    w->activitywater = 1;  // mole fraction
+    w->activitymethod = ac_dh_bdot;
+    w->activitywater = acw_mol_fr;
     w->alkElem = QStringLiteral("H");
     w->alkmmeq = 1.0;
     w->alkmeq = 0.001;
     w->alkmgeq = 1.0;
     w->alkUnit = 1;
-    w->typeH = 1; // pH
+    w->typeH = units_H::pH;
     w->concnunitGas = fugacity;
     w->pHcomp = 7.0;
     w->Hmolal = 1e-7;

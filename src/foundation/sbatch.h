@@ -19,7 +19,7 @@ public:
     sbatch(const sbatch &) = delete;
     sbatch &operator=(const sbatch &) = delete;
 
-    int simtype = 0;          // simulation_type
+    simulation_type simtype = batchSpcn;
     QList<QString> notes;     // lines appended by the Save As operations
     sim_data *sdata;          // the batch's data set, owned by the batch
     global glob;

@@ -82,7 +82,7 @@ struct sim_data
     int compTag = 0;             // compilation tag of that program
     QString file;                // path of the project file
     QString filePath_default;    // default folder of project files
-    int dbtype = 0;              // thermo_data_type
+    thermo_data_type dbtype = eq36_96_cmp; // the thermodynamic database
     QString versionDB;           // version text of the database
     QString dbref;               // path of the reference database
     QString dbuser;              // path of the user database

@@ -31,12 +31,12 @@ struct one_elementComp
     double molal = 0.0;          // mol/kg water
     double Molar = 0.0;          // mol/L solution
     double ppm = 0.0;            // mg/kg solution
-    int compoption = comp_total; // comp_option_type
+    comp_option_type compoption = comp_total; // by concentration or by which swap
     QString solidname;           // solid of option 1
     bool statsat = false;        // setting of the solid option
     double satfactor = 1.0;      // saturation factor of the solid option
     QString redoxname;           // redox pair reaction of option 2
-    int typeeqn = eqn_nernst;    // redox_eqn_type of a redox-pair condition
+    redox_eqn_type typeeqn = eqn_nernst; // equation of a redox-pair condition
     double solratio = 1.0;       // ratio of the pair's first solute to its second
     QString gasname;             // gas of option 3
     one_gasComp *gascomp = nullptr; // the water's gas condition named gasname
@@ -142,8 +142,8 @@ struct one_water
     qint64 date_utcUpdated = 0;  // time of the last change, UTC seconds
     double densitymass = 0.0;    // kg/L
     double TC = 0.0;             // degC
-    int activitymethod = 0;      // activity_type
-    int activitywater = 0;       // activityWater_type
+    activity_type activitymethod = ac_ideal;     // activity model of the solutes
+    activityWater_type activitywater = acw_ideal; // activity model of water
     bool chargebalance = false;  // adjust a solute to balance the charge
     QString chargebalanceSolute; // that solute
     bool alkSet = false;         // alkalinity condition in use
@@ -156,7 +156,7 @@ struct one_water
     QList<double> alkCoeffs;     // their weights
     double Ehimposed = 0.0;      // imposed Eh, volts
     double Ehresult = 0.0;       // an Eh kept with the settings
-    int typeH = 0;               // units_H
+    units_H typeH = units_H::H;  // the H condition as a concentration or a pH
     units_concn concnunitElem = molal;  // unit of the element conditions
     units_concn concnunit = molal;      // a further unit setting
     units_concn_gas concnunitGas = atm; // unit of the gas conditions

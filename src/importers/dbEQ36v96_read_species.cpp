@@ -37,7 +37,7 @@ int dbEQ36v96_read::fmEQ3v1996_elements(QTextStream *stream)
 {
     for (int i = 0; i < 2 && !stream->atEnd(); ++i)
         stream->readLine();
-    const QString source = gl.dbtype_toString(thermo_data_type(dbtype));
+    const QString source = gl.dbtype_toString(dbtype);
     int created = 0;
     while (!stream->atEnd()) {
         const QString line = stream->readLine();

@@ -145,7 +145,7 @@ int dbPHQC3_read::fmPHQC3_elements(QTextStream *stream)
     if (readTo(stream, QStringLiteral("SOLUTION_MASTER_SPECIES")) != read_ok)
         return read_missing;
     phqcElements.clear();
-    const QString type = gl.dbtype_toString(thermo_data_type(dbtype));
+    const QString type = gl.dbtype_toString(dbtype);
     int status = read_end_elements;
     int counter = 0;
     // Every line is examined, the last one included; only the end marker ends the block.

@@ -124,7 +124,7 @@ int dbsolutes_write::set_solutesDB_tables(dbEQ36v96_read *)
 
 int dbsolutes_write::set_solutesDB_populate(dbEQ36v96_read *reader)
 {
-    const QString source = gl.dbtype_toString(thermo_data_type(reader->dbtype));
+    const QString source = gl.dbtype_toString(reader->dbtype);
     const QVariant version = text(db_version);
 
     QList<species_row> species;

@@ -85,7 +85,7 @@ void compose_water(one_water *model, const one_water *w1, const one_water *w2, d
     }
 
     // The engine fixes hydrogen from the H condition, not from the composition entry.
-    if (model->typeH == 0)
+    if (model->typeH == units_H::H)
         model->Hmolal = hMixed;
     else
         model->pHcomp = -std::log10(hMixed);

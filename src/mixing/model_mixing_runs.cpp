@@ -28,8 +28,8 @@ void model_mixing::clear_solid_swaps(one_water *water)
 {
     for (one_elementComp *c : std::as_const(water->composition)) {
         c->solidname.clear();
-        if (c->compoption == 1)
-            c->compoption = 0;
+        if (c->compoption == comp_solid)
+            c->compoption = comp_total;
     }
 }
 

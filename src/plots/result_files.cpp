@@ -45,7 +45,7 @@ one_data_jsdb read(const QString &path)
 
     // The four EQ3/6 databases name their essential species alike.
     sim_data *sd = file.data;
-    if (sd->dbtype < 4) {
+    if (sd->dbtype <= eq36_96_ymp) {
         sd->nameH = QStringLiteral("H");
         sd->nameO = QStringLiteral("O");
         sd->nameC = QStringLiteral("C");

@@ -274,6 +274,23 @@ struct enum_text
     }
 };
 
+// An enum stored as its number. A number beyond 0 ... Last is bad and reads as 0, the value
+// of an absent key, so no record holds a value that no reader of the enum knows.
+template <class E, E Last>
+struct enum_number
+{
+    using type = E;
+    static QJsonValue write(E v) { return of(int(v)); }
+    static E read(const QString &t, bool &bad)
+    {
+        const int v = detail::to_integer(t, bad);
+        if (v >= 0 && v <= int(Last))
+            return E(v);
+        bad = true;
+        return E(0);
+    }
+};
+
 namespace known {
 inline bool species(const QString &t) { return global().speciesType_toEnum(t) != unknown_data_species_type; }
 inline bool activity(const QString &t) { return global().activityType_toEnum(t) <= ac_dh_bdot; }
@@ -295,6 +312,8 @@ using concn = enum_text<units_concn, &global::unitConcn_toString, &global::unitC
 using concn_gas = enum_text<units_concn_gas, &global::unitConcnGas_toString, &global::unitConcnGas_toEnum,
                             &known::concn_gas>;
 using unit_h = enum_text<units_H, &global::unitH_toString, &global::unitH_toEnum, &known::unit_h>;
+using comp_option = enum_number<comp_option_type, comp_gas>;
+using redox_eqn = enum_number<redox_eqn_type, eqn_solutes_ratio>;
 
 } // namespace as
 
@@ -325,6 +344,10 @@ template <>
 struct codec_for<units_concn> { using type = as::concn; };
 template <>
 struct codec_for<units_concn_gas> { using type = as::concn_gas; };
+template <>
+struct codec_for<comp_option_type> { using type = as::comp_option; };
+template <>
+struct codec_for<redox_eqn_type> { using type = as::redox_eqn; };
 
 // Why a value that is there reads as nothing: it is not a text.
 inline QString not_text(const QJsonValue &v)

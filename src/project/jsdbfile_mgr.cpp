@@ -392,8 +392,8 @@ QJsonObject jsdbfile_mgr::json_write_header(sbatch *batch)
     h.insert(u"format", glob.default_format_jsdb());
     h.insert(u"compTag", glob.tag_compilation());
     h.insert(u"date", QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss"));
-    h.insert(u"simtype", glob.simType_toString(simulation_type(batch->simtype)));
-    h.insert(u"dbtype", glob.dbtype_toString(thermo_data_type(sd->dbtype)));
+    h.insert(u"simtype", glob.simType_toString(batch->simtype));
+    h.insert(u"dbtype", glob.dbtype_toString(sd->dbtype));
     h.insert(u"dbref", sd->dbref);
     h.insert(u"versionDB", glob.version_database());
     h.insert(u"dbuser", sd->dbuser);
@@ -406,7 +406,7 @@ int jsdbfile_mgr::json_read_header(QJsonObject top)
     sdata->format = glob.default_format_jsdb();
     sdata->versionSim = glob.version_simulator();
     sdata->compTag = glob.tag_compilation();
-    sdata->dbtype = 7; // outside the enum: no type read
+    sdata->dbtype = thermo_data_type(7); // beyond the named types: no type read
     sdata->versionDB = glob.version_database();
     sdata->dbref.clear();
     sdata->dbuser.clear();
@@ -425,10 +425,10 @@ int jsdbfile_mgr::json_read_header(QJsonObject top)
     simtype = glob.simType_toEnum(text(h, u"simtype"));
     const QString dbtype = text(h, u"dbtype");
     sdata->dbtype = glob.dbtype_toEnum(dbtype);
-    if (glob.dbtype_toString(thermo_data_type(sdata->dbtype)) != dbtype)
+    if (glob.dbtype_toString(sdata->dbtype) != dbtype)
         record_problems(u"header", QString())
             .add(u"dbtype", QStringLiteral("unknown database type \"%1\"; read as \"%2\"")
-                                .arg(dbtype, glob.dbtype_toString(thermo_data_type(sdata->dbtype))));
+                                .arg(dbtype, glob.dbtype_toString(sdata->dbtype)));
     sdata->versionDB = text(h, u"versionDB");
     sdata->dbref = text(h, u"dbref");
     sdata->dbuser = text(h, u"dbuser");

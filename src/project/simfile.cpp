@@ -216,7 +216,7 @@ int simfile::load_jsdbFile(QString path)
     if (!lastRead.ok())
         return open_read_errors;
 
-    const int type = mgr->sdata->dbtype;
+    const thermo_data_type type = mgr->sdata->dbtype;
     if (type < 0 || type >= typeNames.size()) {
         qDebug() << "SF: #### unknown database type index " << type;
         return open_unknown_dbtype;
@@ -290,7 +290,7 @@ void simfile::on_pushButton_New_clicked()
     next->simData_init(next->sdata);
     next->simData_init(mgr->sdata);
     next->sdata->file = name;
-    next->sdata->dbtype = qMax(0, ui->comboBox_DBTypes->currentIndex());
+    next->sdata->dbtype = enum_at(ui->comboBox_DBTypes->currentIndex(), thermoddem_19, eq36_96_cmp);
 
     // The empty project is written before anything of the page changes, so a file that
     // cannot be written leaves the open project as it was.

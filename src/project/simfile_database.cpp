@@ -111,7 +111,7 @@ void simfile::on_comboBox_DBTypes_currentIndexChanged(int index)
         return;
     reloadFlag = true;
     if (batch())
-        batch()->sdata->dbtype = index;
+        batch()->sdata->dbtype = enum_at(index, thermoddem_19, eq36_96_cmp);
     set_db_paths_of(index);
     dbTypeIndex = index;
 }
@@ -173,7 +173,7 @@ void simfile::on_pushButton_Load_clicked()
             ok = false;
         } else {
             dbTypeIndex = index;
-            batch()->sdata->dbtype = index;
+            batch()->sdata->dbtype = enum_at(index, thermoddem_19, eq36_96_cmp);
             set_db_paths_of(index);
             // A reader is used again only for the same type and reference file.
             const bool same = loadedDBType == index && loadedRefPath == refFiles[index];
@@ -251,7 +251,7 @@ bool simfile::verify_databaseFiles()
 
 int simfile::database_load_emptySet()
 {
-    dbReader()->db_essential_prePatch(static_cast<thermo_data_type>(batch()->sdata->dbtype));
+    dbReader()->db_essential_prePatch(batch()->sdata->dbtype);
     reloadFlag = false;
     loadedFlag = false;
     return 0;

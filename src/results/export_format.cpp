@@ -70,7 +70,7 @@ table header(const sim_data *sd, const one_water *water, const QDateTime &now)
         {QStringLiteral("# this file produced on ") + now.toString(Qt::ISODate)},
         {QStringLiteral("# configuration file [ ") + sd->file + QStringLiteral(" ]")},
         {QStringLiteral("# water [ ") + water->name + QStringLiteral(" ]")},
-        {QStringLiteral("# thermo database [ ") + glob.dbtype_toString(thermo_data_type(sd->dbtype)) + QStringLiteral(" ]")},
+        {QStringLiteral("# thermo database [ ") + glob.dbtype_toString(sd->dbtype) + QStringLiteral(" ]")},
         {QStringLiteral("#     source file [ ") + sd->dbref + QStringLiteral(" ]")},
         {redox ? QStringLiteral("redox reactions [ active ]") : QStringLiteral("redox reactions [ inactive ]")},
         {organics ? QStringLiteral("organic compound reactions [ active ]")
@@ -95,9 +95,9 @@ table model_setup(const sim_data *sd, const one_water *water)
         rows.append({QStringLiteral("alkalinity"), none_text});
     }
     rows.append({QStringLiteral("activity correction solute"),
-                 glob.activityType_Translate(activity_type(water->activitymethod))});
+                 glob.activityType_Translate(water->activitymethod)});
     rows.append({QStringLiteral("activity correction water"),
-                 glob.activityWaterType_Translate(activityWater_type(water->activitywater))});
+                 glob.activityWaterType_Translate(water->activitywater)});
     return rows;
 }
 
@@ -170,7 +170,7 @@ table water_composition(const sim_data *sd, const one_water *water)
     }
     rows.append({QStringLiteral("# SWAP REACTIONS")});
     for (const one_elementComp *c : water->composition) {
-        if (c->compoption == 1)
+        if (c->compoption == comp_solid)
             rows.append({c->solidname});
     }
     return rows;

@@ -108,7 +108,7 @@ void comp_options::set_swap_redox(QString elem, QString current, one_elementComp
     elem_comp = comp;
     ui->radioButton_solRatio->setEnabled(true);
     ui->radioButton_nernstEqn->setEnabled(true);
-    if (comp && comp->typeeqn == 2) {
+    if (comp && comp->typeeqn == eqn_solutes_ratio) {
         ui->radioButton_solRatio->setChecked(true);
         ui->lineEdit_solRatio->setEnabled(true);
     } else {
@@ -280,7 +280,7 @@ void comp_options::populate_table_solids()
     for (const one_rxn *r : std::as_const(solid_candidates)) {
         QTableWidgetItem *item = add_row(r->name);
         const bool inUse = solid_in_use(r->name)
-                           || (water && water->redoxO2g && water->redoxO2g->compoption == 1
+                           || (water && water->redoxO2g && water->redoxO2g->compoption == comp_solid
                                && water->redoxO2g->solidname == r->name);
         if (inUse) {
             item->setBackground(fmt.tableCell_inUse());
@@ -298,7 +298,7 @@ void comp_options::populate_table_redox()
         const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
         QTableWidgetItem *item = add_row(name);
         const bool inUse = redox_in_use(name)
-                           || (water && water->redoxO2g && water->redoxO2g->compoption == 2
+                           || (water && water->redoxO2g && water->redoxO2g->compoption == comp_redox
                                && water->redoxO2g->redoxname == name);
         if (inUse) {
             item->setBackground(fmt.tableCell_inUse());

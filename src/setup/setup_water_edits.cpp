@@ -288,7 +288,7 @@ void setup::waterElement_soluteChanged_H(int index)
     one_water *water = current_water();
     if (!box || !water)
         return;
-    water->typeH = glob.unitH_toEnum(box->currentText()) == units_H::pH ? 1 : 0;
+    water->typeH = glob.unitH_toEnum(box->currentText()) == units_H::pH ? units_H::pH : units_H::H;
     if (QTableWidgetItem *item = ui->tableWidgetWaters_element_H->item(0, col_water_a)) {
         const QSignalBlocker block(ui->tableWidgetWaters_element_H);
         item->setData(Qt::EditRole, select_concn_typeH(water, index));

@@ -30,11 +30,11 @@ void widen(QComboBox *box, int minimum = 160)
 QString current_choice(const one_elementComp *comp, bool gasAllowed)
 {
     if (comp) {
-        if (comp->compoption == 1)
+        if (comp->compoption == comp_solid)
             return comp->solidname;
-        if (comp->compoption == 2)
+        if (comp->compoption == comp_redox)
             return comp->redoxname;
-        if (comp->compoption == 3 && gasAllowed)
+        if (comp->compoption == comp_gas && gasAllowed)
             return comp->gasname;
     }
     return QStringLiteral("select");

@@ -269,7 +269,7 @@ void setup::accumulate_list_acSolutes()
     // Filling the list is no edit of the project.
     const bool wasModified = modified;
     one_water *water = current_water();
-    const int remembered = water ? water->activitymethod : 0;
+    const activity_type remembered = water ? water->activitymethod : ac_ideal;
     QComboBox *box = ui->comboBox_acSolutes;
     box->clear();
     box->addItems({QStringLiteral("ideal solution"), QStringLiteral("Debye-Huckel (I << 0.1 m)"),
@@ -290,7 +290,7 @@ void setup::accumulate_list_acWater()
     // Filling the list is no edit of the project.
     const bool wasModified = modified;
     one_water *water = current_water();
-    const int remembered = water ? water->activitywater : 0;
+    const activityWater_type remembered = water ? water->activitywater : acw_ideal;
     QComboBox *box = ui->comboBox_acWater;
     box->clear();
     box->addItems({QStringLiteral("ideal solution"), QStringLiteral("mole fraction of water"),
@@ -304,15 +304,15 @@ void setup::accumulate_list_acWater()
 
 void setup::on_comboBox_acSolutes_currentIndexChanged(int index)
 {
-    if (one_water *water = current_water(); water && index >= 0 && index <= 4)
-        water->activitymethod = index;
+    if (one_water *water = current_water())
+        water->activitymethod = enum_at(index, ac_dh_bdot, water->activitymethod);
     modified = true;
 }
 
 void setup::on_comboBox_acWater_currentIndexChanged(int index)
 {
-    if (one_water *water = current_water(); water && index >= 0 && index <= 2)
-        water->activitywater = index;
+    if (one_water *water = current_water())
+        water->activitywater = enum_at(index, acw_dh_bdot, water->activitywater);
     modified = true;
 }
 

@@ -26,24 +26,24 @@ void setup::release_gas_swap(one_water *water, one_elementComp *comp)
 void setup::remove_option(one_water *water, one_elementComp *comp)
 {
     switch (comp->compoption) {
-    case 1:
+    case comp_solid:
         comp->solidname.clear();
         break;
-    case 2:
+    case comp_redox:
         comp->redoxname.clear();
         break;
-    case 3:
+    case comp_gas:
         release_gas_swap(water, comp);
         break;
     default:
         break;
     }
-    comp->compoption = 0;
+    comp->compoption = comp_total;
 }
 
 void setup::apply_option_solid(one_water *water, one_elementComp *comp, const QString &element)
 {
-    const bool wasRedox = comp->compoption == 2;
+    const bool wasRedox = comp->compoption == comp_redox;
     comp_options dialog(nullptr);
     dialog.set_swap_solid(element, wasRedox ? QString() : comp->solidname, wasRedox ? nullptr : comp, batch, db_reader,
                           water);
@@ -54,20 +54,20 @@ void setup::apply_option_solid(one_water *water, one_elementComp *comp, const QS
         message_append("SWS: ##  could not find swap reaction [" + name + "] in water data");
         return;
     }
-    const int previous = comp->compoption;
+    const comp_option_type previous = comp->compoption;
     comp->solidname = name;
     comp->satfactor = dialog.retrieve_satFactor();
     comp->statsat = dialog.retrieve_stat_satFactor();
-    if (previous == 2)
+    if (previous == comp_redox)
         comp->redoxname.clear();
-    else if (previous == 3)
+    else if (previous == comp_gas)
         release_gas_swap(water, comp);
-    comp->compoption = 1;
+    comp->compoption = comp_solid;
 }
 
 void setup::apply_option_redox(one_water *water, one_elementComp *comp, const QString &element)
 {
-    const bool wasSolid = comp->compoption == 1;
+    const bool wasSolid = comp->compoption == comp_solid;
     comp_options dialog(nullptr);
     dialog.set_swap_redox(element, wasSolid ? QString() : comp->redoxname, wasSolid ? nullptr : comp, batch, db_reader,
                           water);
@@ -76,22 +76,22 @@ void setup::apply_option_redox(one_water *water, one_elementComp *comp, const QS
     const QString name = dialog.retrieve_name_rxn();
     const int type = dialog.retrieve_eqn_type();
     // The water redox pair (type 1) is the batch's own; any other pair must be listed.
-    if (type != 1 && name != comp->redoxname && find_idxRxn_redoxPair(name) == tovu_not_found) {
+    if (type != eqn_nernst_h2o && name != comp->redoxname && find_idxRxn_redoxPair(name) == tovu_not_found) {
         message_append("SWS: ##  could not find swap redox pair [" + name + "] in water data");
         return;
     }
-    const int previous = comp->compoption;
+    const comp_option_type previous = comp->compoption;
     comp->redoxname = name;
-    comp->typeeqn = type;
+    comp->typeeqn = enum_at(type, eqn_solutes_ratio, eqn_nernst);
     comp->solratio = dialog.retrieve_solutesRatio();
     const QList<QString> solutes = dialog.retrieve_solutesName();
     // The two solute names of the ratio live with the result's labels of the project file.
     Q_UNUSED(solutes);
-    if (previous == 1)
+    if (previous == comp_solid)
         comp->solidname.clear();
-    else if (previous == 3)
+    else if (previous == comp_gas)
         release_gas_swap(water, comp);
-    comp->compoption = 2;
+    comp->compoption = comp_redox;
 }
 
 void setup::apply_option_gas(one_water *water, one_elementComp *comp, const QString &element)
@@ -115,11 +115,11 @@ void setup::apply_option_gas(one_water *water, one_elementComp *comp, const QStr
         qDebug() << "SWS: composition condition set as float";
         return;
     }
-    if (comp->compoption == 1)
+    if (comp->compoption == comp_solid)
         comp->solidname.clear();
-    else if (comp->compoption == 2)
+    else if (comp->compoption == comp_redox)
         comp->redoxname.clear();
-    comp->compoption = 3;
+    comp->compoption = comp_gas;
     comp->gasname = record->name;
     comp->gascomp = record;
 }

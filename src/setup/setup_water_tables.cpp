@@ -264,10 +264,10 @@ void setup::populate_sW_Waters_compSolids(one_water *water)
             {tr("Mineral swap included in the system"),
              tr("Element and composition conditioncorresponding to mineral swap"), tr("Select from availabe options")});
     int row = 0;
-    if (water->redoxO2g && water->redoxO2g->compoption == 1)
+    if (water->redoxO2g && water->redoxO2g->compoption == comp_solid)
         populate_one_compSolid(nullptr, water->redoxO2g, row++);
     for (one_elementComp *comp : std::as_const(water->composition))
-        if (comp->compoption == 1)
+        if (comp->compoption == comp_solid)
             populate_one_compSolid(nullptr, comp, row++);
 }
 
@@ -369,10 +369,10 @@ void setup::populate_sW_Waters_compRedox(one_water *water)
              tr("Element and composition conditioncorresponding to the redox reaction pair"),
              tr("Select from availabe options")});
     int row = 0;
-    if (water->redoxO2g && water->redoxO2g->compoption == 2)
+    if (water->redoxO2g && water->redoxO2g->compoption == comp_redox)
         populate_one_compRedox(nullptr, water->redoxO2g, row++);
     for (one_elementComp *comp : std::as_const(water->composition))
-        if (comp->compoption == 2)
+        if (comp->compoption == comp_redox)
             populate_one_compRedox(nullptr, comp, row++);
 }
 
@@ -392,15 +392,15 @@ void setup::populate_one_compRedox(one_water *, one_elementComp *comp, int row)
     ratio->setFlags(Qt::ItemIsEnabled);
     QString option;
     switch (comp->typeeqn) {
-    case 2:
+    case eqn_solutes_ratio:
         ratio->setText(num(comp->solratio));
         ratio->setFlags(editable);
         option = QStringLiteral("Solutes ratio");
         break;
-    case 0:
+    case eqn_nernst:
         option = QStringLiteral("Nernst Eqn");
         break;
-    case 1:
+    case eqn_nernst_h2o:
         option = QStringLiteral("Nernst Eqn H2O");
         break;
     default:
@@ -421,7 +421,7 @@ void setup::populate_sW_Waters_solnProperties(one_water *water)
 
     ui->comboBox_acSolutes->setCurrentIndex(water->activitymethod);
     ui->comboBox_acWater->setCurrentIndex(water->activitywater);
-    if (water->activitymethod > 4 || water->activitywater > 2)
+    if (water->activitymethod > ac_dh_bdot || water->activitywater > acw_dh_bdot)
         qDebug() << "SW: ## activity correction methods is not set";
 
     ui->checkBox_chargeBalance->setChecked(water->chargebalance);

@@ -208,24 +208,24 @@ void setup::check_water_optionsSetup(one_water *water)
     const sim_data *sd = batch->sdata;
     for (one_elementComp *c : std::as_const(water->composition)) {
         switch (c->compoption) {
-        case 1:
+        case comp_solid:
             if (batch->find_idxBatch_solidRxn(c->solidname) == tovu_not_found)
-                c->compoption = 0;
+                c->compoption = comp_total;
             break;
-        case 2: {
+        case comp_redox: {
             bool found = false;
             for (const one_rxnRedox *p : sd->redoxpairs)
                 found = found || (p->redoxpair ? p->redoxpair->name : p->rxnname) == c->redoxname;
             // The water redox pair is the batch's own and stays valid while it is installed.
-            found = found || (c->typeeqn == 1 && sd->rxnRedox_h2oRedox);
+            found = found || (c->typeeqn == eqn_nernst_h2o && sd->rxnRedox_h2oRedox);
             if (!found)
-                c->compoption = 0;
+                c->compoption = comp_total;
             break;
         }
-        case 3:
+        case comp_gas:
             if (batch->find_idxBatch_gas(c->gasname) == tovu_not_found) {
                 const QString gas = c->gasname;
-                c->compoption = 0;
+                c->compoption = comp_total;
                 c->gascomp = nullptr;
                 water->compositiongas.removeIf([&gas](const one_gasComp *g) { return g->name == gas; });
             }

@@ -61,11 +61,11 @@ int dbreader::db_retrieve_data(sim_data *given)
 {
     problemLines.clear();
     sdata->ctrlset = given->ctrlset;
-    const int dbtype = given->dbtype;
-    db_essential_prePatch(thermo_data_type(dbtype));
+    const thermo_data_type dbtype = given->dbtype;
+    db_essential_prePatch(dbtype);
 
     // Only the four EQ3/6 databases share this layout.
-    if (dbtype > 3) {
+    if (dbtype > eq36_96_ymp) {
         qDebug() << "DB : #### error, unknown datatype " << dbtype;
         db_essential_post_patch();
         return load_unknown_dbtype;
@@ -217,8 +217,8 @@ int dbreader::verify_versionDatabase()
 
 int dbreader::db_manage_data(sim_data *given)
 {
-    const int dbtype = int(given->dbtype);
-    if (dbtype > 3) {
+    const thermo_data_type dbtype = given->dbtype;
+    if (dbtype > eq36_96_ymp) {
         qDebug() << "DD : #### error, trying to retrieve datatype " << dbtype;
         return assign_unknown_dbtype;
     }

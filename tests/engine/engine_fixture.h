@@ -36,8 +36,8 @@ struct chem
         water->name = "w1";
         water->TC = 25.0;
         water->densitymass = 1.0;
-        water->activitymethod = 4; // B-dot
-        water->activitywater = 2;
+        water->activitymethod = ac_dh_bdot;
+        water->activitywater = acw_dh_bdot;
         sd->waters.append(water);
     }
 
@@ -167,7 +167,7 @@ struct chem
     // Fixed pH on the H condition.
     void fix_pH(double pH)
     {
-        water->typeH = 1;
+        water->typeH = units_H::pH;
         water->pHcomp = pH;
     }
 

@@ -156,7 +156,7 @@ struct water_case
         water->densitymass = density;
         water->activitymethod = ac_dh_bdot;
         water->activitywater = acw_dh_bdot;
-        water->typeH = 1;
+        water->typeH = units_H::pH;
         water->pHcomp = pH;
         QHash<QString, one_elementComp *> byElement;
         for (const one_element *e : batch->elements) {

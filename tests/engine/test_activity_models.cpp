@@ -57,7 +57,7 @@ private slots:
     {
         // Expected log10 gamma from the formulas with A 0.5114, B 0.3288, B-dot 0.041
         // (EQ3/6 table at 25 degC) and an ion size of 4 angstrom.
-        QTest::addColumn<int>("method");
+        QTest::addColumn<activity_type>("method");
         QTest::addColumn<double>("I");
         QTest::addColumn<double>("z");
         QTest::addColumn<double>("expected");
@@ -73,17 +73,17 @@ private slots:
         };
         for (const auto &r : rows) {
             const QString tag = QString("I %1 z %2 ").arg(r.I).arg(r.z);
-            QTest::newRow(qPrintable(tag + "limiting law")) << int(ac_dh) << r.I << r.z << r.dh;
-            QTest::newRow(qPrintable(tag + "extended DH")) << int(ac_dh_ext) << r.I << r.z << r.ext;
-            QTest::newRow(qPrintable(tag + "B-dot")) << int(ac_dh_bdot) << r.I << r.z << r.bdot;
-            QTest::newRow(qPrintable(tag + "Davies")) << int(ac_dh_davies) << r.I << r.z << r.davies;
+            QTest::newRow(qPrintable(tag + "limiting law")) << ac_dh << r.I << r.z << r.dh;
+            QTest::newRow(qPrintable(tag + "extended DH")) << ac_dh_ext << r.I << r.z << r.ext;
+            QTest::newRow(qPrintable(tag + "B-dot")) << ac_dh_bdot << r.I << r.z << r.bdot;
+            QTest::newRow(qPrintable(tag + "Davies")) << ac_dh_davies << r.I << r.z << r.davies;
         }
-        QTest::newRow("ideal") << int(ac_ideal) << 0.5 << 2.0 << 0.0;
-        QTest::newRow("unknown method is B-dot") << 17 << 0.1 << 1.0 << -0.110116;
+        QTest::newRow("ideal") << ac_ideal << 0.5 << 2.0 << 0.0;
+        QTest::newRow("unknown method is B-dot") << activity_type(17) << 0.1 << 1.0 << -0.110116;
     }
     void ionModels()
     {
-        QFETCH(int, method);
+        QFETCH(activity_type, method);
         QFETCH(double, I);
         QFETCH(double, z);
         QFETCH(double, expected);
@@ -104,18 +104,18 @@ private slots:
 
     void waterActivity_data()
     {
-        QTest::addColumn<int>("rule");
+        QTest::addColumn<activityWater_type>("rule");
         QTest::addColumn<double>("expected");
         QTest::addColumn<double>("tolerance");
         // 1 molal NaCl at 25 degC: osmotic coefficient 0.936 (Robinson and Stokes) gives
         // a_w = 0.96684; the B-dot rule of EQ3/6 comes within a few 1e-4 of it.
-        QTest::newRow("B-dot") << int(acw_dh_bdot) << 0.96684 << 5e-4;
-        QTest::newRow("mole fraction") << int(acw_mol_fr) << 55.508 / 57.508 << 1e-12;
-        QTest::newRow("ideal") << int(acw_ideal) << 1.0 << 0.0;
+        QTest::newRow("B-dot") << acw_dh_bdot << 0.96684 << 5e-4;
+        QTest::newRow("mole fraction") << acw_mol_fr << 55.508 / 57.508 << 1e-12;
+        QTest::newRow("ideal") << acw_ideal << 1.0 << 0.0;
     }
     void waterActivity()
     {
-        QFETCH(int, rule);
+        QFETCH(activityWater_type, rule);
         QFETCH(double, expected);
         QFETCH(double, tolerance);
         ionFixture f(1.0, 4.0, 1.0); // 1 molal NaCl, plus a gas that must not count

@@ -110,15 +110,15 @@ class TestRedoxCmp : public QObject
         one_water *w = r.wc.water;
         w->Ehimposed = Eh;
         one_elementComp *c = w->composition.at(sb->find_idxBatch_element("Fe"));
-        c->compoption = 2;
+        c->compoption = comp_redox;
         c->redoxname = "Fe+++";
-        c->typeeqn = 0;
+        c->typeeqn = eqn_nernst;
         w->redox = true;
         w->redoxO2g = sd->adopt(sb->setup_one_elementComp(sd->nameO2aq));
         w->redoxO2g->molal = oxygenMolal;
         if (oxygenByEh) {
-            w->redoxO2g->compoption = 2;
-            w->redoxO2g->typeeqn = 1;
+            w->redoxO2g->compoption = comp_redox;
+            w->redoxO2g->typeeqn = eqn_nernst_h2o;
             w->redoxO2g->redoxname = sd->rxnH2ORedox->name;
         }
 

@@ -133,9 +133,9 @@ void ironWater(chem &s, bool chargeBalance)
     s.redox_pair("Fe", fe3, -1.0, {"Fe+++", "Fe++"});
     s.water_half_reaction(-43.08);
     one_elementComp *fe = s.condition("Fe");
-    fe->compoption = 2;
+    fe->compoption = comp_redox;
     fe->redoxname = "Fe+++";
-    fe->typeeqn = 0;
+    fe->typeeqn = eqn_nernst;
     fe->molal = 1e-3;
     s.condition("Cl")->molal = 0.02;
     s.fix_pH(2.0);
@@ -256,7 +256,7 @@ private slots:
         s.solute("Ca++", 2, 6.0, {{"Ca", 1}}, 40.08);
         one_rxn *calcite = s.solidRxn("Calcite", {{"Ca++", 1}, {"HCO3-", 1}, {"H+", -1}}, 1.8487);
         one_elementComp *ca = s.condition("Ca");
-        ca->compoption = 1;
+        ca->compoption = comp_solid;
         ca->solidname = "Calcite";
         run r(s);
         QVERIFY(!r.failed);
@@ -276,7 +276,7 @@ private slots:
         g->name = "CO2(g)";
         g->concnfc = std::pow(10.0, -3.5);
         one_elementComp *c = s.condition("C");
-        c->compoption = 3;
+        c->compoption = comp_gas;
         c->gasname = "CO2(g)";
         c->gascomp = g;
         run r(s);
@@ -335,7 +335,7 @@ private slots:
         chem s;
         ironWater(s, false);
         s.water->Ehimposed = Eh;
-        s.water->activitywater = 2;
+        s.water->activitywater = acw_dh_bdot;
         one_rxn *reported = s.sd->rxnsAq.back();
         if (couple == 1) {
             // Eh fixes O2(aq) through the water half reaction; Fe is a plain total.
@@ -343,13 +343,13 @@ private slots:
             s.sd->rxnsAq.removeLast();
             s.sd->redoxpairs.clear();
             s.sd->solutes.removeOne(s.sd->solutes.at(s.sd->solutes.size() - 3)); // Fe+++
-            s.condition("Fe")->compoption = 0;
+            s.condition("Fe")->compoption = comp_total;
             s.condition("Fe")->solutesEl = {"Fe++"};
             s.condition("Fe")->solutesElStoich = {1.0};
             auto *o2 = s.sd->make<one_elementComp>();
             o2->element = "O2(aq)";
-            o2->compoption = 2;
-            o2->typeeqn = 1;
+            o2->compoption = comp_redox;
+            o2->typeeqn = eqn_nernst_h2o;
             o2->redoxname = "H2O";
             s.water->redox = true;
             s.water->redoxO2g = o2;
@@ -381,8 +381,8 @@ private slots:
             s.sd->redoxpairs.first()->ne = 1.0;
             auto *o2 = s.sd->make<one_elementComp>();
             o2->element = "O2(aq)";
-            o2->compoption = 2;
-            o2->typeeqn = 1;
+            o2->compoption = comp_redox;
+            o2->typeeqn = eqn_nernst_h2o;
             o2->redoxname = "H2O";
             s.water->redox = true;
             s.water->redoxO2g = o2;
@@ -459,7 +459,7 @@ private slots:
             s.gas("CO2(g)", {{"C", 1}, {"O", 2}}, fault == 3);
             s.gasRxn("CO2(g)", {{"CO2(g)", -1}, {"H2O", -1}, {"H+", 1}, {"HCO3-", 1}}, -7.8);
             one_elementComp *c = s.condition("C");
-            c->compoption = 3;
+            c->compoption = comp_gas;
             c->gasname = "CO2(g)";
             if (fault == 4) {
                 c->gascomp = s.sd->make<one_gasComp>();
@@ -471,9 +471,9 @@ private slots:
             one_rxn *x = s.aqueous("NaX", {{"Na+", -1}}, 1.0, 1.0);
             s.redox_pair("Na", x, 1.0, {"Na+", "Na(s)"});
             one_elementComp *c = s.condition("Na");
-            c->compoption = 2;
+            c->compoption = comp_redox;
             c->redoxname = "NaX";
-            c->typeeqn = 2;
+            c->typeeqn = eqn_solutes_ratio;
             break;
         }
         case 6:
@@ -507,14 +507,14 @@ private slots:
             s.water->composition.removeLast();
             break;
         case 13:
-            s.condition("Na")->compoption = 1;
+            s.condition("Na")->compoption = comp_solid;
             s.condition("Na")->solidname = "Calcite";
             break;
         case 14:
             s.condition("Na")->molal = 0.0;
             break;
         case 15:
-            s.water->typeH = 0;
+            s.water->typeH = units_H::H;
             s.water->Hmolal = 0.0;
             break;
         case 16:
@@ -552,7 +552,7 @@ private slots:
         chem s;
         ironWater(s, false);
         one_elementComp *fe = s.condition("Fe");
-        fe->typeeqn = 2;
+        fe->typeeqn = eqn_solutes_ratio;
         fe->solratio = 0.25;
         run r(s);
         QVERIFY2(!r.failed, qPrintable(r.engine.listErrorMsgs().join('\n')));

@@ -72,7 +72,7 @@ private:
 
         auto *c = d.make<one_elementComp>();
         c->element = "C";
-        c->compoption = 3;
+        c->compoption = comp_gas;
         c->gasname = "CO2(g)";
         c->gascomp = co2;
         c->solutesEl = {"HCO3-"};
@@ -328,7 +328,7 @@ private slots:
         src->element = "C";
         src->solute = "HCO3-";
         src->molal = 2e-3;
-        src->compoption = 3;
+        src->compoption = comp_gas;
         src->gasname = "CO2(g)";
         src->gascomp = gc;
         src->gasesElStoich = {1.0};

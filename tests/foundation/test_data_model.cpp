@@ -106,9 +106,9 @@ private slots:
         QCOMPARE(w->name, QString("default set"));
         QCOMPARE(w->densitymass, 1.0);
         QCOMPARE(w->TC, 25.0);
-        QCOMPARE(w->activitymethod, 4);
-        QCOMPARE(w->activitywater, 1);
-        QCOMPARE(w->typeH, 1);
+        QCOMPARE(w->activitymethod, ac_dh_bdot);
+        QCOMPARE(w->activitywater, acw_mol_fr);
+        QCOMPARE(w->typeH, units_H::pH);
         QCOMPARE(w->pHcomp, 7.0);
         QCOMPARE(w->Hmolal, 1e-7);
         QCOMPARE(w->HMolar, 1e-7);

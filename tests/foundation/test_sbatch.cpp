@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(c->molal, molal);
         QCOMPARE(c->Molar, Molar);
         QCOMPARE(c->ppm, ppm);
-        QCOMPARE(c->compoption, 0);
+        QCOMPARE(c->compoption, comp_total);
         QCOMPARE(c->satfactor, 1.0);
         QCOMPARE(c->solratio, 1.0);
         QVERIFY(!c->gascomp);

@@ -87,7 +87,7 @@ struct batch_case
         w->name = name;
         w->TC = TC;
         w->densitymass = density;
-        w->typeH = 1;
+        w->typeH = units_H::pH;
         w->pHcomp = pH;
         w->pHspcn = pH;
         w->redoxO2g = sd->make<one_elementComp>();
@@ -150,7 +150,9 @@ struct fake_engine : mixing_engine
             errors << "#### error : stand-in run " + QString::number(runs) + " failed";
             return true;
         }
-        const double pH = pH_of ? pH_of(water) : (water->typeH == 1 ? water->pHcomp : -std::log10(water->Hmolal));
+        const double pH = pH_of                         ? pH_of(water)
+                          : water->typeH == units_H::pH ? water->pHcomp
+                                                        : -std::log10(water->Hmolal);
         pHs << pH;
         auto *r = new one_water_result();
         r->converged = true;

@@ -29,13 +29,13 @@ class TestMixingModel : public QObject
 private slots:
     void compositionMixesTotalsDensityAndFreeHydrogen_data()
     {
-        QTest::addColumn<int>("typeH");
-        QTest::newRow("pH condition") << 1;
-        QTest::newRow("[H+] condition") << 0;
+        QTest::addColumn<units_H>("typeH");
+        QTest::newRow("pH condition") << units_H::pH;
+        QTest::newRow("[H+] condition") << units_H::H;
     }
     void compositionMixesTotalsDensityAndFreeHydrogen()
     {
-        QFETCH(int, typeH);
+        QFETCH(units_H, typeH);
         mixing_fixture::batch_case b;
         sim_data *sd = b.batch.sdata;
         b.river->results->resultpH = 4.0;
@@ -48,7 +48,7 @@ private slots:
         const double h = 5.05e-5;
         QVERIFY(std::fabs(entry(model, "H")->molal / h - 1.0) < 1e-12);
         // The engine fixes H from the H condition, which must carry the mixture's value.
-        if (typeH == 1) {
+        if (typeH == units_H::pH) {
             QVERIFY(std::fabs(model->pHcomp + std::log10(h)) < 1e-12);
         } else {
             QVERIFY(std::fabs(model->Hmolal / h - 1.0) < 1e-12);

@@ -256,7 +256,7 @@ private slots:
         window_case c;
         // Water one balances charge on a solid, with an alkalinity condition.
         one_elementComp *ca = entry(c.b.river, "Ca");
-        ca->compoption = 1;
+        ca->compoption = comp_solid;
         ca->solidname = "Calcite";
         c.b.river->alkSet = true;
         c.b.river->chargebalance = true;
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(m->name, QStringLiteral("mixing water model"));
         QVERIFY(m->statmixing && !m->stattitrate);
         QVERIFY(!m->chargebalance && !m->alkSet);
-        QCOMPARE(entry(m, "Ca")->compoption, 0);
+        QCOMPARE(entry(m, "Ca")->compoption, comp_total);
         QVERIFY(entry(m, "Ca")->solidname.isEmpty());
         QCOMPARE(m->TC, 20.0);
         QCOMPARE(m->densitymass, 0.3 * 1.000 + 0.7 * 1.025);
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(m->mixdata->targetTC, 20.0);
         QVERIFY(!m->mixdata->titrationph);
         // Water one itself is left as it was.
-        QCOMPARE(ca->compoption, 1);
+        QCOMPARE(ca->compoption, comp_solid);
         QVERIFY(c.b.river->alkSet);
 
         QCOMPARE(c.log().last(), QStringLiteral("--  model completed, cvg err 2.5e-09; iteration 4"));

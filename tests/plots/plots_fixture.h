@@ -74,7 +74,7 @@ struct project_def
     QList<solute_def> solutes;
     QList<QString> gases;
     QList<water_def> waters;
-    int dbtype = 0;
+    thermo_data_type dbtype = eq36_96_cmp;
 };
 
 // The solutes of the fixture projects: basis and aqueous species over H, O, Ca, Cl, Na and C.
@@ -186,8 +186,8 @@ inline void fill(sim_data *sd, const project_def &p)
         for (const auto &[pair, ratio] : w.redoxRatios) {
             auto *c = sd->make<one_elementComp>();
             c->element = pair.section('/', 0, 0);
-            c->compoption = 2;
-            c->typeeqn = 2;
+            c->compoption = comp_redox;
+            c->typeeqn = eqn_solutes_ratio;
             c->redoxname = pair;
             c->solratio = ratio;
             water->composition.append(c);

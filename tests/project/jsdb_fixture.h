@@ -249,7 +249,7 @@ inline std::unique_ptr<sbatch> full_batch(const QString &path)
     w->Hmolal = 7.9e-9;
     w->HMolar = 8.1e-9;
     w->pHspcn = 8.05;
-    const auto entry = [](const char *el, int option) {
+    const auto entry = [](const char *el, comp_option_type option) {
         auto *c = new one_elementComp;
         c->element = el;
         c->solute = QString(el) + "sol";
@@ -260,13 +260,13 @@ inline std::unique_ptr<sbatch> full_batch(const QString &path)
         c->solidname = "Calcite";
         c->statsat = true;
         c->satfactor = 0.8;
-        c->redoxname = option == 2 ? "Fe+++" : "";
-        c->typeeqn = option == 2 ? 2 : 1;
-        c->solratio = option == 2 ? 0.25 : 0.75;
-        c->gasname = option == 3 ? "CO2(g)" : "";
+        c->redoxname = option == comp_redox ? "Fe+++" : "";
+        c->typeeqn = option == comp_redox ? eqn_solutes_ratio : eqn_nernst_h2o;
+        c->solratio = option == comp_redox ? 0.25 : 0.75;
+        c->gasname = option == comp_gas ? "CO2(g)" : "";
         return c;
     };
-    w->composition = {entry("C", 3), entry("Ca", 1), entry("Fe", 2)};
+    w->composition = {entry("C", comp_gas), entry("Ca", comp_solid), entry("Fe", comp_redox)};
     auto *gc = new one_gasComp;
     gc->asfloat = true;
     gc->name = "CO2(g)";
@@ -276,7 +276,7 @@ inline std::unique_ptr<sbatch> full_batch(const QString &path)
     gc->concnfc = 3.4e-4;
     w->compositiongas = {gc};
     w->redox = true;
-    w->redoxO2g = entry("O", 2);
+    w->redoxO2g = entry("O", comp_redox);
     w->redoxO2g->redoxname = "O2(g)";
     w->redoxO2g->solratio = 0.5;
     w->statmixing = true;

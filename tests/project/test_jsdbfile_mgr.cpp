@@ -540,6 +540,13 @@ void test_jsdbfile_mgr::problem_lines_data()
     QTest::newRow("unknown model")
         << QStringList{"waters", "allwaters", "water_idx_0", "activitymethod"} << QJsonValue("hueckel") << 0
         << water + R"x("activitymethod": "hueckel" is not a valid value; the default is used)x";
+    // Options stored as numbers hold only the values their enums name.
+    QTest::newRow("swap option beyond the four")
+        << QStringList{"waters", "allwaters", "water_idx_0", "redoxO2g", "compoption"} << QJsonValue("7") << 0
+        << water + R"x("compoption": "7" is not a valid value; the default is used)x";
+    QTest::newRow("negative redox equation")
+        << QStringList{"waters", "allwaters", "water_idx_0", "redoxO2g", "typeeqn"} << QJsonValue("-1") << 0
+        << water + R"x("typeeqn": "-1" is not a valid value; the default is used)x";
     QTest::newRow("unknown species type")
         << QStringList{"reactions", "aqueous", "allrxns", "OH-", "type"} << QJsonValue("mineral") << 0
         << R"x(section "reactions", "OH-", key "type": "mineral" is not a valid value; the default is used)x";
@@ -676,7 +683,7 @@ void test_jsdbfile_mgr::missing_section_codes()
     // A missing header leaves the old-format code and the preset tags.
     if (section == "header") {
         QCOMPARE(mgr->sdata->formatcode, 240101);
-        QCOMPARE(mgr->sdata->dbtype, 7);
+        QCOMPARE(mgr->sdata->dbtype, thermo_data_type(7));
         QCOMPARE(mgr->sdata->versionSim, QString("1.0.3"));
     }
     if (section == "control parameters") {
@@ -836,7 +843,7 @@ void test_jsdbfile_mgr::old_format_file()
     QCOMPARE(sw->index, 2);
     QCOMPARE(sw->alkElem, QString("H"));
     QCOMPARE(sw->alkmeq, 0.002);
-    QCOMPARE(sw->activitymethod, int(ac_dh_bdot)); // unknown text, then the default
+    QCOMPARE(sw->activitymethod, ac_dh_bdot); // unknown text, then the default
     QCOMPARE(sw->composition.size(), 1);           // the entry without element is dropped
     QCOMPARE(sw->composition.at(0)->solute, QString("Ca"));
     QCOMPARE(sw->composition.at(0)->satfactor, 0.0);
@@ -945,9 +952,11 @@ void test_jsdbfile_mgr::read_fixups()
 {
     auto batch = full_batch(QString());
     QJsonObject top = jsdbfile_mgr::json_document(batch.get());
-    // Unknown activity models become the defaults; a gas name differing in case stays unlinked.
+    // Unknown activity models and swap options become the defaults; a gas name differing in
+    // case stays unlinked.
     top = with(top, {"waters", "allwaters", "water_idx_0", "activitymethod"}, "nonsense");
     top = with(top, {"waters", "allwaters", "water_idx_0", "activitywater"}, "");
+    top = with(top, {"waters", "allwaters", "water_idx_0", "redoxO2g", "compoption"}, "4");
     QJsonArray comp = dig(top, {"waters", "allwaters", "water_idx_0", "composition"}).toArray();
     QJsonObject c0 = comp.at(0).toObject();
     c0.insert("gasname", "co2(g)");
@@ -959,8 +968,9 @@ void test_jsdbfile_mgr::read_fixups()
     auto mgr = read_back(top, "fixups.jsdb");
     QVERIFY(mgr);
     const one_water *w = mgr->sdata->waters.at(0);
-    QCOMPARE(w->activitymethod, int(ac_dh_bdot));
-    QCOMPARE(w->activitywater, int(acw_mol_fr));
+    QCOMPARE(w->activitymethod, ac_dh_bdot);
+    QCOMPARE(w->activitywater, acw_mol_fr);
+    QCOMPARE(w->redoxO2g->compoption, comp_total);
     QVERIFY(!w->composition.at(0)->gascomp);
 
     // Lookups ignore case; a species found nowhere is skipped with its line.
@@ -977,17 +987,17 @@ void test_jsdbfile_mgr::read_fixups()
 void test_jsdbfile_mgr::result_ratios_data()
 {
     QTest::addColumn<bool>("redox");
-    QTest::addColumn<int>("o2eqn");
+    QTest::addColumn<redox_eqn_type>("o2eqn");
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("redox off: no ratios") << false << 2 << QStringList{};
-    QTest::newRow("redox on: oxygen first") << true << 2 << QStringList{"comp-0", "comp-1"};
-    QTest::newRow("redox on: oxygen by Nernst") << true << 0 << QStringList{"comp-1"};
+    QTest::newRow("redox off: no ratios") << false << eqn_solutes_ratio << QStringList{};
+    QTest::newRow("redox on: oxygen first") << true << eqn_solutes_ratio << QStringList{"comp-0", "comp-1"};
+    QTest::newRow("redox on: oxygen by Nernst") << true << eqn_nernst << QStringList{"comp-1"};
 }
 
 void test_jsdbfile_mgr::result_ratios()
 {
     QFETCH(bool, redox);
-    QFETCH(int, o2eqn);
+    QFETCH(redox_eqn_type, o2eqn);
     QFETCH(QStringList, keys);
     auto batch = full_batch(path("ratios.jsdb"));
     batch->sdata->ctrlset->redox = redox;

@@ -44,7 +44,8 @@ QJsonObject distinct_values(const jsdb::field<R> (&table)[N])
     QJsonObject o;
     for (std::size_t i = 0; i < N; ++i) {
         const jsdb::field<R> &f = table[i];
-        QStringList tries = {QString::number(i + 2), QString::number(i + 2) + ".25", "1"};
+        // Small numbers last, for the options stored as numbers of a few values.
+        QStringList tries = {QString::number(i + 2), QString::number(i + 2) + ".25", "3", "2", "1"};
         tries += candidates;
         R absent{};
         bool bad = false;

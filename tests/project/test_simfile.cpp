@@ -34,7 +34,7 @@ namespace {
 const QStringList typeLabels = global().dbtypes_list();
 
 // Writes a project through the program's own writer.
-bool write_project(const QString &path, int dbtype, bool redox = false, const QString &description = {})
+bool write_project(const QString &path, thermo_data_type dbtype, bool redox = false, const QString &description = {})
 {
     sbatch b;
     b.simData_init(b.sdata);
@@ -219,7 +219,7 @@ private slots:
         QFETCH(bool, shownExists);
         QFETCH(QString, dialogStart);
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
         global().settings_write_jsdbPath(dir("last") + "/x.jsdb");
         QSettings().setValue("SPCN/file_jsdb", shownExists ? p : dir("proj") + "/gone.jsdb");
 
@@ -277,13 +277,13 @@ private slots:
     {
         set_databases(fixture_databases(), dir("db"));
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 2, true));
+        QVERIFY(write_project(p, eq36_96_sup, true));
         dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
 
         sbatch *b = page->retrieve_sbatch();
-        QCOMPARE(b->sdata->dbtype, 2);
+        QCOMPARE(b->sdata->dbtype, eq36_96_sup);
         QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentIndex(), 2);
         // The batch works on its own copy of the file's control set.
         QVERIFY(b->sdata->ctrlset != page->retrieve_jsdb()->sdata->ctrlset);
@@ -310,7 +310,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, expected);
         const QString old = dir("proj") + "/old.jsdb";
-        QVERIFY(write_project(old, 0, false, "kept"));
+        QVERIFY(write_project(old, eq36_96_cmp, false, "kept"));
         const QByteArray oldBytes = bytes(old);
         const QString target = dir("proj") + "/" + expected;
 
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(bytes(old), oldBytes);
         jsdbfile_mgr back;
         QVERIFY(!back.jsdbfile_json_read(target));
-        QCOMPARE(back.sdata->dbtype, 1);
+        QCOMPARE(back.sdata->dbtype, eq36_96_geo);
         QCOMPARE(back.sdata->nwaters, 1);
         QCOMPARE(recent_files().value(0), target);
         QVERIFY(entry(*page, "Save")->isEnabled());
@@ -341,7 +341,7 @@ private slots:
     void new_cancelled_changes_nothing()
     {
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
         dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -355,7 +355,7 @@ private slots:
     void backup_never_overwritten()
     {
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0, false, "first"));
+        QVERIFY(write_project(p, eq36_96_cmp, false, "first"));
         const QByteArray first = bytes(p);
         const QString n = dir("proj") + "/n.jsdb";
         QVERIFY(write_bytes(n + "-bk", "older backup"));
@@ -365,7 +365,7 @@ private slots:
         auto page = make_page();
         page->open_jsdbFile(p);
         QCOMPARE(bytes(p + "-bk"), first);
-        QVERIFY(write_project(p, 0, false, "second"));
+        QVERIFY(write_project(p, eq36_96_cmp, false, "second"));
         page->open_jsdbFile(p);
         QCOMPARE(page->retrieve_jsdb()->sdata->description, QString("second"));
         QCOMPARE(bytes(p + "-bk"), first);
@@ -379,7 +379,7 @@ private slots:
         QStringList files;
         for (int i = 0; i < 11; ++i) {
             files << dir("proj") + QString("/f%1.jsdb").arg(i);
-            QVERIFY(write_project(files.last(), 0));
+            QVERIFY(write_project(files.last(), eq36_96_cmp));
         }
         dialog_gates_script gates;
         auto page = make_page();
@@ -416,7 +416,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, status);
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 1, false, "good"));
+        QVERIFY(write_project(p, eq36_96_geo, false, "good"));
         const QString bad = dir("other") + "/bad.jsdb";
         if (kind == "garbage")
             QVERIFY(write_bytes(bad, "this is no project {"));
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(page->retrieve_sbatch(), batch);
         QCOMPARE(page->retrieve_jsdb(), mgr);
         QCOMPARE(batch->sdata->file, p);
-        QCOMPARE(batch->sdata->dbtype, 1);
+        QCOMPARE(batch->sdata->dbtype, eq36_96_geo);
         QVERIFY(batch->sdata->ctrlset);
         QCOMPARE(batch->sdata->nwaters, 1);
         QCOMPARE(recent_files().value(0), p);
@@ -458,7 +458,7 @@ private slots:
     void malformed_project_names_section_and_key()
     {
         const QString p = dir("a<b>c") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
         QFile f(p);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QJsonObject top = QJsonDocument::fromJson(f.readAll()).object();
@@ -492,7 +492,7 @@ private slots:
     void project_above_the_size_limit_is_refused()
     {
         const QString p = dir("proj") + "/big.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
         QSettings().setValue("Files/jsdbMaxSizeMB", 1);
         QFile f(p);
         QVERIFY(f.open(QIODevice::Append));
@@ -543,7 +543,7 @@ private slots:
     {
         QFETCH(bool, saveAs);
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
         dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -573,7 +573,7 @@ private slots:
     void save_as_leaves_page_target()
     {
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
         dialog_gates_script gates;
         gates.saveAnswers << dir("proj") + "/copy";
         auto page = make_page();
@@ -608,7 +608,7 @@ private slots:
             refs = QStringList(4, dir("db"));
         set_databases(refs, dir("db"));
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
 
         dialog_gates_script gates;
         auto page = make_page();
@@ -647,7 +647,7 @@ private slots:
         QVERIFY(write_bytes(db, content));
         set_databases(QStringList(4, db), dir("db"));
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
 
         dialog_gates_script gates;
         auto page = make_page();
@@ -713,7 +713,7 @@ private slots:
     void update_after_setup_save()
     {
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
         dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -748,9 +748,9 @@ private slots:
         const QString p = dir("proj") + "/p.jsdb";
         const QString q = dir("proj") + "/q.jsdb";
         const QString r = dir("proj") + "/r.jsdb";
-        QVERIFY(write_project(p, 0));
-        QVERIFY(write_project(q, 0, true));
-        QVERIFY(write_project(r, 1));
+        QVERIFY(write_project(p, eq36_96_cmp));
+        QVERIFY(write_project(q, eq36_96_cmp, true));
+        QVERIFY(write_project(r, eq36_96_geo));
 
         dialog_gates_script gates;
         auto page = make_page();
@@ -805,7 +805,7 @@ private slots:
         QFETCH(bool, reload);
         set_databases(fixture_databases(), dir("db"));
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0, true));
+        QVERIFY(write_project(p, eq36_96_cmp, true));
         dialog_gates_script gates;
         auto page = make_page();
         const auto cycle = [&] {
@@ -829,7 +829,7 @@ private slots:
     {
         set_databases(fixture_databases(), dir("db"));
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0, false, "first"));
+        QVERIFY(write_project(p, eq36_96_cmp, false, "first"));
         dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -838,7 +838,7 @@ private slots:
 
         // The set-up page holds the session it was handed while the project page moves on.
         project_session::ptr held = page->retrieve_session();
-        QVERIFY(write_project(p, 0, false, "second"));
+        QVERIFY(write_project(p, eq36_96_cmp, false, "second"));
         w<QCheckBox>(*page, "checkBox_DBReload")->setEnabled(true);
         page->open_jsdbFile(p);
         w<QCheckBox>(*page, "checkBox_DBReload")->click();
@@ -862,7 +862,7 @@ private slots:
         set_databases(refs, dir("db"), 0);
         QSettings().setValue("SPCN/dbtype_index", 1);
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, 0));
+        QVERIFY(write_project(p, eq36_96_cmp));
         dialog_gates_script gates;
         auto page = make_page();
         page->open_jsdbFile(p);
@@ -908,7 +908,7 @@ private slots:
         QVERIFY(QFile::copy(built, refs[type]));
         set_databases(refs, dir("DBSET"), type);
         const QString p = dir("proj") + "/p.jsdb";
-        QVERIFY(write_project(p, type, true));
+        QVERIFY(write_project(p, thermo_data_type(type), true));
 
         dialog_gates_script gates;
         auto page = make_page();

@@ -104,7 +104,7 @@ struct export_project
         batch.simData_init(sd);
         essential_names(sd);
         sd->file = "projects/coast.v2.jsdb";
-        sd->dbtype = 0;
+        sd->dbtype = eq36_96_cmp;
         sd->dbref = "thermo/db-EQ3v1996-cmp.db";
         builder b{sd};
         b.element("O", 15.9994, "H2O");
@@ -138,12 +138,12 @@ struct export_project
         water->alkmmeq = 2.4;
         water->alkmeq = 0.0024;
         water->alkmgeq = 146.4;
-        water->activitymethod = 4;
-        water->activitywater = 1;
+        water->activitymethod = ac_dh_bdot;
+        water->activitywater = acw_mol_fr;
         b.condition(water, "O", 55.5, 55.5, 0.0);
         b.condition(water, "H", 1e-8, 1.02e-8, 0.01);
         one_elementComp *ca = b.condition(water, "Ca", 0.0103, 0.01052, 412.5, {"Ca++", "CaHCO3+"});
-        ca->compoption = 1;
+        ca->compoption = comp_solid;
         ca->solidname = "Calcite";
         b.condition(water, "C", 0.0024, 0.00245, 28.8, {"HCO3-", "CaHCO3+"});
         b.condition(water, "Cl", 0.5, 0.51, 17726.4, {"Cl-"});
@@ -208,9 +208,9 @@ struct speciated_project
         water->name = "brine";
         water->TC = 25.0;
         water->densitymass = 1.0;
-        water->activitymethod = 4;
-        water->activitywater = 2;
-        water->typeH = 1;
+        water->activitymethod = ac_dh_bdot;
+        water->activitywater = acw_dh_bdot;
+        water->typeH = units_H::pH;
         water->pHcomp = 7.0;
         // Water fixes O, the pH fixes H; Na and Cl are totals.
         const QList<QPair<QString, QString>> conditions{{"O", "H2O"}, {"H", "H+"}, {"Na", "Na"}, {"Cl", "Cl"}};

@@ -98,7 +98,7 @@ private slots:
         export_project p;
         p.batch.sdata->ctrlset->redox = redox;
         p.batch.sdata->ctrlset->orgcmpd = organics;
-        p.batch.sdata->dbtype = 3;
+        p.batch.sdata->dbtype = eq36_96_ymp;
         const table rows = export_format::header(p.batch.sdata, p.water, fixed_time);
         const table expected{{"# tovu model setup and results"},
                              {"# 1.0.3  1784593476"},
@@ -194,9 +194,9 @@ private slots:
         results_fixture::builder b{sd};
         p.water->composition.clear();
         b.condition(p.water, "Ca", 0.01, 0.01, 400)->solidname = "Calcite";
-        p.water->composition.last()->compoption = 1;
+        p.water->composition.last()->compoption = comp_solid;
         b.condition(p.water, "Na", 0.4, 0.4, 9000)->solidname = "Halite";
-        p.water->composition.last()->compoption = 1;
+        p.water->composition.last()->compoption = comp_solid;
         p.water->redox = true;
         p.water->redoxO2g->molal = 2.5e-4;
         p.water->redoxO2g->Molar = 2.6e-4;

@@ -258,7 +258,7 @@ private slots:
         if (what == "cold") {
             w.water()->TC = 0.5;
         } else {
-            w.entry("Ca")->compoption = 1;
+            w.entry("Ca")->compoption = comp_solid;
             w.entry("Ca")->solidname = QStringLiteral("Nothing");
         }
         w.run();

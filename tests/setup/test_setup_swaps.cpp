@@ -57,7 +57,7 @@ private slots:
         w.choose_option("Ca", 2);
         QCOMPARE(gates.dialogs, QStringList{"comp_options"});
         one_elementComp *ca = w.entry("Ca");
-        QCOMPARE(ca->compoption, 1);
+        QCOMPARE(ca->compoption, comp_solid);
         QCOMPARE(ca->solidname, QStringLiteral("Calcite"));
         QCOMPARE(w.option_combo("Ca")->itemText(0), QStringLiteral("Calcite"));
         auto *solids = w.child<QTableWidget>("tableWidgetWaters_compSolids");
@@ -69,10 +69,10 @@ private slots:
         gates.onDialog = [](QDialog *d) { d->reject(); return d->result(); };
         w.choose_option("Ca", 2);
         QCOMPARE(ca->solidname, QStringLiteral("Calcite"));
-        QCOMPARE(ca->compoption, 1);
+        QCOMPARE(ca->compoption, comp_solid);
 
         w.choose_option("Ca", 1);
-        QCOMPARE(ca->compoption, 0);
+        QCOMPARE(ca->compoption, comp_total);
         QVERIFY(ca->solidname.isEmpty());
         QCOMPARE(solids->rowCount(), 0);
         QCOMPARE(w.option_combo("Ca")->itemText(0), QStringLiteral("select"));
@@ -101,7 +101,7 @@ private slots:
         };
         w.choose_option("Ca", 2);
         QVERIFY(!chosen.isEmpty());
-        QCOMPARE(w.entry("Ca")->compoption, 0);
+        QCOMPARE(w.entry("Ca")->compoption, comp_total);
         QVERIFY(w.entry("Ca")->solidname.isEmpty());
         QVERIFY(w.messages().contains("SWS: ##  could not find swap reaction [" + chosen + "] in water data"));
     }
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(gc->typeog, 1);
         QCOMPARE(gc->concnfc, 0.0);
         QVERIFY(gc->asfloat);
-        QCOMPARE(w.entry("C")->compoption, 0);
+        QCOMPARE(w.entry("C")->compoption, comp_total);
 
         gates.onDialog = fix_at("0.5", "pushButton_save");
         w.choose_option("C", 4);
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(gc->concnfc, 0.5);
         QVERIFY(!gc->asfloat);
         one_elementComp *c = w.entry("C");
-        QCOMPARE(c->compoption, 3);
+        QCOMPARE(c->compoption, comp_gas);
         QCOMPARE(c->gasname, QStringLiteral("CO2(g)"));
         QCOMPARE(c->gascomp, gc);
         auto *gases = w.child<QTableWidget>("tableWidgetWaters_compGases");
@@ -153,23 +153,23 @@ private slots:
         one_gasComp *gc = with_co2(w, true);
         // As the reader may leave it: a gas swap whose link is unset.
         one_elementComp *c = w.entry("C");
-        c->compoption = 3;
+        c->compoption = comp_gas;
         c->gasname = QStringLiteral("CO2(g)");
         c->gascomp = nullptr;
         dialog_gates_script gates;
         gates.onDialog = pick_row("Calcite");
         w.choose_option("C", 2);
-        QCOMPARE(c->compoption, 1);
+        QCOMPARE(c->compoption, comp_solid);
         QVERIFY(c->gasname.isEmpty());
         QVERIFY(gc->asfloat);
 
         gc->asfloat = false;
         c->solidname.clear();
-        c->compoption = 3;
+        c->compoption = comp_gas;
         c->gasname = QStringLiteral("CO2(g)");
         c->gascomp = nullptr;
         w.choose_option("C", 1);
-        QCOMPARE(c->compoption, 0);
+        QCOMPARE(c->compoption, comp_total);
         QVERIFY(c->gasname.isEmpty());
         QVERIFY(gc->asfloat);
     }
@@ -202,23 +202,23 @@ private slots:
         WATER_REQUIRE_EXAMPLE(iron);
         water_page w(iron);
         one_elementComp *fe = w.entry("Fe");
-        QCOMPARE(fe->compoption, 2);
-        QCOMPARE(fe->typeeqn, 2);
+        QCOMPARE(fe->compoption, comp_redox);
+        QCOMPARE(fe->typeeqn, eqn_solutes_ratio);
         auto *redox = w.child<QTableWidget>("tableWidgetWaters_compRedox");
         QCOMPARE(redox->item(0, 3)->text(), QStringLiteral("Solutes ratio"));
         QCOMPARE(redox->item(0, 2)->text(), QStringLiteral("1e-13"));
         dialog_gates_script gates;
         gates.onDialog = pick_row("Siderite");
         w.choose_option("Fe", 2);
-        QCOMPARE(fe->compoption, 1);
+        QCOMPARE(fe->compoption, comp_solid);
         QCOMPARE(fe->solidname, QStringLiteral("Siderite"));
         QVERIFY(fe->redoxname.isEmpty());
 
         gates.onDialog = pick_row("Fe+++");
         w.choose_option("Fe", 3);
-        QCOMPARE(fe->compoption, 2);
+        QCOMPARE(fe->compoption, comp_redox);
         QCOMPARE(fe->redoxname, QStringLiteral("Fe+++"));
-        QCOMPARE(fe->typeeqn, 0); // opened without the solid's record: Nernst
+        QCOMPARE(fe->typeeqn, eqn_nernst); // opened without the solid's record: Nernst
         QVERIFY(fe->solidname.isEmpty());
 
         // Calcite is Ca's: it shows in use and cannot be picked for C.

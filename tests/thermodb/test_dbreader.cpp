@@ -81,7 +81,7 @@ class TestDbreader : public QObject
 
     // A loaded (and assigned, linked) fixture database; nullptr when the load failed.
     std::unique_ptr<dbreader> load(const QStringList &changes = {}, int *rc = nullptr,
-                                   int dbtype = 0)
+                                   thermo_data_type dbtype = eq36_96_cmp)
     {
         static int serial = 0;
         const QString path = dir.filePath(QStringLiteral("fixture%1.db").arg(++serial));
@@ -122,25 +122,25 @@ private slots:
     void returnCodes_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("dbtype");
+        QTest::addColumn<thermo_data_type>("dbtype");
         QTest::addColumn<int>("code");
-        QTest::newRow("fixture") << "fixture" << 0 << 0;
-        QTest::newRow("fixture as type 3") << "fixture" << 3 << 0;
-        QTest::newRow("PHREEQC type") << "fixture" << 4 << 98;
-        QTest::newRow("missing file") << "absent.db" << 0 << 99;
-        QTest::newRow("empty path") << "" << 0 << 99;
-        QTest::newRow("text file") << "text" << 0 << 99;
+        QTest::newRow("fixture") << "fixture" << eq36_96_cmp << 0;
+        QTest::newRow("fixture as type 3") << "fixture" << eq36_96_ymp << 0;
+        QTest::newRow("PHREEQC type") << "fixture" << pqc_3_dat << 98;
+        QTest::newRow("missing file") << "absent.db" << eq36_96_cmp << 99;
+        QTest::newRow("empty path") << "" << eq36_96_cmp << 99;
+        QTest::newRow("text file") << "text" << eq36_96_cmp << 99;
         // SQLite opens an empty file as an empty database.
-        QTest::newRow("0 bytes") << "empty" << 0 << 99;
-        QTest::newRow("no table of ours") << "foreign" << 0 << 99;
-        QTest::newRow("INFO alone") << "info only" << 0 << 99;
+        QTest::newRow("0 bytes") << "empty" << eq36_96_cmp << 99;
+        QTest::newRow("no table of ours") << "foreign" << eq36_96_cmp << 99;
+        QTest::newRow("INFO alone") << "info only" << eq36_96_cmp << 99;
         // The file is opened by address: blanks, '#', '?' and '%' must not end its path.
-        QTest::newRow("odd characters in the path") << "odd path" << 0 << 0;
+        QTest::newRow("odd characters in the path") << "odd path" << eq36_96_cmp << 0;
     }
     void returnCodes()
     {
         QFETCH(QString, file);
-        QFETCH(int, dbtype);
+        QFETCH(thermo_data_type, dbtype);
         QFETCH(int, code);
         QString path = file.isEmpty() ? QString() : dir.filePath(file);
         if (file == QLatin1String("fixture")) {
@@ -221,7 +221,7 @@ private slots:
         auto reader = load();
         const QList<one_rxn *> before = reader->sdata->rxnsAq;
         sim_data given;
-        given.dbtype = 5;
+        given.dbtype = llnl_slop16;
         given.ctrlset = &ctrl;
         ctrl.redox = true;
         QCOMPARE(reader->db_manage_data(&given), 901);

@@ -155,7 +155,7 @@ bool copy_without_indexes(const QString &from, const QString &to)
 }
 
 // A full load as the project page makes it.
-std::unique_ptr<dbreader> full_load(const QString &path, int dbtype, one_ctrlset *ctrl, int *rc)
+std::unique_ptr<dbreader> full_load(const QString &path, thermo_data_type dbtype, one_ctrlset *ctrl, int *rc)
 {
     sim_data given;
     given.dbtype = dbtype;
@@ -180,16 +180,16 @@ private slots:
     void defaultDatabase_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("dbtype");
-        QTest::newRow("cmp") << "db-EQ3v1996-cmp.db" << 0;
-        QTest::newRow("geo") << "db-EQ3v1996-geo.db" << 1;
-        QTest::newRow("sup") << "db-EQ3v1996-sup.db" << 2;
-        QTest::newRow("ymp") << "db-EQ3v1996-ymp.db" << 3;
+        QTest::addColumn<thermo_data_type>("dbtype");
+        QTest::newRow("cmp") << "db-EQ3v1996-cmp.db" << eq36_96_cmp;
+        QTest::newRow("geo") << "db-EQ3v1996-geo.db" << eq36_96_geo;
+        QTest::newRow("sup") << "db-EQ3v1996-sup.db" << eq36_96_sup;
+        QTest::newRow("ymp") << "db-EQ3v1996-ymp.db" << eq36_96_ymp;
     }
     void defaultDatabase()
     {
         QFETCH(QString, file);
-        QFETCH(int, dbtype);
+        QFETCH(thermo_data_type, dbtype);
         const QString path = QStringLiteral(TOVU_BUILD_DIR "/thermo/") + file;
         if (!QFile::exists(path))
             QSKIP("default database not built");
@@ -281,7 +281,7 @@ private slots:
     void withoutIndexes()
     {
         QFETCH(QString, file);
-        QFETCH(int, dbtype);
+        QFETCH(thermo_data_type, dbtype);
         const QString path = QStringLiteral(TOVU_BUILD_DIR "/thermo/") + file;
         if (!QFile::exists(path))
             QSKIP("default database not built");
