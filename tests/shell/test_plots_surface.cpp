@@ -2,6 +2,7 @@
 // Under Xvfb with Mesa a surface is drawn from result files; on the offscreen platform the same
 // program checks that the surface button says why it opens nothing.
 
+#include "GraphCapture.h"
 #include "GraphGridGenerator.h"
 #include "GraphSurfaceDriver.h"
 #include "GraphSurfacePanel.h"
@@ -57,6 +58,19 @@ std::function<int(QDialog *)> pick_water_property(const QString &name)
         child<QPushButton>(d, "pushButton_select")->click();
         return d->result();
     };
+}
+
+// Share of pixels whose hue lies near the colour's and that are clearly coloured.
+double shareOfHue(const QImage &image, const QColor &colour)
+{
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturation() > 80 && std::abs(c.hsvHue() - colour.hsvHue()) < 15)
+                ++near;
+        }
+    return image.isNull() ? 0.0 : double(near) / (image.width() * image.height());
 }
 
 plots_driver *plots_window_of(MainWindow &w)
@@ -309,8 +323,12 @@ private slots:
         QCOMPARE(driver->currentStyle().surfaceStyles.size(), 1);
         QVERIFY(driver->renderer()->hasGraph());
         QCOMPARE(driver->renderer()->surfaceSeries().size(), 1);
-        QTest::qWait(50);
+        QTest::qWait(300);
         keepDriversLoaded();
+        // Drawn in the surface's colour (the first of the "Mixed Series" theme).
+        const QImage shown = GraphCapture::grab(driver->contentWidget());
+        QVERIFY2(shareOfHue(shown, QColor(52, 152, 219)) > 0.05,
+                 qPrintable(QString::number(shareOfHue(shown, QColor(52, 152, 219)))));
 
         // Its Close button takes the dock out of the window's list.
         QMetaObject::invokeMethod(panel, "closePanel");
