@@ -115,6 +115,8 @@ public:
     void cleanupPlotWindows();
     // The dock that holds the focus widget, or null.
     one_dockPanel *activeDock();
+    // Why the surface button opens nothing: no surface provider, which needs OpenGL.
+    static QString no_surface_notice();
 
     // --- state, for the owner and the tests
     const QList<one_data_jsdb> &files() const { return fileList; }

@@ -18,8 +18,10 @@ void plots_driver::setup_chart_panel(plotType type)
     const bool known = type == plot_radar || type == plot_scatter || type == plot_stackedBar
                        || (type == plot_surface && provider);
     if (!known) {
-        if (type == plot_surface)
-            qDebug() << "PDC: no surface plots in this build";
+        if (type == plot_surface) {
+            qDebug() << "PDC: no surface plots here";
+            notice(no_surface_notice());
+        }
         form->pushButton_plot->setEnabled(true);
         return;
     }
@@ -144,6 +146,12 @@ bool plots_driver::dock_listed(const QWidget *panel) const
     return false;
 }
 
+QString plots_driver::no_surface_notice()
+{
+    // The program installs the surface provider only where OpenGL works.
+    return tr("Three-dimensional surface plots need OpenGL, which this display does not provide.");
+}
+
 bool plots_driver::target_panel_open()
 {
     bool open = true;
@@ -151,7 +159,14 @@ bool plots_driver::target_panel_open()
     case plot_radar: open = dock_listed(lastRadarPanel); break;
     case plot_scatter: open = dock_listed(lastScatterPanel); break;
     case plot_stackedBar: open = dock_listed(lastBarPanel); break;
-    case plot_surface: open = lastSurfaceDriver && dock_listed(lastSurfacePanel); break;
+    case plot_surface:
+        if (!surface_link::provider::current()) {
+            notice(no_surface_notice());
+            form->pushButton_plot->setEnabled(false);
+            return false;
+        }
+        open = lastSurfaceDriver && dock_listed(lastSurfacePanel);
+        break;
     default: break;
     }
     if (!open) {

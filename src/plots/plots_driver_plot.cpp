@@ -261,10 +261,8 @@ void plots_driver::plot_config_surfacePlot()
     surface_link::provider *provider = surface_link::provider::current();
     if (!provider || !lastSurfacePanel || !lastSurfaceDriver)
         return;
-    const surface_config::gridded g = surface_config::grid_surfaces(
-        surfaces, nx, ny, [provider](const surface_link::IrregularSurfaceData &s, int cols, int rows) {
-            return provider->delaunayLinear(s, cols, rows);
-        });
+    // All surfaces on one grid, so none is drawn over coordinates that are not its own.
+    const surface_config::gridded g = surface_config::grid_surfaces(surfaces, provider->gridSets(surfaces, nx, ny));
     if (!surfaces.isEmpty() && g.kept.isEmpty()) {
         qDebug() << "#### Failed to generate one or more surface grids";
         return;

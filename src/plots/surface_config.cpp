@@ -123,9 +123,20 @@ bool grid_usable(const surface_link::PlotData &d)
 gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces, int nx, int ny,
                       const gridder &grid)
 {
+    QList<surface_link::PlotData> grids;
+    grids.reserve(surfaces.size());
+    for (const surface_link::IrregularSurfaceData &s : surfaces)
+        grids.append(grid(s, nx, ny));
+    return grid_surfaces(surfaces, grids);
+}
+
+gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces,
+                      const QList<surface_link::PlotData> &grids)
+{
     gridded g;
-    for (const surface_link::IrregularSurfaceData &s : surfaces) {
-        const surface_link::PlotData d = grid(s, nx, ny);
+    for (qsizetype k = 0; k < surfaces.size(); ++k) {
+        const surface_link::IrregularSurfaceData &s = surfaces[k];
+        const surface_link::PlotData d = grids.value(k);
         const bool first = g.kept.isEmpty();
         if (!grid_usable(d) || (!first && (d.nx != g.data.nx || d.ny != g.data.ny))) {
             qDebug() << "PDC: surface" << s.name << "left out: no grid of the common size";

@@ -46,6 +46,9 @@ struct gridded
 };
 gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces, int nx, int ny,
                       const gridder &grid);
+// The same from grids made already, grids[k] of surfaces[k].
+gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces,
+                      const QList<surface_link::PlotData> &grids);
 
 // True when a grid can be shown: both counts above 1, x and y of those lengths and a first
 // z grid of nx·ny values.

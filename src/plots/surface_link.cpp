@@ -16,4 +16,13 @@ void provider::install(provider *p)
     installed = p;
 }
 
+QList<PlotData> provider::gridSets(const QList<IrregularSurfaceData> &surfaces, int nx, int ny)
+{
+    QList<PlotData> grids;
+    grids.reserve(surfaces.size());
+    for (const IrregularSurfaceData &s : surfaces)
+        grids.append(delaunayLinear(s, nx, ny));
+    return grids;
+}
+
 } // namespace surface_link

@@ -136,7 +136,7 @@ public:
 };
 
 // Makes surface panels and grids scattered points. Without one installed the plots window
-// opens no surface panel.
+// opens no surface panel and says why.
 class provider
 {
 public:
@@ -153,6 +153,9 @@ public:
     // Delaunay triangulation with linear interpolation on an nx by ny grid; empty plot data
     // (no x, y or z) when the points cannot be gridded.
     virtual PlotData delaunayLinear(const IrregularSurfaceData &points, int nx, int ny) = 0;
+    // One grid per surface, all of one size over one box so that they share x and y; an empty
+    // entry for a surface that cannot be gridded. This one grids each surface alone.
+    virtual QList<PlotData> gridSets(const QList<IrregularSurfaceData> &surfaces, int nx, int ny);
 
     // The provider in force, or null.
     static provider *current();

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -64,6 +65,10 @@ GraphSurfacePanel::GraphSurfacePanel(QWidget *parent) : QWidget(parent), ui(new 
     ui->slicePlanePositionSpinBox->setKeyboardTracking(false);
     ui->slicePlanePositionSpinBox->setFocusPolicy(Qt::StrongFocus);
 
+    // Wide enough for all four tab titles: without scroll buttons the last one is cut off.
+    ui->controlTabWidget->tabBar()->ensurePolished();
+    ui->controlTabWidget->setMinimumWidth(
+        std::max(ui->controlTabWidget->minimumWidth(), ui->controlTabWidget->tabBar()->sizeHint().width() + 4));
     ui->mainSplitter->setStretchFactor(0, 1);
     ui->mainSplitter->setStretchFactor(1, 0);
     ui->mainSplitter->setSizes({900, 260});

@@ -1,16 +1,28 @@
-// Not a test: the picture of the plots window for the README. The major-ion sea water of the
-// EQ3NR case swmaj is speciated with the cmp database, saved as a project in an "examples"
-// folder, picked in the browser, and its major ions are drawn on a radar chart as log10
-// molalities. The window and the chart dock are saved side by side.
-//   xvfb-run -a -s "-screen 0 1920x1080x24" plots_window_shot doc/plots-window.png
+// Not a test: the README's pictures of the plots window, taken from the program's own main
+// window. The major-ion sea water of the EQ3NR case swmaj and nine waters made from it (diluted,
+// at other pH) are speciated with the cmp database and saved as one project in an "examples"
+// folder. Plots on the main window opens the plots window; the folder is chosen with
+// "Open Folders/Files", and:
+//   - the sea water's major ions go on a radar chart as log10 molalities (plots-window.png:
+//     the window and the chart dock side by side);
+//   - log a(Ca++) of the ten waters becomes a surface over pH and ionic strength
+//     (surface-plot.png, the surface dock).
+// With a third argument, the scatter and stacked bar charts of the ten waters are saved in that
+// folder too, for looking at.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" plots_window_shot plots-window.png surface-plot.png [folder]
 
+#include "dialog_gates_script.h"
 #include "tovu_test.h"
 #include "widget_support.h"
 
+#include "GraphCapture.h"
+#include "GraphSurfacePanel.h"
+#include "mainwindow.h"
 #include "plots_driver.h"
 #include "sbatch.h"
 #include "seawater_case.h"
 #include "sim0D.h"
+#include "ui_GraphSurfacePanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,12 +46,99 @@ QTreeWidgetItem *named_child(QTreeWidgetItem *parent, const QString &name)
     qFatal("no tree item %s", qPrintable(name));
 }
 
-void settle()
+void settle(int rounds = 5)
 {
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < rounds; ++k) {
         QCoreApplication::processEvents();
         QTest::qWait(50);
     }
+}
+
+void select_rows(QTableWidget *table, const QStringList &texts)
+{
+    table->clearSelection();
+    for (const QString &text : texts) {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (table->item(r, 0)->text() == text)
+                table->item(r, 0)->setSelected(true);
+        }
+    }
+}
+
+// Answers the axis chooser with a water property.
+std::function<int(QDialog *)> pick_water_property(const QString &name)
+{
+    return [name](QDialog *d) {
+        auto *t = child<QTableWidget>(d, "tableWidget_variables");
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (t->item(r, 0)->text() == name) {
+                t->setCurrentCell(r, 0);
+                emit t->itemClicked(t->item(r, 0));
+            }
+        }
+        child<QPushButton>(d, "pushButton_select")->click();
+        return d->result();
+    };
+}
+
+// The sea water and nine waters made from it: diluted by f and at another pH, so that pH and
+// ionic strength vary apart. Speciated and saved as one project; false on any failure.
+bool write_project(const QString &path)
+{
+    seawater_case::seawater sw;
+    if (!sw.setup(QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db"),
+                  QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swmaj.3i"), 25.0, 1.02336)) {
+        qWarning("%s", qPrintable(sw.problem));
+        return false;
+    }
+    sw.water->name = QStringLiteral("sea water");
+    QHash<QString, double> totals;
+    for (const one_elementComp *c : sw.water->composition)
+        totals.insert(c->element, c->molal);
+    const double dilution[9] = {0.8, 0.6, 0.45, 0.3, 0.2, 0.12, 0.07, 0.04, 0.02};
+    const double pH[9] = {7.6, 8.5, 7.9, 7.3, 8.8, 7.7, 8.3, 7.0, 8.0};
+    for (int k = 0; k < 9; ++k) {
+        QHash<QString, double> diluted = totals;
+        for (auto it = diluted.begin(); it != diluted.end(); ++it)
+            it.value() *= dilution[k];
+        if (!sw.wc.add_water(diluted, pH[k], 25.0, 1.0 + 0.0234 * dilution[k],
+                             QStringLiteral("sea water x%1").arg(dilution[k]))) {
+            qWarning("%s", qPrintable(sw.problem));
+            return false;
+        }
+    }
+    for (one_water *water : sw.batch->waters) {
+        sim0D engine;
+        one_chargeBalance_setup cb;
+        if (engine.driver(sw.batch, &cb, water)) {
+            qWarning("%s did not converge", qPrintable(water->name));
+            return false;
+        }
+        sw.batch->attach_result(water, engine.results());
+    }
+
+    // The batch's lists point at the case's records.
+    sbatch batch;
+    sim_data *sd = batch.sdata;
+    batch.simData_init(sd);
+    sd->file = path;
+    sd->dbtype = eq36_96_cmp;
+    sd->elements = sw.batch->elements;
+    sd->solutes = sw.batch->solutes;
+    sd->rxnsAq = sw.batch->rxnsAq;
+    sd->waters = sw.batch->waters;
+    sd->nameH = sw.batch->nameH;
+    sd->nameO = sw.batch->nameO;
+    sd->nameHplus = sw.batch->nameHplus;
+    sd->nameOHminus = sw.batch->nameOHminus;
+    sd->nameH2O = sw.batch->nameH2O;
+    const bool saved = jsdbfile_mgr::jsdbfile_json_save(&batch) == 0;
+    // The records stay the case's.
+    sd->elements.clear();
+    sd->solutes.clear();
+    sd->rxnsAq.clear();
+    sd->waters.clear();
+    return saved;
 }
 
 } // namespace
@@ -48,96 +147,134 @@ int main(int argc, char *argv[])
 {
     tovu_test::isolateSettings();
     QApplication app(argc, argv);
-    screenshot::prepare(app);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    if (argc < 2) {
-        qWarning("usage: plots_window_shot <output.png>");
+    if (argc < 3) {
+        qWarning("usage: plots_window_shot <plots-window.png> <surface-plot.png> [folder]");
         return 2;
     }
+    const QString others = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
-    // The sea water, speciated.
-    seawater_case::seawater sw;
-    if (!sw.setup(QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db"),
-                  QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swmaj.3i"), 25.0, 1.02336)) {
-        qWarning("%s", qPrintable(sw.problem));
-        return 1;
-    }
-    sim0D engine;
-    one_chargeBalance_setup cb;
-    if (engine.driver(sw.batch.get(), &cb, sw.water)) {
-        qWarning("the sea water did not converge");
-        return 1;
-    }
-    sw.batch->attach_result(sw.water, engine.results());
-    sw.water->name = QStringLiteral("sea water");
-
-    // Saved as a project of the examples folder; the batch's lists point at the case's records.
     QTemporaryDir dir;
     const QString examples = dir.filePath(QStringLiteral("examples"));
     QDir().mkpath(examples);
-    {
-        sbatch batch;
-        sim_data *sd = batch.sdata;
-        batch.simData_init(sd);
-        sd->file = examples + QStringLiteral("/seawater.jsdb");
-        sd->dbtype = eq36_96_cmp;
-        sd->elements = sw.batch->elements;
-        sd->solutes = sw.batch->solutes;
-        sd->rxnsAq = sw.batch->rxnsAq;
-        sd->waters = {sw.water};
-        sd->nameH = sw.batch->nameH;
-        sd->nameO = sw.batch->nameO;
-        sd->nameHplus = sw.batch->nameHplus;
-        sd->nameOHminus = sw.batch->nameOHminus;
-        sd->nameH2O = sw.batch->nameH2O;
-        if (jsdbfile_mgr::jsdbfile_json_save(&batch) != 0)
-            return 1;
-    }
-
-    plots_driver w;
-    w.move(20, 20);
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
+    if (!write_project(examples + QStringLiteral("/seawater.jsdb")))
         return 1;
-    w.load_files(examples);
-    auto *tree = child<QTreeWidget>(&w, "treeWidget_directory");
-    auto *tabs = child<QTabWidget>(&w, "tabWidget");
+
+    dialog_gates_script gates;
+    gates.default_answer = 0;
+    QSettings().setValue("UPDATE/urlUpdate", "file:///nonexistent/tovueq-update.json");
+    QSettings().setValue("UPDATE/urlNews", "file:///nonexistent/tovueq-news.json");
+    MainWindow main;
+    screenshot::prepare(app);
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return 1;
+    child<QPushButton>(&main, "pushButton_Plots")->click();
+    auto *w = main.findChild<plots_driver *>();
+    if (!w || !QTest::qWaitForWindowExposed(w))
+        return 1;
+    w->move(20, 20);
+
+    // Open Folders/Files, the examples folder, the file and the sea water.
+    auto *tabs = child<QTabWidget>(w, "tabWidget");
     tabs->setCurrentIndex(0);
+    gates.openAnswers << examples;
+    child<QPushButton>(w, "pushButton_loadFiles")->click();
+    auto *tree = child<QTreeWidget>(w, "treeWidget_directory");
     const auto pick = [tree](QTreeWidgetItem *it) {
         tree->setCurrentItem(it, 0, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
     };
     QTreeWidgetItem *file = named_child(tree->topLevelItem(0), QStringLiteral("seawater.jsdb"));
     pick(file);
     pick(named_child(file, QStringLiteral("sea water")));
-    if (w.stack().size() != 1)
+    if (w->stack().size() != 1)
         return 1;
     settle();
     tabs->setCurrentIndex(1);
 
-    child<QComboBox>(&w, "comboBox_category")->setCurrentIndex(page_solutes);
-    auto *solutes = child<QTableWidget>(&w, "tableWidget_solutes");
+    // Radar of the major ions.
+    child<QComboBox>(w, "comboBox_category")->setCurrentIndex(page_solutes);
+    auto *solutes = child<QTableWidget>(w, "tableWidget_solutes");
     const QStringList ions{"Na+", "Mg++", "Ca++", "K+", "Cl-", "SO4--", "HCO3-"};
-    for (const QString &ion : ions) {
-        for (int r = 0; r < solutes->rowCount(); ++r) {
-            if (solutes->item(r, 0)->text() == ion)
-                solutes->item(r, 0)->setSelected(true);
-        }
-    }
-    if (w.selectedSolutes().size() != ions.size())
+    select_rows(solutes, ions);
+    if (w->selectedSolutes().size() != ions.size())
         return 1;
-
-    child<QPushButton>(&w, "pushButton_radarChart")->click();
-    child<QCheckBox>(&w, "checkBox_axisX_log")->setChecked(true);
-    child<QPushButton>(&w, "pushButton_plot")->click();
-    RadarChartDriver *radar = w.lastRadar();
+    child<QPushButton>(w, "pushButton_radarChart")->click();
+    child<QCheckBox>(w, "checkBox_axisX_log")->setChecked(true);
+    child<QPushButton>(w, "pushButton_plot")->click();
+    RadarChartDriver *radar = w->lastRadar();
     child<QLineEdit>(radar, "lineEdit_title")->setText(QStringLiteral("Sea water (swmaj)"));
     child<QLineEdit>(radar, "lineEdit_subTitle")->setText(QStringLiteral("major ions, log10 molality"));
-    QDockWidget *dock = w.lastDock();
-    dock->move(w.frameGeometry().right() + 10, 20);
+    QDockWidget *dock = w->lastDock();
+    dock->move(w->frameGeometry().right() + 10, 20);
     if (!QTest::qWaitForWindowExposed(dock))
         return 1;
     settle();
+    const QImage shot = screenshot::side_by_side(w->grab(), dock->grab(), 12, QColor(70, 70, 70));
+    if (!shot.save(QString::fromLocal8Bit(argv[1])))
+        return 1;
+    child<QCheckBox>(w, "checkBox_axisX_log")->setChecked(false);
 
-    const QImage shot = screenshot::side_by_side(w.grab(), dock->grab(), 12, QColor(70, 70, 70));
-    return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    // All ten waters on the stack.
+    tabs->setCurrentIndex(0);
+    for (int k = 0; k < file->childCount(); ++k) {
+        if (!file->child(k)->isSelected())
+            pick(file->child(k));
+    }
+    if (w->stack().size() != 10)
+        return 1;
+    settle();
+    tabs->setCurrentIndex(1);
+
+    if (!others.isEmpty()) {
+        // pH against ionic strength, and the major cations stacked per water.
+        child<QPushButton>(w, "pushButton_xyPlot")->click();
+        gates.onDialog = pick_water_property(QStringLiteral("ionic strength"));
+        child<QPushButton>(w, "pushButton_setVariableX")->click();
+        child<QComboBox>(w, "comboBox_category")->setCurrentIndex(page_water);
+        select_rows(child<QTableWidget>(w, "tableWidget_waterProps"), {QStringLiteral("water pH")});
+        child<QPushButton>(w, "pushButton_plot")->click();
+        settle();
+        w->lastDock()->grab().save(others + QStringLiteral("/scatter.png"));
+        child<QPushButton>(w, "pushButton_stackedBarChart")->click();
+        child<QComboBox>(w, "comboBox_category")->setCurrentIndex(page_solutes);
+        select_rows(solutes, {QStringLiteral("Na+"), QStringLiteral("Mg++"), QStringLiteral("Ca++"),
+                              QStringLiteral("K+")});
+        child<QPushButton>(w, "pushButton_plot")->click();
+        settle();
+        w->lastDock()->grab().save(others + QStringLiteral("/stacked-bar.png"));
+    }
+
+    // log a(Ca++) over pH and ionic strength.
+    child<QPushButton>(w, "pushButton_surfacePlot")->click();
+    auto *panel = qobject_cast<GraphSurfacePanel *>(w->lastDock() ? w->lastDock()->widget() : nullptr);
+    if (!panel) {
+        qWarning("no surface panel: %s", qPrintable(gates.texts().join("; ")));
+        return 1;
+    }
+    gates.onDialog = pick_water_property(QStringLiteral("water pH"));
+    child<QPushButton>(w, "pushButton_setVariableX")->click();
+    gates.onDialog = pick_water_property(QStringLiteral("ionic strength"));
+    child<QPushButton>(w, "pushButton_setVariableY")->click();
+    child<QComboBox>(w, "comboBox_category")->setCurrentIndex(page_solutes);
+    child<QComboBox>(w, "comboBox_solutesType")->setCurrentIndex(2);
+    select_rows(solutes, {QStringLiteral("Ca++")});
+    child<QCheckBox>(w, "checkBox_axisZ_log")->setChecked(true);
+    child<QLineEdit>(w, "lineEdit_nxSurface")->setText(QStringLiteral("40"));
+    child<QLineEdit>(w, "lineEdit_nySurface")->setText(QStringLiteral("40"));
+    child<QPushButton>(w, "pushButton_plot")->click();
+    if (!gates.boxes.isEmpty()) {
+        qWarning("notices: %s", qPrintable(gates.texts().join("; ")));
+        return 1;
+    }
+    QDockWidget *surfaceDock = w->lastDock();
+    surfaceDock->move(40, 40);
+    if (!QTest::qWaitForWindowExposed(surfaceDock))
+        return 1;
+    // Turned a little, as a user would, so the surface shows its relief.
+    panel->form()->horizontalRotationSlider->setValue(-35);
+    panel->form()->verticalRotationSlider->setValue(25);
+    panel->form()->zoomSlider->setValue(115);
+    settle(30);
+    return GraphCapture::grab(panel).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

@@ -100,6 +100,7 @@ private slots:
         QFETCH(bool, yLog);
         QFETCH(bool, chooseX);
         QFETCH(bool, split);
+        dialog_gates_script gates;  // the surface button says that it has no provider
         plots_driver w;
         w.show();
         child<QCheckBox>(&w, "checkBox_splitFiles")->setChecked(true);
@@ -239,7 +240,8 @@ private slots:
         w.close();
     }
 
-    // Without a surface provider the surface button opens nothing.
+    // Without a surface provider (no OpenGL) the surface button opens nothing and says why,
+    // and so does Generate Plot.
     void no_surface_without_a_provider()
     {
         dialog_gates_script gates;
@@ -247,9 +249,12 @@ private slots:
         button(w, "pushButton_surfacePlot")->click();
         QVERIFY(w.docks().isEmpty());
         QCOMPARE(w.dockCount(), 0);
+        const QStringList why{plots_driver::no_surface_notice()};
+        QVERIFY(why.first().contains("OpenGL"));
+        QCOMPARE(gates.texts(), why);
         QVERIFY(button(w, "pushButton_plot")->isEnabled());
         button(w, "pushButton_plot")->click();
-        QCOMPARE(gates.boxes.size(), 1);
+        QCOMPARE(gates.texts(), why + why);
         QVERIFY(!button(w, "pushButton_plot")->isEnabled());
     }
 

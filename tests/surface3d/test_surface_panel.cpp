@@ -13,6 +13,7 @@
 
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -370,6 +371,19 @@ private slots:
         ui->closePushButton->click();
         QCOMPARE(closed.size(), 1);
         QVERIFY(!panel.driver()->planeView());
+    }
+
+    // In a chart dock of the plots window the side column shows all four tab titles whole.
+    void every_tab_title_shows()
+    {
+        GraphSurfacePanel panel;
+        panel.resize(1180, 720);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QTabBar *tabs = panel.form()->controlTabWidget->tabBar();
+        QCOMPARE(tabs->count(), 4);
+        const QRect last = tabs->tabRect(tabs->count() - 1);
+        QVERIFY2(last.right() < tabs->width(), qPrintable(QString("%1 of %2").arg(last.right()).arg(tabs->width())));
     }
 
     void unfocused_wheel_changes_nothing()

@@ -7,6 +7,7 @@
 #include "GraphSurfacePanel.h"
 #include "GraphSurfaceWidget.h"
 #include "dialog_gates_script.h"
+#include "mesa_drivers.h"
 #include "tovu_test.h"
 
 #include <QtDataVisualization/Q3DCamera>
@@ -23,9 +24,6 @@
 
 #include <cmath>
 #include <typeinfo>
-
-#include <dlfcn.h>
-#include <link.h>
 
 namespace {
 
@@ -73,20 +71,6 @@ double shareOfHue(const QImage &image, const QColor &colour)
                 ++near;
         }
     return double(near) / (image.width() * image.height());
-}
-
-// Mesa unloads its driver before the leak check runs, which then cannot name the driver's own
-// allocations to pass over them: keep every loaded DRI driver in memory to the end.
-void keepDriversLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *) {
-            const QByteArray name(info->dlpi_name);
-            if (name.contains("_dri.so") || name.contains("libgallium"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 } // namespace
