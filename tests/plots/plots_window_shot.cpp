@@ -19,6 +19,7 @@
 #include "GraphSurfacePanel.h"
 #include "mainwindow.h"
 #include "plots_driver.h"
+#include "plots_window_support.h"
 #include "sbatch.h"
 #include "seawater_case.h"
 #include "sim0D.h"
@@ -34,6 +35,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+using plots_window::pick_water_property;
 
 namespace {
 
@@ -65,21 +68,6 @@ void select_rows(QTableWidget *table, const QStringList &texts)
     }
 }
 
-// Answers the axis chooser with a water property.
-std::function<int(QDialog *)> pick_water_property(const QString &name)
-{
-    return [name](QDialog *d) {
-        auto *t = child<QTableWidget>(d, "tableWidget_variables");
-        for (int r = 0; r < t->rowCount(); ++r) {
-            if (t->item(r, 0)->text() == name) {
-                t->setCurrentCell(r, 0);
-                emit t->itemClicked(t->item(r, 0));
-            }
-        }
-        child<QPushButton>(d, "pushButton_select")->click();
-        return d->result();
-    };
-}
 
 // The sea water and nine waters made from it: diluted by f and at another pH, so that pH and
 // ionic strength vary apart. Speciated and saved as one project; false on any failure.

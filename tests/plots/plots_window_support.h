@@ -7,6 +7,7 @@
 #include "widget_support.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace plots_window {
 
@@ -58,6 +61,22 @@ inline void click(plots_driver &w, const QStringList &names)
     if (!it)
         qFatal("no tree item %s", qPrintable(names.join('/')));
     tree(w)->setCurrentItem(it, 0, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+// Answers the axis-variable chooser with this water property, as a click and Select would.
+inline std::function<int(QDialog *)> pick_water_property(const QString &name)
+{
+    return [name](QDialog *d) {
+        auto *t = child<QTableWidget>(d, "tableWidget_variables");
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (t->item(r, 0)->text() == name) {
+                t->setCurrentCell(r, 0);
+                emit t->itemClicked(t->item(r, 0));
+            }
+        }
+        child<QPushButton>(d, "pushButton_select")->click();
+        return d->result();
+    };
 }
 
 inline QPushButton *button(plots_driver &w, const char *name)

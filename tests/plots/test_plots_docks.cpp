@@ -21,21 +21,6 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The chooser answered with a water property.
-std::function<int(QDialog *)> pick_water_property(const QString &name)
-{
-    return [name](QDialog *d) {
-        auto *t = child<QTableWidget>(d, "tableWidget_variables");
-        for (int r = 0; r < t->rowCount(); ++r) {
-            if (t->item(r, 0)->text() == name) {
-                t->setCurrentCell(r, 0);
-                emit t->itemClicked(t->item(r, 0));
-            }
-        }
-        child<QPushButton>(d, "pushButton_select")->click();
-        return d->result();
-    };
-}
 
 } // namespace
 

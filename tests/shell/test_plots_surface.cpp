@@ -9,6 +9,7 @@
 #include "GraphSurfaceWidget.h"
 #include "SurfaceScene.h"
 #include "dialog_gates_script.h"
+#include "hue_share.h"
 #include "mainwindow.h"
 #include "mesa_drivers.h"
 #include "plots/plots_window_support.h"
@@ -45,33 +46,6 @@ plots_fixture::project_def ten_waters()
     return p;
 }
 
-std::function<int(QDialog *)> pick_water_property(const QString &name)
-{
-    return [name](QDialog *d) {
-        auto *t = child<QTableWidget>(d, "tableWidget_variables");
-        for (int r = 0; r < t->rowCount(); ++r) {
-            if (t->item(r, 0)->text() == name) {
-                t->setCurrentCell(r, 0);
-                emit t->itemClicked(t->item(r, 0));
-            }
-        }
-        child<QPushButton>(d, "pushButton_select")->click();
-        return d->result();
-    };
-}
-
-// Share of pixels whose hue lies near the colour's and that are clearly coloured.
-double shareOfHue(const QImage &image, const QColor &colour)
-{
-    int near = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.hsvSaturation() > 80 && std::abs(c.hsvHue() - colour.hsvHue()) < 15)
-                ++near;
-        }
-    return image.isNull() ? 0.0 : double(near) / (image.width() * image.height());
-}
 
 plots_driver *plots_window_of(MainWindow &w)
 {

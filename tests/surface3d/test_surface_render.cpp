@@ -7,6 +7,7 @@
 #include "GraphSurfacePanel.h"
 #include "GraphSurfaceWidget.h"
 #include "dialog_gates_script.h"
+#include "hue_share.h"
 #include "mesa_drivers.h"
 #include "tovu_test.h"
 
@@ -58,19 +59,6 @@ GraphPlotStyle styleFor(const GraphPlotData &data)
 DataVisSurfaceScene *sceneOf(GraphSurfaceWidget *w)
 {
     return dynamic_cast<DataVisSurfaceScene *>(w->graphScene());
-}
-
-// Share of pixels whose hue lies near the colour's and that are clearly coloured.
-double shareOfHue(const QImage &image, const QColor &colour)
-{
-    int near = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.hsvSaturation() > 80 && std::abs(c.hsvHue() - colour.hsvHue()) < 15)
-                ++near;
-        }
-    return double(near) / (image.width() * image.height());
 }
 
 } // namespace
