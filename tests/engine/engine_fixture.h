@@ -3,6 +3,7 @@
 // reactions with a constant log K and one water with a condition per element.
 
 #include "data_struct.h"
+#include "fixture_records.h"
 #include "sim_data.h"
 #include "water_struct.h"
 
@@ -14,7 +15,7 @@
 
 namespace engine_fixture {
 
-using Stoich = QList<QPair<QString, double>>;
+using fixture_records::Stoich;
 
 struct chem
 {
@@ -24,14 +25,7 @@ struct chem
     chem()
     {
         sd->ctrlset = sd->make<one_ctrlset>();
-        sd->nameH = "H";
-        sd->nameO = "O";
-        sd->nameC = "C";
-        sd->nameHplus = "H+";
-        sd->nameOHminus = "OH-";
-        sd->nameH2O = "H2O";
-        sd->nameClminus = "Cl-";
-        sd->nameO2aq = "O2(aq)";
+        fixture_records::essential_names(sd.get());
         water = sd->make<one_water>();
         water->name = "w1";
         water->TC = 25.0;
@@ -74,11 +68,7 @@ struct chem
         s->charge = charge;
         s->DHazero = azero;
         s->molwt = molwt;
-        s->composition = new one_comp_elements();
-        for (const auto &[el, n] : elements) {
-            s->composition->element.append(el);
-            s->composition->stoich.append(n);
-        }
+        s->composition = fixture_records::elements_of(elements);
         sd->adopt(s);
         sd->solutes.append(s);
         // The element conditions list every solute that holds their element.
@@ -97,11 +87,7 @@ struct chem
         g->name = name;
         g->formula = name;
         g->inuse = inuse;
-        g->composition = new one_comp_elements();
-        for (const auto &[el, n] : elements) {
-            g->composition->element.append(el);
-            g->composition->stoich.append(n);
-        }
+        g->composition = fixture_records::elements_of(elements);
         sd->adopt(g);
         sd->gases.append(g);
         for (const auto &[el, n] : elements) {
@@ -120,11 +106,7 @@ struct chem
         r->name = name;
         r->formula = name;
         r->ne = ne;
-        r->composition = new one_comp_solutes();
-        for (const auto &[sp, nu] : stoich) {
-            r->composition->solute.append(sp);
-            r->composition->stoich.append(nu);
-        }
+        r->composition = fixture_records::solutes_of(stoich);
         r->eqk = new one_rxn_eqk();
         r->eqk->type_eqn = 0;
         r->eqk->coeff = {logK};
