@@ -191,6 +191,8 @@ public:
     int read_count(const std::string &word, const char *what);
     // The next of `count` slots (from 1); a line beyond the count ends the run.
     int next_slot(int &filled, int count, const char *what, const std::string &owner);
+    // Reads the next non-empty line of a segment; false at its END line or at the end of the file.
+    bool segment_line(std::istream &file, std::vector<std::string> &words);
 
     // ---- sdb reader: reactions, solids, solutes --------------------------------------
     void dbm_rxn_kinetic_list(std::istream &file);

@@ -105,12 +105,8 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
     std::vector<std::string> w;
     int rxn_filled = 0;
     int sp_filled = 0;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
-        if (key == "END")
-            break;
         if (key == "NRXN") {
             water.nrxn = read_count(word_at(w, 1), "NRXN");
             water.rxn_index.assign(static_cast<std::size_t>(water.nrxn) + 1, 0);
@@ -296,12 +292,8 @@ int tovubk::dbm_watercolumn_history_segment(std::istream &file)
         return 0;
     std::vector<std::string> w;
     int filled = 0;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
-        if (key == "END")
-            break;
         if (key == "NSP") {
             NWCOL = read_count(word_at(w, 1), "NSP");
             wcol_history.assign(static_cast<std::size_t>(NWCOL) + 1, pt_wcol_history{});

@@ -48,6 +48,14 @@ int tovubk::get_words(std::istream &file, std::vector<std::string> &words)
     return code;
 }
 
+bool tovubk::segment_line(std::istream &file, std::vector<std::string> &words)
+{
+    while (get_words(file, words) != eof_code)
+        if (!words.empty())
+            return words[0] != "END";
+    return false;
+}
+
 void tovubk::rewind(std::istream &file)
 {
     file.clear();
