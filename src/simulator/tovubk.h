@@ -189,6 +189,11 @@ public:
     void dbm_simulation_constants(std::istream &file);
     // A count word checked against 0..count_limit; a bad count ends the run.
     int read_count(const std::string &word, const char *what);
+    // Reads onward to a counted list's count line ("keyword n"); the count, or -1 at the end of the file.
+    int read_list_count(std::istream &file, const char *keyword);
+    // Reads onward to the list's next ID line; the file ending first (`have` of `wanted` read) ends the run.
+    void read_list_id(std::istream &file, std::vector<std::string> &words, const char *section, int have, int wanted,
+                      const char *what);
     // The next of `count` slots (from 1); a line beyond the count ends the run.
     int next_slot(int &filled, int count, const char *what, const std::string &owner);
     // Reads the next non-empty line of a segment; false at its END line or at the end of the file.

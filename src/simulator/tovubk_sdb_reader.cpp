@@ -106,6 +106,28 @@ int tovubk::read_count(const std::string &word, const char *what)
     return n;
 }
 
+int tovubk::read_list_count(std::istream &file, const char *keyword)
+{
+    std::vector<std::string> w;
+    while (get_words(file, w) != eof_code)
+        if (!w.empty() && w[0] == keyword)
+            return read_count(word_at(w, 1), keyword);
+    return -1;
+}
+
+void tovubk::read_list_id(std::istream &file, std::vector<std::string> &words, const char *section, int have,
+                          int wanted, const char *what)
+{
+    for (;;) {
+        if (get_words(file, words) == eof_code) {
+            say("\t##  EOF, %s holds %d of %d %s.\n", section, have, wanted, what);
+            simulation_terminate(sim_text::format("INCOMPLETE %s", section));
+        }
+        if (!words.empty() && words[0] == "ID")
+            return;
+    }
+}
+
 void tovubk::dbm_format_info(std::istream &file)
 {
     rewind(file);

@@ -21,21 +21,10 @@ void read_rxn_list(tovubk &sim, std::istream &file, const char *section, std::ve
     tovubk::rewind(file);
     if (sim.dbm_locate_keyword(file, section) != tovubk::found)
         return;
+    const int wanted = sim.read_list_count(file, "NRXN");
     std::vector<std::string> w;
-    int wanted = -1;
-    while (wanted < 0) {
-        if (sim.get_words(file, w) == tovubk::eof_code)
-            return;
-        if (!w.empty() && w[0] == "NRXN")
-            wanted = sim.read_count(word_at(w, 1), "NRXN");
-    }
     while (count < wanted) {
-        if (sim.get_words(file, w) == tovubk::eof_code) {
-            sim.say("\t##  EOF, %s holds %d of %d reactions.\n", section, count, wanted);
-            sim.simulation_terminate(sim_text::format("INCOMPLETE %s", section));
-        }
-        if (w.empty() || w[0] != "ID")
-            continue;
+        sim.read_list_id(file, w, section, count, wanted, "reactions");
         pt_rxn rxn;
         rxn.index = ++count;
         rxn.name = word_at(w, 1);
