@@ -767,6 +767,8 @@ private:
     void compose_batch_sets(pt_cell &cell, const pt_lith &lith, double water);
     void batch_patch_tail(pt_cell &cell);
     int reservoir_cell_count(const char *axis);
+    // The inlet ghost column 0, a distance `d` before the first cell of each row.
+    void place_inlet_ghosts(double d);
     void place_outlet_ghosts();
     void apply_grid_properties();
     [[noreturn]] void grid_refuse(const std::string &what);
