@@ -17,6 +17,71 @@ const QString single_rule = QString(50, QLatin1Char('-'));
 // Appends one line with its line feed.
 void put(QStringList &lines, const QString &text) { lines.append(text + QLatin1Char('\n')); }
 
+// A title between two double rules.
+void banner(QStringList &lines, const QString &title)
+{
+    put(lines, double_rule);
+    put(lines, title);
+    put(lines, double_rule);
+}
+
+// The opening of a data section, with its comment line.
+void section_start(QStringList &lines, const QString &section, const QString &comment)
+{
+    banner(lines, QStringLiteral("SECTION_START ") + section);
+    put(lines, comment);
+}
+
+// The close of a section after its last block.
+void section_end(QStringList &lines, const QString &section)
+{
+    put(lines, single_rule);
+    put(lines, QStringLiteral("SECTION_END ") + section);
+}
+
+// The head of one data block: its keyword and position, then its name.
+void block_start(QStringList &lines, const QString &keyword, qsizetype position, const QString &name)
+{
+    put(lines, single_rule);
+    put(lines, keyword + QStringLiteral(" %1 ").arg(position));
+    put(lines, QStringLiteral("NAME ") + sdb_export::sdb_name(name) + QLatin1Char(' '));
+}
+
+// The close of a segment; segment names carry their trailing blank.
+void segment_end(QStringList &lines, const QString &segment)
+{
+    put(lines, QStringLiteral("END ") + segment);
+    put(lines, QStringLiteral("#"));
+}
+
+// One "KEY value" line of a property segment.
+void value_line(QStringList &lines, const char *key, double value)
+{
+    put(lines, QLatin1String(key) + QLatin1Char(' ') + sdb_export::number(value) + QLatin1Char(' '));
+}
+
+// The NSP count and one "SP coefficient name" line per species; the longer list is cut to the shorter.
+void species_lines(QStringList &lines, const QList<QString> &names, const QList<double> &stoich)
+{
+    const qsizetype n = std::min(names.size(), stoich.size());
+    put(lines, QStringLiteral("NSP %1 ").arg(n));
+    for (qsizetype k = 0; k < n; ++k)
+        put(lines, QStringLiteral("SP ") + sdb_export::number(stoich.at(k)) + QStringLiteral("  ") +
+                       sdb_export::sdb_name(names.at(k)) + QLatin1Char(' '));
+}
+
+// The species lines of an element composition; none without one.
+void species_lines(QStringList &lines, const one_comp_elements *comp)
+{
+    species_lines(lines, comp ? comp->element : QList<QString>(), comp ? comp->stoich : QList<double>());
+}
+
+// The species lines of a reaction's solutes; none without them.
+void species_lines(QStringList &lines, const one_comp_solutes *comp)
+{
+    species_lines(lines, comp ? comp->solute : QList<QString>(), comp ? comp->stoich : QList<double>());
+}
+
 const one_water *current_water(const sbatch *batch)
 {
     if (!batch || !batch->sdata)
@@ -123,15 +188,11 @@ QStringList sdb_export::compile_header() const
 {
     QStringList l;
     const QDateTime when = generated.isValid() ? generated : QDateTime::currentDateTime();
-    put(l, double_rule);
-    put(l, QStringLiteral("HEADER_INFORMATION"));
-    put(l, double_rule);
+    banner(l, QStringLiteral("HEADER_INFORMATION"));
     put(l, QStringLiteral("file generated from [ ") + sdbRoot + QStringLiteral(" ]"));
     put(l, QStringLiteral("time generated : ") + when.toString(Qt::ISODate).left(19));
     put(l, QStringLiteral("END HEADER_INFORMATION"));
-    put(l, double_rule);
-    put(l, QStringLiteral("SIMULATION_CONTROL"));
-    put(l, double_rule);
+    banner(l, QStringLiteral("SIMULATION_CONTROL"));
     static const char *const control[] = {
         "OPT_SIMTYPE 0 :", "OPT_DIR1D 1 :",     "OPT_WRI 1 :",    "OPT_WRMT 0 :",      "OPT_VZ 0",
         "OPT_SLVR_RXN 0",  "OPT_T 0",           "OPT_P1D 0",      "OPT_H2O_COMP 0",    "OPT_TORTUOSITY 0",
@@ -146,9 +207,7 @@ QStringList sdb_export::compile_header() const
 
     // The three reaction lists: kinetic (the export list), equilibrium and gas.
     auto list = [&](const char *section, const QList<one_rxn *> &rxns, bool all) {
-        put(l, double_rule);
-        put(l, QLatin1String(section));
-        put(l, double_rule);
+        banner(l, QLatin1String(section));
         int n = 0;
         for (const one_rxn *r : rxns)
             if (r && (all || r->inuse))
@@ -169,10 +228,7 @@ QStringList sdb_export::compile_header() const
 QStringList sdb_export::compile_solids() const
 {
     QStringList l;
-    put(l, double_rule);
-    put(l, QStringLiteral("SECTION_START DATA_SOLID"));
-    put(l, double_rule);
-    put(l, QStringLiteral("# content, solid properties"));
+    section_start(l, QStringLiteral("DATA_SOLID"), QStringLiteral("# content, solid properties"));
     for (int j = 0; j < rxnsExport.size(); ++j) {
         const one_rxn *rxn = rxnsExport.at(j);
         const int at = batch && rxn ? batch->find_idxBatch_solid(rxn->name_species) : tovu_not_found;
@@ -182,45 +238,31 @@ QStringList sdb_export::compile_solids() const
             continue;
         }
         const one_solid *solid = batch->sdata->solids.at(at);
-        put(l, single_rule);
-        put(l, QStringLiteral("DATA_SOLID %1 ").arg(j));
         // Named as the reaction that forms it: the reader matches the two by name.
-        put(l, QStringLiteral("NAME ") + sdb_name(solid->name) + QLatin1Char(' '));
+        block_start(l, QStringLiteral("DATA_SOLID"), j, solid->name);
         put(l, QStringLiteral("SEGMENT_COMPOSITION "));
-        const one_comp_elements *comp = rxn->elemental;
-        const qsizetype n = comp ? std::min(comp->element.size(), comp->stoich.size()) : 0;
-        put(l, QStringLiteral("NSP %1 ").arg(n));
-        for (qsizetype e = 0; e < n; ++e)
-            put(l, QStringLiteral("SP ") + number(comp->stoich.at(e)) + QStringLiteral("  ") +
-                       sdb_name(comp->element.at(e)) + QLatin1Char(' '));
-        put(l, QStringLiteral("END SEGMENT_COMPOSITION "));
-        put(l, QStringLiteral("#"));
+        species_lines(l, rxn->elemental);
+        segment_end(l, QStringLiteral("SEGMENT_COMPOSITION "));
         put(l, QStringLiteral("SEGMENT_PROP "));
-        put(l, QStringLiteral("DMOLAR ") + number(solid->densitymolar) + QLatin1Char(' '));
-        put(l, QStringLiteral("DMASS ") + number(solid->densitymass) + QLatin1Char(' '));
-        put(l, QStringLiteral("MOLWT ") + number(solid->molwt) + QLatin1Char(' '));
-        put(l, QStringLiteral("END SEGMENT_PROP "));
-        put(l, QStringLiteral("#"));
+        value_line(l, "DMOLAR", solid->densitymolar);
+        value_line(l, "DMASS", solid->densitymass);
+        value_line(l, "MOLWT", solid->molwt);
+        segment_end(l, QStringLiteral("SEGMENT_PROP "));
         put(l, QStringLiteral("SEGMENT_TEXTURE "));
         put(l, QStringLiteral("NUCLTH 1 "));
         put(l, QStringLiteral("SHABIT FRAMEWORK "));
         put(l, QStringLiteral("SGEOM SPHERE 1 "));
-        put(l, QStringLiteral("END SEGMENT_TEXTURE "));
-        put(l, QStringLiteral("#"));
+        segment_end(l, QStringLiteral("SEGMENT_TEXTURE "));
         put(l, QStringLiteral("END DATA_SOLID %1").arg(j));
     }
-    put(l, single_rule);
-    put(l, QStringLiteral("SECTION_END DATA_SOLID"));
+    section_end(l, QStringLiteral("DATA_SOLID"));
     return l;
 }
 
 QStringList sdb_export::compile_solutes() const
 {
     QStringList l;
-    put(l, double_rule);
-    put(l, QStringLiteral("SECTION_START DATA_SOLUTE"));
-    put(l, double_rule);
-    put(l, QStringLiteral("# content, solute properties"));
+    section_start(l, QStringLiteral("DATA_SOLUTE"), QStringLiteral("# content, solute properties"));
     const sim_data *sd = batch ? batch->sdata : nullptr;
     // The reader takes as many blocks as its reactions have species, in file order: a
     // block of a solute it does not know would hide one that it needs.
@@ -229,54 +271,36 @@ QStringList sdb_export::compile_solutes() const
         const one_solute *s = sd->solutes.at(i);
         if (!s || !s->inuse || !known.contains(sdb_name(s->name)))
             continue;
-        put(l, single_rule);
-        put(l, QStringLiteral("DATA_SOLUTE %1 ").arg(i));
-        put(l, QStringLiteral("NAME ") + sdb_name(s->name) + QLatin1Char(' '));
+        block_start(l, QStringLiteral("DATA_SOLUTE"), i, s->name);
         put(l, QStringLiteral("SEGMENT_COMPOSITION "));
         if (s->name == sd->nameO2aq) {
             // Dissolved oxygen is a component of its own.
             put(l, QStringLiteral("NSP 1 "));
             put(l, QStringLiteral("SP  1  o2(aq) "));
         } else {
-            const one_comp_elements *comp = s->composition;
-            const qsizetype n = comp ? std::min(comp->element.size(), comp->stoich.size()) : 0;
-            put(l, QStringLiteral("NSP %1 ").arg(n));
-            for (qsizetype e = 0; e < n; ++e)
-                put(l, QStringLiteral("SP ") + number(comp->stoich.at(e)) + QStringLiteral("  ") +
-                           sdb_name(comp->element.at(e)) + QLatin1Char(' '));
+            species_lines(l, s->composition);
         }
-        put(l, QStringLiteral("END SEGMENT_COMPOSITION "));
-        put(l, QStringLiteral("#"));
+        segment_end(l, QStringLiteral("SEGMENT_COMPOSITION "));
         put(l, QStringLiteral("SEGMENT_PROP "));
-        put(l, QStringLiteral("ICHARGE ") + number(s->charge) + QLatin1Char(' '));
-        put(l, QStringLiteral("BDOTR ") + number(s->DHazero) + QLatin1Char(' '));
-        put(l, QStringLiteral("MOLWT ") + number(s->molwt) + QLatin1Char(' '));
+        value_line(l, "ICHARGE", s->charge);
+        value_line(l, "BDOTR", s->DHazero);
+        value_line(l, "MOLWT", s->molwt);
         put(l, QStringLiteral("DCTC  0.0 "));
         put(l, QStringLiteral("DCTF  0.0 "));
-        put(l, QStringLiteral("END SEGMENT_PROP "));
-        put(l, QStringLiteral("#"));
+        segment_end(l, QStringLiteral("SEGMENT_PROP "));
         put(l, QStringLiteral("END DATA_SOLUTE %1 ").arg(i));
     }
-    put(l, single_rule);
-    put(l, QStringLiteral("SECTION_END DATA_SOLUTE"));
+    section_end(l, QStringLiteral("DATA_SOLUTE"));
     return l;
 }
 
 QStringList sdb_export::rxn_block(const one_rxn *rxn, const QString &keyword, int position, bool rate) const
 {
     QStringList l;
-    put(l, single_rule);
-    put(l, keyword + QStringLiteral(" %1 ").arg(position));
-    put(l, QStringLiteral("NAME ") + sdb_name(rxn->name) + QLatin1Char(' '));
+    block_start(l, keyword, position, rxn->name);
     put(l, QStringLiteral("SEGMENT_STOICH "));
-    const one_comp_solutes *comp = rxn->composition;
-    const qsizetype n = comp ? std::min(comp->solute.size(), comp->stoich.size()) : 0;
-    put(l, QStringLiteral("NSP %1 ").arg(n));
-    for (qsizetype s = 0; s < n; ++s)
-        put(l, QStringLiteral("SP ") + number(comp->stoich.at(s)) + QStringLiteral("  ") +
-                   sdb_name(comp->solute.at(s)) + QLatin1Char(' '));
-    put(l, QStringLiteral("END SEGMENT_STOICH "));
-    put(l, QStringLiteral("#"));
+    species_lines(l, rxn->composition);
+    segment_end(l, QStringLiteral("SEGMENT_STOICH "));
 
     // log K = c0 + sum c_k T^q_k with the stored powers; the factor on K joins c0.
     put(l, QStringLiteral("SEGMENT_EQK "));
@@ -294,16 +318,14 @@ QStringList sdb_export::rxn_block(const one_rxn *rxn, const QString &keyword, in
         }
         put(l, QStringLiteral("SP ") + number(c) + QStringLiteral("  ") + number(power) + QStringLiteral(" : "));
     }
-    put(l, QStringLiteral("END SEGMENT_EQK "));
-    put(l, QStringLiteral("#"));
+    segment_end(l, QStringLiteral("SEGMENT_EQK "));
     if (rate) {
         put(l, QStringLiteral("SEGMENT_RATE "));
-        put(l, QStringLiteral("RATEPE ") + number(rxn->preexp) + QLatin1Char(' '));
-        put(l, QStringLiteral("RATEEA ") + number(rxn->ea) + QLatin1Char(' '));
-        put(l, QStringLiteral("RATEADJ ") + number(rxn->adjust) + QLatin1Char(' '));
+        value_line(l, "RATEPE", rxn->preexp);
+        value_line(l, "RATEEA", rxn->ea);
+        value_line(l, "RATEADJ", rxn->adjust);
         put(l, QStringLiteral("STATE  ACTIVE "));
-        put(l, QStringLiteral("END SEGMENT_RATE "));
-        put(l, QStringLiteral("#"));
+        segment_end(l, QStringLiteral("SEGMENT_RATE "));
     }
     put(l, QStringLiteral("END ") + keyword + QStringLiteral(" %1 ").arg(position));
     return l;
@@ -312,31 +334,23 @@ QStringList sdb_export::rxn_block(const one_rxn *rxn, const QString &keyword, in
 QStringList sdb_export::compile_rxns_kinetic() const
 {
     QStringList l;
-    put(l, double_rule);
-    put(l, QStringLiteral("SECTION_START DATA_RXN_SLOW"));
-    put(l, double_rule);
-    put(l, QStringLiteral("# content, kinetic reaction properties"));
+    section_start(l, QStringLiteral("DATA_RXN_SLOW"), QStringLiteral("# content, kinetic reaction properties"));
     for (int i = 0; i < rxnsExport.size(); ++i)
         if (rxnsExport.at(i))
             l += rxn_block(rxnsExport.at(i), QStringLiteral("DATA_RXN_SLOW"), i, true);
-    put(l, single_rule);
-    put(l, QStringLiteral("SECTION_END DATA_RXN_SLOW"));
+    section_end(l, QStringLiteral("DATA_RXN_SLOW"));
     return l;
 }
 
 QStringList sdb_export::compile_rxns_aqueous() const
 {
     QStringList l;
-    put(l, double_rule);
-    put(l, QStringLiteral("SECTION_START DATA_RXN_FAST"));
-    put(l, double_rule);
-    put(l, QStringLiteral("# content, equilibrium reaction properties"));
+    section_start(l, QStringLiteral("DATA_RXN_FAST"), QStringLiteral("# content, equilibrium reaction properties"));
     const sim_data *sd = batch ? batch->sdata : nullptr;
     for (qsizetype i = 0; sd && i < sd->rxnsAq.size(); ++i)
         if (sd->rxnsAq.at(i) && sd->rxnsAq.at(i)->inuse)
             l += rxn_block(sd->rxnsAq.at(i), QStringLiteral("DATA_RXN_FAST"), int(i), false);
-    put(l, single_rule);
-    put(l, QStringLiteral("SECTION_END DATA_RXN_FAST"));
+    section_end(l, QStringLiteral("DATA_RXN_FAST"));
     return l;
 }
 
@@ -347,17 +361,13 @@ QStringList sdb_export::compile_water() const
     QStringList l;
     const QList<one_water *> none;
     const QList<one_water *> &waters = batch && batch->sdata ? batch->sdata->waters : none;
-    put(l, double_rule);
-    put(l, QStringLiteral("WATER_COMPOSITION_LIST"));
-    put(l, double_rule);
+    banner(l, QStringLiteral("WATER_COMPOSITION_LIST"));
     put(l, QStringLiteral("NDATA %1 ").arg(waters.size()));
     for (qsizetype k = 0; k < waters.size(); ++k)
         put(l, QStringLiteral("ID %1  ").arg(k) + sdb_name(waters.at(k)->name, true) + QStringLiteral(" : "));
     put(l, QStringLiteral("END WATER_COMPOSITION_LIST"));
     put(l, QStringLiteral("# "));
-    put(l, double_rule);
-    put(l, QStringLiteral("SECTION_START DATA_WATER"));
-    put(l, double_rule);
+    banner(l, QStringLiteral("SECTION_START DATA_WATER"));
 
     // A row without a solute, or with one no reaction names, would name a species the
     // reader does not know.
@@ -386,15 +396,11 @@ QStringList sdb_export::compile_water() const
 QStringList sdb_export::compile_lithologies() const
 {
     QStringList l;
-    put(l, double_rule);
-    put(l, QStringLiteral("LITHOLOGY_LIST"));
-    put(l, double_rule);
+    banner(l, QStringLiteral("LITHOLOGY_LIST"));
     put(l, QStringLiteral("NDATA 1 "));
     put(l, QStringLiteral("LITH generic 20040323 THICK 1 NCELLS 1 WATER 1 : "));
     put(l, QStringLiteral("END LITHOLOGY_LIST"));
-    put(l, double_rule);
-    put(l, QStringLiteral("SECTION_START DATA_LITH"));
-    put(l, double_rule);
+    banner(l, QStringLiteral("SECTION_START DATA_LITH"));
     put(l, QStringLiteral("DATA_LITH 1 "));
     put(l, QStringLiteral("NAME generic "));
     put(l, QStringLiteral("SEGMENT_SED "));
@@ -410,8 +416,7 @@ QStringList sdb_export::compile_lithologies() const
                                : QStringLiteral("  VF 0.0  GR 0.001  NSET 1 ")));
     put(l, QStringLiteral("END SEGMENT_COMP "));
     put(l, QStringLiteral("END DATA_LITH "));
-    put(l, single_rule);
-    put(l, QStringLiteral("SECTION_END DATA_LITH"));
+    section_end(l, QStringLiteral("DATA_LITH"));
     return l;
 }
 
@@ -439,12 +444,9 @@ QStringList sdb_export::compile_burialHistory() const
 QStringList sdb_export::compile_watercolumn() const
 {
     QStringList l;
-    put(l, double_rule);
-    put(l, QStringLiteral("SEGMENT_WATERCOLUMN"));
-    put(l, double_rule);
+    banner(l, QStringLiteral("SEGMENT_WATERCOLUMN"));
     put(l, QStringLiteral("NDATA 0 "));
-    put(l, single_rule);
-    put(l, QStringLiteral("SECTION_END SEGMENT_WATERCOLUMN"));
+    section_end(l, QStringLiteral("SEGMENT_WATERCOLUMN"));
     return l;
 }
 

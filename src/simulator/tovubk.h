@@ -189,8 +189,15 @@ public:
     void dbm_simulation_constants(std::istream &file);
     // A count word checked against 0..count_limit; a bad count ends the run.
     int read_count(const std::string &word, const char *what);
+    // Reads onward to a counted list's count line ("keyword n"); the count, or -1 at the end of the file.
+    int read_list_count(std::istream &file, const char *keyword);
+    // Reads onward to the list's next ID line; the file ending first (`have` of `wanted` read) ends the run.
+    void read_list_id(std::istream &file, std::vector<std::string> &words, const char *section, int have, int wanted,
+                      const char *what);
     // The next of `count` slots (from 1); a line beyond the count ends the run.
     int next_slot(int &filled, int count, const char *what, const std::string &owner);
+    // Reads the next non-empty line of a segment; false at its END line or at the end of the file.
+    bool segment_line(std::istream &file, std::vector<std::string> &words);
 
     // ---- sdb reader: reactions, solids, solutes --------------------------------------
     void dbm_rxn_kinetic_list(std::istream &file);
@@ -760,6 +767,8 @@ private:
     void compose_batch_sets(pt_cell &cell, const pt_lith &lith, double water);
     void batch_patch_tail(pt_cell &cell);
     int reservoir_cell_count(const char *axis);
+    // The inlet ghost column 0, a distance `d` before the first cell of each row.
+    void place_inlet_ghosts(double d);
     void place_outlet_ghosts();
     void apply_grid_properties();
     [[noreturn]] void grid_refuse(const std::string &what);

@@ -3,6 +3,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// One entry per record of a species list, [1..count], with its position and the record's name.
+template <class Entry, class Record>
+void named_entries(std::vector<Entry> &entries, const std::vector<Record> &records, int count)
+{
+    entries.resize(static_cast<std::size_t>(count) + 1);
+    for (int n = 1; n <= count; ++n) {
+        entries[static_cast<std::size_t>(n)].index = n;
+        entries[static_cast<std::size_t>(n)].name = records[static_cast<std::size_t>(n)].name;
+    }
+}
+
+} // namespace
+
 std::unique_ptr<pt_cell> tovubk::allocate_one_cell(int i, int j, int k) const
 {
     auto cell = std::make_unique<pt_cell>();
@@ -13,26 +28,10 @@ std::unique_ptr<pt_cell> tovubk::allocate_one_cell(int i, int j, int k) const
     cell->elem.resize(static_cast<std::size_t>(NELEM) + 1);
     for (int e = 1; e <= NELEM; ++e)
         cell->elem[static_cast<std::size_t>(e)].index = e;
-    cell->solute.resize(static_cast<std::size_t>(NSOLUTE) + 1);
-    for (int s = 1; s <= NSOLUTE; ++s) {
-        cell->solute[static_cast<std::size_t>(s)].index = s;
-        cell->solute[static_cast<std::size_t>(s)].name = solutes[static_cast<std::size_t>(s)].name;
-    }
-    cell->solid.resize(static_cast<std::size_t>(NSOLID) + 1);
-    for (int m = 1; m <= NSOLID; ++m) {
-        cell->solid[static_cast<std::size_t>(m)].index = m;
-        cell->solid[static_cast<std::size_t>(m)].name = solids[static_cast<std::size_t>(m)].name;
-    }
-    cell->rxn_eq.resize(static_cast<std::size_t>(NRXN_EQ) + 1);
-    for (int r = 1; r <= NRXN_EQ; ++r) {
-        cell->rxn_eq[static_cast<std::size_t>(r)].index = r;
-        cell->rxn_eq[static_cast<std::size_t>(r)].name = rxn_eq[static_cast<std::size_t>(r)].name;
-    }
-    cell->rxn_kin.resize(static_cast<std::size_t>(NRXN_KIN) + 1);
-    for (int r = 1; r <= NRXN_KIN; ++r) {
-        cell->rxn_kin[static_cast<std::size_t>(r)].index = r;
-        cell->rxn_kin[static_cast<std::size_t>(r)].name = rxn_kin[static_cast<std::size_t>(r)].name;
-    }
+    named_entries(cell->solute, solutes, NSOLUTE);
+    named_entries(cell->solid, solids, NSOLID);
+    named_entries(cell->rxn_eq, rxn_eq, NRXN_EQ);
+    named_entries(cell->rxn_kin, rxn_kin, NRXN_KIN);
     auto fractionation = [](std::vector<pt_cell_fractionation> &list, int count) {
         list.resize(static_cast<std::size_t>(count) + 1);
         for (int n = 1; n <= count; ++n) {

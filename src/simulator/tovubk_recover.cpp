@@ -108,6 +108,17 @@ private:
     int at_ = 0;
 };
 
+// The grain average of each of n fractionation entries, [1..n]: the last of its three values.
+std::vector<double> grain_averages(value_cursor &v, int n)
+{
+    std::vector<double> out(static_cast<std::size_t>(std::max(n, 0)) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        v.skip(2);
+        out[static_cast<std::size_t>(i)] = v.next();
+    }
+    return out;
+}
+
 } // namespace
 
 void tovubk::recover_simulation_driver()
@@ -276,16 +287,8 @@ void tovubk::recover_data_sorter_pre20131104()
             r.area_ff = v.block(NSOLID);
             r.number_density = v.block(NSOLID);
         }
-        r.trelem_grain_avg.assign(static_cast<std::size_t>(NTRELEM) + 1, 0.0);
-        for (int n = 1; n <= NTRELEM; ++n) {
-            v.skip(2);
-            r.trelem_grain_avg[static_cast<std::size_t>(n)] = v.next();
-        }
-        r.isotope_grain_avg.assign(static_cast<std::size_t>(NISOTOPE) + 1, 0.0);
-        for (int n = 1; n <= NISOTOPE; ++n) {
-            v.skip(2);
-            r.isotope_grain_avg[static_cast<std::size_t>(n)] = v.next();
-        }
+        r.trelem_grain_avg = grain_averages(v, NTRELEM);
+        r.isotope_grain_avg = grain_averages(v, NISOTOPE);
     }
 }
 
@@ -350,16 +353,8 @@ void tovubk::recover_data_sorter_20131104()
         // Grain sets are not restored: every solid comes back with one set.
         for (std::size_t m = 1; m < output_grain_sets.size(); ++m)
             v.skip(4 * output_grain_sets[m]);
-        r.trelem_grain_avg.assign(static_cast<std::size_t>(NTRELEM) + 1, 0.0);
-        for (int n = 1; n <= NTRELEM; ++n) {
-            v.skip(2);
-            r.trelem_grain_avg[static_cast<std::size_t>(n)] = v.next();
-        }
-        r.isotope_grain_avg.assign(static_cast<std::size_t>(NISOTOPE) + 1, 0.0);
-        for (int n = 1; n <= NISOTOPE; ++n) {
-            v.skip(2);
-            r.isotope_grain_avg[static_cast<std::size_t>(n)] = v.next();
-        }
+        r.trelem_grain_avg = grain_averages(v, NTRELEM);
+        r.isotope_grain_avg = grain_averages(v, NISOTOPE);
     }
 }
 

@@ -189,17 +189,22 @@ int tovubk::setup_reservoir_1D_horizontal()
     if (NX > 1) {
         const double d = OPT_BC_LENGTH > 0 ? bc_length : cell_at(2, 1, 1)->x - cell_at(1, 1, 1)->x;
         bc_length = d;
-        for (int j = 1; j <= NY; ++j)
-            for (int k = 1; k <= NZ; ++k) {
-                const pt_cell &first = *cell_at(1, j, k);
-                pt_cell &ghost = *cell_at(0, j, k);
-                ghost.x = ghost.x_init = first.x - d;
-                ghost.y = ghost.y_init = first.y;
-                ghost.z = ghost.z_init = first.z;
-            }
+        place_inlet_ghosts(d);
     }
     place_outlet_ghosts();
     return 1;
+}
+
+void tovubk::place_inlet_ghosts(double d)
+{
+    for (int j = 1; j <= NY; ++j)
+        for (int k = 1; k <= NZ; ++k) {
+            const pt_cell &first = *cell_at(1, j, k);
+            pt_cell &ghost = *cell_at(0, j, k);
+            ghost.x = ghost.x_init = first.x - d;
+            ghost.y = ghost.y_init = first.y;
+            ghost.z = ghost.z_init = first.z;
+        }
 }
 
 void tovubk::place_outlet_ghosts()
@@ -268,14 +273,7 @@ int tovubk::setup_reservoir_grid_cells()
     if (d > 2.0)
         d = 2.0;
     bc_length = d;
-    for (int j = 1; j <= NY; ++j)
-        for (int k = 1; k <= NZ; ++k) {
-            const pt_cell &first = *cell_at(1, j, k);
-            pt_cell &ghost = *cell_at(0, j, k);
-            ghost.x = ghost.x_init = first.x - d;
-            ghost.y = ghost.y_init = first.y;
-            ghost.z = ghost.z_init = first.z;
-        }
+    place_inlet_ghosts(d);
     place_outlet_ghosts();
     if (top_water_count > 0 && NZ >= 2) {
         const double top = OPT_BC_LENGTH_TOP > 0 ? bc_length_top : cell_at(1, 1, NZ)->z - cell_at(1, 1, NZ - 1)->z;

@@ -23,21 +23,12 @@ int tovubk::dbm_water_composition_list(std::istream &file)
     rewind(file);
     if (dbm_locate_keyword(file, "WATER_COMPOSITION_LIST") != found)
         return 0;
+    const int wanted = read_list_count(file, "NDATA");
+    if (wanted < 0)
+        return 0;
     std::vector<std::string> w;
-    int wanted = -1;
-    while (wanted < 0) {
-        if (get_words(file, w) == eof_code)
-            return 0;
-        if (!w.empty() && w[0] == "NDATA")
-            wanted = read_count(word_at(w, 1), "NDATA");
-    }
     while (NWATER < wanted) {
-        if (get_words(file, w) == eof_code) {
-            say("\t##  EOF, WATER_COMPOSITION_LIST holds %d of %d waters.\n", NWATER, wanted);
-            simulation_terminate("INCOMPLETE WATER_COMPOSITION_LIST");
-        }
-        if (w.empty() || w[0] != "ID")
-            continue;
+        read_list_id(file, w, "WATER_COMPOSITION_LIST", NWATER, wanted, "waters");
         pt_water water;
         water.index = ++NWATER;
         std::size_t next = 2;
@@ -105,12 +96,8 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
     std::vector<std::string> w;
     int rxn_filled = 0;
     int sp_filled = 0;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
-        if (key == "END")
-            break;
         if (key == "NRXN") {
             water.nrxn = read_count(word_at(w, 1), "NRXN");
             water.rxn_index.assign(static_cast<std::size_t>(water.nrxn) + 1, 0);
@@ -296,12 +283,8 @@ int tovubk::dbm_watercolumn_history_segment(std::istream &file)
         return 0;
     std::vector<std::string> w;
     int filled = 0;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
-        if (key == "END")
-            break;
         if (key == "NSP") {
             NWCOL = read_count(word_at(w, 1), "NSP");
             wcol_history.assign(static_cast<std::size_t>(NWCOL) + 1, pt_wcol_history{});

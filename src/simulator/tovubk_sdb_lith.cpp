@@ -49,11 +49,7 @@ int tovubk::dbm_lithology_list(std::istream &file)
         }
         return liths.back();
     };
-    for (;;) {
-        if (get_words(file, w) == eof_code || (!w.empty() && w[0] == "END"))
-            break;
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         if (w[0] == "LITH") {
             if (NLITH >= wanted) {
                 say("\t##  LITHOLOGY_LIST : more LITH lines than NDATA %d.\n", wanted);
@@ -164,11 +160,7 @@ int tovubk::dbm_lithology_data_set(std::istream &file, pt_lith &lith)
 int tovubk::dbm_lithology_data_sed_segment(std::istream &file, pt_lith &lith)
 {
     std::vector<std::string> w;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
-        if (w[0] == "END")
-            break;
+    while (segment_line(file, w)) {
         if (w[0] == "PORO_INIT")
             lith.poro_init = to_double(word_at(w, 1));
         else if (w[0] == "PORO_PRES")
@@ -187,11 +179,7 @@ int tovubk::dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith)
     lith.has_composition = true;
     int result = 1;
     std::vector<std::string> w;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
-        if (w[0] == "END")
-            break;
+    while (segment_line(file, w)) {
         if (w[0] != "SP")
             continue;
         const std::string &name = word_at(w, 1);
@@ -235,13 +223,9 @@ int tovubk::dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith)
 int tovubk::dbm_lithology_data_rxn_adj(std::istream &file, pt_lith &lith)
 {
     std::vector<std::string> w;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
         const double value = to_double(word_at(w, 1));
-        if (key == "END")
-            break;
         if (key == "ADJ_SHALE_QTZ")
             lith.adj_shale_qtz = value;
         else if (key == "ADJ_SHALE_FSP")

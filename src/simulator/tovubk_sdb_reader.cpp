@@ -48,6 +48,14 @@ int tovubk::get_words(std::istream &file, std::vector<std::string> &words)
     return code;
 }
 
+bool tovubk::segment_line(std::istream &file, std::vector<std::string> &words)
+{
+    while (get_words(file, words) != eof_code)
+        if (!words.empty())
+            return words[0] != "END";
+    return false;
+}
+
 void tovubk::rewind(std::istream &file)
 {
     file.clear();
@@ -98,6 +106,28 @@ int tovubk::read_count(const std::string &word, const char *what)
     return n;
 }
 
+int tovubk::read_list_count(std::istream &file, const char *keyword)
+{
+    std::vector<std::string> w;
+    while (get_words(file, w) != eof_code)
+        if (!w.empty() && w[0] == keyword)
+            return read_count(word_at(w, 1), keyword);
+    return -1;
+}
+
+void tovubk::read_list_id(std::istream &file, std::vector<std::string> &words, const char *section, int have,
+                          int wanted, const char *what)
+{
+    for (;;) {
+        if (get_words(file, words) == eof_code) {
+            say("\t##  EOF, %s holds %d of %d %s.\n", section, have, wanted, what);
+            simulation_terminate(sim_text::format("INCOMPLETE %s", section));
+        }
+        if (!words.empty() && words[0] == "ID")
+            return;
+    }
+}
+
 void tovubk::dbm_format_info(std::istream &file)
 {
     rewind(file);
@@ -135,29 +165,40 @@ const char *solver_name(int code)
     }
 }
 
+// Finds a settings section from the top of the file; false, and said, when it is missing.
+bool settings_start(tovubk &sim, std::istream &file, const char *section)
+{
+    tovubk::rewind(file);
+    if (sim.dbm_locate_keyword(file, section) == tovubk::found)
+        return true;
+    sim.say("\t##  EOF while looking for header information.\n");
+    return false;
+}
+
+// The next non-empty line of a settings section; false at its END line, and said at the end of the file.
+bool settings_line(tovubk &sim, std::istream &file, std::vector<std::string> &w)
+{
+    for (;;) {
+        if (sim.get_words(file, w) == tovubk::eof_code) {
+            sim.say("\t##  EOF while looking for header information.\n");
+            return false;
+        }
+        if (!w.empty())
+            return w[0] != "END";
+    }
+}
+
 } // namespace
 
 void tovubk::dbm_simulation_control(std::istream &file)
 {
-    rewind(file);
-    if (dbm_locate_keyword(file, "SIMULATION_CONTROL") != found) {
-        say("\t##  EOF while looking for header information.\n");
+    if (!settings_start(*this, file, "SIMULATION_CONTROL"))
         return;
-    }
     std::vector<std::string> w;
-    for (;;) {
-        if (get_words(file, w) == eof_code) {
-            say("\t##  EOF while looking for header information.\n");
-            return;
-        }
-        if (w.empty())
-            continue;
+    while (settings_line(*this, file, w)) {
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
         const std::string &v2 = word_at(w, 2);
-        if (key == "END")
-            return;
-
         if (key == "OPT_SIMTYPE") {
             if ((OPT_SIMTYPE == 3 || OPT_SIMTYPE == 4) && grid_given)
                 say("\t##  OPT_SIMTYPE [ %s ] IN INPUT FILE IGNORED.\n", v1.c_str());
@@ -294,24 +335,12 @@ void tovubk::dbm_simulation_control(std::istream &file)
 
 void tovubk::dbm_simulation_constants(std::istream &file)
 {
-    rewind(file);
-    if (dbm_locate_keyword(file, "SIMULATION_CONSTANTS") != found) {
-        say("\t##  EOF while looking for header information.\n");
+    if (!settings_start(*this, file, "SIMULATION_CONSTANTS"))
         return;
-    }
     std::vector<std::string> w;
-    for (;;) {
-        if (get_words(file, w) == eof_code) {
-            say("\t##  EOF while looking for header information.\n");
-            return;
-        }
-        if (w.empty())
-            continue;
+    while (settings_line(*this, file, w)) {
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
-        if (key == "END")
-            return;
-
         if (key == "PERM_MODEL") {
             PERM_MODEL = to_int(v1);
         } else if (key == "PERM_POW_R") {

@@ -38,11 +38,7 @@ int tovubk::read_composition(std::istream &file, std::vector<pt_component> &comp
 {
     std::vector<std::string> w;
     int filled = 0;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
-        if (w[0] == "END")
-            break;
+    while (segment_line(file, w)) {
         if (w[0] == "NSP") {
             ncomp = read_count(word_at(w, 1), "NSP");
             comp.assign(static_cast<std::size_t>(ncomp) + 1, pt_component{});
@@ -74,11 +70,7 @@ int tovubk::dbm_solids_data_prop(std::istream &file, pt_solid &solid)
         return 0;
     }
     std::vector<std::string> w;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
-        if (w[0] == "END")
-            break;
+    while (segment_line(file, w)) {
         if (w[0] == "DMOLAR")
             solid.dmolar = to_double(word_at(w, 1));
         else if (w[0] == "DMASS")
@@ -96,11 +88,7 @@ int tovubk::dbm_solids_data_texture(std::istream &file, pt_solid &solid)
         return 0;
     }
     std::vector<std::string> w;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
-        if (w[0] == "END")
-            break;
+    while (segment_line(file, w)) {
         if (w[0] == "NUCLTH") {
             solid.nuclth = to_double(word_at(w, 1));
         } else if (w[0] == "SHABIT") {
@@ -224,12 +212,8 @@ int tovubk::dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int rec
         return 0;
     }
     solute.diff_eqn_type = "STD";
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
-        if (key == "END")
-            break;
         if (key == "EQN_TYPE") {
             solute.diff_eqn_type = word_at(w, 1);
         } else if (key == "DCTC") {

@@ -21,21 +21,10 @@ void read_rxn_list(tovubk &sim, std::istream &file, const char *section, std::ve
     tovubk::rewind(file);
     if (sim.dbm_locate_keyword(file, section) != tovubk::found)
         return;
+    const int wanted = sim.read_list_count(file, "NRXN");
     std::vector<std::string> w;
-    int wanted = -1;
-    while (wanted < 0) {
-        if (sim.get_words(file, w) == tovubk::eof_code)
-            return;
-        if (!w.empty() && w[0] == "NRXN")
-            wanted = sim.read_count(word_at(w, 1), "NRXN");
-    }
     while (count < wanted) {
-        if (sim.get_words(file, w) == tovubk::eof_code) {
-            sim.say("\t##  EOF, %s holds %d of %d reactions.\n", section, count, wanted);
-            sim.simulation_terminate(sim_text::format("INCOMPLETE %s", section));
-        }
-        if (w.empty() || w[0] != "ID")
-            continue;
+        sim.read_list_id(file, w, section, count, wanted, "reactions");
         pt_rxn rxn;
         rxn.index = ++count;
         rxn.name = word_at(w, 1);
@@ -74,11 +63,7 @@ int tovubk::dbm_rxn_data_stoich(std::istream &file, pt_rxn &rxn, bool found_segm
     }
     std::vector<std::string> w;
     int filled = 0;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
-        if (w[0] == "END")
-            break;
+    while (segment_line(file, w)) {
         if (w[0] == "NSP") {
             rxn.nsp = read_count(word_at(w, 1), "NSP");
             rxn.sp_coef.assign(static_cast<std::size_t>(rxn.nsp) + 1, 0.0);
@@ -101,12 +86,8 @@ int tovubk::dbm_rxn_data_eqk(std::istream &file, pt_rxn &rxn)
     }
     std::vector<std::string> w;
     int filled = 0;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
-        if (key == "END")
-            break;
         if (key == "EQN_TYPE") {
             const std::string &type = word_at(w, 1);
             if (type != "STD" && type != "PQC") {
@@ -155,13 +136,9 @@ int tovubk::dbm_rxn_data_rate_20070601(std::istream &file, pt_rxn &rxn)
     if (!locate_rate_segment(*this, file))
         return 1;
     std::vector<std::string> w;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
-        if (key == "END")
-            break;
         if (key == "USE") {
             if (v1 == "YES")
                 rxn.rate_use = true;
@@ -176,11 +153,7 @@ int tovubk::dbm_rxn_data_rate_20070601(std::istream &file, pt_rxn &rxn)
         }
     }
     // On to the block's END; an empirical segment may stand on the way.
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
-        if (w[0] == "END")
-            break;
+    while (segment_line(file, w)) {
         if (w[0] == "SEGMENT_EMPIRICAL_RATE")
             dbm_rxn_data_rate_empirical(file, rxn);
     }
@@ -191,13 +164,9 @@ int tovubk::dbm_rxn_data_rate_empirical(std::istream &file, pt_rxn &rxn)
 {
     std::vector<std::string> w;
     int filled = 0;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
-        if (key == "END")
-            break;
         if (key == "USE") {
             if (v1 == "YES")
                 rxn.empr_use = true;
@@ -246,13 +215,9 @@ int tovubk::dbm_rxn_data_rate_20040323(std::istream &file, pt_rxn &rxn)
     if (!locate_rate_segment(*this, file))
         return 1;
     std::vector<std::string> w;
-    while (get_words(file, w) != eof_code) {
-        if (w.empty())
-            continue;
+    while (segment_line(file, w)) {
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
-        if (key == "END")
-            break;
         if (key == "RATEPE" || key == "RATEKDPE") {
             rxn.ratepe = rxn.empr_ratepe = to_double(v1);
         } else if (key == "RATEEA" || key == "RATEKDEA") {

@@ -10,6 +10,28 @@ namespace {
 constexpr double darcy_cm2 = 1e-8;      // one darcy taken as 1e-8 cm2
 constexpr double permeability_cap = 1e-7; // cm2
 
+// The volume of all the cell's grain sets.
+double solid_volume(const pt_cell &cell, int nsolid)
+{
+    double total = 0.0;
+    for (int m = 1; m <= nsolid; ++m)
+        for (int n = 1; n <= cell.solid[m].nset; ++n)
+            total += cell.solid[m].set[n].volume;
+    return total;
+}
+
+// Every solid gone: nothing to divide by, and the cell is all pore.
+void all_pore(pt_cell &cell, int nsolid)
+{
+    for (int m = 1; m <= nsolid; ++m) {
+        pt_solids_property &p = cell.solid[m];
+        for (int n = 1; n <= p.nset; ++n)
+            p.set[n].volume_fraction = p.set[n].solid_fraction = 0.0;
+        p.solid_fraction = 0.0;
+    }
+    cell.sed.porosity = 1.0;
+}
+
 } // namespace
 
 void tovubk::cell_volume_initial(pt_cell &cell)
@@ -31,10 +53,7 @@ void tovubk::porosity_tail(pt_cell &cell)
 
 void tovubk::sediment_porosity_batch(pt_cell &cell)
 {
-    double total = 0.0;
-    for (int m = 1; m <= NSOLID; ++m)
-        for (int n = 1; n <= cell.solid[m].nset; ++n)
-            total += cell.solid[m].set[n].volume;
+    const double total = solid_volume(cell, NSOLID);
     if (total > 0.0) {
         const double bulk = cell.wat.volume + total;
         for (int m = 1; m <= NSOLID; ++m) {
@@ -51,32 +70,16 @@ void tovubk::sediment_porosity_batch(pt_cell &cell)
         }
         cell.sed.porosity = (bulk - total) / bulk;
     } else {
-        for (int m = 1; m <= NSOLID; ++m) {
-            pt_solids_property &p = cell.solid[m];
-            for (int n = 1; n <= p.nset; ++n)
-                p.set[n].volume_fraction = p.set[n].solid_fraction = 0.0;
-            p.solid_fraction = 0.0;
-        }
-        cell.sed.porosity = 1.0;
+        all_pore(cell, NSOLID);
     }
     porosity_tail(cell);
 }
 
 void tovubk::sediment_porosity(pt_cell &cell)
 {
-    double total = 0.0;
-    for (int m = 1; m <= NSOLID; ++m)
-        for (int n = 1; n <= cell.solid[m].nset; ++n)
-            total += cell.solid[m].set[n].volume;
+    const double total = solid_volume(cell, NSOLID);
     if (total <= 0.0) {
-        // Every solid gone: nothing to divide by, and the cell is all pore.
-        for (int m = 1; m <= NSOLID; ++m) {
-            pt_solids_property &p = cell.solid[m];
-            for (int n = 1; n <= p.nset; ++n)
-                p.set[n].volume_fraction = p.set[n].solid_fraction = 0.0;
-            p.solid_fraction = 0.0;
-        }
-        cell.sed.porosity = 1.0;
+        all_pore(cell, NSOLID);
     } else if (total < 1.0) {
         for (int m = 1; m <= NSOLID; ++m) {
             pt_solids_property &p = cell.solid[m];

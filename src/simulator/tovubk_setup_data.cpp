@@ -26,6 +26,35 @@ void open_input(tovubk &sim, std::ifstream &file, const std::string &path)
 
 bool contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 
+// A fixed role: the member that holds the position of the species of exactly this name.
+struct named_role
+{
+    const char *name;
+    int tovubk::*index;
+};
+
+// Sets every role to the position of its name in records [1..count], 0 when absent; a record
+// that takes no role is said ("<what> [ name ] NOT INDEXED AS <prefix>").
+template <class Record, std::size_t N>
+void assign_roles(tovubk &sim, const named_role (&roles)[N], const std::vector<Record> &records, int count,
+                  const char *what, const char *prefix)
+{
+    for (const named_role &r : roles)
+        sim.*r.index = 0;
+    for (int n = 1; n <= count; ++n) {
+        const std::string &name = records[static_cast<std::size_t>(n)].name;
+        bool matched = false;
+        for (const named_role &r : roles)
+            if (name == r.name) {
+                sim.*r.index = n;
+                matched = true;
+                break;
+            }
+        if (!matched)
+            sim.say("\t##  %s\n", sim_text::format("%s [ %s ] NOT INDEXED AS %s", what, name.c_str(), prefix).c_str());
+    }
+}
+
 } // namespace
 
 int tovubk::setup_data(const std::string &path)
@@ -220,12 +249,7 @@ int tovubk::setup_data_solute_sorter(std::vector<pt_solute> &records)
 
 void tovubk::set_solute_roles()
 {
-    struct role
-    {
-        const char *name;
-        int tovubk::*index;
-    };
-    static const role roles[] = {
+    static const named_role roles[] = {
         {"h2o", &tovubk::idaq_h2o},     {"h+", &tovubk::idaq_h},        {"oh-", &tovubk::idaq_oh},
         {"sio2aq", &tovubk::idaq_sio2}, {"aloh3aq", &tovubk::idaq_aloh3}, {"al+++", &tovubk::idaq_al},
         {"k+", &tovubk::idaq_k},        {"fe++", &tovubk::idaq_fe2},    {"fe+++", &tovubk::idaq_fe3},
@@ -237,30 +261,12 @@ void tovubk::set_solute_roles()
         {"h2s", &tovubk::idaq_h2s},     {"mn++", &tovubk::idaq_mn},     {"sr++", &tovubk::idaq_sr},
         {"o18", &tovubk::idaq_o18},     {"c13", &tovubk::idaq_c13},     {"ach", &tovubk::idaq_ach},
         {"ac-", &tovubk::idaq_ac}};
-    for (const role &r : roles)
-        this->*r.index = 0;
-    for (int s = 1; s <= NSOLUTE; ++s) {
-        const std::string &name = solutes[static_cast<std::size_t>(s)].name;
-        bool matched = false;
-        for (const role &r : roles)
-            if (name == r.name) {
-                this->*r.index = s;
-                matched = true;
-                break;
-            }
-        if (!matched)
-            say("\t##  %s\n", sim_text::format("SOLUTE SPECIES [ %s ] NOT INDEXED AS idaq_", name.c_str()).c_str());
-    }
+    assign_roles(*this, roles, solutes, NSOLUTE, "SOLUTE SPECIES", "idaq_");
 }
 
 void tovubk::set_element_roles()
 {
-    struct role
-    {
-        const char *name;
-        int tovubk::*index;
-    };
-    static const role roles[] = {
+    static const named_role roles[] = {
         {"o", &tovubk::idch_o},     {"h", &tovubk::idch_h},     {"c", &tovubk::idch_c},
         {"ac-", &tovubk::idch_ac},  {"si", &tovubk::idch_si},   {"al", &tovubk::idch_al},
         {"k", &tovubk::idch_k},     {"na", &tovubk::idch_na},   {"ca", &tovubk::idch_ca},
@@ -268,20 +274,7 @@ void tovubk::set_element_roles()
         {"s", &tovubk::idch_s},     {"sr", &tovubk::idch_sr},   {"mn", &tovubk::idch_mn},
         {"o18", &tovubk::idch_o18}, {"c13", &tovubk::idch_c13}, {"o2aq", &tovubk::idch_o2},
         {"o2(aq)", &tovubk::idch_o2}};
-    for (const role &r : roles)
-        this->*r.index = 0;
-    for (int e = 1; e <= NELEM; ++e) {
-        const std::string &name = elements[static_cast<std::size_t>(e)].name;
-        bool matched = false;
-        for (const role &r : roles)
-            if (name == r.name) {
-                this->*r.index = e;
-                matched = true;
-                break;
-            }
-        if (!matched)
-            say("\t##  %s\n", sim_text::format("CHEMICAL ELEMENT [ %s ] NOT INDEXED AS idch_", name.c_str()).c_str());
-    }
+    assign_roles(*this, roles, elements, NELEM, "CHEMICAL ELEMENT", "idch_");
 }
 
 void tovubk::setup_data_elements()

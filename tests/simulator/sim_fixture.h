@@ -26,6 +26,20 @@ inline std::string text(const char *name)
     return f.readAll().toStdString();
 }
 
+// A whole file as UTF-8 text; empty when it cannot be read.
+inline QString file_text(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Writes the bytes as the whole file; false when that fails.
+inline bool write_file(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // The text with each `from` replaced by its `to`; a `from` that is absent fails the test
 // through an empty result.
 inline std::string replaced(std::string body, const std::vector<std::pair<std::string, std::string>> &edits)

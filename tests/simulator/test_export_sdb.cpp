@@ -5,10 +5,10 @@
 #include "dialog_gates_script.h"
 #include "export_fixture.h"
 #include "export_sdb.h"
+#include "sim_fixture.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 using export_fixture::chemistry;
+using sim_fixture::file_text;
 
 namespace {
 
@@ -76,12 +77,6 @@ struct window_case
     }
     void button(const char *name) { child<QPushButton>(name)->click(); }
 };
-
-QString file_text(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 } // namespace
 

@@ -18,6 +18,8 @@
 #include <sstream>
 
 using export_fixture::chemistry;
+using sim_fixture::file_text;
+using sim_fixture::write_file;
 
 namespace {
 
@@ -41,12 +43,6 @@ QString masked(QString text)
 {
     return text.replace(QRegularExpression("^time generated : \\S+$", QRegularExpression::MultilineOption),
                         "time generated : <time>");
-}
-
-QString file_text(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 } // namespace
@@ -75,11 +71,8 @@ void test_sdb_export::golden_file()
     chemistry c;
     const QString text = masked(joined(writer_of(c).compile_sdbFile()));
     const QString golden = QStringLiteral(TOVU_TEST_DATA_DIR "/simulator/golden/calcite_export.sdb");
-    if (qEnvironmentVariableIsSet("TOVU_WRITE_GOLDEN")) {
-        QFile f(golden);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
+    if (qEnvironmentVariableIsSet("TOVU_WRITE_GOLDEN"))
+        QVERIFY(write_file(golden, text.toUtf8()));
     QCOMPARE(text, file_text(golden));
 }
 
@@ -313,11 +306,7 @@ void test_sdb_export::file_written_whole_or_not_at_all()
     sdb_export w = writer_of(c);
     QTemporaryDir dir;
     const QString path = dir.path() + "/calcite.sdb";
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("an earlier export\n");
-    }
+    QVERIFY(write_file(path, "an earlier export\n"));
     QStringList lines;
 
     // A refused export leaves the earlier file as it was.

@@ -13,6 +13,7 @@
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
 using sim_fixture::text;
+using sim_fixture::write_file;
 
 namespace {
 
@@ -357,11 +358,7 @@ void test_sim_domain::grid_lithology_index()
     QTemporaryDir dir;
     const std::string grid = replaced(text("quartz_grid.grd"), {{"6 2 1 0.5", "6 2 " + std::to_string(index) + " 0.5"}});
     const QString path = dir.path() + "/g.grd";
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(grid.c_str());
-    }
+    QVERIFY(write_file(path, QByteArray::fromStdString(grid)));
     quiet_sim q;
     QCOMPARE(QString::fromStdString(q.set_up(text("quartz_grid.sdb"), path.toStdString())), stop);
     if (!stop.isEmpty())
@@ -380,11 +377,7 @@ void test_sim_domain::grid_grain_sets_per_data_set()
             nodes += sim_text::format("%d %d 0.1 0.2 0.3\n", i, k);
     QTemporaryDir dir;
     const QString path = dir.path() + "/g.grd";
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(grid_text(header, "3 2", nodes + "END\n").c_str());
-    }
+    QVERIFY(write_file(path, QByteArray::fromStdString(grid_text(header, "3 2", nodes + "END\n"))));
     quiet_sim q;
     QCOMPARE(q.set_up(text("quartz_grid.sdb"), path.toStdString()), std::string());
     const pt_solids_property &quartz = q.sim.cell_at(2, 1, 1)->solid[1];

@@ -11,6 +11,7 @@
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
 using sim_fixture::text;
+using sim_fixture::write_file;
 
 namespace {
 
@@ -106,11 +107,7 @@ void test_sim_flow::band_solve_of_a_tall_grid()
     QFETCH(int, nz);
     QTemporaryDir dir;
     const QString path = dir.path() + "/tall.grd";
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(grid(nx, nz).c_str());
-    }
+    QVERIFY(write_file(path, QByteArray::fromStdString(grid(nx, nz))));
     // The same grid solved by LU and by the band routine gives the same field.
     std::vector<double> fields[2];
     for (int solver : {0, 1}) {

@@ -8,6 +8,7 @@
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
 using sim_fixture::text;
+using sim_fixture::write_file;
 
 namespace {
 
@@ -214,18 +215,13 @@ void test_sim_recover::older_layout()
     run_folder::run r;
     r.put("case", every_step());
     QDir().mkpath(r.dir.path() + "/out");
-    {
-        QFile lout(r.dir.path() + "/out/case.lout");
-        QVERIFY(lout.open(QIODevice::WriteOnly));
-        lout.write(QString("FORMAT %1 0 D # an older output header\nBEGIN : data header, variables list\n"
-                           "  1 VAR sediment SPC z UNIT meters\n 51 VAR solid SPC number density\n 51 END LIST\n")
-                       .arg(format)
-                       .toUtf8());
-        QFile dout(r.dir.path() + "/out/case.dout");
-        QVERIFY(dout.open(QIODevice::WriteOnly));
-        dout.write((QString("FORMAT %1 0 D FILE case TIMESIM 0.5 TIMEEND 1 (yrs)\n").arg(format) +
-                    "SEGMENT 1 1 51 : 4 0.5 7 dt 0.01 yrs 0 : 0 0 hrs x\n" + line + "\n").toUtf8());
-    }
+    const QString list = QString("FORMAT %1 0 D # an older output header\nBEGIN : data header, variables list\n"
+                                 "  1 VAR sediment SPC z UNIT meters\n 51 VAR solid SPC number density\n 51 END LIST\n")
+                             .arg(format);
+    const QString data = QString("FORMAT %1 0 D FILE case TIMESIM 0.5 TIMEEND 1 (yrs)\n").arg(format) +
+                         "SEGMENT 1 1 51 : 4 0.5 7 dt 0.01 yrs 0 : 0 0 hrs x\n" + line + "\n";
+    QVERIFY(write_file(r.dir.path() + "/out/case.lout", list.toUtf8()));
+    QVERIFY(write_file(r.dir.path() + "/out/case.dout", data.toUtf8()));
     // The start sequence up to the recovery, with a known water density.
     quiet_sim q;
     tovubk *s = &q.sim;

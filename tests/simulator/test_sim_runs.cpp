@@ -8,8 +8,10 @@
 #include <cmath>
 
 using run_folder::masked;
+using sim_fixture::file_text;
 using sim_fixture::replaced;
 using sim_fixture::text;
+using sim_fixture::write_file;
 
 namespace {
 
@@ -17,13 +19,9 @@ namespace {
 QString golden(const QString &name, const QString &content)
 {
     const QString path = QStringLiteral(TOVU_TEST_DATA_DIR "/simulator/golden/") + name;
-    if (qEnvironmentVariableIsSet("TOVU_WRITE_GOLDEN")) {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(content.toUtf8());
-    }
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    if (qEnvironmentVariableIsSet("TOVU_WRITE_GOLDEN"))
+        write_file(path, content.toUtf8());
+    return file_text(path);
 }
 
 // Agreement to the six digits the data file holds, on the scale of the value or of
