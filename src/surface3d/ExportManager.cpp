@@ -1,14 +1,13 @@
 #include "ExportManager.h"
 
 #include "GraphCapture.h"
+#include "GraphImageFile.h"
 #include "ui_ExportOptionsDialog.h"
 
 #include "dialog_gates.h"
 
 #include <QDialog>
-#include <QImageWriter>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QPageSize>
 #include <QSettings>
 #include <QWidget>
 
@@ -179,47 +178,29 @@ bool ExportManager::performExport(QWidget *widget, const QString &fileName)
     }
 
     if (format == ExportPdf) {
-        QPdfWriter writer(path);
-        writer.setResolution(std::max(pdfDpi, 72));
-        writer.setPageSize(pdfPageSize.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0
-                               ? QPageSize(QPageSize::A4)
-                               : QPageSize(QPageSize::Letter));
-        writer.setPageOrientation(pdfLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPainter painter(&writer);
-        if (!painter.isActive()) {
+        const QPageSize pageSize(pdfPageSize.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0
+                                     ? QPageSize::A4
+                                     : QPageSize::Letter);
+        if (!GraphImageFile::writePdfPage(image, path, std::max(pdfDpi, 72), pageSize,
+                                          pdfLandscape ? QPageLayout::Landscape : QPageLayout::Portrait)) {
             gates.warn(widget, title, tr("Unable to create the PDF document."));
             return false;
         }
-        const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
-        const QSize size = image.size().scaled(paint.size(), Qt::KeepAspectRatio);
-        const QRect target(paint.left() + (paint.width() - size.width()) / 2,
-                           paint.top() + (paint.height() - size.height()) / 2, size.width(),
-                           size.height());
-        painter.drawImage(target, image);
-        painter.end();
         return true;
     }
     if (format != ExportPng && format != ExportJpg)
         return false;
 
-    if (format == ExportJpg && image.hasAlphaChannel()) {
-        QImage opaque(image.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter p(&opaque);
-        p.drawImage(0, 0, image);
-        p.end();
-        image = opaque;
-    }
+    if (format == ExportJpg && image.hasAlphaChannel())
+        image = GraphImageFile::onWhite(image);
     if (imageDpi > 0) {
         const int dpm = int(imageDpi / 0.0254 + 0.5);
         image.setDotsPerMeterX(dpm);
         image.setDotsPerMeterY(dpm);
     }
-    QImageWriter writer(path, format == ExportJpg ? "jpg" : "png");
-    if (format == ExportJpg)
-        writer.setQuality(95);
-    if (!writer.write(image)) {
-        gates.warn(widget, title, tr("Unable to write the image:\n%1").arg(writer.errorString()));
+    QString error;
+    if (!GraphImageFile::writeRaster(image, path, format == ExportJpg, &error)) {
+        gates.warn(widget, title, tr("Unable to write the image:\n%1").arg(error));
         return false;
     }
     return true;
