@@ -40,6 +40,29 @@ int pageOf(int format)
     return (format >= ExportPdf && format <= ExportDelimitedText) ? format - 1 : 0;
 }
 
+// The stored options and their keys, read and written from this one list; decimalSymbol is
+// stored apart, as a one-character text.
+template <typename Visit>
+void each_option(ExportManager &m, Visit &&visit)
+{
+    visit("format", m.format);
+    visit("image/width", m.imageWidth);
+    visit("image/height", m.imageHeight);
+    visit("image/dpi", m.imageDpi);
+    visit("image/transparent", m.transparentBackground);
+    visit("text/delimiter", m.textDelimiter);
+    visit("text/precision", m.textPrecision);
+    visit("text/notation", m.textNotation);
+    visit("text/qualifier", m.textQualifier);
+    visit("pdf/pageSize", m.pdfPageSize);
+    visit("pdf/landscape", m.pdfLandscape);
+    visit("pdf/dpi", m.pdfDpi);
+}
+
+void take(const QVariant &v, int &x) { x = v.toInt(); }
+void take(const QVariant &v, bool &x) { x = v.toBool(); }
+void take(const QVariant &v, QString &x) { x = v.toString(); }
+
 } // namespace
 
 ExportManager::ExportManager(QObject *parent) : QObject(parent) {}
@@ -48,21 +71,10 @@ void ExportManager::settings_read()
 {
     QSettings s;
     s.beginGroup(QStringLiteral("PlotExport"));
-    format = s.value("format", format).toInt();
-    imageWidth = s.value("image/width", imageWidth).toInt();
-    imageHeight = s.value("image/height", imageHeight).toInt();
-    imageDpi = s.value("image/dpi", imageDpi).toInt();
-    transparentBackground = s.value("image/transparent", transparentBackground).toBool();
-    textDelimiter = s.value("text/delimiter", textDelimiter).toString();
+    each_option(*this, [&s](const char *key, auto &value) { take(s.value(key, value), value); });
     const QString symbol = s.value("text/decimalSymbol", QString(decimalSymbol)).toString();
     if (!symbol.isEmpty())
         decimalSymbol = symbol.at(0);
-    textPrecision = s.value("text/precision", textPrecision).toInt();
-    textNotation = s.value("text/notation", textNotation).toInt();
-    textQualifier = s.value("text/qualifier", textQualifier).toString();
-    pdfPageSize = s.value("pdf/pageSize", pdfPageSize).toString();
-    pdfLandscape = s.value("pdf/landscape", pdfLandscape).toBool();
-    pdfDpi = s.value("pdf/dpi", pdfDpi).toInt();
     s.endGroup();
 }
 
@@ -70,19 +82,8 @@ void ExportManager::settings_write()
 {
     QSettings s;
     s.beginGroup(QStringLiteral("PlotExport"));
-    s.setValue("format", format);
-    s.setValue("image/width", imageWidth);
-    s.setValue("image/height", imageHeight);
-    s.setValue("image/dpi", imageDpi);
-    s.setValue("image/transparent", transparentBackground);
-    s.setValue("text/delimiter", textDelimiter);
+    each_option(*this, [&s](const char *key, const auto &value) { s.setValue(key, value); });
     s.setValue("text/decimalSymbol", QString(decimalSymbol));
-    s.setValue("text/precision", textPrecision);
-    s.setValue("text/notation", textNotation);
-    s.setValue("text/qualifier", textQualifier);
-    s.setValue("pdf/pageSize", pdfPageSize);
-    s.setValue("pdf/landscape", pdfLandscape);
-    s.setValue("pdf/dpi", pdfDpi);
     s.endGroup();
 }
 
