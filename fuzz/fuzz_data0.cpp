@@ -1,9 +1,9 @@
 // libFuzzer driver: arbitrary bytes as a data0 file, and as one formula for the sanitizer.
 #include "FormulaSanitizer.h"
 #include "dbEQ36v96_read.h"
+#include "fuzz_quiet.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <cstddef>
@@ -12,11 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = [] {
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-        return true;
-    }();
-    (void)quiet;
+    fuzz_quiet_importers();
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     dbEQ36v96_read reader;

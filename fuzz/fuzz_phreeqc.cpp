@@ -2,9 +2,9 @@
 // in three and set into the keyword blocks, so that entries reach post-processing; and a
 // short slice as one formula and one charge spelling.
 #include "dbPHQC3_read.h"
+#include "fuzz_quiet.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <cstddef>
@@ -28,11 +28,7 @@ void readOnce(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = [] {
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-        return true;
-    }();
-    (void)quiet;
+    fuzz_quiet_importers();
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     readOnce(text);

@@ -1,9 +1,9 @@
 // libFuzzer driver: arbitrary bytes as a SLOP16 data file, once as they are and once cut
 // in six and set into the six blocks after their headings.
 #include "dbSlop16.h"
+#include "fuzz_quiet.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <cstddef>
@@ -31,11 +31,7 @@ void readOnce(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = [] {
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-        return true;
-    }();
-    (void)quiet;
+    fuzz_quiet_importers();
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     readOnce(text);

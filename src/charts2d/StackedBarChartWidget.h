@@ -158,6 +158,18 @@ private:
     QString tickText(double v) const;
     double ticks(int i, int n) const;
 
+    // One bar of the grouped chart: where it stands and the value it is drawn at.
+    struct GroupedBar {
+        int group;    // index into groupData
+        int item;     // index into the group's items
+        double value; // drawn value: in Percent mode a fraction of the group's absolute total
+        double total; // the group's absolute total
+        double left;  // left edge of the bar
+        double width; // width of the bar
+    };
+    // The grouped chart's bars, left to right; a value that cannot be drawn keeps its slot empty.
+    QList<GroupedBar> groupedBars(const QRectF &plot) const;
+
     void paintTitles(QPainter &painter, const PlotLayoutResult &layout) const;
     void paintGrid(QPainter &painter, const QRectF &plot) const;
     void paintAxes(QPainter &painter, const PlotLayoutResult &layout) const;

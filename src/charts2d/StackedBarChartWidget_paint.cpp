@@ -182,19 +182,17 @@ void StackedBarChartWidget::paintStackedBars(QPainter &painter, const QRectF &pl
     painter.restore();
 }
 
-void StackedBarChartWidget::paintGroupedBars(QPainter &painter, const QRectF &plot)
+QList<StackedBarChartWidget::GroupedBar> StackedBarChartWidget::groupedBars(const QRectF &plot) const
 {
+    QList<GroupedBar> bars;
     const QList<int> shown = visibleGroupIndices();
-    if (shown.isEmpty() || effectiveMin() >= effectiveMax())
-        return;
+    if (shown.isEmpty())
+        return bars;
     const double slot = plot.width() / shown.size();
     const double clusterWidth = 0.78 * slot;
     const int m = maxVisibleItemCount();
     const double itemSlot = clusterWidth / (m < 2 ? 1 : m);
     const double barWidth = 0.82 * itemSlot;
-    const double y0 = valueToY(plot, 0.0);
-    painter.save();
-    painter.setPen(linePen(outlineColor, 0.6));
     for (int k = 0; k < shown.size(); ++k) {
         const int g = shown[k];
         const double clusterLeft = plot.left() + k * slot + (slot - clusterWidth) / 2;
@@ -210,19 +208,30 @@ void StackedBarChartWidget::paintGroupedBars(QPainter &painter, const QRectF &pl
                     continue;
                 v /= A;
             }
-            // A value that cannot be drawn keeps its slot empty.
             if (!std::isfinite(v)) {
                 ++j;
                 continue;
             }
-            const double yv = valueToY(plot, v);
-            const QRectF rect(clusterLeft + j * itemSlot + (itemSlot - barWidth) / 2,
-                              std::min(yv, y0), barWidth, std::abs(yv - y0));
-            painter.setBrush(stackColor(g, i));
-            painter.drawRect(rect);
-            segmentHits.append(SegmentHit{rect, g, i, A});
+            bars.append(GroupedBar{g, i, v, A, clusterLeft + j * itemSlot + (itemSlot - barWidth) / 2, barWidth});
             ++j;
         }
+    }
+    return bars;
+}
+
+void StackedBarChartWidget::paintGroupedBars(QPainter &painter, const QRectF &plot)
+{
+    if (visibleGroupIndices().isEmpty() || effectiveMin() >= effectiveMax())
+        return;
+    const double y0 = valueToY(plot, 0.0);
+    painter.save();
+    painter.setPen(linePen(outlineColor, 0.6));
+    for (const GroupedBar &bar : groupedBars(plot)) {
+        const double yv = valueToY(plot, bar.value);
+        const QRectF rect(bar.left, std::min(yv, y0), bar.width, std::abs(yv - y0));
+        painter.setBrush(stackColor(bar.group, bar.item));
+        painter.drawRect(rect);
+        segmentHits.append(SegmentHit{rect, bar.group, bar.item, bar.total});
     }
     painter.restore();
 }
@@ -321,41 +330,17 @@ void StackedBarChartWidget::paintValueLabels(QPainter &painter, const QRectF &pl
         return;
     }
 
-    const double clusterWidth = 0.78 * slot;
-    const int m = maxVisibleItemCount();
-    const double itemSlot = clusterWidth / (m < 2 ? 1 : m);
-    const double barWidth = 0.82 * itemSlot;
     const double H = fm.height();
-    for (int k = 0; k < shown.size(); ++k) {
-        const int g = shown[k];
-        const double clusterLeft = plot.left() + k * slot + (slot - clusterWidth) / 2;
-        const double A = groupAbsoluteTotal(g);
-        const QList<StackItem> &items = groupData[g].items;
-        int j = 0;
-        for (const StackItem &item : items) {
-            if (!item.visible)
-                continue;
-            double u = item.value;
-            if (valueMode == Percent) {
-                if (!(A > 0.0))
-                    continue;
-                u /= A;
-            }
-            if (!std::isfinite(u)) {
-                ++j;
-                continue;
-            }
-            const QString text = valueMode == Percent
-                                     ? QString::number(u * 100.0, 'f', 1) + QLatin1Char('%')
-                                     : formatValue(item.value);
-            const double E = extent(text);
-            const double x = clusterLeft + j * itemSlot + (itemSlot - barWidth) / 2 - 20;
-            const double y = u >= 0.0 ? valueToY(plot, u) - (E / 2 + 4) - H / 2
-                                      : valueToY(plot, u) + (E / 2 + 4) - H / 2;
-            drawValueLabelText(painter, QRectF(x, y, barWidth + 40, H),
-                               Qt::AlignHCenter | (u >= 0.0 ? Qt::AlignBottom : Qt::AlignTop), text);
-            ++j;
-        }
+    for (const GroupedBar &bar : groupedBars(plot)) {
+        const double u = bar.value;
+        const QString text = valueMode == Percent
+                                 ? QString::number(u * 100.0, 'f', 1) + QLatin1Char('%')
+                                 : formatValue(groupData[bar.group].items[bar.item].value);
+        const double E = extent(text);
+        const double y = u >= 0.0 ? valueToY(plot, u) - (E / 2 + 4) - H / 2
+                                  : valueToY(plot, u) + (E / 2 + 4) - H / 2;
+        drawValueLabelText(painter, QRectF(bar.left - 20, y, bar.width + 40, H),
+                           Qt::AlignHCenter | (u >= 0.0 ? Qt::AlignBottom : Qt::AlignTop), text);
     }
     painter.restore();
 }

@@ -7,6 +7,7 @@
 #include "dbPHQC3_write.h"
 #include "dbSlop16.h"
 #include "dbevaluate.h"
+#include "dbimport_run.h"
 #include "dbparse_fit.h"
 #include "dbreader.h"
 #include "dialog_gates.h"
@@ -369,13 +370,7 @@ int dbparse_driver::parse_eq36(int position, const QString &source, const QStrin
         return code;
 
     set_eqk_polynom_eq36(read_eq36);
-    append_message(QStringLiteral(">>  data read completed"));
-    append_message(QStringLiteral("    no. of solutes : ") + QString::number(read_eq36->solutes.size()));
-    append_message(QStringLiteral("           reactions, redox : ") + QString::number(read_eq36->rxns_redox.size()));
-    append_message(QStringLiteral("                      equil. (aqueous) : ")
-                   + QString::number(read_eq36->rxns_aqueous.size()));
-    append_message(QStringLiteral("                      solid : ") + QString::number(read_eq36->rxns_solids.size()));
-    append_message(QStringLiteral("                      gas : ") + QString::number(read_eq36->rxns_gases.size()));
+    append_messages(dbimport_read_summary(*read_eq36));
 
     kept_write_eq36.push_back(std::make_unique<dbEQ36v96_write>());
     write_eq36 = kept_write_eq36.back().get();
@@ -397,11 +392,7 @@ int dbparse_driver::parse_phreeqc(const QString &source, const QString &target)
     if (code != 0)
         return code;
 
-    append_message(QStringLiteral(">>  data read completed"));
-    append_message(QStringLiteral("    no. of solutes: ") + QString::number(read_phqc->solutes.size()));
-    append_message(QStringLiteral("           equil. (aqueous): ") + QString::number(read_phqc->rxns_aqueous.size()));
-    append_message(QStringLiteral("           solid: ") + QString::number(read_phqc->rxns_solids.size()));
-    append_message(QStringLiteral("           gas: ") + QString::number(read_phqc->rxns_gases.size()));
+    append_messages(dbimport_read_summary(*read_phqc));
 
     kept_write_phqc.push_back(std::make_unique<dbPHQC3_write>());
     write_phqc = kept_write_phqc.back().get();
@@ -421,13 +412,7 @@ int dbparse_driver::parse_slop16(const QString &source, const QString &target)
     if (code != 0)
         return code;
 
-    append_message(QStringLiteral(">>  data read completed"));
-    append_message(QStringLiteral("    no. minerals, 0 phase change  : ") + QString::number(slop16->list_minerals0.size()));
-    append_message(QStringLiteral("                  1 phase change  : ") + QString::number(slop16->list_minerals1.size()));
-    append_message(QStringLiteral("                  2 phase changes : ") + QString::number(slop16->list_minerals2.size()));
-    append_message(QStringLiteral("                  3 phase changes : ") + QString::number(slop16->list_minerals3.size()));
-    append_message(QStringLiteral("        gases : ") + QString::number(slop16->list_gases.size()));
-    append_message(QStringLiteral("        aqueous : ") + QString::number(slop16->list_aqueous.size()));
+    append_messages(dbimport_read_summary(*slop16));
 
     slop16->setVersion(info_source, info_version, info_format);
     code = slop16->dbSlop16_write(target);

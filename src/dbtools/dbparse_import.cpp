@@ -22,13 +22,7 @@ dbparse_import_result dbparse_import_eq36(const dbparse_import_job &job, db_prom
     fit.set_eqk_polynom_eq36(&reader);
     result.messages.append(fit.messages);
 
-    result.messages.append(QStringLiteral(">>  data read completed"));
-    result.messages.append(QStringLiteral("    no. of solutes : ") + QString::number(reader.solutes.size()));
-    result.messages.append(QStringLiteral("           reactions, redox : ") + QString::number(reader.rxns_redox.size()));
-    result.messages.append(QStringLiteral("                      equil. (aqueous) : ")
-                           + QString::number(reader.rxns_aqueous.size()));
-    result.messages.append(QStringLiteral("                      solid : ") + QString::number(reader.rxns_solids.size()));
-    result.messages.append(QStringLiteral("                      gas : ") + QString::number(reader.rxns_gases.size()));
+    result.messages.append(dbimport_read_summary(reader));
 
     const QList<QString> labels = gl.dbtypes_list();
     dbEQ36v96_write writer;

@@ -44,6 +44,21 @@ int speciesType(const QString &text)
     return unknown_data_species_type;
 }
 
+// A solid, liquid or gas block gives its species record the same fields.
+template <typename Phase>
+Phase *phase_of_block(Phase *r, const QString &name, const QString &formula, const one_elementProps &p,
+                      one_comp_elements *comp)
+{
+    r->name = name;
+    r->formula = formula;
+    r->type = p.type;
+    r->date_revised = p.revised;
+    r->molwt = p.mol_wt;
+    r->molarvolume = p.molar_volume;
+    r->composition = comp;
+    return r;
+}
+
 } // namespace
 
 one_elementProps *dbEQ36v96_read::fmEQ3v1996_elementProps(QTextStream *stream)
@@ -212,32 +227,11 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
             else
                 qDebug() << "DBG ##### species [ " << name << " ] is not in the catalogue; block skipped";
         } else if (p.type == solid) {
-            sd = owner.adopt(alloc.setup_one_solid());
-            sd->name = name;
-            sd->formula = formula;
-            sd->type = p.type;
-            sd->date_revised = p.revised;
-            sd->molwt = p.mol_wt;
-            sd->molarvolume = p.molar_volume;
-            sd->composition = comp;
+            sd = phase_of_block(owner.adopt(alloc.setup_one_solid()), name, formula, p, comp);
         } else if (p.type == liquid) {
-            lq = owner.adopt(alloc.setup_one_liquid());
-            lq->name = name;
-            lq->formula = formula;
-            lq->type = p.type;
-            lq->date_revised = p.revised;
-            lq->molwt = p.mol_wt;
-            lq->molarvolume = p.molar_volume;
-            lq->composition = comp;
+            lq = phase_of_block(owner.adopt(alloc.setup_one_liquid()), name, formula, p, comp);
         } else {
-            gs = owner.adopt(alloc.setup_one_gas());
-            gs->name = name;
-            gs->formula = formula;
-            gs->type = p.type;
-            gs->date_revised = p.revised;
-            gs->molwt = p.mol_wt;
-            gs->molarvolume = p.molar_volume;
-            gs->composition = comp;
+            gs = phase_of_block(owner.adopt(alloc.setup_one_gas()), name, formula, p, comp);
         }
 
         bool eof = false;

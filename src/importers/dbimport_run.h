@@ -6,6 +6,9 @@
 #include <QString>
 
 class db_prompt;
+class dbEQ36v96_read;
+class dbPHQC3_read;
+class dbSlop16;
 
 struct dbimport_job
 {
@@ -29,3 +32,9 @@ struct dbimport_result
 // Both run the import; questions go to prompt (null: db_prompt::installed()).
 dbimport_result dbimport_phreeqc(const dbimport_job &job, db_prompt *prompt);
 dbimport_result dbimport_slop16(const dbimport_job &job, db_prompt *prompt);
+
+// The message-pane lines after a complete read: what the file held, by kind. The Data
+// Parser shows the same lines.
+QList<QString> dbimport_read_summary(const dbEQ36v96_read &reader);
+QList<QString> dbimport_read_summary(const dbPHQC3_read &reader);
+QList<QString> dbimport_read_summary(const dbSlop16 &slop);

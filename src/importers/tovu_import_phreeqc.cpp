@@ -2,48 +2,15 @@
 //   tovu_import_phreeqc <PHREEQC file> <database file> [--solutes=<reference db>] [--format=<tag>]
 // Reads and writes exactly as the Data Parser does, answering its questions with OK.
 // Without --solutes no reference database is used (the user's settings are not read).
-#include "dbimport_run.h"
-
-#include "db_prompt.h"
-
-#include <QCoreApplication>
-#include <QLoggingCategory>
-#include <QTextStream>
+#include "dbimport_cli.h"
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tovu"));
-    // The importer's per-record debug lines would flood the build log.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    QTextStream err(stderr);
-    QStringList positional;
-    dbimport_job job;
-    job.solutesDB_set = true;
-    for (const QString &a : app.arguments().mid(1)) {
-        if (a.startsWith(QLatin1String("--solutes=")))
-            job.solutesDB = a.mid(10);
-        else if (a.startsWith(QLatin1String("--format=")))
-            job.info_format = a.mid(9);
-        else
-            positional.append(a);
-    }
-    if (positional.size() != 2) {
-        err << "usage: tovu_import_phreeqc <PHREEQC file> <database file> [--solutes=<reference db>] [--format=<tag>]\n";
-        return 2;
-    }
-    job.source = positional.at(0);
-    job.target = positional.at(1);
-
-    db_prompt_headless prompt(true);
-    const dbimport_result r = dbimport_phreeqc(job, &prompt);
-    QTextStream out(stdout);
-    for (const QString &line : r.messages)
-        out << line << "\n";
-    if (!r.ok()) {
-        err << "tovu_import_phreeqc: " << job.source << ": read code " << r.read << ", write code " << r.write << "\n";
-        return 1;
-    }
-    return 0;
+    dbimport_cli cli;
+    cli.name = "tovu_import_phreeqc";
+    cli.usage = "<PHREEQC file> <database file> [--solutes=<reference db>] [--format=<tag>]";
+    cli.takes_solutes = true;
+    cli.prints_messages = true;
+    cli.run = dbimport_phreeqc;
+    return dbimport_cli_main(argc, argv, cli);
 }

@@ -198,6 +198,8 @@ private:
     sbatch *batch() const { return session->batch(); }
     jsdbfile_mgr *jsdbMgr() const { return session->manager(); }
     dbreader *dbReader() const { return session->reader(); }
+    // The database choice closed: type, access, reload (cleared), load, redox and organics.
+    void lock_database_controls();
     // Load Database, or Continue without the database, as the database-access box says.
     void show_load_mode(bool dbaccess);
     // Adds a paragraph of plain text to the message pane: paths and file contents never

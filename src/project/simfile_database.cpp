@@ -200,13 +200,7 @@ void simfile::on_pushButton_Load_clicked()
     }
     settings_write();
     emit signal_simfile_setup();
-    ui->checkBox_DBAccess->setEnabled(false);
-    ui->checkBox_DBReload->setEnabled(false);
-    ui->checkBox_DBReload->setChecked(false);
-    ui->comboBox_DBTypes->setEnabled(false);
-    ui->pushButton_Load->setEnabled(false);
-    ui->checkBox_redox->setEnabled(false);
-    ui->checkBox_organicCmpd->setEnabled(false);
+    lock_database_controls();
     actionLoad->setEnabled(false);
     actionSave->setEnabled(true);
     actionSaveAs->setEnabled(true);

@@ -29,13 +29,7 @@ simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nu
     ui->pushButton_Close->setAutoDefault(false);
     ui->pushButton_Load->setAutoDefault(false);
 
-    ui->checkBox_DBAccess->setEnabled(false);
-    ui->comboBox_DBTypes->setEnabled(false);
-    ui->pushButton_Load->setEnabled(false);
-    ui->checkBox_redox->setEnabled(false);
-    ui->checkBox_organicCmpd->setEnabled(false);
-    ui->checkBox_DBReload->setEnabled(false);
-    ui->checkBox_DBReload->setChecked(false);
+    lock_database_controls();
 
     ui->lineEdit_DBUser->setStyleSheet(QStringLiteral("background:#999;"));
     ui->textEdit_Messages->setReadOnly(true);
@@ -225,14 +219,19 @@ void simfile::settings_ui_update()
     ui->comboBox_DBTypes->setCurrentIndex(dbTypeIndex);
     set_db_paths_of(dbTypeIndex);
 
-    ui->checkBox_DBAccess->setEnabled(false);
-    ui->checkBox_DBReload->setEnabled(false);
-    ui->checkBox_DBReload->setChecked(false);
-    ui->pushButton_Load->setEnabled(false);
-    ui->comboBox_DBTypes->setEnabled(false);
+    lock_database_controls();
     actionLoad->setEnabled(false);
     actionSave->setEnabled(false);
     actionSaveAs->setEnabled(false);
+}
+
+void simfile::lock_database_controls()
+{
+    ui->checkBox_DBAccess->setEnabled(false);
+    ui->checkBox_DBReload->setEnabled(false);
+    ui->checkBox_DBReload->setChecked(false);
+    ui->comboBox_DBTypes->setEnabled(false);
+    ui->pushButton_Load->setEnabled(false);
     ui->checkBox_redox->setEnabled(false);
     ui->checkBox_organicCmpd->setEnabled(false);
 }

@@ -4,6 +4,7 @@
 
 #include "viewResult_spcn.h"
 
+#include "result_cells.h"
 #include "result_order.h"
 #include "sbatch.h"
 #include "sim_data.h"
@@ -11,7 +12,6 @@
 #include "water_struct.h"
 
 #include <QHeaderView>
-#include <QTableWidgetItem>
 
 #include <algorithm>
 
@@ -19,12 +19,7 @@ namespace {
 
 const int groupRow_height = 16;
 
-QTableWidgetItem *centred(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
+using result_cells::centred;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "viewResult_spcn.h"
 
+#include "result_cells.h"
 #include "result_order.h"
 #include "sbatch.h"
 #include "sim_data.h"
@@ -11,18 +12,12 @@
 
 #include <QDebug>
 #include <QHeaderView>
-#include <QTableWidgetItem>
 
 #include <algorithm>
 
 namespace {
 
-QTableWidgetItem *centred(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
+using result_cells::centred;
 
 const char *const logK_tip = "Log10 of equilibrium constant";
 

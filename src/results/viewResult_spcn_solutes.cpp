@@ -3,6 +3,7 @@
 
 #include "viewResult_spcn.h"
 
+#include "result_cells.h"
 #include "result_order.h"
 #include "sbatch.h"
 #include "sim_data.h"
@@ -12,7 +13,6 @@
 #include <QDebug>
 #include <QHeaderView>
 #include <QSignalBlocker>
-#include <QTableWidgetItem>
 
 #include <algorithm>
 
@@ -33,12 +33,7 @@ one_waterResult_solute *copy_of(const one_waterResult_solute *s)
     return c;
 }
 
-QTableWidgetItem *centred(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
+using result_cells::centred;
 
 } // namespace
 

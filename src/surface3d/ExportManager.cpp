@@ -1,14 +1,13 @@
 #include "ExportManager.h"
 
 #include "GraphCapture.h"
+#include "GraphImageFile.h"
 #include "ui_ExportOptionsDialog.h"
 
 #include "dialog_gates.h"
 
 #include <QDialog>
-#include <QImageWriter>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QPageSize>
 #include <QSettings>
 #include <QWidget>
 
@@ -41,6 +40,29 @@ int pageOf(int format)
     return (format >= ExportPdf && format <= ExportDelimitedText) ? format - 1 : 0;
 }
 
+// The stored options and their keys, read and written from this one list; decimalSymbol is
+// stored apart, as a one-character text.
+template <typename Visit>
+void each_option(ExportManager &m, Visit &&visit)
+{
+    visit("format", m.format);
+    visit("image/width", m.imageWidth);
+    visit("image/height", m.imageHeight);
+    visit("image/dpi", m.imageDpi);
+    visit("image/transparent", m.transparentBackground);
+    visit("text/delimiter", m.textDelimiter);
+    visit("text/precision", m.textPrecision);
+    visit("text/notation", m.textNotation);
+    visit("text/qualifier", m.textQualifier);
+    visit("pdf/pageSize", m.pdfPageSize);
+    visit("pdf/landscape", m.pdfLandscape);
+    visit("pdf/dpi", m.pdfDpi);
+}
+
+void take(const QVariant &v, int &x) { x = v.toInt(); }
+void take(const QVariant &v, bool &x) { x = v.toBool(); }
+void take(const QVariant &v, QString &x) { x = v.toString(); }
+
 } // namespace
 
 ExportManager::ExportManager(QObject *parent) : QObject(parent) {}
@@ -49,21 +71,10 @@ void ExportManager::settings_read()
 {
     QSettings s;
     s.beginGroup(QStringLiteral("PlotExport"));
-    format = s.value("format", format).toInt();
-    imageWidth = s.value("image/width", imageWidth).toInt();
-    imageHeight = s.value("image/height", imageHeight).toInt();
-    imageDpi = s.value("image/dpi", imageDpi).toInt();
-    transparentBackground = s.value("image/transparent", transparentBackground).toBool();
-    textDelimiter = s.value("text/delimiter", textDelimiter).toString();
+    each_option(*this, [&s](const char *key, auto &value) { take(s.value(key, value), value); });
     const QString symbol = s.value("text/decimalSymbol", QString(decimalSymbol)).toString();
     if (!symbol.isEmpty())
         decimalSymbol = symbol.at(0);
-    textPrecision = s.value("text/precision", textPrecision).toInt();
-    textNotation = s.value("text/notation", textNotation).toInt();
-    textQualifier = s.value("text/qualifier", textQualifier).toString();
-    pdfPageSize = s.value("pdf/pageSize", pdfPageSize).toString();
-    pdfLandscape = s.value("pdf/landscape", pdfLandscape).toBool();
-    pdfDpi = s.value("pdf/dpi", pdfDpi).toInt();
     s.endGroup();
 }
 
@@ -71,19 +82,8 @@ void ExportManager::settings_write()
 {
     QSettings s;
     s.beginGroup(QStringLiteral("PlotExport"));
-    s.setValue("format", format);
-    s.setValue("image/width", imageWidth);
-    s.setValue("image/height", imageHeight);
-    s.setValue("image/dpi", imageDpi);
-    s.setValue("image/transparent", transparentBackground);
-    s.setValue("text/delimiter", textDelimiter);
+    each_option(*this, [&s](const char *key, const auto &value) { s.setValue(key, value); });
     s.setValue("text/decimalSymbol", QString(decimalSymbol));
-    s.setValue("text/precision", textPrecision);
-    s.setValue("text/notation", textNotation);
-    s.setValue("text/qualifier", textQualifier);
-    s.setValue("pdf/pageSize", pdfPageSize);
-    s.setValue("pdf/landscape", pdfLandscape);
-    s.setValue("pdf/dpi", pdfDpi);
     s.endGroup();
 }
 
@@ -179,47 +179,29 @@ bool ExportManager::performExport(QWidget *widget, const QString &fileName)
     }
 
     if (format == ExportPdf) {
-        QPdfWriter writer(path);
-        writer.setResolution(std::max(pdfDpi, 72));
-        writer.setPageSize(pdfPageSize.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0
-                               ? QPageSize(QPageSize::A4)
-                               : QPageSize(QPageSize::Letter));
-        writer.setPageOrientation(pdfLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPainter painter(&writer);
-        if (!painter.isActive()) {
+        const QPageSize pageSize(pdfPageSize.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0
+                                     ? QPageSize::A4
+                                     : QPageSize::Letter);
+        if (!GraphImageFile::writePdfPage(image, path, std::max(pdfDpi, 72), pageSize,
+                                          pdfLandscape ? QPageLayout::Landscape : QPageLayout::Portrait)) {
             gates.warn(widget, title, tr("Unable to create the PDF document."));
             return false;
         }
-        const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
-        const QSize size = image.size().scaled(paint.size(), Qt::KeepAspectRatio);
-        const QRect target(paint.left() + (paint.width() - size.width()) / 2,
-                           paint.top() + (paint.height() - size.height()) / 2, size.width(),
-                           size.height());
-        painter.drawImage(target, image);
-        painter.end();
         return true;
     }
     if (format != ExportPng && format != ExportJpg)
         return false;
 
-    if (format == ExportJpg && image.hasAlphaChannel()) {
-        QImage opaque(image.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter p(&opaque);
-        p.drawImage(0, 0, image);
-        p.end();
-        image = opaque;
-    }
+    if (format == ExportJpg && image.hasAlphaChannel())
+        image = GraphImageFile::onWhite(image);
     if (imageDpi > 0) {
         const int dpm = int(imageDpi / 0.0254 + 0.5);
         image.setDotsPerMeterX(dpm);
         image.setDotsPerMeterY(dpm);
     }
-    QImageWriter writer(path, format == ExportJpg ? "jpg" : "png");
-    if (format == ExportJpg)
-        writer.setQuality(95);
-    if (!writer.write(image)) {
-        gates.warn(widget, title, tr("Unable to write the image:\n%1").arg(writer.errorString()));
+    QString error;
+    if (!GraphImageFile::writeRaster(image, path, format == ExportJpg, &error)) {
+        gates.warn(widget, title, tr("Unable to write the image:\n%1").arg(error));
         return false;
     }
     return true;

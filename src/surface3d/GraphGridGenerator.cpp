@@ -11,6 +11,19 @@
 
 namespace {
 
+// Widens the x-y box to take in p; the first point sets it. The caller judges valid.
+void widen(GraphGridBox &box, const GraphXYZPoint &p, bool first)
+{
+    if (first) {
+        box.minX = box.maxX = p.x;
+        box.minY = box.maxY = p.y;
+    }
+    box.minX = std::min(box.minX, p.x);
+    box.maxX = std::max(box.maxX, p.x);
+    box.minY = std::min(box.minY, p.y);
+    box.maxY = std::max(box.maxY, p.y);
+}
+
 // An undirected boundary edge.
 struct Edge {
     int a;
@@ -189,17 +202,13 @@ GraphPlotData grid(const GraphIrregularSurfaceData &data, int nx, int ny, const 
     nx = std::clamp(nx, 2, GraphGridGenerator::maxGridSize);
     ny = std::clamp(ny, 2, GraphGridGenerator::maxGridSize);
 
-    double ownMinX = accepted[0].x, ownMaxX = ownMinX, ownMinY = accepted[0].y, ownMaxY = ownMinY;
-    for (const GraphXYZPoint &p : accepted) {
-        ownMinX = std::min(ownMinX, p.x);
-        ownMaxX = std::max(ownMaxX, p.x);
-        ownMinY = std::min(ownMinY, p.y);
-        ownMaxY = std::max(ownMaxY, p.y);
-    }
-    if (!(ownMaxX - ownMinX > 0) || !(ownMaxY - ownMinY > 0))
+    GraphGridBox own;
+    for (qsizetype i = 0; i < accepted.size(); ++i)
+        widen(own, accepted[i], i == 0);
+    if (!(own.maxX - own.minX > 0) || !(own.maxY - own.minY > 0))
         return out;
 
-    double minX = ownMinX, maxX = ownMaxX, minY = ownMinY, maxY = ownMaxY;
+    double minX = own.minX, maxX = own.maxX, minY = own.minY, maxY = own.maxY;
     if (box && box->valid) {
         minX = std::min(minX, box->minX);
         maxX = std::max(maxX, box->maxX);
@@ -214,8 +223,8 @@ GraphPlotData grid(const GraphIrregularSurfaceData &data, int nx, int ny, const 
     for (const GraphXYZPoint &p : accepted)
         pts.push_back({(p.x - minX) / spanX, (p.y - minY) / spanY, p.z});
     {
-        const double lx = (ownMinX - minX) / spanX, hx = (ownMaxX - minX) / spanX;
-        const double ly = (ownMinY - minY) / spanY, hy = (ownMaxY - minY) / spanY;
+        const double lx = (own.minX - minX) / spanX, hx = (own.maxX - minX) / spanX;
+        const double ly = (own.minY - minY) / spanY, hy = (own.maxY - minY) / spanY;
         const double cx = (hx + lx) * 0.5, cy = (hy + ly) * 0.5, d = std::max(hx - lx, hy - ly);
         pts.push_back({cx - 20 * d, cy - d, 0.0});
         pts.push_back({cx, cy + 20 * d, 0.0});
@@ -343,26 +352,19 @@ GraphPlotData grid(const GraphIrregularSurfaceData &data, int nx, int ny, const 
 void GraphGridGenerator::autoGridSize(const GraphIrregularSurfaceData &data, int &nx, int &ny)
 {
     int n = 0;
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    GraphGridBox b;
     for (const GraphXYZPoint &p : data.points) {
         if (!finite(p))
             continue;
-        if (n == 0) {
-            minX = maxX = p.x;
-            minY = maxY = p.y;
-        }
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+        widen(b, p, n == 0);
         ++n;
     }
     if (n < 3) {
         nx = ny = 2;
         return;
     }
-    const double spanX = std::max(1e-12, maxX - minX);
-    const double spanY = std::max(1e-12, maxY - minY);
+    const double spanX = std::max(1e-12, b.maxX - b.minX);
+    const double spanY = std::max(1e-12, b.maxY - b.minY);
     const double target = std::clamp(4.0 * n, 400.0, 40000.0);
     const double aspect = spanX / spanY;
     nx = std::clamp(int(std::round(std::sqrt(target * aspect))), 10, 300);
@@ -388,15 +390,8 @@ GraphGridBox GraphGridGenerator::unionBox(const QList<GraphIrregularSurfaceData>
         for (const GraphXYZPoint &p : set.points) {
             if (!finite(p))
                 continue;
-            if (!any) {
-                box.minX = box.maxX = p.x;
-                box.minY = box.maxY = p.y;
-                any = true;
-            }
-            box.minX = std::min(box.minX, p.x);
-            box.maxX = std::max(box.maxX, p.x);
-            box.minY = std::min(box.minY, p.y);
-            box.maxY = std::max(box.maxY, p.y);
+            widen(box, p, !any);
+            any = true;
         }
     box.valid = any && box.maxX - box.minX > 0 && box.maxY - box.minY > 0;
     return box;
@@ -438,14 +433,11 @@ QList<GraphGridGenerator::Triangle> GraphGridGenerator::triangulate(const QList<
     const int n = int(points.size());
     if (n < 3)
         return out;
-    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const GraphXYZPoint &p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const double spanX = maxX - minX, spanY = maxY - minY;
+    GraphGridBox b;
+    for (int i = 0; i < n; ++i)
+        widen(b, points[i], i == 0);
+    const double minX = b.minX, minY = b.minY;
+    const double spanX = b.maxX - minX, spanY = b.maxY - minY;
     if (!(spanX > 0) || !(spanY > 0))
         return out;
     std::vector<GraphWorkPoint> pts;

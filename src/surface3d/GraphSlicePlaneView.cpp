@@ -1,6 +1,7 @@
 #include "GraphSlicePlaneView.h"
 
 #include "ExportManager.h"
+#include "GraphImageFile.h"
 #include "GraphSliceCanvas.h"
 #include "GraphSliceLegendPane.h"
 
@@ -15,12 +16,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPageSize>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -236,23 +236,17 @@ double GraphSlicePlaneView::parseScale(const QString &text)
 bool GraphSlicePlaneView::exportImage()
 {
     const int format = formatCombo->currentIndex();
-    QString filter = tr("PNG Image (*.png)"), suffix = QStringLiteral(".png");
-    if (format == 1) {
+    QString filter = tr("PNG Image (*.png)");
+    if (format == 1)
         filter = tr("JPEG Image (*.jpg *.jpeg)");
-        suffix = QStringLiteral(".jpg");
-    } else if (format == 2) {
+    else if (format == 2)
         filter = tr("PDF Document (*.pdf)");
-        suffix = QStringLiteral(".pdf");
-    }
     const double scale = parseScale(scaleEdit->text());
     dialog_gates &gates = dialog_gates::current();
     QString path = gates.save_file(this, tr("Export Plane View"), QString(), filter);
     if (path.isEmpty())
         return false;
-    // The JPEG filter offers ".jpeg" as well: a name chosen with it is kept.
-    const bool jpeg = format == 1 && path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
-    if (!jpeg && !path.endsWith(suffix, Qt::CaseInsensitive))
-        path += suffix;
+    path = ExportManager::withSuffix(path, format);
 
     const QSize size(std::max(1, int(std::round(inner->width() * scale))),
                      std::max(1, int(std::round(inner->height() * scale))));
@@ -269,38 +263,17 @@ bool GraphSlicePlaneView::exportImage()
 
     const QString title = tr("Export Plane View");
     if (format == 2) {
-        QPdfWriter writer(path);
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageOrientation(QPageLayout::Landscape);
-        QPainter painter(&writer);
-        if (!painter.isActive()) {
+        if (!GraphImageFile::writePdfPage(image, path, 300, QPageSize(QPageSize::Letter), QPageLayout::Landscape)) {
             gates.warn(this, title, tr("Unable to create the PDF document."));
             return false;
         }
-        const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
-        const QSize fit = image.size().scaled(paint.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(paint.left() + (paint.width() - fit.width()) / 2,
-                                paint.top() + (paint.height() - fit.height()) / 2, fit.width(),
-                                fit.height()),
-                          image);
         return true;
     }
-    QImageWriter writer(path, format == 1 ? "jpg" : "png");
-    bool written = false;
-    if (format == 1) {
-        QImage opaque(image.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter p(&opaque);
-        p.drawImage(0, 0, image);
-        p.end();
-        writer.setQuality(95);
-        written = writer.write(opaque);
-    } else {
-        written = writer.write(image);
-    }
+    QString error;
+    const bool written = GraphImageFile::writeRaster(format == 1 ? GraphImageFile::onWhite(image) : image, path,
+                                                     format == 1, &error);
     if (!written)
-        gates.warn(this, title, tr("Unable to write the image:\n%1").arg(writer.errorString()));
+        gates.warn(this, title, tr("Unable to write the image:\n%1").arg(error));
     return written;
 }
 

@@ -4,6 +4,7 @@
 #include "GraphColorThemes.h"
 #include "GraphPlotEngine.h"
 #include "GraphPlotLegend.h"
+#include "GraphSliceMath.h"
 #include "GraphSlicePlaneView.h"
 #include "GraphSurfaceWidget.h"
 #include "PlotSettingsManager.h"
@@ -32,16 +33,6 @@ QWidget *tabPage(QTabWidget *tabs, QTableWidget *&table, const QString &title)
     box->addWidget(table);
     tabs->addTab(page, title);
     return page;
-}
-
-// Extent of the values; false when empty.
-bool valueExtent(const QList<double> &v, double &lo, double &hi)
-{
-    if (v.isEmpty())
-        return false;
-    lo = *std::min_element(v.cbegin(), v.cend());
-    hi = *std::max_element(v.cbegin(), v.cend());
-    return true;
 }
 
 } // namespace
@@ -447,27 +438,11 @@ void GraphSurfaceDriver::updatePlaneViewContext()
         return;
     view->setLegendSeries(listedSeries(true), plotFrame.legendFontSize);
 
-    double x0 = plotFrame.xAxis.min, x1 = plotFrame.xAxis.max;
-    if (plotFrame.xAxis.autoRange)
-        valueExtent(plotData.x, x0, x1);
-    double y0 = plotFrame.yAxis.min, y1 = plotFrame.yAxis.max;
-    if (plotFrame.yAxis.autoRange)
-        valueExtent(plotData.y, y0, y1);
-    double z0 = plotFrame.zAxis.min, z1 = plotFrame.zAxis.max;
-    if (plotFrame.zAxis.autoRange && !plotData.z.isEmpty() && plotData.nx > 1) {
-        bool any = false;
-        for (qsizetype k = 0; k < plotData.z.size(); ++k) {
-            if (!graphGridUsable(plotData, int(k)))
-                continue;
-            for (double v : plotData.z[k]) {
-                if (!std::isfinite(v))
-                    continue;
-                z0 = any ? std::min(z0, v) : v;
-                z1 = any ? std::max(z1, v) : v;
-                any = true;
-            }
-        }
-    }
+    // The plane lives in the same ranges as the slice through the surfaces.
+    const SliceRanges r = GraphSliceMath::ranges(plotFrame, plotData);
+    const double x0 = r.xMin, x1 = r.xMax;
+    const double y0 = r.yMin, y1 = r.yMax;
+    const double z0 = r.vMin, z1 = r.vMax;
 
     switch (axis) {
     case 1:

@@ -1,6 +1,7 @@
 // The driver's file export and clipboard copies of what it shows.
 
 #include "GraphCapture.h"
+#include "GraphImageFile.h"
 #include "GraphPlotEngine.h"
 #include "GraphSurfaceDriver.h"
 
@@ -8,9 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImageWriter>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QPageSize>
 #include <QPixmap>
 
 #include <algorithm>
@@ -66,41 +65,21 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
     }
 
     if (format == ExportPdf) {
-        QPdfWriter writer(path);
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageOrientation(QPageLayout::Landscape);
-        QPainter painter(&writer);
-        if (!painter.isActive()) {
+        if (!GraphImageFile::writePdfPage(image, path, 300, QPageSize(QPageSize::Letter), QPageLayout::Landscape)) {
             gates.warn(content, caption, tr("Unable to create the PDF document."));
             return false;
         }
-        const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
-        const QSize fit = image.size().scaled(paint.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(paint.left() + (paint.width() - fit.width()) / 2,
-                                paint.top() + (paint.height() - fit.height()) / 2, fit.width(),
-                                fit.height()),
-                          image);
-        painter.end();
         return true;
     }
 
     const QSize size = exportSize(image.size(), scale);
     if (size != image.size())
         image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (format == ExportJpg) {
-        QImage opaque(image.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter p(&opaque);
-        p.drawImage(0, 0, image);
-        p.end();
-        image = opaque;
-    }
-    QImageWriter writer(path, format == ExportJpg ? "jpg" : "png");
     if (format == ExportJpg)
-        writer.setQuality(95);
-    if (!writer.write(image)) {
-        gates.warn(content, caption, tr("Unable to write the image:\n%1").arg(writer.errorString()));
+        image = GraphImageFile::onWhite(image);
+    QString error;
+    if (!GraphImageFile::writeRaster(image, path, format == ExportJpg, &error)) {
+        gates.warn(content, caption, tr("Unable to write the image:\n%1").arg(error));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // to the driver. The slice, scale, camera preset, export and clipboard controls call the driver.
 
 #include "GraphColorThemes.h"
+#include "GraphSliceMath.h"
 #include "GraphSurfaceDriver.h"
 #include "GraphSurfacePanel.h"
 #include "ui_GraphSurfacePanel.h"
@@ -37,16 +38,6 @@ void saveSurfacePreferences(const GraphPlotStyle &style)
     }
     s.endGroup();
     s.sync();
-}
-
-// The smallest and largest value, or false for an empty list.
-bool extentOf(const QList<double> &v, double &lo, double &hi)
-{
-    if (v.isEmpty())
-        return false;
-    lo = *std::min_element(v.cbegin(), v.cend());
-    hi = *std::max_element(v.cbegin(), v.cend());
-    return true;
 }
 
 } // namespace
@@ -355,37 +346,18 @@ void GraphSurfacePanel::updateSlicePositionRange(bool reset)
         return;
     const GraphPlotFrame &frame = surfaceDriver->currentFrame();
     const GraphPlotData &plot = surfaceDriver->currentData();
-    double a = 0, b = 0;
+    const SliceRanges r = GraphSliceMath::ranges(frame, plot);
+    double a = r.vMin, b = r.vMax;
     switch (ui->slicePlaneAxisComboBox->currentIndex()) {
     case 1:
-        a = frame.xAxis.min;
-        b = frame.xAxis.max;
-        if (frame.xAxis.autoRange)
-            extentOf(plot.x, a, b);
+        a = r.xMin;
+        b = r.xMax;
         break;
     case 2:
-        a = frame.yAxis.min;
-        b = frame.yAxis.max;
-        if (frame.yAxis.autoRange)
-            extentOf(plot.y, a, b);
+        a = r.yMin;
+        b = r.yMax;
         break;
     default:
-        a = frame.zAxis.min;
-        b = frame.zAxis.max;
-        if (frame.zAxis.autoRange && plot.nx > 1 && plot.ny > 1 && plot.x.size() == plot.nx &&
-            plot.y.size() == plot.ny && !plot.z.isEmpty()) {
-            bool any = false;
-            for (const QList<double> &z : plot.z) {
-                if (z.size() != qsizetype(plot.nx) * plot.ny)
-                    continue;
-                for (double v : z)
-                    if (std::isfinite(v)) {
-                        a = any ? std::min(a, v) : v;
-                        b = any ? std::max(b, v) : v;
-                        any = true;
-                    }
-            }
-        }
         break;
     }
     const double lo = std::min(a, b), hi = std::max(a, b);

@@ -10,6 +10,7 @@
 #include "GraphSurfaceWidget.h"
 #include "dialog_gates_script.h"
 #include "recording_scene.h"
+#include "surface_test_support.h"
 #include "tovu_test.h"
 
 #include <QClipboard>
@@ -22,10 +23,7 @@
 
 namespace {
 
-QSettings store()
-{
-    return QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu"));
-}
+using surface_test::store;
 
 void put(const QString &key, const QVariant &value)
 {
@@ -86,12 +84,7 @@ class test_surface_driver : public QObject
     RecordingSceneInstall recording;
 
 private slots:
-    void init()
-    {
-        QSettings s = store();
-        s.clear();
-        s.sync();
-    }
+    void init() { surface_test::clearStore(); }
 
     void colour_themes_data()
     {

@@ -8,6 +8,7 @@
 #include "GraphSurfaceWidget.h"
 #include "dialog_gates_script.h"
 #include "recording_scene.h"
+#include "surface_test_support.h"
 #include "tovu_test.h"
 #include "ui_GraphSurfacePanel.h"
 
@@ -20,10 +21,7 @@
 
 namespace {
 
-QSettings store()
-{
-    return QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu"));
-}
+using surface_test::store;
 
 // What the plots window hands over: two gridded sets and a free overlay.
 void handOver(GraphSurfaceDriver *d, int surfaces = 2)
@@ -111,12 +109,7 @@ class test_surface_panel : public QObject
     RecordingSceneInstall recording;
 
 private slots:
-    void init()
-    {
-        QSettings s = store();
-        s.clear();
-        s.sync();
-    }
+    void init() { surface_test::clearStore(); }
 
     void each_control_changes_its_field_data()
     {

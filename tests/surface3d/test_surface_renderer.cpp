@@ -3,6 +3,7 @@
 #include "GraphPlotEngine.h"
 #include "GraphSurfaceWidget.h"
 #include "recording_scene.h"
+#include "surface_test_support.h"
 #include "tovu_test.h"
 
 #include <QSignalSpy>
@@ -14,13 +15,7 @@ namespace {
 // nx by ny grids over x = 0..nx-1 and y = 10 j; grid k holds k * 100 + i + j.
 GraphPlotData grids(int nx, int ny, int count)
 {
-    GraphPlotData d;
-    d.nx = nx;
-    d.ny = ny;
-    for (int i = 0; i < nx; ++i)
-        d.x.append(i);
-    for (int j = 0; j < ny; ++j)
-        d.y.append(10.0 * j);
+    GraphPlotData d = surface_test::gridAxes(nx, ny);
     for (int k = 0; k < count; ++k) {
         QList<double> z;
         for (int j = 0; j < ny; ++j)

@@ -2,6 +2,7 @@
 // rule, joining segments, profiles along grid lines, slice ranges).
 
 #include "GraphSliceMath.h"
+#include "surface_test_support.h"
 #include "tovu_test.h"
 
 #include <cmath>
@@ -21,13 +22,7 @@ Segs asPoints(const QList<SliceSegment2D> &segments)
 
 GraphPlotData grid(int nx, int ny, const QList<double> &z)
 {
-    GraphPlotData d;
-    d.nx = nx;
-    d.ny = ny;
-    for (int i = 0; i < nx; ++i)
-        d.x.append(i);
-    for (int j = 0; j < ny; ++j)
-        d.y.append(10.0 * j);
+    GraphPlotData d = surface_test::gridAxes(nx, ny);
     d.z = {z};
     return d;
 }

@@ -84,6 +84,33 @@ void login_page::showMessage(const QStringList &paragraphs)
     ui->textEdit_loginMessage->setPlainText(paragraphs.join(u'\n'));
 }
 
+void login_page::showPasswordRule(QLabel *rule, const QString &password)
+{
+    rule->setText(account_store::usernameRule(password) ? ruleText : ruleFailText);
+}
+
+bool login_page::newPasswordAgrees() const
+{
+    return account_store::passwordRule(enteredPassword)
+           && account_store::constantTimeEquals(enteredPassword.toUtf8(), verificationPassword.toUtf8());
+}
+
+void login_page::clearCreateFields()
+{
+    ui->lineEdit_createUsername->clear();
+    ui->lineEdit_createPassword->clear();
+    ui->lineEdit_createPassword_verify->clear();
+    ui->textEdit_passwordClue->clear();
+    ui->lineEdit_securityQuestion->clear();
+    ui->lineEdit_securityQAnswer->clear();
+}
+
+void login_page::questionAnswer_changed()
+{
+    questionAnswerSet = !enteredQuestion.isEmpty() && !enteredAnswer.isEmpty();
+    check_saveStatus();
+}
+
 void login_page::setup()
 {
     ui->checkBox_loginEnabled->setEnabled(true);
@@ -105,12 +132,7 @@ void login_page::setup()
     for (QLineEdit *f : {ui->lineEdit_password, ui->lineEdit_createPassword, ui->lineEdit_createPassword_verify})
         f->setEchoMode(QLineEdit::Password);
 
-    ui->lineEdit_createUsername->clear();
-    ui->lineEdit_createPassword->clear();
-    ui->lineEdit_createPassword_verify->clear();
-    ui->textEdit_passwordClue->clear();
-    ui->lineEdit_securityQuestion->clear();
-    ui->lineEdit_securityQAnswer->clear();
+    clearCreateFields();
 
     ui->checkBox_verifyPassword->setEnabled(false);
     ui->checkBox_verifyPassword->setChecked(false);
@@ -406,10 +428,8 @@ void login_page::on_lineEdit_createPassword_textEdited(const QString &) { setEdi
 void login_page::on_lineEdit_createPassword_editingFinished()
 {
     setNormal(ui->lineEdit_createPassword);
-    ui->label_password_rule->setText(ruleText);
     const QString text = ui->lineEdit_createPassword->text();
-    if (!account_store::usernameRule(text))
-        ui->label_password_rule->setText(ruleFailText);
+    showPasswordRule(ui->label_password_rule, text);
     ui->checkBox_password->setChecked(account_store::passwordRule(text));
     enteredPassword = text;
     createPanel_confirm();
@@ -448,8 +468,7 @@ void login_page::on_lineEdit_securityQuestion_editingFinished()
 {
     setNormal(ui->lineEdit_securityQuestion);
     enteredQuestion = ui->lineEdit_securityQuestion->text();
-    questionAnswerSet = !enteredQuestion.isEmpty() && !enteredAnswer.isEmpty();
-    check_saveStatus();
+    questionAnswer_changed();
 }
 
 void login_page::on_lineEdit_securityQAnswer_textEdited(const QString &) { setEditing(ui->lineEdit_securityQAnswer); }
@@ -458,8 +477,7 @@ void login_page::on_lineEdit_securityQAnswer_editingFinished()
 {
     setNormal(ui->lineEdit_securityQAnswer);
     enteredAnswer = account_store::hashAnswer(ui->lineEdit_securityQAnswer->text());
-    questionAnswerSet = !enteredQuestion.isEmpty() && !enteredAnswer.isEmpty();
-    check_saveStatus();
+    questionAnswer_changed();
 }
 
 void login_page::on_pushButton_createSave_clicked()
@@ -482,14 +500,8 @@ void login_page::on_pushButton_createCancel_clicked()
     stored.loginEnabled = enabledAtCreate;
     ui->checkBox_loginEnabled->setChecked(enabledAtCreate);
     on_checkBox_loginEnabled_clicked(enabledAtCreate);
-    if (!enabledAtCreate) {
-        ui->lineEdit_createUsername->clear();
-        ui->lineEdit_createPassword->clear();
-        ui->lineEdit_createPassword_verify->clear();
-        ui->textEdit_passwordClue->clear();
-        ui->lineEdit_securityQuestion->clear();
-        ui->lineEdit_securityQAnswer->clear();
-    }
+    if (!enabledAtCreate)
+        clearCreateFields();
     ui->stackedWidget->setCurrentWidget(ui->page0_login);
 }
 
@@ -534,8 +546,7 @@ void login_page::on_lineEdit_responseA_editingFinished()
 void login_page::resetPanel_confirm()
 {
     // Stored only when both entries agree and the new password meets the rule.
-    passwordConfirmed = account_store::passwordRule(enteredPassword)
-                        && account_store::constantTimeEquals(enteredPassword.toUtf8(), verificationPassword.toUtf8());
+    passwordConfirmed = newPasswordAgrees();
     ui->pushButton_verifySave->setEnabled(passwordConfirmed && answerVerified);
 }
 
@@ -544,10 +555,8 @@ void login_page::on_lineEdit_verifyPassword_textEdited(const QString &) { setEdi
 void login_page::on_lineEdit_verifyPassword_editingFinished()
 {
     setNormal(ui->lineEdit_verifyPassword);
-    ui->label_password_rule_2->setText(ruleText);
     const QString text = ui->lineEdit_verifyPassword->text();
-    if (!account_store::usernameRule(text))
-        ui->label_password_rule_2->setText(ruleFailText);
+    showPasswordRule(ui->label_password_rule_2, text);
     const bool accepted = account_store::passwordRule(text);
     ui->checkBox_verifyPassword->setChecked(accepted);
     if (accepted) {
@@ -582,9 +591,7 @@ void login_page::textEdit_verifyClue_editingFinished()
 
 void login_page::on_pushButton_verifySave_clicked()
 {
-    const bool agree = account_store::passwordRule(enteredPassword)
-                       && account_store::constantTimeEquals(enteredPassword.toUtf8(), verificationPassword.toUtf8());
-    if (!passwordConfirmed || !answerVerified || !agree)
+    if (!passwordConfirmed || !answerVerified || !newPasswordAgrees())
         return;
     stored.password = account_store::hashPassword(enteredPassword);
     stored.passwordClue = enteredClue;

@@ -17,6 +17,7 @@ class login_page;
 }
 QT_END_NAMESPACE
 
+class QLabel;
 class screen_info;
 
 class login_page : public QWidget
@@ -91,6 +92,12 @@ private:
     void showMessage(const QStringList &paragraphs);
     void createPanel_confirm();
     void resetPanel_confirm();
+    // The rule label beside a new password: which of the two rule texts it shows.
+    static void showPasswordRule(QLabel *rule, const QString &password);
+    // The new password meets the rule and its second entry agrees.
+    bool newPasswordAgrees() const;
+    void clearCreateFields();
+    void questionAnswer_changed();
 
     std::unique_ptr<Ui::login_page> ui;
     global gl;

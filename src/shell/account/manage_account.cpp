@@ -364,29 +364,22 @@ void manage_account::on_pushButton_save_clicked()
         }
     }
 
-    if (setPasswordOn) {
-        if (newPasswordVerified && changeAllowed()) {
-            settings_writePassword();
-            appendMessage(QStringLiteral(">>  New password set"));
+    // A part that is ready is stored when the current password allows a change.
+    const auto save_part = [&](bool ready, void (manage_account::*write)(), const QString &part) {
+        if (ready && changeAllowed()) {
+            (this->*write)();
+            appendMessage(QStringLiteral(">>  New ") + part + QStringLiteral(" set"));
             saved = true;
         } else {
-            appendMessage(QStringLiteral(" #  New password not saved"));
+            appendMessage(QStringLiteral(" #  New ") + part + QStringLiteral(" not saved"));
             if (!changeAllowed())
                 appendMessage(refused);
         }
-    }
-
-    if (setSecurityQAOn) {
-        if (securityQAComplete && changeAllowed()) {
-            settings_writeSecurityQ();
-            appendMessage(QStringLiteral(">>  New security Q&A set"));
-            saved = true;
-        } else {
-            appendMessage(QStringLiteral(" #  New security Q&A not saved"));
-            if (!changeAllowed())
-                appendMessage(refused);
-        }
-    }
+    };
+    if (setPasswordOn)
+        save_part(newPasswordVerified, &manage_account::settings_writePassword, QStringLiteral("password"));
+    if (setSecurityQAOn)
+        save_part(securityQAComplete, &manage_account::settings_writeSecurityQ, QStringLiteral("security Q&A"));
 
     if (!saved)
         appendMessage(QStringLiteral(">> Nothing to save"));
