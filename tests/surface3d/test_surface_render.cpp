@@ -173,8 +173,10 @@ private slots:
         QCOMPARE(across->labelFormat(), QStringLiteral("%.4g"));
         QCOMPARE(depth->segmentCount(), 4);
         // Hidden tick labels: a formatter that writes nothing.
-        QVERIFY(typeid(*depth->formatter()) != typeid(QValue3DAxisFormatter));
-        QVERIFY(typeid(*across->formatter()) == typeid(QValue3DAxisFormatter));
+        const QValue3DAxisFormatter *depthFormat = depth->formatter();
+        const QValue3DAxisFormatter *acrossFormat = across->formatter();
+        QVERIFY(typeid(*depthFormat) != typeid(QValue3DAxisFormatter));
+        QVERIFY(typeid(*acrossFormat) == typeid(QValue3DAxisFormatter));
         QCOMPARE(across->min(), 6.0f);
         QCOMPARE(across->max(), 9.0f);
         QVERIFY(!across->isAutoAdjustRange());
