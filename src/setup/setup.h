@@ -440,6 +440,9 @@ private:
     void header_rxns();
     // Rebuilds the reaction table from the list, leaving the filter as it is.
     void fill_rxns_table(const QList<one_rxn *> &rxns);
+    // Sorts the batch's solutes, or the reaction list the filter shows, by name and refills its table.
+    void sort_solutes_table(Qt::CaseSensitivity cs);
+    void sort_rxns_table(Qt::CaseSensitivity cs);
     // Appends one line to the message pane as plain text: names from files and databases
     // must never be read as markup.
     void message_append(const QString &line);
