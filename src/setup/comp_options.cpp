@@ -4,6 +4,7 @@
 #include "dbreader.h"
 #include "dialog_gates.h"
 #include "sbatch.h"
+#include "window_geometry.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -474,21 +475,14 @@ void comp_options::on_pushButton_cancel_clicked() { reject(); }
 
 void comp_options::settings_read()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    settings.endGroup();
+    window_geometry::restore(this, settingsGroup);
 }
 
 void comp_options::settings_write()
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("wx"), x());
-    settings.setValue(QStringLiteral("wy"), y());
-    settings.setValue(QStringLiteral("width"), width());
-    settings.setValue(QStringLiteral("height"), height());
+    window_geometry::write_place(settings, this, QString());
     settings.endGroup();
     settings.sync();
 }

@@ -5,6 +5,7 @@
 #include "plain_text.h"
 #include "sbatch.h"
 #include "setup_platform.h"
+#include "window_geometry.h"
 
 #include <QHeaderView>
 #include <QSettings>
@@ -540,11 +541,7 @@ void setup_add_element::settings_write()
     const QString mode = redox_mode() ? QStringLiteral("redox_") : QStringLiteral("std_");
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(mode + "geometry", saveGeometry());
-    settings.setValue(mode + "wx", x());
-    settings.setValue(mode + "wy", y());
-    settings.setValue(mode + "width", width());
-    settings.setValue(mode + "height", height());
+    window_geometry::write_place(settings, this, mode);
     settings.endGroup();
     settings.sync();
 }
