@@ -43,10 +43,7 @@ setup_add_element::setup_add_element(sbatch *b, dbreader *reader, QWidget *paren
     ui->setupUi(this);
     batch_data = batch ? batch->sdata : nullptr;
     settings_read();
-    if (setup_platform::product_type() == setup_platform::full_screen_type) {
-        resize(screen.scrGeometry.size());
-        move(0, 0);
-    }
+    setup_platform::fill_screen(this, screen.scrGeometry.size());
 
     ui->pushButton_select->setAutoDefault(false);
     ui->pushButton_cancel->setAutoDefault(false);

@@ -23,10 +23,7 @@ setup_add_gas::setup_add_gas(sbatch *b, dbreader *reader, QWidget *parent)
 {
     ui->setupUi(this);
     settings_read();
-    if (setup_platform::product_type() == setup_platform::full_screen_type) {
-        resize(screen.scrGeometry.size());
-        move(0, 0);
-    }
+    setup_platform::fill_screen(this, screen.scrGeometry.size());
 
     ui->pushButton_select->setAutoDefault(false);
     ui->pushButton_cancel->setAutoDefault(false);
