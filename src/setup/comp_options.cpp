@@ -17,6 +17,26 @@ const QString marked = QStringLiteral("QRadioButton::indicator {background-color
 
 QString num(double v) { return QString::number(v, 'g', 6); }
 
+// The name a redox pair is listed and chosen by.
+QString pair_name(const one_rxnRedox *p) { return p->redoxpair ? p->redoxpair->name : p->rxnname; }
+
+// One of the water's element conditions names the solid or the pair in field.
+bool composition_names(const one_water *water, QString one_elementComp::*field, const QString &name)
+{
+    if (!water)
+        return false;
+    for (const one_elementComp *c : std::as_const(water->composition))
+        if (c->*field == name)
+            return true;
+    return false;
+}
+
+// The water's O2(g) condition takes option and names the solid or the pair in field.
+bool o2_condition_names(const one_water *water, int option, QString one_elementComp::*field, const QString &name)
+{
+    return water && water->redoxO2g && water->redoxO2g->compoption == option && water->redoxO2g->*field == name;
+}
+
 } // namespace
 
 comp_options::comp_options(QWidget *parent) : QDialog(parent), ui(new Ui::comp_options), screen(nullptr)
@@ -246,22 +266,12 @@ QList<one_rxnRedox *> comp_options::compile_optionRedox_list_element(QString e)
 
 bool comp_options::solid_in_use(const QString &name) const
 {
-    if (!water)
-        return false;
-    for (const one_elementComp *c : std::as_const(water->composition))
-        if (c->solidname == name)
-            return true;
-    return false;
+    return composition_names(water, &one_elementComp::solidname, name);
 }
 
 bool comp_options::redox_in_use(const QString &name) const
 {
-    if (!water)
-        return false;
-    for (const one_elementComp *c : std::as_const(water->composition))
-        if (c->redoxname == name)
-            return true;
-    return false;
+    return composition_names(water, &one_elementComp::redoxname, name);
 }
 
 QTableWidgetItem *comp_options::add_row(const QString &text)
@@ -275,38 +285,33 @@ QTableWidgetItem *comp_options::add_row(const QString &text)
     return item;
 }
 
+void comp_options::add_candidate_row(const QString &name, bool inUse)
+{
+    QTableWidgetItem *item = add_row(name);
+    if (inUse) {
+        // A candidate in use elsewhere is shown but cannot be chosen; the present choice can.
+        item->setBackground(fmt.tableCell_inUse());
+        item->setFlags(name == selection ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
+    } else {
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+}
+
 void comp_options::populate_table_solids()
 {
     ui->tableWidget_list->setRowCount(0);
-    for (const one_rxn *r : std::as_const(solid_candidates)) {
-        QTableWidgetItem *item = add_row(r->name);
-        const bool inUse = solid_in_use(r->name)
-                           || (water && water->redoxO2g && water->redoxO2g->compoption == comp_solid
-                               && water->redoxO2g->solidname == r->name);
-        if (inUse) {
-            item->setBackground(fmt.tableCell_inUse());
-            item->setFlags(r->name == selection ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
-        } else {
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        }
-    }
+    for (const one_rxn *r : std::as_const(solid_candidates))
+        add_candidate_row(r->name, solid_in_use(r->name)
+                                       || o2_condition_names(water, comp_solid, &one_elementComp::solidname, r->name));
 }
 
 void comp_options::populate_table_redox()
 {
     ui->tableWidget_list->setRowCount(0);
     for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
-        const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
-        QTableWidgetItem *item = add_row(name);
-        const bool inUse = redox_in_use(name)
-                           || (water && water->redoxO2g && water->redoxO2g->compoption == comp_redox
-                               && water->redoxO2g->redoxname == name);
-        if (inUse) {
-            item->setBackground(fmt.tableCell_inUse());
-            item->setFlags(name == selection ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
-        } else {
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        }
+        const QString name = pair_name(p);
+        add_candidate_row(name, redox_in_use(name)
+                                    || o2_condition_names(water, comp_redox, &one_elementComp::redoxname, name));
     }
 }
 
@@ -314,29 +319,23 @@ void comp_options::on_lineEdit_search_textChanged(const QString &text)
 {
     ui->tableWidget_list->setRowCount(0);
     const QString needle = text.toLower();
-    // In redox mode the same rule filters the pairs; the solid list is empty there.
-    if (!solid_mode) {
-        for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
-            const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
-            if (!name.toLower().contains(needle))
-                continue;
-            QTableWidgetItem *item = add_row(name);
-            if (redox_in_use(name))
-                item->setBackground(fmt.tableCell_background());
-            else
-                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        }
-        return;
-    }
-    for (const one_rxn *r : std::as_const(solid_candidates)) {
-        if (!r->name.toLower().contains(needle))
-            continue;
-        QTableWidgetItem *item = add_row(r->name);
-        if (solid_in_use(r->name))
+    const auto show = [&](const QString &name, bool inUse) {
+        if (!name.toLower().contains(needle))
+            return;
+        QTableWidgetItem *item = add_row(name);
+        if (inUse)
             item->setBackground(fmt.tableCell_background());
         else
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    };
+    // In redox mode the same rule filters the pairs; the solid list is empty there.
+    if (!solid_mode) {
+        for (const one_rxnRedox *p : std::as_const(redox_candidates))
+            show(pair_name(p), redox_in_use(pair_name(p)));
+        return;
     }
+    for (const one_rxn *r : std::as_const(solid_candidates))
+        show(r->name, solid_in_use(r->name));
 }
 
 void comp_options::append_description(const QString &text)
@@ -368,8 +367,7 @@ void comp_options::on_tableWidget_list_itemClicked(QTableWidgetItem *item)
         return;
     }
     for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
-        const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
-        if (name != selection)
+        if (pair_name(p) != selection)
             continue;
         ui->lineEdit_symbolElement->setText(p->element ? p->element->symbol : p->elemname);
         sol_ratio = sol_ratio_initial;
@@ -413,33 +411,28 @@ int comp_options::retrieve_eqn_type()
     return eqn_type_last;
 }
 
-void comp_options::on_lineEdit_satFactor_textEdited(const QString &)
+void comp_options::mark_field_edited(QLineEdit *field)
 {
-    ui->lineEdit_satFactor->setStyleSheet("background: " + fmt.field_colorActive() + ";");
+    field->setStyleSheet("background: " + fmt.field_colorActive() + ";");
 }
 
-void comp_options::on_lineEdit_satFactor_editingFinished()
+void comp_options::take_field_value(QLineEdit *field, double &value)
 {
-    ui->lineEdit_satFactor->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
-    const double v = ui->lineEdit_satFactor->text().toDouble();
+    field->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
+    // A negative entry leaves the value as it was.
+    const double v = field->text().toDouble();
     if (v >= 0.0)
-        sat_factor = v;
-    ui->lineEdit_satFactor->setText(num(sat_factor));
+        value = v;
+    field->setText(num(value));
 }
 
-void comp_options::on_lineEdit_solRatio_textEdited(const QString &)
-{
-    ui->lineEdit_solRatio->setStyleSheet("background: " + fmt.field_colorActive() + ";");
-}
+void comp_options::on_lineEdit_satFactor_textEdited(const QString &) { mark_field_edited(ui->lineEdit_satFactor); }
 
-void comp_options::on_lineEdit_solRatio_editingFinished()
-{
-    ui->lineEdit_solRatio->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
-    const double v = ui->lineEdit_solRatio->text().toDouble();
-    if (v >= 0.0)
-        sol_ratio = v;
-    ui->lineEdit_solRatio->setText(num(sol_ratio));
-}
+void comp_options::on_lineEdit_satFactor_editingFinished() { take_field_value(ui->lineEdit_satFactor, sat_factor); }
+
+void comp_options::on_lineEdit_solRatio_textEdited(const QString &) { mark_field_edited(ui->lineEdit_solRatio); }
+
+void comp_options::on_lineEdit_solRatio_editingFinished() { take_field_value(ui->lineEdit_solRatio, sol_ratio); }
 
 void comp_options::on_checkBox_satFactor_stateChanged(int state)
 {
