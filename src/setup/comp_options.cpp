@@ -71,14 +71,28 @@ bool comp_options::water_pair_element() const
 
 // ------------------------------------------------------------------ set-ups
 
-void comp_options::set_swap_solid(QString elem, QString current, one_elementComp *comp, sbatch *b, dbreader *reader,
-                                  one_water *w)
+void comp_options::bind_swap(const QString &elem, const QString &current, sbatch *b, dbreader *reader, one_water *w,
+                             bool solids)
 {
     element = elem;
     batch = b;
     db_reader = reader;
     water = w;
     selection = current;
+    ui->label_compOptions->setText(tr("Alternative Composition Options"));
+    ui->lineEdit_symbolElement->setText(element);
+    ui->lineEdit_selection->setText(current);
+    solid_mode = solids;
+    // The kind of swap is fixed by the caller: its button is marked, neither can be changed.
+    (solids ? ui->radioButton_optionSolids : ui->radioButton_optionRedox)->setStyleSheet(marked);
+    ui->radioButton_optionSolids->setEnabled(false);
+    ui->radioButton_optionRedox->setEnabled(false);
+}
+
+void comp_options::set_swap_solid(QString elem, QString current, one_elementComp *comp, sbatch *b, dbreader *reader,
+                                  one_water *w)
+{
+    bind_swap(elem, current, b, reader, w, true);
     ui->checkBox_satFactor->setEnabled(true);
     if (comp) {
         ui->checkBox_satFactor->setChecked(comp->statsat);
@@ -90,13 +104,6 @@ void comp_options::set_swap_solid(QString elem, QString current, one_elementComp
         ui->checkBox_satFactor->setChecked(false);
     }
     ui->lineEdit_satFactor->setText(num(sat_factor));
-    ui->label_compOptions->setText(tr("Alternative Composition Options"));
-    ui->lineEdit_symbolElement->setText(element);
-    ui->lineEdit_selection->setText(current);
-    solid_mode = true;
-    ui->radioButton_optionSolids->setStyleSheet(marked);
-    ui->radioButton_optionSolids->setEnabled(false);
-    ui->radioButton_optionRedox->setEnabled(false);
 
     ui->checkBox_satFactor->show();
     ui->lineEdit_satFactor->show();
@@ -121,11 +128,7 @@ void comp_options::set_swap_solid(QString elem, QString current, one_elementComp
 void comp_options::set_swap_redox(QString elem, QString current, one_elementComp *comp, sbatch *b, dbreader *reader,
                                   one_water *w)
 {
-    element = elem;
-    batch = b;
-    db_reader = reader;
-    water = w;
-    selection = current;
+    bind_swap(elem, current, b, reader, w, false);
     elem_comp = comp;
     ui->radioButton_solRatio->setEnabled(true);
     ui->radioButton_nernstEqn->setEnabled(true);
@@ -140,13 +143,6 @@ void comp_options::set_swap_redox(QString elem, QString current, one_elementComp
     ui->lineEdit_solRatio->setText(num(sol_ratio));
     if (water_pair_element())
         ui->radioButton_solRatio->setEnabled(false);
-    ui->label_compOptions->setText(tr("Alternative Composition Options"));
-    ui->lineEdit_symbolElement->setText(element);
-    ui->lineEdit_selection->setText(current);
-    solid_mode = false;
-    ui->radioButton_optionRedox->setStyleSheet(marked);
-    ui->radioButton_optionSolids->setEnabled(false);
-    ui->radioButton_optionRedox->setEnabled(false);
 
     ui->checkBox_satFactor->setEnabled(false);
     ui->lineEdit_satFactor->setEnabled(false);
@@ -240,26 +236,33 @@ QList<one_rxn *> comp_options::compile_optionSwap_list(QString e)
     return out;
 }
 
-QList<one_rxnRedox *> comp_options::compile_optionRedox_list_solute(QString solute)
+namespace {
+
+// The batch's redox pairs that keep accepts, in order; none without a batch.
+template <class Keep>
+QList<one_rxnRedox *> pairs_where(const sbatch *batch, Keep keep)
 {
     QList<one_rxnRedox *> out;
     if (!batch)
         return out;
     for (one_rxnRedox *p : batch->sdata->redoxpairs)
-        if (p->redoxpair && p->redoxpair->composition && p->redoxpair->composition->solute.contains(solute))
+        if (keep(p))
             out.append(p);
     return out;
 }
 
+} // namespace
+
+QList<one_rxnRedox *> comp_options::compile_optionRedox_list_solute(QString solute)
+{
+    return pairs_where(batch, [&](const one_rxnRedox *p) {
+        return p->redoxpair && p->redoxpair->composition && p->redoxpair->composition->solute.contains(solute);
+    });
+}
+
 QList<one_rxnRedox *> comp_options::compile_optionRedox_list_element(QString e)
 {
-    QList<one_rxnRedox *> out;
-    if (!batch)
-        return out;
-    for (one_rxnRedox *p : batch->sdata->redoxpairs)
-        if ((p->element ? p->element->symbol : p->elemname) == e)
-            out.append(p);
-    return out;
+    return pairs_where(batch, [&](const one_rxnRedox *p) { return (p->element ? p->element->symbol : p->elemname) == e; });
 }
 
 // ------------------------------------------------------------------ the list

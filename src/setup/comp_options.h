@@ -98,6 +98,9 @@ private:
     screen_info screen;
     format_style fmt;
 
+    // Takes the element, its present choice and the data for either set-up, and fixes its kind.
+    void bind_swap(const QString &element, const QString &current, sbatch *batch, dbreader *reader, one_water *water,
+                   bool solids);
     // True for the batch's hydrogen and O2(aq) names.
     bool water_pair_element() const;
     // The water's conditions name the solid or the pair (any option).
