@@ -455,6 +455,8 @@ private:
     void remove_table_rows(const QList<QString> &rxns, const QList<QString> &solutes, const QList<QString> &gases);
     // Paints a matrix cell: mark colour while a reaction out of use covers it.
     void rxnsMatrix_paint_count(int row, int column);
+    // Refills the matrix's element combo with "select" and every element but H and O.
+    void rxnsMatrix_fill_elements();
     // ===== end chemical system =====
     // The Save or Save As waiting for the main window's status, and the path before it.
     enum class save_request { none, save, save_as };
