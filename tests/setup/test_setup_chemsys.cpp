@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+using setup_fixture::column0;
+
 namespace {
 
 QStringList names_of(const QList<one_solute *> &list)
@@ -30,14 +32,6 @@ QStringList names_of(const QList<one_rxn *> &list)
     QStringList out;
     for (const one_rxn *r : list)
         out << r->name;
-    return out;
-}
-
-QStringList column0(QTableWidget *table)
-{
-    QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << table->item(r, 0)->text();
     return out;
 }
 
