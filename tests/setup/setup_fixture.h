@@ -82,6 +82,18 @@ inline dbreader *cmp_reader(sim_data *given)
     return slot.get();
 }
 
+// A page bound to a bare batch: no database, no project.
+struct bound_page
+{
+    sbatch batch;
+    setup page;
+    bound_page()
+    {
+        batch.simData_init(batch.sdata);
+        page.set_simType(batchSpcn, nullptr, nullptr, &batch);
+    }
+};
+
 struct project
 {
     std::unique_ptr<jsdbfile_mgr> mgr;

@@ -36,14 +36,10 @@ QStringList names_of(const QList<one_rxn *> &list)
 }
 
 // A page bound to a batch built in the test; no database is needed for the tables.
-struct table_page
+struct table_page : setup_fixture::bound_page
 {
-    sbatch batch;
-    setup page;
     table_page()
     {
-        batch.simData_init(batch.sdata);
-        page.set_simType(batchSpcn, nullptr, nullptr, &batch);
         page.setup_tables();
         page.accumulate_list_rxns();
     }
