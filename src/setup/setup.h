@@ -424,6 +424,9 @@ private:
     void apply_option_redox(one_water *water, one_elementComp *comp, const QString &element);
     void apply_option_gas(one_water *water, one_elementComp *comp, const QString &element);
     void remove_option(one_water *water, one_elementComp *comp);
+    // Carries out item index of an option combo (1 remove, 2 solid, 3 redox, 4 gas where
+    // withGas) and refills the tables; item 0 and any other change nothing.
+    void apply_option_choice(one_water *water, one_elementComp *comp, const QString &name, int index, bool withGas);
     // Refills the five water tables after a condition change.
     void refill_water_tables(one_water *water);
     // Marks the charge-balance element's concentration cell red, every other one black.
