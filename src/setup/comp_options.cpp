@@ -4,6 +4,7 @@
 #include "dbreader.h"
 #include "dialog_gates.h"
 #include "sbatch.h"
+#include "window_geometry.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -15,6 +16,26 @@ const char *settingsGroup = "compOptions";
 const QString marked = QStringLiteral("QRadioButton::indicator {background-color: #37f;};");
 
 QString num(double v) { return QString::number(v, 'g', 6); }
+
+// The name a redox pair is listed and chosen by.
+QString pair_name(const one_rxnRedox *p) { return p->redoxpair ? p->redoxpair->name : p->rxnname; }
+
+// One of the water's element conditions names the solid or the pair in field.
+bool composition_names(const one_water *water, QString one_elementComp::*field, const QString &name)
+{
+    if (!water)
+        return false;
+    for (const one_elementComp *c : std::as_const(water->composition))
+        if (c->*field == name)
+            return true;
+    return false;
+}
+
+// The water's O2(g) condition takes option and names the solid or the pair in field.
+bool o2_condition_names(const one_water *water, int option, QString one_elementComp::*field, const QString &name)
+{
+    return water && water->redoxO2g && water->redoxO2g->compoption == option && water->redoxO2g->*field == name;
+}
 
 } // namespace
 
@@ -50,14 +71,28 @@ bool comp_options::water_pair_element() const
 
 // ------------------------------------------------------------------ set-ups
 
-void comp_options::set_swap_solid(QString elem, QString current, one_elementComp *comp, sbatch *b, dbreader *reader,
-                                  one_water *w)
+void comp_options::bind_swap(const QString &elem, const QString &current, sbatch *b, dbreader *reader, one_water *w,
+                             bool solids)
 {
     element = elem;
     batch = b;
     db_reader = reader;
     water = w;
     selection = current;
+    ui->label_compOptions->setText(tr("Alternative Composition Options"));
+    ui->lineEdit_symbolElement->setText(element);
+    ui->lineEdit_selection->setText(current);
+    solid_mode = solids;
+    // The kind of swap is fixed by the caller: its button is marked, neither can be changed.
+    (solids ? ui->radioButton_optionSolids : ui->radioButton_optionRedox)->setStyleSheet(marked);
+    ui->radioButton_optionSolids->setEnabled(false);
+    ui->radioButton_optionRedox->setEnabled(false);
+}
+
+void comp_options::set_swap_solid(QString elem, QString current, one_elementComp *comp, sbatch *b, dbreader *reader,
+                                  one_water *w)
+{
+    bind_swap(elem, current, b, reader, w, true);
     ui->checkBox_satFactor->setEnabled(true);
     if (comp) {
         ui->checkBox_satFactor->setChecked(comp->statsat);
@@ -69,13 +104,6 @@ void comp_options::set_swap_solid(QString elem, QString current, one_elementComp
         ui->checkBox_satFactor->setChecked(false);
     }
     ui->lineEdit_satFactor->setText(num(sat_factor));
-    ui->label_compOptions->setText(tr("Alternative Composition Options"));
-    ui->lineEdit_symbolElement->setText(element);
-    ui->lineEdit_selection->setText(current);
-    solid_mode = true;
-    ui->radioButton_optionSolids->setStyleSheet(marked);
-    ui->radioButton_optionSolids->setEnabled(false);
-    ui->radioButton_optionRedox->setEnabled(false);
 
     ui->checkBox_satFactor->show();
     ui->lineEdit_satFactor->show();
@@ -100,11 +128,7 @@ void comp_options::set_swap_solid(QString elem, QString current, one_elementComp
 void comp_options::set_swap_redox(QString elem, QString current, one_elementComp *comp, sbatch *b, dbreader *reader,
                                   one_water *w)
 {
-    element = elem;
-    batch = b;
-    db_reader = reader;
-    water = w;
-    selection = current;
+    bind_swap(elem, current, b, reader, w, false);
     elem_comp = comp;
     ui->radioButton_solRatio->setEnabled(true);
     ui->radioButton_nernstEqn->setEnabled(true);
@@ -119,13 +143,6 @@ void comp_options::set_swap_redox(QString elem, QString current, one_elementComp
     ui->lineEdit_solRatio->setText(num(sol_ratio));
     if (water_pair_element())
         ui->radioButton_solRatio->setEnabled(false);
-    ui->label_compOptions->setText(tr("Alternative Composition Options"));
-    ui->lineEdit_symbolElement->setText(element);
-    ui->lineEdit_selection->setText(current);
-    solid_mode = false;
-    ui->radioButton_optionRedox->setStyleSheet(marked);
-    ui->radioButton_optionSolids->setEnabled(false);
-    ui->radioButton_optionRedox->setEnabled(false);
 
     ui->checkBox_satFactor->setEnabled(false);
     ui->lineEdit_satFactor->setEnabled(false);
@@ -219,48 +236,45 @@ QList<one_rxn *> comp_options::compile_optionSwap_list(QString e)
     return out;
 }
 
-QList<one_rxnRedox *> comp_options::compile_optionRedox_list_solute(QString solute)
+namespace {
+
+// The batch's redox pairs that keep accepts, in order; none without a batch.
+template <class Keep>
+QList<one_rxnRedox *> pairs_where(const sbatch *batch, Keep keep)
 {
     QList<one_rxnRedox *> out;
     if (!batch)
         return out;
     for (one_rxnRedox *p : batch->sdata->redoxpairs)
-        if (p->redoxpair && p->redoxpair->composition && p->redoxpair->composition->solute.contains(solute))
+        if (keep(p))
             out.append(p);
     return out;
 }
 
+} // namespace
+
+QList<one_rxnRedox *> comp_options::compile_optionRedox_list_solute(QString solute)
+{
+    return pairs_where(batch, [&](const one_rxnRedox *p) {
+        return p->redoxpair && p->redoxpair->composition && p->redoxpair->composition->solute.contains(solute);
+    });
+}
+
 QList<one_rxnRedox *> comp_options::compile_optionRedox_list_element(QString e)
 {
-    QList<one_rxnRedox *> out;
-    if (!batch)
-        return out;
-    for (one_rxnRedox *p : batch->sdata->redoxpairs)
-        if ((p->element ? p->element->symbol : p->elemname) == e)
-            out.append(p);
-    return out;
+    return pairs_where(batch, [&](const one_rxnRedox *p) { return (p->element ? p->element->symbol : p->elemname) == e; });
 }
 
 // ------------------------------------------------------------------ the list
 
 bool comp_options::solid_in_use(const QString &name) const
 {
-    if (!water)
-        return false;
-    for (const one_elementComp *c : std::as_const(water->composition))
-        if (c->solidname == name)
-            return true;
-    return false;
+    return composition_names(water, &one_elementComp::solidname, name);
 }
 
 bool comp_options::redox_in_use(const QString &name) const
 {
-    if (!water)
-        return false;
-    for (const one_elementComp *c : std::as_const(water->composition))
-        if (c->redoxname == name)
-            return true;
-    return false;
+    return composition_names(water, &one_elementComp::redoxname, name);
 }
 
 QTableWidgetItem *comp_options::add_row(const QString &text)
@@ -274,38 +288,33 @@ QTableWidgetItem *comp_options::add_row(const QString &text)
     return item;
 }
 
+void comp_options::add_candidate_row(const QString &name, bool inUse)
+{
+    QTableWidgetItem *item = add_row(name);
+    if (inUse) {
+        // A candidate in use elsewhere is shown but cannot be chosen; the present choice can.
+        item->setBackground(fmt.tableCell_inUse());
+        item->setFlags(name == selection ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
+    } else {
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+}
+
 void comp_options::populate_table_solids()
 {
     ui->tableWidget_list->setRowCount(0);
-    for (const one_rxn *r : std::as_const(solid_candidates)) {
-        QTableWidgetItem *item = add_row(r->name);
-        const bool inUse = solid_in_use(r->name)
-                           || (water && water->redoxO2g && water->redoxO2g->compoption == comp_solid
-                               && water->redoxO2g->solidname == r->name);
-        if (inUse) {
-            item->setBackground(fmt.tableCell_inUse());
-            item->setFlags(r->name == selection ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
-        } else {
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        }
-    }
+    for (const one_rxn *r : std::as_const(solid_candidates))
+        add_candidate_row(r->name, solid_in_use(r->name)
+                                       || o2_condition_names(water, comp_solid, &one_elementComp::solidname, r->name));
 }
 
 void comp_options::populate_table_redox()
 {
     ui->tableWidget_list->setRowCount(0);
     for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
-        const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
-        QTableWidgetItem *item = add_row(name);
-        const bool inUse = redox_in_use(name)
-                           || (water && water->redoxO2g && water->redoxO2g->compoption == comp_redox
-                               && water->redoxO2g->redoxname == name);
-        if (inUse) {
-            item->setBackground(fmt.tableCell_inUse());
-            item->setFlags(name == selection ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
-        } else {
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        }
+        const QString name = pair_name(p);
+        add_candidate_row(name, redox_in_use(name)
+                                    || o2_condition_names(water, comp_redox, &one_elementComp::redoxname, name));
     }
 }
 
@@ -313,29 +322,23 @@ void comp_options::on_lineEdit_search_textChanged(const QString &text)
 {
     ui->tableWidget_list->setRowCount(0);
     const QString needle = text.toLower();
-    // In redox mode the same rule filters the pairs; the solid list is empty there.
-    if (!solid_mode) {
-        for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
-            const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
-            if (!name.toLower().contains(needle))
-                continue;
-            QTableWidgetItem *item = add_row(name);
-            if (redox_in_use(name))
-                item->setBackground(fmt.tableCell_background());
-            else
-                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        }
-        return;
-    }
-    for (const one_rxn *r : std::as_const(solid_candidates)) {
-        if (!r->name.toLower().contains(needle))
-            continue;
-        QTableWidgetItem *item = add_row(r->name);
-        if (solid_in_use(r->name))
+    const auto show = [&](const QString &name, bool inUse) {
+        if (!name.toLower().contains(needle))
+            return;
+        QTableWidgetItem *item = add_row(name);
+        if (inUse)
             item->setBackground(fmt.tableCell_background());
         else
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    };
+    // In redox mode the same rule filters the pairs; the solid list is empty there.
+    if (!solid_mode) {
+        for (const one_rxnRedox *p : std::as_const(redox_candidates))
+            show(pair_name(p), redox_in_use(pair_name(p)));
+        return;
     }
+    for (const one_rxn *r : std::as_const(solid_candidates))
+        show(r->name, solid_in_use(r->name));
 }
 
 void comp_options::append_description(const QString &text)
@@ -367,8 +370,7 @@ void comp_options::on_tableWidget_list_itemClicked(QTableWidgetItem *item)
         return;
     }
     for (const one_rxnRedox *p : std::as_const(redox_candidates)) {
-        const QString name = p->redoxpair ? p->redoxpair->name : p->rxnname;
-        if (name != selection)
+        if (pair_name(p) != selection)
             continue;
         ui->lineEdit_symbolElement->setText(p->element ? p->element->symbol : p->elemname);
         sol_ratio = sol_ratio_initial;
@@ -412,33 +414,28 @@ int comp_options::retrieve_eqn_type()
     return eqn_type_last;
 }
 
-void comp_options::on_lineEdit_satFactor_textEdited(const QString &)
+void comp_options::mark_field_edited(QLineEdit *field)
 {
-    ui->lineEdit_satFactor->setStyleSheet("background: " + fmt.field_colorActive() + ";");
+    field->setStyleSheet("background: " + fmt.field_colorActive() + ";");
 }
 
-void comp_options::on_lineEdit_satFactor_editingFinished()
+void comp_options::take_field_value(QLineEdit *field, double &value)
 {
-    ui->lineEdit_satFactor->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
-    const double v = ui->lineEdit_satFactor->text().toDouble();
+    field->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
+    // A negative entry leaves the value as it was.
+    const double v = field->text().toDouble();
     if (v >= 0.0)
-        sat_factor = v;
-    ui->lineEdit_satFactor->setText(num(sat_factor));
+        value = v;
+    field->setText(num(value));
 }
 
-void comp_options::on_lineEdit_solRatio_textEdited(const QString &)
-{
-    ui->lineEdit_solRatio->setStyleSheet("background: " + fmt.field_colorActive() + ";");
-}
+void comp_options::on_lineEdit_satFactor_textEdited(const QString &) { mark_field_edited(ui->lineEdit_satFactor); }
 
-void comp_options::on_lineEdit_solRatio_editingFinished()
-{
-    ui->lineEdit_solRatio->setStyleSheet("background: " + fmt.field_colorNormal() + ";");
-    const double v = ui->lineEdit_solRatio->text().toDouble();
-    if (v >= 0.0)
-        sol_ratio = v;
-    ui->lineEdit_solRatio->setText(num(sol_ratio));
-}
+void comp_options::on_lineEdit_satFactor_editingFinished() { take_field_value(ui->lineEdit_satFactor, sat_factor); }
+
+void comp_options::on_lineEdit_solRatio_textEdited(const QString &) { mark_field_edited(ui->lineEdit_solRatio); }
+
+void comp_options::on_lineEdit_solRatio_editingFinished() { take_field_value(ui->lineEdit_solRatio, sol_ratio); }
 
 void comp_options::on_checkBox_satFactor_stateChanged(int state)
 {
@@ -474,21 +471,14 @@ void comp_options::on_pushButton_cancel_clicked() { reject(); }
 
 void comp_options::settings_read()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    settings.endGroup();
+    window_geometry::restore(this, settingsGroup);
 }
 
 void comp_options::settings_write()
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("wx"), x());
-    settings.setValue(QStringLiteral("wy"), y());
-    settings.setValue(QStringLiteral("width"), width());
-    settings.setValue(QStringLiteral("height"), height());
+    window_geometry::write_place(settings, this, QString());
     settings.endGroup();
     settings.sync();
 }

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+class QLineEdit;
 class QTableWidgetItem;
 class dbreader;
 class sbatch;
@@ -97,6 +98,9 @@ private:
     screen_info screen;
     format_style fmt;
 
+    // Takes the element, its present choice and the data for either set-up, and fixes its kind.
+    void bind_swap(const QString &element, const QString &current, sbatch *batch, dbreader *reader, one_water *water,
+                   bool solids);
     // True for the batch's hydrogen and O2(aq) names.
     bool water_pair_element() const;
     // The water's conditions name the solid or the pair (any option).
@@ -104,5 +108,11 @@ private:
     bool redox_in_use(const QString &name) const;
     bool all_solutes_in_batch(const one_rxn *rxn);
     QTableWidgetItem *add_row(const QString &text);
+    // A candidate row; one in use elsewhere is marked and, unless it is the selection, disabled.
+    void add_candidate_row(const QString &name, bool inUse);
+    // Shows a field as being edited.
+    void mark_field_edited(QLineEdit *field);
+    // Takes a finished field's value unless negative, and shows the value kept.
+    void take_field_value(QLineEdit *field, double &value);
     void append_description(const QString &text);
 };

@@ -7,8 +7,8 @@
 #include "dialog_gates.h"
 #include "sim_data.h"
 #include "ui_config_settings.h"
+#include "window_geometry.h"
 
-#include <QSettings>
 
 namespace {
 
@@ -142,20 +142,13 @@ void config_settings::populate_fields()
 
 void config_settings::settings_read()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    settings.endGroup();
+    window_geometry::restore(this, settingsGroup);
     screen.scrPosition_center(this);
 }
 
 void config_settings::settings_write()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.endGroup();
-    settings.sync();
+    window_geometry::store(this, settingsGroup);
 }
 
 void config_settings::on_pushButton_save_clicked()

@@ -2,8 +2,8 @@
 #include "ui_gasComp_options.h"
 
 #include "sbatch.h"
+#include "window_geometry.h"
 
-#include <QSettings>
 #include <QStandardItemModel>
 
 namespace {
@@ -193,18 +193,11 @@ void gasComp_options::on_pushButton_cancel_clicked()
 
 void gasComp_options::settings_read()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    settings.endGroup();
+    window_geometry::restore(this, settingsGroup);
     screen.scrPosition_center(this);
 }
 
 void gasComp_options::settings_write()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.endGroup();
-    settings.sync();
+    window_geometry::store(this, settingsGroup);
 }

@@ -9,6 +9,7 @@
 #include "model_mixing.h"
 #include "sbatch.h"
 #include "ui_setup.h"
+#include "window_geometry.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -294,10 +295,7 @@ void setup::settings_read()
     // a screen position would push it away from the top-left corner of the view.
     if (!isWindow())
         return;
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    settings.endGroup();
+    window_geometry::restore(this, settingsGroup);
     screen.scrPosition_center(this);
 }
 
@@ -305,11 +303,7 @@ void setup::settings_write()
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("wx"), x());
-    settings.setValue(QStringLiteral("wy"), y());
-    settings.setValue(QStringLiteral("width"), width());
-    settings.setValue(QStringLiteral("height"), height());
+    window_geometry::write_place(settings, this, QString());
     // In the main window the page sits in a scroll area's viewport.
     if (QWidget *viewport = parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(viewport->parentWidget())) {

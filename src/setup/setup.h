@@ -424,6 +424,9 @@ private:
     void apply_option_redox(one_water *water, one_elementComp *comp, const QString &element);
     void apply_option_gas(one_water *water, one_elementComp *comp, const QString &element);
     void remove_option(one_water *water, one_elementComp *comp);
+    // Carries out item index of an option combo (1 remove, 2 solid, 3 redox, 4 gas where
+    // withGas) and refills the tables; item 0 and any other change nothing.
+    void apply_option_choice(one_water *water, one_elementComp *comp, const QString &name, int index, bool withGas);
     // Refills the five water tables after a condition change.
     void refill_water_tables(one_water *water);
     // Marks the charge-balance element's concentration cell red, every other one black.
@@ -440,6 +443,9 @@ private:
     void header_rxns();
     // Rebuilds the reaction table from the list, leaving the filter as it is.
     void fill_rxns_table(const QList<one_rxn *> &rxns);
+    // Sorts the batch's solutes, or the reaction list the filter shows, by name and refills its table.
+    void sort_solutes_table(Qt::CaseSensitivity cs);
+    void sort_rxns_table(Qt::CaseSensitivity cs);
     // Appends one line to the message pane as plain text: names from files and databases
     // must never be read as markup.
     void message_append(const QString &line);
@@ -452,6 +458,8 @@ private:
     void remove_table_rows(const QList<QString> &rxns, const QList<QString> &solutes, const QList<QString> &gases);
     // Paints a matrix cell: mark colour while a reaction out of use covers it.
     void rxnsMatrix_paint_count(int row, int column);
+    // Refills the matrix's element combo with "select" and every element but H and O.
+    void rxnsMatrix_fill_elements();
     // ===== end chemical system =====
     // The Save or Save As waiting for the main window's status, and the path before it.
     enum class save_request { none, save, save_as };

@@ -5,6 +5,7 @@
 #include "plain_text.h"
 #include "sbatch.h"
 #include "setup_platform.h"
+#include "window_geometry.h"
 
 #include <QHeaderView>
 #include <QSettings>
@@ -42,10 +43,7 @@ setup_add_element::setup_add_element(sbatch *b, dbreader *reader, QWidget *paren
     ui->setupUi(this);
     batch_data = batch ? batch->sdata : nullptr;
     settings_read();
-    if (setup_platform::product_type() == setup_platform::full_screen_type) {
-        resize(screen.scrGeometry.size());
-        move(0, 0);
-    }
+    setup_platform::fill_screen(this, screen.scrGeometry.size());
 
     ui->pushButton_select->setAutoDefault(false);
     ui->pushButton_cancel->setAutoDefault(false);
@@ -540,11 +538,7 @@ void setup_add_element::settings_write()
     const QString mode = redox_mode() ? QStringLiteral("redox_") : QStringLiteral("std_");
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(mode + "geometry", saveGeometry());
-    settings.setValue(mode + "wx", x());
-    settings.setValue(mode + "wy", y());
-    settings.setValue(mode + "width", width());
-    settings.setValue(mode + "height", height());
+    window_geometry::write_place(settings, this, mode);
     settings.endGroup();
     settings.sync();
 }

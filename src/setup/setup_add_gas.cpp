@@ -5,9 +5,9 @@
 #include "plain_text.h"
 #include "sbatch.h"
 #include "setup_platform.h"
+#include "window_geometry.h"
 
 #include <QHeaderView>
-#include <QSettings>
 #include <QTableWidgetItem>
 
 namespace {
@@ -23,10 +23,7 @@ setup_add_gas::setup_add_gas(sbatch *b, dbreader *reader, QWidget *parent)
 {
     ui->setupUi(this);
     settings_read();
-    if (setup_platform::product_type() == setup_platform::full_screen_type) {
-        resize(screen.scrGeometry.size());
-        move(0, 0);
-    }
+    setup_platform::fill_screen(this, screen.scrGeometry.size());
 
     ui->pushButton_select->setAutoDefault(false);
     ui->pushButton_cancel->setAutoDefault(false);
@@ -189,18 +186,11 @@ void setup_add_gas::on_pushButton_cancel_clicked()
 
 void setup_add_gas::settings_read()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    settings.endGroup();
+    window_geometry::restore(this, settingsGroup);
     screen.scrPosition_center(this);
 }
 
 void setup_add_gas::settings_write()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.endGroup();
-    settings.sync();
+    window_geometry::store(this, settingsGroup);
 }

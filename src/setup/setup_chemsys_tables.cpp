@@ -24,6 +24,21 @@ QTableWidgetItem *centred_item(const QString &text = QString())
     return item;
 }
 
+// Empties the table to its header and gives it rows of centred, empty items.
+template <class Header>
+void reset_rows(QTableWidget *table, int rows, int height, Header header)
+{
+    table->clear();
+    header();
+    table->setRowCount(0);
+    for (int i = 0; i < rows; ++i) {
+        table->insertRow(i);
+        table->setRowHeight(i, height);
+        for (int c = 0; c < table->columnCount(); ++c)
+            table->setItem(i, c, centred_item());
+    }
+}
+
 // Stable sort of a list of records by name, with or without regard to case.
 template <class T>
 void sort_by_name(QList<T *> &list, Qt::CaseSensitivity cs)
@@ -201,18 +216,9 @@ void setup::populateTable_solutes()
 {
     QTableWidget *table = ui->tableWidget_solutes;
     const QSignalBlocker block(table);
-    const int cell = fmt.tableCell_height();
-    table->clear();
-    header_solutes();
-    table->setRowCount(0);
-    if (!batch)
-        return;
-    const QList<one_solute *> &list = batch->sdata->solutes;
+    const QList<one_solute *> list = batch ? batch->sdata->solutes : QList<one_solute *>();
+    reset_rows(table, int(list.size()), fmt.tableCell_height(), [this] { header_solutes(); });
     for (int i = 0; i < list.size(); ++i) {
-        table->insertRow(i);
-        table->setRowHeight(i, cell);
-        for (int c = 0; c < table->columnCount(); ++c)
-            table->setItem(i, c, centred_item());
         table->item(i, 0)->setText(list.at(i)->name);
         table->item(i, col_solute_type)->setText(typeKey_solute(list.at(i)));
     }
@@ -236,19 +242,12 @@ void setup::fill_rxns_table(const QList<one_rxn *> &rxns)
 {
     QTableWidget *table = ui->tableWidget_rxns;
     const QSignalBlocker block(table);
-    const int cell = fmt.tableCell_height();
-    table->clear();
-    header_rxns();
-    table->setRowCount(0);
+    reset_rows(table, int(rxns.size()), fmt.tableCell_height(), [this] { header_rxns(); });
 
     QFont normal = table->font();
     normal.setWeight(QFont::Normal);
     for (int i = 0; i < rxns.size(); ++i) {
         one_rxn *r = rxns.at(i);
-        table->insertRow(i);
-        table->setRowHeight(i, cell);
-        for (int c = 0; c < table->columnCount(); ++c)
-            table->setItem(i, c, centred_item());
         table->item(i, 0)->setText(r->name);
         table->item(i, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         table->item(i, 1)->setText(r->expression);
@@ -270,21 +269,17 @@ void setup::fill_rxns_table(const QList<one_rxn *> &rxns)
 
 // ------------------------------------------------------------------ sort orders
 
-void setup::sortTable_solutes_caseSensitive()
+void setup::sort_solutes_table(Qt::CaseSensitivity cs)
 {
     if (!batch)
         return;
-    sort_by_name(batch->sdata->solutes, Qt::CaseSensitive);
+    sort_by_name(batch->sdata->solutes, cs);
     populateTable_solutes();
 }
 
-void setup::sortTable_solutes_caseInsensitive()
-{
-    if (!batch)
-        return;
-    sort_by_name(batch->sdata->solutes, Qt::CaseInsensitive);
-    populateTable_solutes();
-}
+void setup::sortTable_solutes_caseSensitive() { sort_solutes_table(Qt::CaseSensitive); }
+
+void setup::sortTable_solutes_caseInsensitive() { sort_solutes_table(Qt::CaseInsensitive); }
 
 namespace {
 
@@ -306,7 +301,7 @@ QList<one_rxn *> *filtered_list(sim_data *sd, int entry)
 
 } // namespace
 
-void setup::sortTable_rxns_caseSensitive()
+void setup::sort_rxns_table(Qt::CaseSensitivity cs)
 {
     if (!batch)
         return;
@@ -315,28 +310,16 @@ void setup::sortTable_rxns_caseSensitive()
     QList<one_rxn *> *list = filtered_list(sd, entry);
     if (!list)
         return;
-    sort_by_name(*list, Qt::CaseSensitive);
+    sort_by_name(*list, cs);
     if (entry == 1)
         populateTable_rxns(sd->rxnsAq, sd->rxnsGas);
     else
         populateTable_rxns(*list);
 }
 
-void setup::sortTable_rxns_caseInsensitive()
-{
-    if (!batch)
-        return;
-    sim_data *sd = batch->sdata;
-    const int entry = ui->comboBox_rxnsList->currentIndex();
-    QList<one_rxn *> *list = filtered_list(sd, entry);
-    if (!list)
-        return;
-    sort_by_name(*list, Qt::CaseInsensitive);
-    if (entry == 1)
-        populateTable_rxns(sd->rxnsAq, sd->rxnsGas);
-    else
-        populateTable_rxns(*list);
-}
+void setup::sortTable_rxns_caseSensitive() { sort_rxns_table(Qt::CaseSensitive); }
+
+void setup::sortTable_rxns_caseInsensitive() { sort_rxns_table(Qt::CaseInsensitive); }
 
 void setup::on_comboBox_sortSolutes_currentIndexChanged(int index)
 {

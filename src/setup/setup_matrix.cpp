@@ -33,11 +33,17 @@ void setup::rxnsMatrix_setup_initial()
     ui->lineEdit_rxnsMat_nRxns->setText(QString::number(sd->rxnsAq.size()));
     ui->lineEdit_rxnsMat_nSolutes->setText(QString::number(sd->solutes.size()));
     rxnsMatrix_setField_nElements();
-
     // Refilling the combo selects "select", whose handler builds the full matrix.
+    rxnsMatrix_fill_elements();
+}
+
+void setup::rxnsMatrix_fill_elements()
+{
+    const sim_data *sd = batch->sdata;
     QComboBox *box = ui->comboBox_rxnsMatrix_elements;
     box->clear();
     box->addItem(QStringLiteral("select"));
+    // Hydrogen and oxygen are in every reaction; grouping by them shows nothing.
     for (const one_element *e : sd->elements)
         if (e->symbol != sd->nameH && e->symbol != sd->nameO)
             box->addItem(e->symbol);

@@ -51,17 +51,8 @@ void setup::tabWidget_rxnsSet()
 {
     if (!already_current(ui->tabWidget_Setup, ui->tabWidget_rxnSet))
         return;
-    if (batch) {
-        const sim_data *sd = batch->sdata;
-        QComboBox *box = ui->comboBox_rxnsMatrix_elements;
-        box->clear();
-        box->addItem(QStringLiteral("select"));
-        // Hydrogen and oxygen are in every reaction; grouping by them shows nothing.
-        for (const one_element *e : sd->elements)
-            if (e->symbol != sd->nameH && e->symbol != sd->nameO)
-                box->addItem(e->symbol);
-        box->setCurrentIndex(0);
-    }
+    if (batch)
+        rxnsMatrix_fill_elements();
     ui->pushButton_SUMixing->setChecked(false);
     ui->pushButton_SUTitration->setChecked(false);
 }

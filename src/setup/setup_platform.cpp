@@ -2,6 +2,8 @@
 
 #include "global.h"
 
+#include <QWidget>
+
 namespace {
 std::optional<int> pinned;
 } // namespace
@@ -16,5 +18,13 @@ int product_type()
 }
 
 void pin_product_type(std::optional<int> type) { pinned = type; }
+
+void fill_screen(QWidget *window, const QSize &screen)
+{
+    if (product_type() != full_screen_type)
+        return;
+    window->resize(screen);
+    window->move(0, 0);
+}
 
 } // namespace setup_platform

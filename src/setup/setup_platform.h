@@ -5,6 +5,9 @@
 
 #include <optional>
 
+class QSize;
+class QWidget;
+
 namespace setup_platform {
 
 // global::get_OSProductType, unless a type is pinned.
@@ -14,5 +17,8 @@ void pin_product_type(std::optional<int> type);
 
 // Product type whose windows open full-screen at the top-left corner.
 inline constexpr int full_screen_type = 1;
+
+// On that type, gives the window the screen's size at the top-left corner; elsewhere nothing.
+void fill_screen(QWidget *window, const QSize &screen);
 
 } // namespace setup_platform

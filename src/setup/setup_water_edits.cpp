@@ -29,6 +29,23 @@ int unit_of(const QString &text)
     return -1;
 }
 
+// A positive number typed in a swap table goes to the water's conditions of that row's
+// element that name that row's partner (column 1) in partner.
+void store_swap_value(const QTableWidget *t, one_water *water, const QTableWidgetItem *item,
+                      QString one_elementComp::*partner, double one_elementComp::*value)
+{
+    if (!item || !water || t->rowCount() == 0)
+        return;
+    const double x = item->text().toDouble();
+    if (!(x > 0.0))
+        return;
+    const QString element = t->item(item->row(), 0) ? t->item(item->row(), 0)->text() : QString();
+    const QString name = t->item(item->row(), 1) ? t->item(item->row(), 1)->text() : QString();
+    for (one_elementComp *c : std::as_const(water->composition))
+        if (c->element == element && c->*partner == name)
+            c->*value = x;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ conversions
@@ -309,34 +326,14 @@ void setup::waterElement_soluteChanged(int index)
 
 void setup::on_tableWidgetWaters_compSolids_itemChanged(QTableWidgetItem *item)
 {
-    QTableWidget *t = ui->tableWidgetWaters_compSolids;
-    one_water *water = current_water();
-    if (!item || !water || t->rowCount() == 0)
-        return;
-    const double x = item->text().toDouble();
-    if (!(x > 0.0))
-        return;
-    const QString element = t->item(item->row(), 0) ? t->item(item->row(), 0)->text() : QString();
-    const QString solid = t->item(item->row(), 1) ? t->item(item->row(), 1)->text() : QString();
-    for (one_elementComp *c : std::as_const(water->composition))
-        if (c->element == element && c->solidname == solid)
-            c->satfactor = x;
+    store_swap_value(ui->tableWidgetWaters_compSolids, current_water(), item, &one_elementComp::solidname,
+                     &one_elementComp::satfactor);
 }
 
 void setup::on_tableWidgetWaters_compRedox_itemChanged(QTableWidgetItem *item)
 {
-    QTableWidget *t = ui->tableWidgetWaters_compRedox;
-    one_water *water = current_water();
-    if (!item || !water || t->rowCount() == 0)
-        return;
-    const double x = item->text().toDouble();
-    if (!(x > 0.0))
-        return;
-    const QString element = t->item(item->row(), 0) ? t->item(item->row(), 0)->text() : QString();
-    const QString pair = t->item(item->row(), 1) ? t->item(item->row(), 1)->text() : QString();
-    for (one_elementComp *c : std::as_const(water->composition))
-        if (c->element == element && c->redoxname == pair)
-            c->solratio = x;
+    store_swap_value(ui->tableWidgetWaters_compRedox, current_water(), item, &one_elementComp::redoxname,
+                     &one_elementComp::solratio);
 }
 
 void setup::on_tableWidgetWaters_elements_cellClicked(int, int) {}

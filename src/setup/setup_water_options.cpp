@@ -52,6 +52,21 @@ void add_options(QComboBox *box, const QString &first, const QString &name, bool
     box->setCurrentIndex(0);
 }
 
+// An option combo: redox offered where a pair fits and the control set has redox on, gas
+// (with withGas) where a gas fits.
+QComboBox *option_box(const sim_data *sd, const one_elementComp *comp, const QString &name, bool withGas, bool redox,
+                      bool gas)
+{
+    auto *box = new QComboBox();
+    add_options(box, current_choice(comp, withGas), name, withGas);
+    if (!redox || !sd->ctrlset || !sd->ctrlset->redox)
+        disable_item(box, 3);
+    if (withGas && !gas)
+        disable_item(box, 4);
+    widen(box);
+    return box;
+}
+
 bool lists_species(const one_rxn *rxn, const QString &species, Qt::CaseSensitivity cs)
 {
     if (!rxn || !rxn->composition)
@@ -66,10 +81,9 @@ bool lists_species(const one_rxn *rxn, const QString &species, Qt::CaseSensitivi
 
 QComboBox *setup::comboBox_Water_elementOptions(QString element)
 {
-    auto *box = new QComboBox();
     const sim_data *sd = batch->sdata;
     if (element == sd->nameH2O || element == sd->nameO)
-        return box;
+        return new QComboBox();
     const int idx = find_idxElement_waterComp(sd->iwater, element);
     const one_water *water = current_water();
     const one_elementComp *comp = water && idx >= 0 ? water->composition.at(idx) : nullptr;
@@ -82,19 +96,11 @@ QComboBox *setup::comboBox_Water_elementOptions(QString element)
         if (g->composition)
             for (const QString &e : g->composition->element)
                 gas = gas || e.compare(element, Qt::CaseInsensitive) == 0;
-
-    add_options(box, current_choice(comp, true), element, true);
-    if (!redox || !sd->ctrlset || !sd->ctrlset->redox)
-        disable_item(box, 3);
-    if (!gas)
-        disable_item(box, 4);
-    widen(box);
-    return box;
+    return option_box(sd, comp, element, true, redox, gas);
 }
 
 QComboBox *setup::comboBox_Water_elementOptions_H(QString element)
 {
-    auto *box = new QComboBox();
     const sim_data *sd = batch->sdata;
     const int idx = find_idxElement_waterComp(sd->iwater, sd->nameH);
     const one_water *water = current_water();
@@ -106,19 +112,11 @@ QComboBox *setup::comboBox_Water_elementOptions_H(QString element)
     bool gas = false;
     for (const one_rxn *r : sd->rxnsGas)
         gas = gas || lists_species(r, sd->nameHplus, Qt::CaseInsensitive);
-
-    add_options(box, current_choice(comp, true), element, true);
-    if (!redox || !sd->ctrlset || !sd->ctrlset->redox)
-        disable_item(box, 3);
-    if (!gas)
-        disable_item(box, 4);
-    widen(box);
-    return box;
+    return option_box(sd, comp, element, true, redox, gas);
 }
 
 QComboBox *setup::comboBox_Water_elementOptions_O2aq(QString species)
 {
-    auto *box = new QComboBox();
     const sim_data *sd = batch->sdata;
     const one_water *water = current_water();
     const one_elementComp *comp = water ? water->redoxO2g : nullptr;
@@ -126,12 +124,7 @@ QComboBox *setup::comboBox_Water_elementOptions_O2aq(QString species)
     bool redox = false;
     for (const one_rxnRedox *p : sd->redoxpairs)
         redox = redox || lists_species(p->redoxpair, sd->nameO2aq, Qt::CaseInsensitive);
-
-    add_options(box, current_choice(comp, false), species, false);
-    if (!redox || !sd->ctrlset || !sd->ctrlset->redox)
-        disable_item(box, 3);
-    widen(box);
-    return box;
+    return option_box(sd, comp, species, false, redox, false);
 }
 
 QComboBox *setup::comboBox_Water_typeH()

@@ -134,24 +134,7 @@ void setup::waterElement_optionChanged(int index)
     const int idx = find_idxElement_waterComp(batch->sdata->iwater, element);
     if (idx < 0)
         return;
-    one_elementComp *comp = water->composition.at(idx);
-    switch (index) {
-    case 1:
-        remove_option(water, comp);
-        break;
-    case 2:
-        apply_option_solid(water, comp, element);
-        break;
-    case 3:
-        apply_option_redox(water, comp, element);
-        break;
-    case 4:
-        apply_option_gas(water, comp, element);
-        break;
-    default:
-        return;
-    }
-    refill_water_tables(water);
+    apply_option_choice(water, water->composition.at(idx), element, index, true);
 }
 
 void setup::waterElement_optionChanged_O2aq(int index)
@@ -160,8 +143,11 @@ void setup::waterElement_optionChanged_O2aq(int index)
     one_water *water = current_water();
     if (!box || !water || !water->redoxO2g)
         return;
-    one_elementComp *comp = water->redoxO2g;
-    const QString name = batch->sdata->nameO2aq;
+    apply_option_choice(water, water->redoxO2g, batch->sdata->nameO2aq, index, false);
+}
+
+void setup::apply_option_choice(one_water *water, one_elementComp *comp, const QString &name, int index, bool withGas)
+{
     switch (index) {
     case 1:
         remove_option(water, comp);
@@ -171,6 +157,11 @@ void setup::waterElement_optionChanged_O2aq(int index)
         break;
     case 3:
         apply_option_redox(water, comp, name);
+        break;
+    case 4:
+        if (!withGas)
+            return;
+        apply_option_gas(water, comp, name);
         break;
     default:
         return;

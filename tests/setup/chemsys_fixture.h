@@ -227,4 +227,14 @@ private:
     }
 };
 
+// The names of the records, in order.
+template <class T>
+QStringList names_of(const QList<T *> &list)
+{
+    QStringList out;
+    for (const T *r : list)
+        out << r->name;
+    return out;
+}
+
 } // namespace chemsys_fixture

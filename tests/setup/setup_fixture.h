@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -24,6 +25,22 @@
 #include <memory>
 
 namespace setup_fixture {
+
+// The widget of that object name below w, or null.
+template <class T>
+T *child(QWidget *w, const char *name)
+{
+    return w->findChild<T *>(QString::fromLatin1(name));
+}
+
+// The texts of the table's first column, top to bottom.
+inline QStringList column0(QTableWidget *table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << table->item(r, 0)->text();
+    return out;
+}
 
 inline QString cmp_path() { return QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db"); }
 inline QString project_path() { return QStringLiteral(TOVU_TEST_DATA_DIR "/setup/calcite.jsdb"); }
@@ -64,6 +81,18 @@ inline dbreader *cmp_reader(sim_data *given)
     }
     return slot.get();
 }
+
+// A page bound to a bare batch: no database, no project.
+struct bound_page
+{
+    sbatch batch;
+    setup page;
+    bound_page()
+    {
+        batch.simData_init(batch.sdata);
+        page.set_simType(batchSpcn, nullptr, nullptr, &batch);
+    }
+};
 
 struct project
 {

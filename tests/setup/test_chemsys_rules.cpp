@@ -12,15 +12,6 @@ using namespace chemsys_fixture;
 
 namespace {
 
-template <class T>
-QStringList names_of(const QList<T *> &list)
-{
-    QStringList out;
-    for (const T *r : list)
-        out << r->name;
-    return out;
-}
-
 } // namespace
 
 class TestChemsysRules : public QObject

@@ -5,6 +5,7 @@
 #include "chemsys_fixture.h"
 #include "setup_add_element.h"
 #include "setup_add_gas.h"
+#include "setup_fixture.h"
 #include "tovu_test.h"
 
 #include "format_style.h"
@@ -20,22 +21,9 @@
 #include <QTreeWidget>
 
 using namespace chemsys_fixture;
+using namespace setup_fixture;
 
 namespace {
-
-template <class T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QString::fromLatin1(name));
-}
-
-QStringList column0(QTableWidget *table)
-{
-    QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << table->item(r, 0)->text();
-    return out;
-}
 
 // Clicks the check column of a tree row as the user does: the state flips, then the signal.
 void click_check(QTreeWidget *tree, QTreeWidgetItem *item)
@@ -62,15 +50,6 @@ void three_iron_pairs(mini &m)
     m.solute("FeO2-", {"Fe", "O"}, data_species_type::redox, -1);
     m.half_reaction("FeO+", {{"FeO+", -1}, {"Fe++", 1}, {"O2(aq)", 0.25}});
     m.half_reaction("FeO2-", {{"FeO2-", -1}, {"Fe+++", 1}, {"O2(aq)", 0.25}});
-}
-
-template <class T>
-QStringList names_of(const QList<T *> &list)
-{
-    QStringList out;
-    for (const T *r : list)
-        out << r->name;
-    return out;
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+using setup_fixture::column0;
+
 namespace {
 
 QStringList names_of(const QList<one_solute *> &list)
@@ -33,23 +35,11 @@ QStringList names_of(const QList<one_rxn *> &list)
     return out;
 }
 
-QStringList column0(QTableWidget *table)
-{
-    QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << table->item(r, 0)->text();
-    return out;
-}
-
 // A page bound to a batch built in the test; no database is needed for the tables.
-struct table_page
+struct table_page : setup_fixture::bound_page
 {
-    sbatch batch;
-    setup page;
     table_page()
     {
-        batch.simData_init(batch.sdata);
-        page.set_simType(batchSpcn, nullptr, nullptr, &batch);
         page.setup_tables();
         page.accumulate_list_rxns();
     }

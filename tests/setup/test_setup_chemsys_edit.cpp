@@ -20,37 +20,16 @@
 #include <QTreeWidget>
 
 using namespace chemsys_fixture;
+using setup_fixture::child;
+using setup_fixture::column0;
 
 namespace {
-
-template <class T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QString::fromLatin1(name));
-}
-
-QStringList column0(QTableWidget *table)
-{
-    QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << table->item(r, 0)->text();
-    return out;
-}
 
 QStringList tree_names(QTreeWidget *tree)
 {
     QStringList out;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         out << tree->topLevelItem(i)->text(0);
-    return out;
-}
-
-template <class T>
-QStringList names_of(const QList<T *> &list)
-{
-    QStringList out;
-    for (const T *r : list)
-        out << r->name;
     return out;
 }
 

@@ -30,12 +30,6 @@ using namespace setup_fixture;
 
 namespace {
 
-template <class T>
-T *child(QWidget *page, const char *name)
-{
-    return page->findChild<T *>(QString::fromLatin1(name));
-}
-
 QStringList combo_items(QComboBox *box)
 {
     QStringList items;

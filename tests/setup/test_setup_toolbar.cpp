@@ -7,6 +7,7 @@
 #include "export_sdb.h"
 #include "model_mixing.h"
 #include "setup.h"
+#include "setup_fixture.h"
 #include "setup_platform.h"
 #include "tovu_test.h"
 #include "viewResult_spcn.h"
@@ -27,6 +28,8 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
+
+using setup_fixture::bound_page;
 
 namespace {
 
@@ -56,18 +59,6 @@ QList<T *> top_levels()
             out << t;
     return out;
 }
-
-// A page bound to a bare batch with one water; no database is needed here.
-struct bound_page
-{
-    sbatch batch;
-    setup page;
-    bound_page()
-    {
-        batch.simData_init(batch.sdata);
-        page.set_simType(batchSpcn, nullptr, nullptr, &batch);
-    }
-};
 
 } // namespace
 
