@@ -26,6 +26,20 @@ inline QTemporaryDir &isolateSettings()
     return dir;
 }
 
+// The program's own settings, which the test main keeps in a temporary folder.
+inline QSettings store()
+{
+    return QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu"));
+}
+
+// Forgets every stored preference, so that a test starts from the defaults.
+inline void clearStore()
+{
+    QSettings s = store();
+    s.clear();
+    s.sync();
+}
+
 } // namespace tovu_test
 
 // Like QTEST_MAIN, with the organisation and application names of the program

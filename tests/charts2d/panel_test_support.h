@@ -2,9 +2,9 @@
 // Small helpers of the chart tests: form controls by object name, combo texts, table cells,
 // a clean settings store before each test, where snapshots go and where a radar point lies.
 
-#include "widget_support.h"
-
 #include "RadarChartWidget.h"
+#include "tovu_test.h"
+#include "widget_support.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,17 +17,8 @@
 
 namespace panel_test {
 
-inline QSettings store()
-{
-    return QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu"));
-}
-
-inline void clearStore()
-{
-    QSettings s = store();
-    s.clear();
-    s.sync();
-}
+using tovu_test::clearStore;
+using tovu_test::store;
 
 // The form's control of that object name; the test fails at once when it is missing.
 using ::child;

@@ -4,6 +4,7 @@
 
 #include "plots_driver.h"
 #include "plots_fixture.h"
+#include "tovu_test.h"
 #include "widget_support.h"
 
 #include <QComboBox>
@@ -138,12 +139,7 @@ inline QStringList column(const QTableWidget *t)
     return out;
 }
 
-inline void clear_store()
-{
-    QSettings s;
-    s.clear();
-    s.sync();
-}
+inline void clear_store() { tovu_test::clearStore(); }
 
 // root/ coast.jsdb (sea, river, blank), lake.summer.jsdb (W1), notes.txt, CAPS.JSDB,
 //       archive/coast.jsdb (sea at 20 degC, delta), empty/, textonly/readme.txt

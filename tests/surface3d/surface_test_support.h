@@ -3,24 +3,14 @@
 // regular grid to put surfaces on.
 
 #include "GraphPlotTypes.h"
+#include "tovu_test.h"
 
 #include <QSettings>
 
 namespace surface_test {
 
-// The program's own settings, which the test main keeps in a temporary folder.
-inline QSettings store()
-{
-    return QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu"));
-}
-
-// Forgets every stored preference, so that a test starts from the defaults.
-inline void clearStore()
-{
-    QSettings s = store();
-    s.clear();
-    s.sync();
-}
+using tovu_test::clearStore;
+using tovu_test::store;
 
 // An nx by ny grid over x = 0..nx-1 and y = 10 j, with no surfaces yet.
 inline GraphPlotData gridAxes(int nx, int ny)
