@@ -40,22 +40,22 @@ private slots:
                 if (b->text() == QString::number(press))
                     b->click();
         });
-        dialog_gates::message_box spec;
-        spec.text = "pick";
-        spec.buttons = {"0", "1", "2"};
-        QCOMPARE(dialog_gates::current().message(spec), press);
+        dialog_gates::message_box box_texts;
+        box_texts.text = "pick";
+        box_texts.buttons = {"0", "1", "2"};
+        QCOMPARE(dialog_gates::current().message(box_texts), press);
     }
 
     void escapeAnswersEscapeButton()
     {
         whenShown([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
-        dialog_gates::message_box spec;
-        spec.buttons = {"Save", "Discard", "Cancel"};
-        QCOMPARE(dialog_gates::current().message(spec), 2);
+        dialog_gates::message_box box_texts;
+        box_texts.buttons = {"Save", "Discard", "Cancel"};
+        QCOMPARE(dialog_gates::current().message(box_texts), 2);
 
         whenShown([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
-        spec.escape_button = 1;
-        QCOMPARE(dialog_gates::current().message(spec), 1);
+        box_texts.escape_button = 1;
+        QCOMPARE(dialog_gates::current().message(box_texts), 1);
     }
 
     void plainTextByDefault()
@@ -78,10 +78,10 @@ private slots:
             QCOMPARE(label->textFormat(), Qt::PlainText);
             box->buttons().first()->click();
         });
-        dialog_gates::message_box spec;
-        spec.text = "x";
-        spec.informative = "<i>y</i>";
-        dialog_gates::current().message(spec);
+        dialog_gates::message_box box_texts;
+        box_texts.text = "x";
+        box_texts.informative = "<i>y</i>";
+        dialog_gates::current().message(box_texts);
     }
 };
 

@@ -35,29 +35,29 @@ dialog_gates &dialog_gates::current()
 
 void dialog_gates::install(dialog_gates *gates) { installed = gates; }
 
-int dialog_gates::message(const message_box &spec)
+int dialog_gates::message(const message_box &request)
 {
-    QMessageBox box(spec.parent);
-    box.setIcon(box_icon(spec.kind));
-    box.setWindowTitle(spec.title);
-    box.setTextFormat(spec.rich_text ? Qt::RichText : Qt::PlainText);
-    box.setText(spec.text);
-    if (!spec.informative.isEmpty()) {
-        box.setInformativeText(spec.informative);
+    QMessageBox box(request.parent);
+    box.setIcon(box_icon(request.kind));
+    box.setWindowTitle(request.title);
+    box.setTextFormat(request.rich_text ? Qt::RichText : Qt::PlainText);
+    box.setText(request.text);
+    if (!request.informative.isEmpty()) {
+        box.setInformativeText(request.informative);
         // The second text guesses its format unless told: it follows the first.
         if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-            label->setTextFormat(spec.rich_text ? Qt::RichText : Qt::PlainText);
+            label->setTextFormat(request.rich_text ? Qt::RichText : Qt::PlainText);
     }
-    const QStringList texts = spec.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : spec.buttons;
+    const QStringList texts = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
     QList<QPushButton *> buttons;
     for (qsizetype i = 0; i < texts.size(); ++i)
         buttons << box.addButton(texts[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
     const qsizetype last = buttons.size() - 1;
-    box.setDefaultButton(buttons.value(qBound<qsizetype>(0, qsizetype(spec.default_button), last)));
-    const qsizetype escape = spec.escape_button < 0 ? last : qMin(qsizetype(spec.escape_button), last);
+    box.setDefaultButton(buttons.value(qBound<qsizetype>(0, qsizetype(request.default_button), last)));
+    const qsizetype escape = request.escape_button < 0 ? last : qMin(qsizetype(request.escape_button), last);
     box.setEscapeButton(buttons.value(escape));
-    if (spec.pos)
-        box.move(*spec.pos);
+    if (request.pos)
+        box.move(*request.pos);
     box.exec();
     const qsizetype pressed = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
     return int(pressed < 0 ? escape : pressed);
