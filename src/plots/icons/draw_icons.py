@@ -1,49 +1,22 @@
 #!/usr/bin/env python3
-"""Draws the file-browser icons of the plots window as 40 px PNG files (no image library needed).
+"""Draws the file-browser icons of the plots window as 40 px PNG files, with the painter of
+../../Resources/draw_images.py.
 
 Run from this folder: python3 draw_icons.py
 Each picture is a function of (x, y) in unit coordinates that returns an RGBA colour or None;
 every pixel is sampled 4 x 4 times for smooth edges.
 """
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources"))
+from draw_images import render as render_sized  # noqa: E402
 
 SIZE = 40
 
 
-def write_png(path, width, height, pixels):
-    raw = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def render(path, shade, samples=4):
-    px = []
-    for j in range(SIZE):
-        for i in range(SIZE):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sj in range(samples):
-                for si in range(samples):
-                    c = shade((i + (si + 0.5) / samples) / SIZE, (j + (sj + 0.5) / samples) / SIZE)
-                    if c:
-                        a = c[3] / 255.0
-                        acc[0] += c[0] * a
-                        acc[1] += c[1] * a
-                        acc[2] += c[2] * a
-                        acc[3] += a
-            n = samples * samples
-            alpha = acc[3] / n
-            if alpha > 0:
-                px += [int(acc[0] / acc[3]), int(acc[1] / acc[3]), int(acc[2] / acc[3]), int(alpha * 255)]
-            else:
-                px += [0, 0, 0, 0]
-    write_png(path, SIZE, SIZE, px)
+def render(path, shade):
+    render_sized(path, SIZE, shade)
 
 
 def box(x, y, x0, y0, x1, y1):
