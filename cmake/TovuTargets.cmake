@@ -59,3 +59,22 @@ function(tovu_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
+
+# An object library <target> holding the resources a generated .qrc lists, compiled by rcc under
+# <rcc name>. It rebuilds when the .qrc or any of FILES changes, and waits for AFTER (the targets
+# that make FILES), so a parallel build never compiles a half-written resource file.
+function(tovu_add_rcc_object target rcc_name)
+  cmake_parse_arguments(R "" "QRC;COMMENT" "FILES;AFTER" ${ARGN})
+  set(cpp "${CMAKE_CURRENT_BINARY_DIR}/qrc_${rcc_name}.cpp")
+  add_custom_command(OUTPUT "${cpp}"
+    COMMAND Qt6::rcc --name ${rcc_name} --output "${cpp}" "${R_QRC}"
+    DEPENDS "${R_QRC}" ${R_FILES}
+    COMMENT "${R_COMMENT}"
+    VERBATIM)
+  add_library(${target} OBJECT "${cpp}")
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_link_libraries(${target} PRIVATE Qt6::Core)
+  if(R_AFTER)
+    add_dependencies(${target} ${R_AFTER})
+  endif()
+endfunction()
