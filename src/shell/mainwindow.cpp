@@ -10,7 +10,6 @@
 #include "login_page.h"
 #include "pdfWindow.h"
 #include "plots_driver.h"
-#include "plots_surface_provider.h"
 #include "sbatch.h"
 #include "setup.h"
 #include "setup_add_element.h"
@@ -167,8 +166,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(setupPage, &setup::signal_docUserGuide_close, this, &MainWindow::docUserGuide_close);
     connect(setupPage, &setup::signal_docPlotsGuide_open, this, &MainWindow::docPlotsGuide_open);
     connect(setupPage, &setup::signal_docPlotsGuide_close, this, &MainWindow::docPlotsGuide_close);
-    // Surface plots in the plots window, where OpenGL can draw them.
-    plots_surface::install_if_usable();
     // The element browser of the set-up page shows the redox quick guide of the documentation.
     setup_add_element::set_quick_guide_maker([](QWidget *browser) -> QWidget * {
         auto *guide = new doc_redoxQG(browser);

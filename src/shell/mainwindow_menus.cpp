@@ -9,6 +9,7 @@
 #include "manage_account.h"
 #include "pdfWindow.h"
 #include "plots_driver.h"
+#include "plots_surface_provider.h"
 #include "dialog_gates.h"
 
 #include <QAction>
@@ -115,6 +116,9 @@ void MainWindow::on_pushButton_Plots_clicked()
         plotsWindow->raise();
         return;
     }
+    // Surface plots where OpenGL can draw them; probed here, not at start-up, as most sessions
+    // never open the plots window.
+    plots_surface::install_if_usable();
     plotsWindow = new plots_driver(this);
     plotsWindow->show();
 }

@@ -250,8 +250,8 @@ private slots:
             QSKIP("no OpenGL here");
         dialog_gates_script gates;
         MainWindow w;
-        QVERIFY(surface_link::provider::current());
         plots_driver *plots = plots_window_of(w);
+        QVERIFY(surface_link::provider::current());
         QStringList waters;
         for (int k = 1; k <= 10; ++k)
             waters << QString("w%1").arg(k, 2, 10, QChar('0'));
@@ -316,8 +316,8 @@ private slots:
             QSKIP("this display has OpenGL");
         dialog_gates_script gates;
         MainWindow w;
-        QVERIFY(!surface_link::provider::current());
         plots_driver *plots = plots_window_of(w);
+        QVERIFY(!surface_link::provider::current());
         button(*plots, "pushButton_surfacePlot")->click();
         QVERIFY(plots->docks().isEmpty());
         QCOMPARE(gates.texts(), QStringList{plots_driver::no_surface_notice()});
