@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <vector>
+
 // Record defaults, the factory and the ownership of records by their data set.
 // Leaks and double frees show up under the sanitizer build.
 class TestDataModel : public QObject
@@ -224,6 +226,37 @@ private slots:
         file.reset();
         c->csolvitmax = 7; // still valid
         QCOMPARE(r->eqk->factor, 1.0);
+    }
+
+    // Thousands of records, half of them handed over in a scattered order: every record
+    // still knows its owner, and the counts come back.
+    void manyRecordsHandedOverInAnyOrder()
+    {
+        const std::size_t before = sim_data::live_record_count();
+        auto loader = std::make_unique<sim_data>();
+        sim_data batch;
+        std::vector<one_element *> records;
+        for (int i = 0; i < 5000; ++i)
+            records.push_back(loader->make<one_element>());
+        QCOMPARE(loader->record_count(), std::size_t(5000));
+        std::vector<bool> handed(records.size(), false);
+        // Steps of 7919 modulo 5000 visit the records in a scattered order.
+        for (std::size_t k = 0, i = 0; k < records.size() / 2; ++k, i = (i + 7919) % records.size()) {
+            batch.adopt(loader->release(records[i]));
+            handed[i] = true;
+        }
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const sim_data *owner = handed[i] ? &batch : loader.get();
+            QCOMPARE(sim_data::owner_of(records[i]), owner);
+            QCOMPARE(loader->owns(records[i]), !handed[i]);
+        }
+        QCOMPARE(loader->record_count() + batch.record_count(), std::size_t(5000));
+        QCOMPARE(sim_data::live_record_count(), before + 5000);
+        loader.reset();
+        QCOMPARE(sim_data::live_record_count(), before + batch.record_count());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (handed[i])
+                QCOMPARE(sim_data::owner_of(records[i]), &batch);
     }
 
     void makeForwardsValues()
