@@ -8,7 +8,7 @@ packages=(
   qt6-pdf-dev qt6-datavisualization-dev qt6-declarative-dev
   libxkbcommon-dev libgl-dev libgl1-mesa-dri
   fonts-liberation2
-  libbenchmark-dev sqlite3 xvfb xauth
+  libbenchmark-dev libsqlite3-dev sqlite3 xvfb xauth
 )
 
 missing=()

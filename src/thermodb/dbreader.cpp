@@ -44,11 +44,7 @@ dbreader::dbreader()
     classifier.metalOrganicLabel = "MetalOrganic";
 }
 
-dbreader::~dbreader()
-{
-    load.reset();
-    db = QSqlDatabase();
-}
+dbreader::~dbreader() = default;
 
 void dbreader::set_version_notice(db_version_notice *notice)
 {
@@ -80,14 +76,15 @@ int dbreader::db_retrieve_data(sim_data *given)
     }
     qDebug() << "DD : dbref [ " << path << " ] successfully opened";
 
-    load = std::make_unique<dbreader_load>();
     if (check_schema()) {
         set_activityCoefficient_EQ3v1996();
-        read_detail_tables(*load, load.get());
-        db_retrieve_fmEQ3v1996();
+        read_tables();
+        if (!load->scan.stopped)
+            db_retrieve_fmEQ3v1996();
     }
     // A refused file leaves nothing behind but the pre-patch.
-    if (load->stopped) {
+    problemLines += load->scan.problems;
+    if (load->scan.stopped) {
         close_connection();
         clear_loaded_lists();
         return load_cannot_open;
@@ -102,12 +99,29 @@ int dbreader::db_retrieve_data(sim_data *given)
 
 void dbreader::close_connection()
 {
-    // Every statement on the connection must be gone before it is removed.
+    if (load) {
+        // Some 7 000 names with their lists: freed on three threads.
+        load_tables &t = load->tables;
+        load->pool.run(3, [&t](int i) {
+            if (i == 0)
+                t.comp = {};
+            else if (i == 1)
+                t.stoich = {};
+            else
+                t.eqk = {};
+        });
+    }
     load.reset();
-    if (db.isValid())
-        db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
+}
+
+const sqlite_file *dbreader::load_file() const
+{
+    return load ? load->file.get() : nullptr;
+}
+
+scan_context *dbreader::load_scan() const
+{
+    return load ? &load->scan : nullptr;
 }
 
 void dbreader::clear_loaded_lists()
@@ -180,25 +194,16 @@ int dbreader::db_retrieve_fmEQ3v1996()
 
 int dbreader::verify_versionDatabase()
 {
-    QString source, version, format, time, comment;
-    {
-        table_scan s(connection(), load.get(), QStringLiteral("INFO"),
-                     {"source", "version", "format", "time", "comment"}, &problemLines);
-        if (s.ok()) {
-            while (s.next()) {
-                source = s.text(0);
-                version = s.text(1);
-                format = s.text(2);
-                time = s.text(3);
-                comment = s.text(4);
-            }
-        } else {
-            qDebug() << "DD : #### query of INFO data returned error.";
-            qDebug() << "     error message : " << s.error();
-        }
+    QString version;
+    const auto *info = load ? &load->tables.info : nullptr;
+    if (info && info->read) {
+        version = info->rows.front().version;
+    } else {
+        qDebug() << "DD : #### query of INFO data returned error.";
+        qDebug() << "     error message : " << (info ? info->error : QStringLiteral("no database is open"));
     }
     // A refused file gets no notice.
-    if (load && load->stopped)
+    if (load && load->scan.stopped)
         return 0;
 
     const QString current = gl.version_database();

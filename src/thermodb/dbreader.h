@@ -10,13 +10,14 @@
 #include "sim_data.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 struct dbreader_load;
+struct scan_context;
+class sqlite_file;
 
 // Receives the notice that a database carries another version tag than this program.
 // The core has no dialogs: the shell installs one that shows a message box.
@@ -79,7 +80,7 @@ public:
     // Positions in rxnsSolid of every reaction of that exact name, ascending.
     QList<int> db_get_solidRxns(const QString &name);
 
-    // --- table readers (run on the open default connection)
+    // --- table readers (run on the connection of the load; outside a load they find nothing)
     one_bdot_properties *db_retrieve_bdot_EQ3v1996();
     QList<one_element *> db_retrieve_elements_fmEQ3v1996();
     QList<one_solute *> db_retrieve_solutes_fmEQ3v1996();
@@ -123,13 +124,11 @@ private:
     void close_connection();
     // Refuses a file whose tables are views or computed, or that has none of ours.
     bool check_schema();
-    // Reads the detail tables and the reaction table once, whole, into `into`; `bounds` is
-    // the load whose limits apply, or null outside a load.
-    void read_detail_tables(dbreader_load &into, dbreader_load *bounds);
-    // The same tables read now, for a reader called outside a load.
-    std::unique_ptr<dbreader_load> read_scratch();
-    // The connection of the load, else the default one.
-    QSqlDatabase connection() const;
+    // Reads every table of the load once, whole, before any record is made.
+    void read_tables();
+    // The file and the scan state of the load in progress; null outside a load.
+    const sqlite_file *load_file() const;
+    scan_context *load_scan() const;
     // Indexes the first species of each name for the readers that follow.
     void index_species_names();
     // The first species of that name: through the load's index while loading, else a scan.
@@ -149,5 +148,4 @@ private:
     global gl;
     allocate_struct alloc;
     Eq36OrganicClassifier classifier;
-    QSqlDatabase db;
 };

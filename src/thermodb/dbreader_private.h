@@ -5,16 +5,17 @@
 
 #include "dbreader.h"
 #include "data_struct.h"
+#include "work_pool.h"
+#include "sqlite_file.h"
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
+#include <atomic>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 // The log K rows of one name, with the equation type of its first row as the text read.
@@ -40,64 +41,155 @@ struct reaction_row
     QString comment;
 };
 
-// Everything one load keeps while the connection is open. The detail tables are read
-// once, whole, and looked up by name here instead of one query per species.
-struct dbreader_load
+// What the scans of one thread share: the schema the check read, and the first refusal.
+// Each thread of a load has its own, so nothing here is written by two threads.
+struct scan_context
 {
-    // The columns of each table the loader reads, lower-cased, by lower-cased table name;
-    // a table that is absent has no entry.
-    QHash<QString, QStringList> columns;
-    // Set by the first refusal; every scan stops at once and the load returns 99.
+    // The columns of each table, lower-cased, by lower-cased table name, as the check read
+    // them; a table that is absent has no entry.
+    const QHash<QString, QStringList> *columns = nullptr;
+    // Set by the first refusal; every later scan of this context reads nothing.
     bool stopped = false;
+    QStringList problems;
+};
 
-    // The detail rows of each name as one record, rows in the order the table holds them;
-    // a species or reaction gets a copy (its lists shared until written). False when the
-    // table could not be read: each lookup then logs like a failed query.
+// The rows of one table as read, or why the selection failed.
+template <class T>
+struct table_rows
+{
+    bool read = false;
+    QString error;
+    std::vector<T> rows;
+};
+
+// One row of a species table; `real` and `integer` hold the table's own columns
+// (DHazero and charge of a solute, the molar volume of a solid or liquid).
+struct species_row
+{
+    int id = 0;
+    int tag = 0;
+    QString type;
+    QString name;
+    QString formula;
+    QString formulaSTD;
+    double molwt = 0.0;
+    QString date;
+    QString date_revised;
+    QString comment;
+    double real = 0.0;
+    int integer = 0;
+};
+
+// The row of INFO that counts, the last one.
+struct info_row
+{
+    QString source, version, format, time, comment;
+};
+
+// Every table of a load, read once, whole, on worker threads, before any record is made;
+// the records are made from these rows on the calling thread. The detail tables are held
+// by name: a species or reaction gets a copy of its rows (lists shared until written).
+struct load_tables
+{
+    table_rows<info_row> info;
+    table_rows<one_bdot_properties> bdot;
+    table_rows<one_element> elements;
+    table_rows<species_row> solutes, solids, liquids, gases;
+    table_rows<reaction_row> reactions;
+    table_rows<one_thermoData> thermodata;
+    // False when the table could not be read: each lookup then logs like a failed query.
     bool compRead = false, stoichRead = false, eqkRead = false;
     QHash<QString, one_comp_elements> comp;
     QHash<QString, one_comp_solutes> stoich;
     QHash<QString, eqk_rows> eqk;
-    // The reaction table, read once for the five passes.
-    bool reactionsRead = false;
-    QString reactionsError;
-    std::vector<reaction_row> reactions;
+};
+
+// The threads of every load, made with the first: as many as the reading can use, no more
+// than the system runs at once.
+inline work_pool &load_pool()
+{
+    static work_pool pool(int(std::clamp(std::thread::hardware_concurrency(), 2u, 12u)));
+    return pool;
+}
+
+// Everything one load keeps while the connection is open.
+struct dbreader_load
+{
+    // The file of the load, opened by the loader; the worker threads open their own.
+    QString path;
+    std::unique_ptr<sqlite_file> file;
+    // The threads of the load: its reading and its costly loops.
+    work_pool &pool = load_pool();
+    // Filled by the schema check.
+    QHash<QString, QStringList> columns;
+    scan_context scan;
+    load_tables tables;
 
     // Position of the first species of each name, filled once its list is read.
     QHash<QString, int> soluteFirst, solidFirst, liquidFirst, gasFirst;
 };
 
-// One pass over the named columns of one table: only the columns the table has are
-// selected, and the scan refuses a table of too many rows or a text beyond the bound.
-// Outside a load (no dbreader_load) it reads without bounds on the default connection.
+// A part of a table by rowid, first included, last excluded, read on a thread of its own;
+// the rows of all parts of one table count toward one bound.
+struct row_range
+{
+    qint64 first = 0;
+    qint64 last = 0;
+    std::atomic<int> *rows = nullptr;
+};
+
+// One pass over the named columns of one table, or of a part of it: only the columns the
+// table has are selected, and the scan refuses a table of too many rows or a text beyond
+// the bound. Without a file (outside a load) it fails like a query on a closed connection.
 class table_scan
 {
 public:
-    table_scan(const QSqlDatabase &db, dbreader_load *load, const QString &table,
-               std::initializer_list<const char *> wanted, QStringList *problems);
+    table_scan(const sqlite_file *file, scan_context *context, const QString &table,
+               std::initializer_list<const char *> wanted, const row_range *range = nullptr);
 
     // Whether the selection ran.
     bool ok() const { return started; }
-    QString error() const;
+    QString error() const { return rows.error(); }
     // Moves to the next row; false at the end and when the load was stopped.
     bool next();
 
     // Values by the position of the column among the wanted ones.
-    int integer(int i) const { return at(i) < 0 ? 0 : query.value(at(i)).toInt(); }
-    double real(int i) const { return at(i) < 0 ? 0.0 : query.value(at(i)).toDouble(); }
+    int integer(int i) const { return at(i) < 0 ? 0 : rows.integer(at(i)); }
+    double real(int i) const { return at(i) < 0 ? 0.0 : rows.real(at(i)); }
     QString text(int i) const;
-    bool isNull(int i) const { return at(i) < 0 || query.isNull(at(i)); }
-    bool isText(int i) const;
+    bool isNull(int i) const { return at(i) < 0 || rows.type(at(i)) == sqlite_rows::kind::null; }
+    bool isText(int i) const { return at(i) >= 0 && rows.type(at(i)) == sqlite_rows::kind::text; }
     bool has(int i) const { return at(i) >= 0; }
+    // The stored bytes of a text cell, empty for any other; valid until the next row.
+    std::string_view utf8(int i) const { return isText(i) ? rows.utf8(at(i)) : std::string_view(); }
 
 private:
+    static QString selection(const scan_context *context, const QString &table,
+                             std::initializer_list<const char *> wanted, const row_range *range,
+                             std::vector<int> &positions);
     int at(int i) const { return i < int(positions.size()) ? positions[i] : -1; }
     void stop(const QString &problem) const;
 
-    dbreader_load *load = nullptr;
-    QStringList *problems = nullptr;
+    // The last text of each column: the same date, type or comment stands in row after
+    // row, and one shared copy spares a conversion and an allocation for each.
+    struct last_text
+    {
+        std::string bytes;
+        QString value;
+        bool set = false;
+    };
+
+    scan_context *context;
     QString table;
-    QSqlQuery query;
     std::vector<int> positions;
+    sqlite_rows rows;
+    mutable std::vector<last_text> last;
+    std::atomic<int> *shared = nullptr;
     bool started = false;
-    int rows = 0;
+    int count = 0;
+    // Of count, the rows already added to the shared count.
+    int added = 0;
 };
+
+// The lower-cased column names of a table, read from its schema; empty when it is absent.
+QStringList table_columns(const sqlite_file &file, const QString &table, bool *computed = nullptr);

@@ -5,12 +5,14 @@
 #include "dbreader_private.h"
 
 #include "Eq36RxnParser.h"
+#include "work_pool.h"
 
 #include <QDebug>
 #include <QHash>
 
 #include <exception>
 #include <string>
+#include <vector>
 
 bool dbreader::verify_solute_organicCmpd(const QString &name)
 {
@@ -40,70 +42,98 @@ int dbreader::db_organize_fmEQ3v1996()
     sdata->solutesStd.clear();
 
     // The classification depends on the name alone, and the same few names (water, H+)
-    // stand in thousands of reactions: classify each name once.
-    QHash<QString, bool> organicNames;
-    auto organic = [&](const QString &name) {
-        auto it = organicNames.constFind(name);
-        if (it == organicNames.constEnd())
-            it = organicNames.insert(name, verify_solute_organicCmpd(name));
+    // stand in thousands of reactions: each thread classifies each name once.
+    using name_cache = QHash<QString, bool>;
+    auto organic = [this](name_cache &cache, const QString &name) {
+        auto it = cache.constFind(name);
+        if (it == cache.constEnd())
+            it = cache.insert(name, verify_solute_organicCmpd(name));
         return it.value();
     };
     // Organic as soon as one name is; the names after it are not looked at.
-    auto organicRxn = [&](const one_rxn *r) {
+    auto organicRxn = [&organic](name_cache &cache, const one_rxn *r) {
         if (!r->composition)
             return false;
         for (const QString &name : std::as_const(r->composition->solute))
-            if (organic(name))
+            if (organic(cache, name))
                 return true;
         return false;
     };
 
-    // The parser keeps no state between reactions, so one serves them all.
-    const Eq36RxnParser parser;
+    // Outside a load there are no worker threads: one does it all.
+    work_pool alone(1);
+    work_pool &pool = load ? load->pool : alone;
+
+    // Each reaction is classified and analysed on its own, on several threads; the lists
+    // are then filled in the reactions' order. The parser keeps no state between reactions.
+    enum sort_class : char { inorganic, organic_rxn, half_reaction };
     const QList<one_rxn *> aqueous = sdata->rxnsAqAll + sdata->rxnsRedoxAll;
-    for (one_rxn *r : aqueous) {
-        if (organicRxn(r)) {
-            r->orgcmpd = true;
-            r->type = data_species_type::organic;
+    std::vector<sort_class> classes(std::size_t(aqueous.size()), inorganic);
+    parallel_chunks(pool, aqueous.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        const Eq36RxnParser parser;
+        name_cache cache;
+        for (std::ptrdiff_t i = begin; i < end; ++i) {
+            one_rxn *r = aqueous.at(i);
+            if (organicRxn(cache, r)) {
+                r->orgcmpd = true;
+                r->type = data_species_type::organic;
+                classes[std::size_t(i)] = organic_rxn;
+                continue;
+            }
+            r->orgcmpd = false;
+            try {
+                const auto reaction = parser.parseReactionLine(r->expressionFormula.toUtf8().toStdString());
+                const auto half = parser.toHalfReaction(reaction);
+                if (half.is_redox) {
+                    classes[std::size_t(i)] = half_reaction;
+                    r->rdxrxn = true;
+                    r->ne = half.n;
+                    r->rdxdirection = QString::fromLatin1(Eq36RxnParser::directionToString(half.direction));
+                    if (half.eh_eligible)
+                        r->rdxpair = true;
+                }
+            } catch (const std::exception &) {
+                // A text the parser cannot read is taken as no half reaction.
+            }
+        }
+    });
+    for (qsizetype i = 0; i < aqueous.size(); ++i) {
+        one_rxn *r = aqueous.at(i);
+        switch (classes[std::size_t(i)]) {
+        case organic_rxn:
             sdata->rxnsOrg.append(r);
             sdata->namesOrg.append(r->name);
-            continue;
-        }
-        r->orgcmpd = false;
-
-        bool halfReaction = false;
-        try {
-            const auto reaction = parser.parseReactionLine(r->expressionFormula.toUtf8().toStdString());
-            const auto half = parser.toHalfReaction(reaction);
-            if (half.is_redox) {
-                halfReaction = true;
-                r->rdxrxn = true;
-                r->ne = half.n;
-                r->rdxdirection = QString::fromLatin1(Eq36RxnParser::directionToString(half.direction));
-                if (half.eh_eligible)
-                    r->rdxpair = true;
-            }
-        } catch (const std::exception &) {
-            // A text the parser cannot read is taken as no half reaction.
-            halfReaction = false;
-        }
-
-        sdata->rxnsRedox.append(r);
-        if (halfReaction) {
+            break;
+        case half_reaction:
+            sdata->rxnsRedox.append(r);
             sdata->namesRedox.append(r->name);
-        } else {
+            break;
+        case inorganic:
+            sdata->rxnsRedox.append(r);
             sdata->rxnsStd.append(r);
             sdata->namesStd.append(r->name);
+            break;
         }
     }
 
-    for (one_solute *s : std::as_const(sdata->solutesAll)) {
-        if (organic(s->name)) {
-            s->type = data_species_type::organic;
-            sdata->solutesOrg.append(s);
+    const QList<one_solute *> &solutes = sdata->solutesAll;
+    std::vector<char> organicSolute(std::size_t(solutes.size()), 0);
+    parallel_chunks(pool, solutes.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        name_cache cache;
+        for (std::ptrdiff_t i = begin; i < end; ++i) {
+            one_solute *s = solutes.at(i);
+            if (organic(cache, s->name)) {
+                s->type = data_species_type::organic;
+                organicSolute[std::size_t(i)] = 1;
+            }
+        }
+    });
+    for (qsizetype i = 0; i < solutes.size(); ++i) {
+        if (organicSolute[std::size_t(i)]) {
+            sdata->solutesOrg.append(solutes.at(i));
         } else {
-            sdata->solutesRedox.append(s);
-            sdata->solutesStd.append(s);
+            sdata->solutesRedox.append(solutes.at(i));
+            sdata->solutesStd.append(solutes.at(i));
         }
     }
 
@@ -114,11 +144,18 @@ int dbreader::db_organize_fmEQ3v1996()
 
     sdata->rxnsOrgSolid.clear();
     sdata->namesOrgSolid.clear();
-    for (one_rxn *r : std::as_const(sdata->rxnsSolid)) {
-        r->orgcmpd = false;
-        if (organicRxn(r)) {
-            r->orgcmpd = true;
-            r->type = data_species_type::organicsolid;
+    const QList<one_rxn *> &solids = sdata->rxnsSolid;
+    parallel_chunks(pool, solids.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        name_cache cache;
+        for (std::ptrdiff_t i = begin; i < end; ++i) {
+            one_rxn *r = solids.at(i);
+            r->orgcmpd = organicRxn(cache, r);
+            if (r->orgcmpd)
+                r->type = data_species_type::organicsolid;
+        }
+    });
+    for (one_rxn *r : solids) {
+        if (r->orgcmpd) {
             sdata->rxnsOrgSolid.append(r);
             sdata->namesOrgSolid.append(r->name);
         }

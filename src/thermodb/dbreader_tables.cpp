@@ -2,64 +2,110 @@
 
 #include "dbreader.h"
 #include "dbreader_private.h"
+#include "work_pool.h"
 
 #include <QDebug>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
+#include <vector>
 
 namespace {
 
-void log_failure(const char *own, const table_scan &s)
-{
-    qDebug() << own;
-    qDebug() << "     error message : " << s.error();
-}
-
-// The columns every species table shares, in this order at the front of each scan.
-#define TOVU_SPECIES_COLUMNS "id", "tag", "type", "name", "formula", "formulaSTD", "mol_wt", \
-                             "date", "date_revised", "comment"
-constexpr int species_columns = 10;
-
-// Fills the fields every species record shares from the current row.
+// Writes why a table gave no rows, as a failed query did.
 template <class T>
-void read_species_row(const table_scan &s, global &gl, T *r)
+bool failed(const char *own, const table_rows<T> *rows)
 {
-    r->id = s.integer(0);
-    r->tag = s.integer(1);
-    r->type = gl.speciesType_toEnum(s.text(2));
-    r->name = s.text(3);
-    r->formula = s.text(4);
-    r->formulaSTD = s.text(5);
-    r->molwt = s.real(6);
-    r->date = s.text(7);
-    r->date_revised = s.text(8);
-    r->comment = s.text(9);
+    if (rows && rows->read)
+        return false;
+    qDebug() << own;
+    qDebug() << "     error message : " << (rows ? rows->error : QStringLiteral("no database is open"));
+    return true;
 }
 
-// Reaction text from parallel lists: reactants (negative coefficients), " = ", products.
-// A coefficient of magnitude other than 1 stands before its species with one blank.
-QString build_text(const QList<QString> &names, const QList<double> &stoich)
+// Fills the fields every species record shares from its row, taking the row's texts: a
+// row makes one record, and a copy would touch each text's count, written by the thread
+// that read it.
+template <class T>
+void fill_species(species_row &row, global &gl, T *r)
 {
-    QString left, right;
-    const qsizetype n = std::min(names.size(), stoich.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const double c = stoich.at(i);
-        if (c < 0) {
-            if (!left.isEmpty())
-                left += QStringLiteral(" + ");
-            if (c != -1.0)
-                left += QString::number(-c, 'g', 6) + QLatin1Char(' ');
-            left += names.at(i);
-        } else if (c > 0) {
-            if (!right.isEmpty())
-                right += QStringLiteral(" + ");
-            if (c != 1.0)
-                right += QString::number(c, 'g', 6) + QLatin1Char(' ');
-            right += names.at(i);
-        }
+    r->id = row.id;
+    r->tag = row.tag;
+    r->type = gl.speciesType_toEnum(row.type);
+    r->name = std::move(row.name);
+    r->formula = std::move(row.formula);
+    r->formulaSTD = std::move(row.formulaSTD);
+    r->molwt = row.molwt;
+    r->date = std::move(row.date);
+    r->date_revised = std::move(row.date_revised);
+    r->comment = std::move(row.comment);
+}
+
+// Makes the record of each of the rows on the load's threads, then adopts them here in
+// row order: the data set's register of its records is for one thread.
+template <class T, class Rows, class Make>
+QList<T *> make_records(work_pool &pool, sim_data *sdata, Rows &rows, Make make)
+{
+    std::vector<T *> made(rows.size());
+    parallel_chunks(pool, std::ptrdiff_t(rows.size()), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        for (std::ptrdiff_t i = begin; i < end; ++i)
+            made[std::size_t(i)] = make(rows[std::size_t(i)]);
+    });
+    QList<T *> list;
+    list.reserve(qsizetype(made.size()));
+    for (T *r : made)
+        list.append(sdata->adopt(r));
+    return list;
+}
+
+// Appends a coefficient as 'g' with six digits writes it, and a blank. Whole numbers
+// below a million, most of them, have the same digits by the integer path, which makes no
+// string of its own.
+void append_coefficient(QString &text, double c)
+{
+    if (c < 1e6 && c == double(qint64(c))) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, qint64(c));
+        text += QLatin1String(digits, qsizetype(written.ptr - digits));
+    } else {
+        text += QString::number(c, 'g', 6);
     }
-    return left + QStringLiteral(" = ") + right;
+    text += QLatin1Char(' ');
+}
+
+// Reaction text from parallel lists: reactants (negative coefficients), " = ", products;
+// `lead`, when given, is a reactant with coefficient 1 before all others. A coefficient of
+// magnitude other than 1 stands before its species with one blank. Built in one string
+// of the size it needs: some 3 000 reactions each get two.
+QString build_text(const QString *lead, const QList<QString> &names, const QList<double> &stoich)
+{
+    const qsizetype n = std::min(names.size(), stoich.size());
+    qsizetype size = 3 + (lead ? lead->size() + 3 : 0);
+    for (qsizetype i = 0; i < n; ++i)
+        size += names.at(i).size() + 12;
+    QString text;
+    text.reserve(size);
+    bool first = true;
+    auto term = [&](double c, const QString &name) {
+        if (!first)
+            text += QLatin1String(" + ");
+        first = false;
+        if (c != 1.0)
+            append_coefficient(text, c);
+        text += name;
+    };
+    if (lead)
+        term(1.0, *lead);
+    for (qsizetype i = 0; i < n; ++i)
+        if (stoich.at(i) < 0)
+            term(-stoich.at(i), names.at(i));
+    text += QLatin1String(" = ");
+    first = true;
+    for (qsizetype i = 0; i < n; ++i)
+        if (stoich.at(i) > 0)
+            term(stoich.at(i), names.at(i));
+    return text;
 }
 
 template <class T>
@@ -116,160 +162,126 @@ int dbreader::first_gas(const QString &name)
 
 // ---------------------------------------------------------------- table readers
 
+// The readers make the records of the rows the load read (dbreader_read.cpp).
+
 one_bdot_properties *dbreader::db_retrieve_bdot_EQ3v1996()
 {
-    auto *table = sdata->adopt(new one_bdot_properties());
-    table_scan s(connection(), load.get(), QStringLiteral("bdot"),
-                 {"TC", "DHa", "adh", "DHb", "bdh", "DHbdot", "bdot", "ehLogK"}, &problemLines);
-    if (!s.ok()) {
-        log_failure("DD : #### query of bdot data returned error.", s);
-        return table;
-    }
-    while (s.next()) {
-        table->TC.append(s.real(0));
-        table->DHa.append(s.real(1));
-        table->adh.append(s.real(2));
-        table->DHb.append(s.real(3));
-        table->bdh.append(s.real(4));
-        table->DHbdot.append(s.real(5));
-        table->bdot.append(s.real(6));
-        table->ehLogK.append(s.real(7));
-    }
-    return table;
+    const auto *rows = load ? &load->tables.bdot : nullptr;
+    if (failed("DD : #### query of bdot data returned error.", rows))
+        return sdata->adopt(new one_bdot_properties());
+    return sdata->adopt(new one_bdot_properties(rows->rows.front()));
 }
 
 QList<one_element *> dbreader::db_retrieve_elements_fmEQ3v1996()
 {
     QList<one_element *> list;
-    table_scan s(connection(), load.get(), QStringLiteral("elements"),
-                 {"id", "tag", "name", "mol_wt", "basis_id", "basis_name"}, &problemLines);
-    if (!s.ok()) {
-        log_failure("DD : #### query of elements data returned error.", s);
+    const auto *rows = load ? &load->tables.elements : nullptr;
+    if (failed("DD : #### query of elements data returned error.", rows))
         return list;
-    }
-    while (s.next()) {
-        auto *e = sdata->make<one_element>();
-        e->id = s.integer(0);
-        e->tag = s.integer(1);
-        e->symbol = s.text(2);
-        e->molwt = s.real(3);
-        e->basis_id = s.integer(4);
-        e->basis = s.text(5);
-        list.append(e);
-    }
+    list.reserve(qsizetype(rows->rows.size()));
+    for (const one_element &row : rows->rows)
+        list.append(sdata->make<one_element>(row));
     return list;
 }
 
 QList<one_solute *> dbreader::db_retrieve_solutes_fmEQ3v1996()
 {
-    QList<one_solute *> list;
-    table_scan s(connection(), load.get(), QStringLiteral("solutes"), {TOVU_SPECIES_COLUMNS, "DHazero", "charge"},
-                 &problemLines);
-    if (!s.ok()) {
-        log_failure("DD : #### query of solutes data returned error.", s);
-        return list;
-    }
-    while (s.next()) {
-        one_solute *r = sdata->adopt(alloc.setup_one_solute());
-        read_species_row(s, gl, r);
-        r->DHazero = s.real(species_columns);
-        r->charge = s.integer(species_columns + 1);
-        r->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(r->name));
-        list.append(r);
-    }
-    return list;
+    auto *rows = load ? &load->tables.solutes : nullptr;
+    if (failed("DD : #### query of solutes data returned error.", rows))
+        return {};
+    return make_records<one_solute>(load->pool, sdata, rows->rows, [this](species_row &row) {
+        one_solute *r = alloc.setup_one_solute();
+        fill_species(row, gl, r);
+        r->DHazero = row.real;
+        r->charge = row.integer;
+        r->composition = db_comp_elements_fmEQ3v1996(r->name);
+        return r;
+    });
 }
 
 QList<one_solid *> dbreader::db_retrieve_solids_fmEQ3v1996()
 {
-    QList<one_solid *> list;
-    table_scan s(connection(), load.get(), QStringLiteral("solids"), {TOVU_SPECIES_COLUMNS, "molar_volume"},
-                 &problemLines);
-    if (!s.ok()) {
-        log_failure("DD : #### query of solids data returned error.", s);
-        return list;
-    }
-    while (s.next()) {
-        one_solid *r = sdata->adopt(alloc.setup_one_solid());
-        read_species_row(s, gl, r);
-        r->molarvolume = s.real(species_columns);
-        r->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(r->name));
+    auto *rows = load ? &load->tables.solids : nullptr;
+    if (failed("DD : #### query of solids data returned error.", rows))
+        return {};
+    return make_records<one_solid>(load->pool, sdata, rows->rows, [this](species_row &row) {
+        one_solid *r = alloc.setup_one_solid();
+        fill_species(row, gl, r);
+        r->molarvolume = row.real;
+        r->composition = db_comp_elements_fmEQ3v1996(r->name);
         // 500.0 is the databases' placeholder for an unknown molar volume.
         if (r->molarvolume > 0 && r->molarvolume != 500.0) {
             r->densitymass = r->molwt / r->molarvolume;
             r->densitymolar = 1.0 / r->molarvolume;
         }
-        list.append(r);
-    }
-    return list;
+        return r;
+    });
 }
 
 QList<one_liquid *> dbreader::db_retrieve_liquids_fmEQ3v1996()
 {
-    QList<one_liquid *> list;
-    table_scan s(connection(), load.get(), QStringLiteral("liquids"), {TOVU_SPECIES_COLUMNS, "molar_volume"},
-                 &problemLines);
-    if (!s.ok()) {
-        log_failure("DD : #### query of liquid data returned error.", s);
-        return list;
-    }
-    while (s.next()) {
-        one_liquid *r = sdata->adopt(alloc.setup_one_liquid());
-        read_species_row(s, gl, r);
-        r->molarvolume = s.real(species_columns);
-        r->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(r->name));
-        list.append(r);
-    }
-    return list;
+    auto *rows = load ? &load->tables.liquids : nullptr;
+    if (failed("DD : #### query of liquid data returned error.", rows))
+        return {};
+    return make_records<one_liquid>(load->pool, sdata, rows->rows, [this](species_row &row) {
+        one_liquid *r = alloc.setup_one_liquid();
+        fill_species(row, gl, r);
+        r->molarvolume = row.real;
+        r->composition = db_comp_elements_fmEQ3v1996(r->name);
+        return r;
+    });
 }
 
 QList<one_gas *> dbreader::db_retrieve_gases_fmEQ3v1996()
 {
-    QList<one_gas *> list;
-    table_scan s(connection(), load.get(), QStringLiteral("gases"), {TOVU_SPECIES_COLUMNS}, &problemLines);
-    if (!s.ok()) {
-        log_failure("DD : #### query of gases data returned error.", s);
-        return list;
-    }
-    while (s.next()) {
-        one_gas *r = sdata->adopt(alloc.setup_one_gas());
+    auto *rows = load ? &load->tables.gases : nullptr;
+    if (failed("DD : #### query of gases data returned error.", rows))
+        return {};
+    return make_records<one_gas>(load->pool, sdata, rows->rows, [this](species_row &row) {
+        one_gas *r = alloc.setup_one_gas();
         // The type text is read, but a gas is a gas whatever it says.
-        read_species_row(s, gl, r);
+        fill_species(row, gl, r);
         r->type = data_species_type::gas;
-        r->composition = sdata->adopt(db_comp_elements_fmEQ3v1996(r->name));
-        list.append(r);
-    }
-    return list;
+        r->composition = db_comp_elements_fmEQ3v1996(r->name);
+        return r;
+    });
 }
 
 QList<one_rxn *> dbreader::db_retrieve_rxns_fmEQ3v1996(data_species_type type)
 {
-    QList<one_rxn *> list;
     const QString typeText = type == data_species_type::redox
                                  ? QStringLiteral("redox")
                                  : gl.speciesType_toString(type);
-    // Outside a load the table is read for this pass alone.
-    std::unique_ptr<dbreader_load> scratch;
-    const dbreader_load &rows = load ? *load : *(scratch = read_scratch());
-    if (!rows.reactionsRead) {
+    auto *rows = load ? &load->tables.reactions : nullptr;
+    if (!rows || !rows->read) {
         qDebug() << "DD : #### query of reactions [ " << gl.speciesType_toString(type)
                  << " ] data returned error.";
-        qDebug() << "     error message : " << rows.reactionsError;
-        return list;
+        qDebug() << "     error message : " << (rows ? rows->error : QStringLiteral("no database is open"));
+        return {};
     }
-    for (const reaction_row &row : rows.reactions) {
-        if (!in_pass(row, typeText))
-            continue;
-        one_rxn *r = sdata->adopt(alloc.setup_one_rxn());
-        r->id = row.id;
-        r->tag = row.tag;
-        r->type = gl.speciesType_toEnum(row.type);
-        r->name = row.name;
-        r->formula = row.formula;
-        r->formulaSTD = row.formulaSTD;
-        r->date = row.date;
-        r->date_revised = row.date_revised;
-        r->comment = row.comment;
+    std::vector<reaction_row *> pass;
+    for (reaction_row &row : rows->rows)
+        if (in_pass(row, typeText))
+            pass.push_back(&row);
+    // A row of its own type makes one record and gives it its texts; an "aux" row stands
+    // in every pass and is copied.
+    return make_records<one_rxn>(load->pool, sdata, pass, [this, type](reaction_row *row) {
+        const bool own = row->type != QLatin1String("aux");
+        auto take = [own](QString &text) -> QString {
+            if (own)
+                return std::move(text);
+            return text;
+        };
+        one_rxn *r = alloc.setup_one_rxn();
+        r->id = row->id;
+        r->tag = row->tag;
+        r->type = gl.speciesType_toEnum(row->type);
+        r->name = take(row->name);
+        r->formula = take(row->formula);
+        r->formulaSTD = take(row->formulaSTD);
+        r->date = take(row->date);
+        r->date_revised = take(row->date_revised);
+        r->comment = take(row->comment);
         r->listtype = type;
 
         // Link the species the reaction forms: same name, list of the pass.
@@ -301,42 +313,22 @@ QList<one_rxn *> dbreader::db_retrieve_rxns_fmEQ3v1996(data_species_type type)
             qDebug() << "DD : ##### retrieving reaction data, type [ " << int(type) << " ] unknown.";
         }
 
-        r->composition = sdata->adopt(db_comp_solutes_fmEQ3v1996(r->name));
+        r->composition = db_comp_solutes_fmEQ3v1996(r->name);
         r->expression = rxn_build_expression(r->composition);
         r->expressionFormula = rxn_build_expression_formula(r);
         r->elements = rxn_compile_list_elements(r->composition);
-        r->eqk = sdata->adopt(db_rxn_eqk_fmEQ3v1996(r->name));
-        list.append(r);
-    }
-    return list;
+        r->eqk = db_rxn_eqk_fmEQ3v1996(r->name);
+        return r;
+    });
 }
+
 void dbreader::db_retrieva_thermodata_fmEQ3v1996()
 {
-    table_scan s(connection(), load.get(), QStringLiteral("thermodata"),
-                 {"id", "tag", "type", "name", "id_species", "gibbsFm", "unitGFm", "enthalpyFm",
-                  "unitHFm", "entropyFm", "unitSFm", "date", "date_revised", "comment"},
-                 &problemLines);
-    if (!s.ok()) {
-        log_failure("DD : #### query of thermodynamic data returned error.", s);
+    auto *rows = load ? &load->tables.thermodata : nullptr;
+    if (failed("DD : #### query of thermodynamic data returned error.", rows))
         return;
-    }
-    while (s.next()) {
-        auto t = std::make_unique<one_thermoData>();
-        t->id = s.integer(0);
-        t->tag = s.integer(1);
-        t->type = gl.speciesType_toEnum(s.text(2));
-        t->name = s.text(3);
-        t->id_species = s.integer(4);
-        t->gibbsFm = s.real(5);
-        t->unitGFm = s.text(6);
-        t->enthalpyFm = s.real(7);
-        t->unitHFm = s.text(8);
-        t->entropyFm = s.real(9);
-        t->unitSFm = s.text(10);
-        t->date = s.text(11);
-        t->date_revised = s.text(12);
-        t->comment = s.text(13);
-
+    for (one_thermoData &row : rows->rows) {
+        auto t = std::make_unique<one_thermoData>(std::move(row));
         // Attach to the first species of that name in the list of its type.
         int idx = not_found;
         one_thermoData **slot = nullptr;
@@ -377,8 +369,8 @@ void dbreader::db_retrieva_thermodata_fmEQ3v1996()
 QString dbreader::rxn_build_expression(one_comp_solutes *comp)
 {
     if (!comp)
-        return build_text({}, {});
-    return build_text(comp->solute, comp->stoich);
+        return build_text(nullptr, {}, {});
+    return build_text(nullptr, comp->solute, comp->stoich);
 }
 
 QString dbreader::rxn_build_expression(one_rxn *rxn)
@@ -388,19 +380,12 @@ QString dbreader::rxn_build_expression(one_rxn *rxn)
 
 QString dbreader::rxn_build_expression_formula(one_rxn *rxn)
 {
-    QList<QString> formulas;
-    QList<double> stoich;
-    if (rxn && rxn->composition) {
-        formulas = rxn->composition->formulaSTD;
-        stoich = rxn->composition->stoich;
-    }
+    static const one_comp_solutes none;
+    const one_comp_solutes &comp = rxn && rxn->composition ? *rxn->composition : none;
     // A solid reaction's stoichiometry leaves out the solid; it leads the left side.
     // Aqueous and gas reactions already list the species formed, with its own formula.
-    if (rxn && rxn->type == data_species_type::solid) {
-        formulas.prepend(rxn->formulaSTD);
-        stoich.prepend(-1.0);
-    }
-    return build_text(formulas, stoich);
+    const bool solid = rxn && rxn->type == data_species_type::solid;
+    return build_text(solid ? &rxn->formulaSTD : nullptr, comp.formulaSTD, comp.stoich);
 }
 
 QList<QString> dbreader::rxn_compile_list_elements(one_comp_solutes *comp)
@@ -408,6 +393,7 @@ QList<QString> dbreader::rxn_compile_list_elements(one_comp_solutes *comp)
     QList<QString> elements;
     if (!comp)
         return elements;
+    elements.reserve(8);
     for (const QString &name : std::as_const(comp->solute)) {
         one_comp_elements *species = nullptr;
         int idx = first_solute(name);

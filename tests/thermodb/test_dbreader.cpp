@@ -391,6 +391,48 @@ private slots:
         QCOMPARE(loader_dump::dump(*bare->sdata), withIndexes);
     }
 
+    // The large tables are read in parts by rowid; a table that has no rowid to cut by, or
+    // a column that hides it, is read whole, and the rows of a name keep the table's order.
+    void tablesReadInParts_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("without rowid")
+            << QStringList{"CREATE TABLE eqk_w (id INTEGER PRIMARY KEY, tag INTEGER, type TEXT, id_reaction"
+                           " INTEGER, name TEXT, type_eqn TEXT, order_idx INTEGER, coeff REAL, quotient REAL,"
+                           " eqkLog10 REAL, temperature REAL, date TEXT, date_revised TEXT, comment TEXT)"
+                           " WITHOUT ROWID",
+                           "INSERT INTO eqk_w SELECT * FROM eqk", "DROP TABLE eqk",
+                           "ALTER TABLE eqk_w RENAME TO eqk"};
+        // Parts by rowid would lose every row whose column "rowid" is NULL.
+        QTest::newRow("a column named rowid")
+            << QStringList{"ALTER TABLE eqk ADD COLUMN rowid INTEGER", "UPDATE eqk SET rowid = id WHERE id > 3",
+                           "ALTER TABLE rxn_stoich ADD COLUMN oid INTEGER", "UPDATE rxn_stoich SET oid = 7"};
+        // The ids of these two tables are not read.
+        QTest::newRow("rowids far apart") << QStringList{"UPDATE rxn_stoich SET id = id * 1000003",
+                                                         "UPDATE comp_elements SET id = id * id * id"};
+    }
+    void tablesReadInParts()
+    {
+        QFETCH(QStringList, changes);
+        const QString plain = loader_dump::dump(*load()->sdata);
+        int rc = -1;
+        auto changed = load(changes, &rc);
+        QCOMPARE(rc, 0);
+        QCOMPARE(loader_dump::dump(*changed->sdata), plain);
+    }
+
+    void rowsOfANameApart()
+    {
+        // The first log K row of OH- moved behind every other row of the table.
+        auto reader = load({"UPDATE eqk SET id = 1000 WHERE name = 'OH-' AND order_idx = 0"});
+        const int at = reader->find_idxDB_rxn(QStringLiteral("OH-"), data_species_type::aqueous);
+        QVERIFY(at >= 0);
+        const one_rxn_eqk *eqk = reader->sdata->rxnsAq.at(at)->eqk;
+        QCOMPARE(eqk->order_idx, (QList<int>{1, 2, 3, 4, 5, 6, 7, 0}));
+        QCOMPARE(eqk->eqkLog10.last(), 14.9);
+        QCOMPARE(eqk->tag, 41); // the first row in table order
+    }
+
     // --- table readers and patches
 
     void elementsSortedWithoutCase()
@@ -742,6 +784,10 @@ private slots:
                                         << "1.5e-07 A = C";
         QTest::newRow("not a number") << QStringList{"A", "B"} << QList<double>{-1, std::nan("")}
                                       << "A = ";
+        // Whole numbers up to six digits as they are, a million in exponent notation.
+        QTest::newRow("whole numbers") << QStringList{"A", "B", "C", "D"}
+                                       << QList<double>{-999999, -12, 1e6, 2.5}
+                                       << "999999 A + 12 B = 1e+06 C + 2.5 D";
     }
     void expressionText()
     {
