@@ -458,19 +458,31 @@ void dbreader::read_tables()
                 jobs[i].read(f, &contexts[i]);
     });
 
+    // The three tables by name are built on threads of their own, the rest here.
     load_tables &into = load->tables;
-    into.compRead = merge_parts(comp.parts, into.comp);
-    into.stoichRead = merge_parts(stoich.parts, into.stoich);
-    into.eqkRead = merge_parts(eqk.parts, into.eqk);
-    merge_parts(reactions.parts, into.reactions);
-    merge_parts(info.parts, into.info);
-    merge_parts(bdot.parts, into.bdot);
-    merge_parts(elements.parts, into.elements);
-    merge_parts(solutes.parts, into.solutes);
-    merge_parts(solids.parts, into.solids);
-    merge_parts(liquids.parts, into.liquids);
-    merge_parts(gases.parts, into.gases);
-    merge_parts(thermodata.parts, into.thermodata);
+    load->pool.run(4, [&](int i) {
+        switch (i) {
+        case 0:
+            into.compRead = merge_parts(comp.parts, into.comp);
+            break;
+        case 1:
+            into.stoichRead = merge_parts(stoich.parts, into.stoich);
+            break;
+        case 2:
+            into.eqkRead = merge_parts(eqk.parts, into.eqk);
+            break;
+        default:
+            merge_parts(reactions.parts, into.reactions);
+            merge_parts(info.parts, into.info);
+            merge_parts(bdot.parts, into.bdot);
+            merge_parts(elements.parts, into.elements);
+            merge_parts(solutes.parts, into.solutes);
+            merge_parts(solids.parts, into.solids);
+            merge_parts(liquids.parts, into.liquids);
+            merge_parts(gases.parts, into.gases);
+            merge_parts(thermodata.parts, into.thermodata);
+        }
+    });
     for (const scan_context &c : contexts) {
         if (c.stopped) {
             load->scan.stopped = true;

@@ -18,7 +18,8 @@ bool dbreader::verify_solute_organicCmpd(const QString &name)
 {
     const auto result = classifier.classify(name.toUtf8().toStdString());
     // A metal-organic complex is not organic here.
-    return QString::fromStdString(result.category).toLower() == QLatin1String("organic");
+    return QLatin1String(result.category.data(), qsizetype(result.category.size()))
+               .compare(QLatin1String("organic"), Qt::CaseInsensitive) == 0;
 }
 
 bool dbreader::verify_rxn_organicCmpd(const QList<QString> &names)
@@ -41,10 +42,38 @@ int dbreader::db_organize_fmEQ3v1996()
     sdata->solutesOrg.clear();
     sdata->solutesStd.clear();
 
-    // The classification depends on the name alone, and the same few names (water, H+)
-    // stand in thousands of reactions: each thread classifies each name once.
+    // Outside a load there are no worker threads: one does it all.
+    work_pool alone(1);
+    work_pool &pool = load ? load->pool : alone;
+
+    // The classification depends on the name alone. Every solute is classified once; the
+    // names of the reactions are nearly all solutes, found through the load's index, and
+    // each thread keeps the few others it meets.
+    const QList<one_solute *> &solutes = sdata->solutesAll;
+    std::vector<char> organicSolute(std::size_t(solutes.size()), 0);
+    parallel_chunks(pool, solutes.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        for (std::ptrdiff_t i = begin; i < end; ++i) {
+            one_solute *s = solutes.at(i);
+            if (verify_solute_organicCmpd(s->name)) {
+                s->type = data_species_type::organic;
+                organicSolute[std::size_t(i)] = 1;
+            }
+        }
+    });
+    for (qsizetype i = 0; i < solutes.size(); ++i) {
+        if (organicSolute[std::size_t(i)]) {
+            sdata->solutesOrg.append(solutes.at(i));
+        } else {
+            sdata->solutesRedox.append(solutes.at(i));
+            sdata->solutesStd.append(solutes.at(i));
+        }
+    }
+
     using name_cache = QHash<QString, bool>;
-    auto organic = [this](name_cache &cache, const QString &name) {
+    auto organic = [&](name_cache &cache, const QString &name) {
+        const int at = load ? first_solute(name) : not_found;
+        if (at >= 0 && at < solutes.size() && solutes.at(at)->name == name)
+            return organicSolute[std::size_t(at)] != 0;
         auto it = cache.constFind(name);
         if (it == cache.constEnd())
             it = cache.insert(name, verify_solute_organicCmpd(name));
@@ -60,27 +89,30 @@ int dbreader::db_organize_fmEQ3v1996()
         return false;
     };
 
-    // Outside a load there are no worker threads: one does it all.
-    work_pool alone(1);
-    work_pool &pool = load ? load->pool : alone;
-
-    // Each reaction is classified and analysed on its own, on several threads; the lists
-    // are then filled in the reactions' order. The parser keeps no state between reactions.
+    // Each reaction is classified, and each aqueous one analysed, on its own, on several
+    // threads; the lists are then filled in the reactions' order. The parser keeps no
+    // state between reactions.
     enum sort_class : char { inorganic, organic_rxn, half_reaction };
     const QList<one_rxn *> aqueous = sdata->rxnsAqAll + sdata->rxnsRedoxAll;
+    const QList<one_rxn *> &solids = sdata->rxnsSolid;
+    const QList<one_rxn *> all = aqueous + solids;
     std::vector<sort_class> classes(std::size_t(aqueous.size()), inorganic);
-    parallel_chunks(pool, aqueous.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+    parallel_chunks(pool, all.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
         const Eq36RxnParser parser;
         name_cache cache;
         for (std::ptrdiff_t i = begin; i < end; ++i) {
-            one_rxn *r = aqueous.at(i);
-            if (organicRxn(cache, r)) {
-                r->orgcmpd = true;
+            one_rxn *r = all.at(i);
+            r->orgcmpd = organicRxn(cache, r);
+            if (i >= aqueous.size()) {
+                if (r->orgcmpd)
+                    r->type = data_species_type::organicsolid;
+                continue;
+            }
+            if (r->orgcmpd) {
                 r->type = data_species_type::organic;
                 classes[std::size_t(i)] = organic_rxn;
                 continue;
             }
-            r->orgcmpd = false;
             try {
                 const auto reaction = parser.parseReactionLine(r->expressionFormula.toUtf8().toStdString());
                 const auto half = parser.toHalfReaction(reaction);
@@ -116,27 +148,6 @@ int dbreader::db_organize_fmEQ3v1996()
         }
     }
 
-    const QList<one_solute *> &solutes = sdata->solutesAll;
-    std::vector<char> organicSolute(std::size_t(solutes.size()), 0);
-    parallel_chunks(pool, solutes.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
-        name_cache cache;
-        for (std::ptrdiff_t i = begin; i < end; ++i) {
-            one_solute *s = solutes.at(i);
-            if (organic(cache, s->name)) {
-                s->type = data_species_type::organic;
-                organicSolute[std::size_t(i)] = 1;
-            }
-        }
-    });
-    for (qsizetype i = 0; i < solutes.size(); ++i) {
-        if (organicSolute[std::size_t(i)]) {
-            sdata->solutesOrg.append(solutes.at(i));
-        } else {
-            sdata->solutesRedox.append(solutes.at(i));
-            sdata->solutesStd.append(solutes.at(i));
-        }
-    }
-
     qDebug() << "DD: rxns count, orgCmpd " << sdata->rxnsOrg.size() << "  redox "
              << sdata->rxnsRedox.size() << "  std " << sdata->rxnsStd.size();
     qDebug() << "DD: rxns count, lists orgCmpd " << sdata->namesOrg.size() << "  redox "
@@ -144,16 +155,6 @@ int dbreader::db_organize_fmEQ3v1996()
 
     sdata->rxnsOrgSolid.clear();
     sdata->namesOrgSolid.clear();
-    const QList<one_rxn *> &solids = sdata->rxnsSolid;
-    parallel_chunks(pool, solids.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
-        name_cache cache;
-        for (std::ptrdiff_t i = begin; i < end; ++i) {
-            one_rxn *r = solids.at(i);
-            r->orgcmpd = organicRxn(cache, r);
-            if (r->orgcmpd)
-                r->type = data_species_type::organicsolid;
-        }
-    });
     for (one_rxn *r : solids) {
         if (r->orgcmpd) {
             sdata->rxnsOrgSolid.append(r);
