@@ -65,6 +65,16 @@ public:
 
     std::size_t size() const { return count; }
 
+    // Room for n entries without growing.
+    void reserve(std::size_t n)
+    {
+        std::size_t cellsNeeded = 64;
+        while (cellsNeeded < 2 * n)
+            cellsNeeded *= 2;
+        if (cellsNeeded > cells.size())
+            rehash(cellsNeeded);
+    }
+
     template <class F>
     void for_each(F f) const
     {
@@ -89,9 +99,11 @@ private:
         return std::size_t(x) & mask;
     }
 
-    void grow()
+    void grow() { rehash(cells.empty() ? 64 : 2 * cells.size()); }
+
+    void rehash(std::size_t size)
     {
-        std::vector<slot> old = std::exchange(cells, std::vector<slot>(cells.empty() ? 64 : 2 * cells.size()));
+        std::vector<slot> old = std::exchange(cells, std::vector<slot>(size));
         mask = cells.size() - 1;
         count = 0;
         for (const slot &s : old)
@@ -144,6 +156,14 @@ sim_data::~sim_data()
 }
 
 std::size_t sim_data::record_count() const { return store->records.size(); }
+
+void sim_data::reserve_records(std::size_t more)
+{
+    store->records.reserve(store->records.size() + more);
+    owner_registry &reg = registry();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    reg.owners.reserve(reg.owners.size() + more);
+}
 
 std::size_t sim_data::live_record_count()
 {

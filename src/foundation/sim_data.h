@@ -190,6 +190,9 @@ struct sim_data
 
     // Number of records this data set owns.
     std::size_t record_count() const;
+    // Makes room for that many more records, so that a loader adopting thousands of them
+    // does not grow the register again and again.
+    void reserve_records(std::size_t more);
     // Number of records all data sets of the process own together.
     static std::size_t live_record_count();
     // True when this data set owns the record.

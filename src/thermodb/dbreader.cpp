@@ -151,6 +151,15 @@ int dbreader::db_retrieve_fmEQ3v1996()
 {
     verify_versionDatabase();
 
+    if (load) {
+        // A species brings its composition and thermodynamic data, a reaction its
+        // stoichiometry, log K data and a thermodynamic record.
+        const load_tables &t = load->tables;
+        const std::size_t species =
+            t.solutes.rows.size() + t.solids.rows.size() + t.liquids.rows.size() + t.gases.rows.size();
+        sdata->reserve_records(3 * species + 4 * t.reactions.rows.size() + t.thermodata.rows.size()
+                               + t.elements.rows.size() + 8);
+    }
     sdata->bdot = db_retrieve_bdot_EQ3v1996();
 
     sdata->elements = db_retrieve_elements_fmEQ3v1996();

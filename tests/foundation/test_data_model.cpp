@@ -234,6 +234,7 @@ private slots:
     {
         const std::size_t before = sim_data::live_record_count();
         auto loader = std::make_unique<sim_data>();
+        loader->reserve_records(3000); // room for some, growing for the rest
         sim_data batch;
         std::vector<one_element *> records;
         for (int i = 0; i < 5000; ++i)
