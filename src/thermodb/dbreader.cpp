@@ -100,15 +100,25 @@ int dbreader::db_retrieve_data(sim_data *given)
 void dbreader::close_connection()
 {
     if (load) {
-        // Some 7 000 names with their lists: freed on three threads.
+        // Some 7 000 names with their lists and 10 000 rows: freed on four threads.
         load_tables &t = load->tables;
-        load->pool.run(3, [&t](int i) {
-            if (i == 0)
+        load->pool.run(4, [&t](int i) {
+            switch (i) {
+            case 0:
                 t.comp = {};
-            else if (i == 1)
+                break;
+            case 1:
                 t.stoich = {};
-            else
+                break;
+            case 2:
                 t.eqk = {};
+                break;
+            default:
+                t.reactions = {};
+                t.thermodata = {};
+                t.solutes = {};
+                t.solids = {};
+            }
         });
     }
     load.reset();

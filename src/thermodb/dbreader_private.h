@@ -129,8 +129,8 @@ struct dbreader_load
     QHash<QString, int> soluteFirst, solidFirst, liquidFirst, gasFirst;
 };
 
-// A part of a table by rowid, first included, last excluded, read on a thread of its own;
-// the rows of all parts of one table count toward one bound.
+// A part of a table by rowid, first and last included, read on a thread of its own; the
+// rows of all parts of one table count toward one bound.
 struct row_range
 {
     qint64 first = 0;

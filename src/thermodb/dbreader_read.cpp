@@ -349,13 +349,14 @@ void merge_parts(std::vector<table_rows<T>> &parts, table_rows<T> &into)
     }
 }
 
-// Rowid ranges that cut a table into parts of about equal size, or none, to read it whole:
-// when the table has no rowid, or a column that takes its name.
+// Rowid ranges that cut a table into parts of some rows_per_part rows each (no more than
+// max_parts), or none, to read it whole: when it is small, has no rowid, or a column that
+// takes its name.
 std::vector<row_range> rowid_parts(const sqlite_file &file, const QString &table, const QStringList &columns,
-                                   int parts, std::atomic<int> *rows)
+                                   qint64 rows_per_part, int max_parts, std::atomic<int> *rows)
 {
     std::vector<row_range> ranges;
-    if (parts < 2)
+    if (max_parts < 2)
         return ranges;
     for (const char *alias : {"rowid", "_rowid_", "oid"})
         if (columns.contains(QLatin1String(alias)))
@@ -366,25 +367,29 @@ std::vector<row_range> rowid_parts(const sqlite_file &file, const QString &table
     if (!low.next() || !high.next() || low.type(0) != sqlite_rows::kind::integer
         || high.type(0) != sqlite_rows::kind::integer)
         return ranges;
+    // Rowids may take the whole 64-bit range: the span is counted unsigned.
     const qint64 first = low.integer64(0), last = high.integer64(0);
-    if (last - first < 2 * qint64(parts))
+    const quint64 span = quint64(last) - quint64(first);
+    const quint64 parts = std::min<quint64>(quint64(max_parts), span / quint64(rows_per_part) + 1);
+    if (parts < 2)
         return ranges;
-    const qint64 step = (last - first) / parts + 1;
-    for (int i = 0; i < parts; ++i) {
-        const qint64 from = first + i * step;
-        ranges.push_back({from, i + 1 == parts ? last + 1 : from + step, rows});
+    const quint64 step = span / parts + 1;
+    for (quint64 i = 0; i < parts; ++i) {
+        const quint64 from = quint64(first) + i * step;
+        ranges.push_back({qint64(from), i + 1 == parts ? last : qint64(from + step - 1), rows});
     }
     return ranges;
 }
 
-// One task of the read: a table or a part of it, on a given thread.
+// One task of the read: a table or a part of it. The cost, rows times columns read, puts
+// the large tasks first, so that no thread is left with a large one at the end.
 struct read_job
 {
     std::function<void(const sqlite_file *, scan_context *)> read;
-    int thread = 0;
+    qint64 cost = 0;
 };
 
-// A table read in rowid parts, each on a thread of its own, into parts of its result.
+// A table read in rowid parts into parts of its result, one task for each.
 template <class Part, class Reader>
 struct split_read
 {
@@ -392,18 +397,25 @@ struct split_read
     std::vector<row_range> ranges;
     std::vector<Part> parts;
 
-    // Plans the parts on the given threads (one part for each) and queues their jobs.
-    void plan(const dbreader_load &load, const char *table, Reader reader, std::vector<int> threads,
+    // Plans the parts of a table of that many columns read, and queues their tasks; a
+    // table of one part is read whole (INFO's last row counts, bdot is one record).
+    void plan(const dbreader_load &load, const char *table, Reader reader, int columns, int max_parts,
               std::vector<read_job> &jobs)
     {
+        // Parts of some 2 000 rows: a few milliseconds each.
+        constexpr qint64 rows_per_part = 2000;
         const QString name = QString::fromLatin1(table);
-        ranges = rowid_parts(*load.file, name, load.columns.value(name.toLower()), int(threads.size()), &rows);
+        ranges = rowid_parts(*load.file, name, load.columns.value(name.toLower()), rows_per_part, max_parts,
+                             &rows);
         parts.resize(std::max<std::size_t>(ranges.size(), 1));
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const row_range *range = ranges.empty() ? nullptr : &ranges[i];
+            const qint64 span = range ? qint64(std::min<quint64>(quint64(range->last) - quint64(range->first),
+                                                                 quint64(rows_per_part)))
+                                      : rows_per_part / 2;
             Part *part = &parts[i];
             jobs.push_back({[reader, range, part](const sqlite_file *f, scan_context *c) { reader(f, c, range, *part); },
-                            threads[i]});
+                            span * columns});
         }
     }
 };
@@ -412,9 +424,8 @@ struct split_read
 
 void dbreader::read_tables()
 {
-    // The tables in the order the load used to read them one after another (of two
-    // refusals, the one of the earlier table is reported), the large ones in parts. The
-    // threads (0 is this one) are shared out by the rows of the shipped databases.
+    // The tables in the order the load used to read them one after another: of two
+    // refusals, the one of the earlier table is reported.
     std::vector<read_job> jobs;
     split_read<detail_part<one_comp_elements>, decltype(&read_comp)> comp;
     split_read<detail_part<one_comp_solutes>, decltype(&read_stoich)> stoich;
@@ -425,19 +436,25 @@ void dbreader::read_tables()
     split_read<table_rows<one_element>, decltype(&read_elements)> elements;
     split_read<table_rows<species_row>, decltype(&read_solutes)> solutes, solids, liquids, gases;
     split_read<table_rows<one_thermoData>, decltype(&read_thermodata)> thermodata;
-    comp.plan(*load, "comp_elements", read_comp, {0, 1}, jobs);
-    stoich.plan(*load, "rxn_stoich", read_stoich, {2, 3, 4}, jobs);
-    eqk.plan(*load, "eqk", read_eqk, {5, 6, 7}, jobs);
-    reactions.plan(*load, "reaction", read_reactions, {8}, jobs);
-    info.plan(*load, "INFO", read_info, {0}, jobs);
-    bdot.plan(*load, "bdot", read_bdot, {0}, jobs);
-    elements.plan(*load, "elements", read_elements, {0}, jobs);
-    solutes.plan(*load, "solutes", read_solutes, {11}, jobs);
-    solids.plan(*load, "solids", read_solids, {1}, jobs);
-    liquids.plan(*load, "liquids", read_liquids, {0}, jobs);
-    gases.plan(*load, "gases", read_gases, {0}, jobs);
-    thermodata.plan(*load, "thermodata", read_thermodata, {9, 10}, jobs);
-    constexpr int thread_count = 12;
+    constexpr int many = 64;
+    comp.plan(*load, "comp_elements", read_comp, 4, many, jobs);
+    stoich.plan(*load, "rxn_stoich", read_stoich, 5, many, jobs);
+    eqk.plan(*load, "eqk", read_eqk, 9, many, jobs);
+    reactions.plan(*load, "reaction", read_reactions, 9, many, jobs);
+    info.plan(*load, "INFO", read_info, 5, 1, jobs);
+    bdot.plan(*load, "bdot", read_bdot, 8, 1, jobs);
+    elements.plan(*load, "elements", read_elements, 6, many, jobs);
+    solutes.plan(*load, "solutes", read_solutes, 12, many, jobs);
+    solids.plan(*load, "solids", read_solids, 11, many, jobs);
+    liquids.plan(*load, "liquids", read_liquids, 11, many, jobs);
+    gases.plan(*load, "gases", read_gases, 10, many, jobs);
+    thermodata.plan(*load, "thermodata", read_thermodata, 14, many, jobs);
+
+    std::vector<std::size_t> order(jobs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&jobs](std::size_t a, std::size_t b) { return jobs[a].cost > jobs[b].cost; });
 
     // Each job has a scan context of its own, so a refusal in one thread stops that job
     // alone; every table is bounded.
@@ -446,16 +463,17 @@ void dbreader::read_tables()
         c.columns = &load->columns;
         c.stopped = load->scan.stopped;
     }
-    // Each thread of the plan reads through a connection of its own to the immutable file.
+    // Each thread takes the next task while any is left, reading through a connection of
+    // its own to the immutable file.
     const QString path = load->path;
-    load->pool.run(thread_count, [&](int thread) {
+    std::atomic<std::size_t> next{0};
+    load->pool.run(load->pool.size(), [&](int thread) {
         std::unique_ptr<sqlite_file> own;
         if (thread > 0)
             own = std::make_unique<sqlite_file>(path, true);
         const sqlite_file *f = thread > 0 ? own.get() : load->file.get();
-        for (std::size_t i = 0; i < jobs.size(); ++i)
-            if (jobs[i].thread == thread)
-                jobs[i].read(f, &contexts[i]);
+        for (std::size_t k = next++; k < order.size(); k = next++)
+            jobs[order[k]].read(f, &contexts[order[k]]);
     });
 
     // The three tables by name are built on threads of their own, the rest here.

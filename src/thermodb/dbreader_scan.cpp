@@ -69,7 +69,7 @@ QString table_scan::selection(const scan_context *context, const QString &table,
     const QString list = selected.isEmpty() ? QStringLiteral("0") : selected.join(QLatin1Char(','));
     QString sql = QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + quoted(table);
     if (range)
-        sql += QStringLiteral(" WHERE rowid >= %1 AND rowid < %2").arg(range->first).arg(range->last);
+        sql += QStringLiteral(" WHERE rowid BETWEEN %1 AND %2").arg(range->first).arg(range->last);
     return sql;
 }
 

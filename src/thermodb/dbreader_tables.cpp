@@ -327,41 +327,54 @@ void dbreader::db_retrieva_thermodata_fmEQ3v1996()
     auto *rows = load ? &load->tables.thermodata : nullptr;
     if (failed("DD : #### query of thermodynamic data returned error.", rows))
         return;
-    for (one_thermoData &row : rows->rows) {
-        auto t = std::make_unique<one_thermoData>(std::move(row));
-        // Attach to the first species of that name in the list of its type.
-        int idx = not_found;
+    // Each row finds its species on the load's threads; the records are then hung on in
+    // row order, so of two rows for one species the later stands.
+    struct found
+    {
         one_thermoData **slot = nullptr;
-        switch (t->type) {
-        case data_species_type::basis:
-        case data_species_type::redox:
-        case data_species_type::aqueous:
-            if ((idx = first_solute(t->name)) >= 0)
-                slot = &sdata->solutes.at(idx)->thermo;
-            break;
-        case data_species_type::solid:
-            if ((idx = first_solid(t->name)) >= 0)
-                slot = &sdata->solids.at(idx)->thermo;
-            break;
-        case data_species_type::liquid:
-            if ((idx = first_liquid(t->name)) >= 0)
-                slot = &sdata->liquids.at(idx)->thermo;
-            break;
-        case data_species_type::gas:
-            if ((idx = first_gas(t->name)) >= 0)
-                slot = &sdata->gases.at(idx)->thermo;
-            break;
-        default:
-            qDebug() << "DB: thermodata species " << t->name << " type unknown";
-            continue;
+        one_thermoData *record = nullptr;
+    };
+    std::vector<found> made(rows->rows.size());
+    parallel_chunks(load->pool, std::ptrdiff_t(made.size()), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        for (std::ptrdiff_t i = begin; i < end; ++i) {
+            one_thermoData &row = rows->rows[std::size_t(i)];
+            // Attach to the first species of that name in the list of its type.
+            int idx = not_found;
+            one_thermoData **slot = nullptr;
+            switch (row.type) {
+            case data_species_type::basis:
+            case data_species_type::redox:
+            case data_species_type::aqueous:
+                if ((idx = first_solute(row.name)) >= 0)
+                    slot = &sdata->solutes.at(idx)->thermo;
+                break;
+            case data_species_type::solid:
+                if ((idx = first_solid(row.name)) >= 0)
+                    slot = &sdata->solids.at(idx)->thermo;
+                break;
+            case data_species_type::liquid:
+                if ((idx = first_liquid(row.name)) >= 0)
+                    slot = &sdata->liquids.at(idx)->thermo;
+                break;
+            case data_species_type::gas:
+                if ((idx = first_gas(row.name)) >= 0)
+                    slot = &sdata->gases.at(idx)->thermo;
+                break;
+            default:
+                qDebug() << "DB: thermodata species " << row.name << " type unknown";
+                continue;
+            }
+            if (!slot) {
+                qDebug() << "DB: #### solute thermo data " << row.id_species << ". " << row.name
+                         << " not found in sdata";
+                continue;
+            }
+            made[std::size_t(i)] = {slot, new one_thermoData(std::move(row))};
         }
-        if (!slot) {
-            qDebug() << "DB: #### solute thermo data " << t->id_species << ". " << t->name
-                     << " not found in sdata";
-            continue;
-        }
-        *slot = sdata->adopt(t.release());
-    }
+    });
+    for (const found &f : made)
+        if (f.slot)
+            *f.slot = sdata->adopt(f.record);
 }
 
 // ---------------------------------------------------------------- reaction texts

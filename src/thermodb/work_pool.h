@@ -50,7 +50,7 @@ private:
 template <class Work>
 void parallel_chunks(work_pool &pool, std::ptrdiff_t n, Work work)
 {
-    const std::ptrdiff_t chunks = std::clamp<std::ptrdiff_t>(n / 64, 1, pool.size());
+    const std::ptrdiff_t chunks = std::clamp<std::ptrdiff_t>(n / 32, 1, pool.size());
     const std::ptrdiff_t size = (n + chunks - 1) / std::max<std::ptrdiff_t>(chunks, 1);
     pool.run(int(chunks), [&](int c) {
         const std::ptrdiff_t begin = c * size, end = std::min(n, begin + size);

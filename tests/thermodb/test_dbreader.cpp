@@ -410,6 +410,10 @@ private slots:
         // The ids of these two tables are not read.
         QTest::newRow("rowids far apart") << QStringList{"UPDATE rxn_stoich SET id = id * 1000003",
                                                          "UPDATE comp_elements SET id = id * id * id"};
+        QTest::newRow("rowids at both ends")
+            << QStringList{"UPDATE comp_elements SET id = -9223372036854775807 - 1 WHERE id = 1",
+                           "UPDATE comp_elements SET id = 9223372036854775807"
+                           " WHERE id = (SELECT max(id) FROM comp_elements)"};
     }
     void tablesReadInParts()
     {
