@@ -5,8 +5,8 @@
 
 #include "dbreader.h"
 #include "data_struct.h"
-#include "work_pool.h"
 #include "sqlite_file.h"
+#include "work_pool.h"
 
 #include <QHash>
 #include <QList>
@@ -41,8 +41,8 @@ struct reaction_row
     QString comment;
 };
 
-// What the scans of one thread share: the schema the check read, and the first refusal.
-// Each thread of a load has its own, so nothing here is written by two threads.
+// What the scans of one task share: the schema the check read, and the first refusal.
+// Each task of a load's read has its own, so nothing here is written by two threads.
 struct scan_context
 {
     // The columns of each table, lower-cased, by lower-cased table name, as the check read
@@ -86,9 +86,9 @@ struct info_row
     QString source, version, format, time, comment;
 };
 
-// Every table of a load, read once, whole, on worker threads, before any record is made;
-// the records are made from these rows on the calling thread. The detail tables are held
-// by name: a species or reaction gets a copy of its rows (lists shared until written).
+// Every table of a load, read once, whole, on the pool's threads, before any record is
+// made from them. The detail tables are held by name: a species or reaction gets a copy
+// of its rows (lists shared until written).
 struct load_tables
 {
     table_rows<info_row> info;

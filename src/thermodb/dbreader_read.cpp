@@ -456,8 +456,8 @@ void dbreader::read_tables()
     std::stable_sort(order.begin(), order.end(),
                      [&jobs](std::size_t a, std::size_t b) { return jobs[a].cost > jobs[b].cost; });
 
-    // Each job has a scan context of its own, so a refusal in one thread stops that job
-    // alone; every table is bounded.
+    // Each task has a scan context of its own, so a refusal stops that task alone; every
+    // table is bounded.
     std::vector<scan_context> contexts(jobs.size());
     for (scan_context &c : contexts) {
         c.columns = &load->columns;

@@ -67,11 +67,13 @@ sqlite_rows::~sqlite_rows()
 
 bool sqlite_rows::next()
 {
-    if (!stmt)
+    // SQLite would start the statement over when stepped past its end.
+    if (!stmt || ended)
         return false;
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         return true;
+    ended = true;
     if (rc != SQLITE_DONE)
         failure = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
     return false;

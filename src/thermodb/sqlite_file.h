@@ -13,8 +13,9 @@ struct sqlite3_stmt;
 class sqlite_file
 {
 public:
-    // Opens path read-only, for use by one thread at a time. Immutable: SQLite takes no lock and writes no journal, "-wal" or
-    // "-shm" beside the file, whatever its journal mode; only for files nobody writes meanwhile.
+    // Opens path read-only, for use by one thread at a time. Immutable: SQLite takes no
+    // lock and writes no journal, "-wal" or "-shm" beside the file, whatever its journal
+    // mode; only for files nobody writes meanwhile.
     sqlite_file(const QString &path, bool immutable);
     ~sqlite_file();
     sqlite_file(const sqlite_file &) = delete;
@@ -65,4 +66,5 @@ public:
 private:
     sqlite3_stmt *stmt = nullptr;
     QString failure;
+    bool ended = false;
 };

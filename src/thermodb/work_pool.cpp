@@ -1,4 +1,4 @@
-// Worker threads of one load.
+// Worker threads shared by the loads.
 
 #include "work_pool.h"
 

@@ -45,8 +45,8 @@ private:
 };
 
 // Runs work(begin, end) over [0, n) in contiguous chunks, one for each thread of the pool;
-// fewer than some 128 items are not worth waking the threads for. The chunks must not
-// write anything another chunk reads or writes.
+// fewer than 64 items are not worth waking the threads for. The chunks must not write
+// anything another chunk reads or writes.
 template <class Work>
 void parallel_chunks(work_pool &pool, std::ptrdiff_t n, Work work)
 {

@@ -73,6 +73,7 @@ private slots:
         QCOMPARE(rows.text(0).isNull(), text.isNull());
         QCOMPARE(rows.type(0) == sqlite_rows::kind::text, isText);
         QVERIFY(!rows.next());
+        QVERIFY(!rows.next()); // past the end it stays there
         QCOMPARE(rows.error(), QString());
     }
 
