@@ -44,13 +44,14 @@ private:
     bool stopping = false;
 };
 
-// Runs work(begin, end) over [0, n) in contiguous chunks, one for each thread of the pool;
-// fewer than 64 items are not worth waking the threads for. The chunks must not write
-// anything another chunk reads or writes.
+// Runs work(begin, end) over [0, n) in contiguous chunks, a few for each thread of the
+// pool, so that a thread the system holds up leaves its next chunks to the others; fewer
+// than 64 items are not worth waking the threads for. The chunks must not write anything
+// another chunk reads or writes.
 template <class Work>
 void parallel_chunks(work_pool &pool, std::ptrdiff_t n, Work work)
 {
-    const std::ptrdiff_t chunks = std::clamp<std::ptrdiff_t>(n / 32, 1, pool.size());
+    const std::ptrdiff_t chunks = std::clamp<std::ptrdiff_t>(n / 32, 1, 4 * std::ptrdiff_t(pool.size()));
     const std::ptrdiff_t size = (n + chunks - 1) / std::max<std::ptrdiff_t>(chunks, 1);
     pool.run(int(chunks), [&](int c) {
         const std::ptrdiff_t begin = c * size, end = std::min(n, begin + size);
