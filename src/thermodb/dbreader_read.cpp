@@ -203,17 +203,25 @@ T &group_of(const table_scan &s, detail_part<T> &part, std::string &lastName)
     return part.groups.back().second;
 }
 
-void read_comp(const sqlite_file *file, scan_context *context, const row_range *range,
-               detail_part<one_comp_elements> &into)
+// Reads the rows of a detail table into groups by name; fill adds the current row to the
+// group of its name.
+template <class T, class Fill>
+void read_by_name(table_scan &s, detail_part<T> &into, Fill fill)
 {
-    table_scan s(file, context, QStringLiteral("comp_elements"), {"name", "element", "element_id", "stoich"}, range);
     into.ok = s.ok() && s.has(0);
     std::string lastName;
     while (into.ok && s.next()) {
         // Rows are found by an exact text match of their name, never by a NULL.
-        if (!s.isText(0))
-            continue;
-        one_comp_elements &comp = group_of(s, into, lastName);
+        if (s.isText(0))
+            fill(group_of(s, into, lastName));
+    }
+}
+
+void read_comp(const sqlite_file *file, scan_context *context, const row_range *range,
+               detail_part<one_comp_elements> &into)
+{
+    table_scan s(file, context, QStringLiteral("comp_elements"), {"name", "element", "element_id", "stoich"}, range);
+    read_by_name(s, into, [&s](one_comp_elements &comp) {
         if (comp.count == 0) {
             comp.element.reserve(4);
             comp.element_id.reserve(4);
@@ -223,7 +231,7 @@ void read_comp(const sqlite_file *file, scan_context *context, const row_range *
         comp.element_id.append(s.integer(2));
         comp.stoich.append(s.real(3));
         ++comp.count;
-    }
+    });
 }
 
 void read_stoich(const sqlite_file *file, scan_context *context, const row_range *range,
@@ -231,12 +239,7 @@ void read_stoich(const sqlite_file *file, scan_context *context, const row_range
 {
     table_scan s(file, context, QStringLiteral("rxn_stoich"), {"name", "solute", "formulaSTD", "solute_id", "stoich"},
                  range);
-    into.ok = s.ok() && s.has(0);
-    std::string lastName;
-    while (into.ok && s.next()) {
-        if (!s.isText(0))
-            continue;
-        one_comp_solutes &comp = group_of(s, into, lastName);
+    read_by_name(s, into, [&s](one_comp_solutes &comp) {
         if (comp.count == 0) {
             comp.solute.reserve(6);
             comp.formulaSTD.reserve(6);
@@ -248,7 +251,7 @@ void read_stoich(const sqlite_file *file, scan_context *context, const row_range
         comp.solute_id.append(s.integer(3));
         comp.stoich.append(s.real(4));
         ++comp.count;
-    }
+    });
 }
 
 void read_eqk(const sqlite_file *file, scan_context *context, const row_range *range, detail_part<eqk_rows> &into)
@@ -256,12 +259,7 @@ void read_eqk(const sqlite_file *file, scan_context *context, const row_range *r
     table_scan s(file, context, QStringLiteral("eqk"),
                  {"name", "id", "tag", "type_eqn", "order_idx", "coeff", "quotient", "eqkLog10", "temperature"},
                  range);
-    into.ok = s.ok() && s.has(0);
-    std::string lastName;
-    while (into.ok && s.next()) {
-        if (!s.isText(0))
-            continue;
-        eqk_rows &rows = group_of(s, into, lastName);
+    read_by_name(s, into, [&s](eqk_rows &rows) {
         one_rxn_eqk &k = rows.terms;
         // The header fields come from the first row; the shipped databases hold eight rows
         // for each name.
@@ -279,7 +277,7 @@ void read_eqk(const sqlite_file *file, scan_context *context, const row_range *r
         k.eqkLog10.append(s.real(7));
         k.temperature.append(s.real(8));
         ++k.count;
-    }
+    });
 }
 
 // Appends the rows of a later group of a name to those of the earlier ones.
