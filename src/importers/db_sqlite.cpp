@@ -180,9 +180,3 @@ bool db_has_table(const QString &path, const QString &table)
     return found;
 }
 
-QString db_quoted(const QString &identifier)
-{
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}

@@ -3,6 +3,8 @@
 // writers: a connection of its own per operation, a working copy that replaces its
 // target only when complete, and one prepared INSERT per table inside a transaction.
 
+#include "sql_names.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -119,5 +121,3 @@ inline qsizetype db_bounded(qsizetype n, std::initializer_list<qsizetype> sizes)
     return n;
 }
 
-// Identifier quoted for SQL text.
-QString db_quoted(const QString &identifier);

@@ -79,12 +79,11 @@ int dbreader::db_retrieve_data(sim_data *given)
     if (check_schema()) {
         set_activityCoefficient_EQ3v1996();
         read_tables();
-        if (!load->scan.stopped)
+        if (!load->stopped)
             db_retrieve_fmEQ3v1996();
     }
     // A refused file leaves nothing behind but the pre-patch.
-    problemLines += load->scan.problems;
-    if (load->scan.stopped) {
+    if (load->stopped) {
         close_connection();
         clear_loaded_lists();
         return load_cannot_open;
@@ -124,15 +123,6 @@ void dbreader::close_connection()
     load.reset();
 }
 
-const sqlite_file *dbreader::load_file() const
-{
-    return load ? load->file.get() : nullptr;
-}
-
-scan_context *dbreader::load_scan() const
-{
-    return load ? &load->scan : nullptr;
-}
 
 void dbreader::clear_loaded_lists()
 {
@@ -222,7 +212,7 @@ int dbreader::verify_versionDatabase()
         qDebug() << "     error message : " << (info ? info->error : QStringLiteral("no database is open"));
     }
     // A refused file gets no notice.
-    if (load && load->scan.stopped)
+    if (load && load->stopped)
         return 0;
 
     const QString current = gl.version_database();

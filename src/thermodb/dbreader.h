@@ -16,8 +16,6 @@
 #include <memory>
 
 struct dbreader_load;
-struct scan_context;
-class sqlite_file;
 
 // Receives the notice that a database carries another version tag than this program.
 // The core has no dialogs: the shell installs one that shows a message box.
@@ -126,9 +124,6 @@ private:
     bool check_schema();
     // Reads every table of the load once, whole, before any record is made.
     void read_tables();
-    // The file and the scan state of the load in progress; null outside a load.
-    const sqlite_file *load_file() const;
-    scan_context *load_scan() const;
     // Indexes the first species of each name for the readers that follow.
     void index_species_names();
     // The first species of that name: through the load's index while loading, else a scan.

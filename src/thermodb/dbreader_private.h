@@ -122,15 +122,16 @@ struct dbreader_load
     work_pool &pool = load_pool();
     // Filled by the schema check.
     QHash<QString, QStringList> columns;
-    scan_context scan;
+    // Set by the first refusal; the load then returns 99.
+    bool stopped = false;
     load_tables tables;
 
     // Position of the first species of each name, filled once its list is read.
     QHash<QString, int> soluteFirst, solidFirst, liquidFirst, gasFirst;
 };
 
-// A part of a table by rowid, first and last included, read on a thread of its own; the
-// rows of all parts of one table count toward one bound.
+// A part of a table by rowid, first and last included, read as a task of its own; the rows
+// of all parts of one table count toward one bound.
 struct row_range
 {
     qint64 first = 0;
@@ -140,7 +141,7 @@ struct row_range
 
 // One pass over the named columns of one table, or of a part of it: only the columns the
 // table has are selected, and the scan refuses a table of too many rows or a text beyond
-// the bound. Without a file (outside a load) it fails like a query on a closed connection.
+// the bound.
 class table_scan
 {
 public:

@@ -3,6 +3,7 @@
 
 #include "dbreader.h"
 #include "dbreader_private.h"
+#include "sql_names.h"
 
 #include <QDebug>
 
@@ -360,8 +361,8 @@ std::vector<row_range> rowid_parts(const sqlite_file &file, const QString &table
         if (columns.contains(QLatin1String(alias)))
             return ranges;
     // Asked apart, each is one step down the table's tree; together they would scan it.
-    sqlite_rows low(&file, QStringLiteral("SELECT min(rowid) FROM \"%1\"").arg(table));
-    sqlite_rows high(&file, QStringLiteral("SELECT max(rowid) FROM \"%1\"").arg(table));
+    sqlite_rows low(&file, QStringLiteral("SELECT min(rowid) FROM ") + db_quoted(table));
+    sqlite_rows high(&file, QStringLiteral("SELECT max(rowid) FROM ") + db_quoted(table));
     if (!low.next() || !high.next() || low.type(0) != sqlite_rows::kind::integer
         || high.type(0) != sqlite_rows::kind::integer)
         return ranges;
@@ -459,7 +460,7 @@ void dbreader::read_tables()
     std::vector<scan_context> contexts(jobs.size());
     for (scan_context &c : contexts) {
         c.columns = &load->columns;
-        c.stopped = load->scan.stopped;
+        c.stopped = load->stopped;
     }
     // Each thread takes the next task while any is left, reading through a connection of
     // its own to the immutable file.
@@ -501,8 +502,8 @@ void dbreader::read_tables()
     });
     for (const scan_context &c : contexts) {
         if (c.stopped) {
-            load->scan.stopped = true;
-            load->scan.problems += c.problems;
+            load->stopped = true;
+            problemLines += c.problems;
             break;
         }
     }

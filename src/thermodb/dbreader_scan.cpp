@@ -2,6 +2,7 @@
 
 #include "dbreader.h"
 #include "dbreader_private.h"
+#include "sql_names.h"
 
 #include <QDebug>
 
@@ -15,12 +16,6 @@ const char *const loader_tables[] = {"INFO",   "bdot",    "elements",   "solutes
                                      "solids", "liquids", "gases",      "reaction",
                                      "thermodata", "comp_elements", "rxn_stoich", "eqk"};
 
-// An SQL name in double quotes; the names are ours, quoting keeps them names whatever they hold.
-QString quoted(const QString &name)
-{
-    QString inner = name;
-    return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 } // namespace
 
@@ -29,7 +24,7 @@ QStringList table_columns(const sqlite_file &file, const QString &table, bool *c
     QStringList columns;
     if (computed)
         *computed = false;
-    sqlite_rows info(&file, QStringLiteral("PRAGMA table_xinfo(") + quoted(table) + QLatin1Char(')'));
+    sqlite_rows info(&file, QStringLiteral("PRAGMA table_xinfo(") + db_quoted(table) + QLatin1Char(')'));
     // Columns: cid, name, type, notnull, dflt_value, pk, hidden.
     while (info.next()) {
         // Generated columns are computed on every read, like a view.
@@ -52,7 +47,7 @@ QString table_scan::selection(const scan_context *context, const QString &table,
     const auto it = context->columns->constFind(table.toLower());
     // Absent: let the selection fail with SQLite's own message.
     if (it == context->columns->constEnd())
-        return QStringLiteral("SELECT 0 FROM ") + quoted(table);
+        return QStringLiteral("SELECT 0 FROM ") + db_quoted(table);
     const QStringList &present = it.value();
 
     QStringList selected;
@@ -60,14 +55,14 @@ QString table_scan::selection(const scan_context *context, const QString &table,
         const QString column = QString::fromLatin1(name);
         if (present.contains(column.toLower())) {
             positions.push_back(int(selected.size()));
-            selected.append(quoted(column));
+            selected.append(db_quoted(column));
         } else {
             positions.push_back(-1);
         }
     }
     // A table that has none of the columns still counts its rows.
     const QString list = selected.isEmpty() ? QStringLiteral("0") : selected.join(QLatin1Char(','));
-    QString sql = QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + quoted(table);
+    QString sql = QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + db_quoted(table);
     if (range)
         sql += QStringLiteral(" WHERE rowid BETWEEN %1 AND %2").arg(range->first).arg(range->last);
     return sql;
@@ -152,7 +147,6 @@ bool dbreader::open_connection(const QString &path)
     load->path = path;
     // Immutable: the reference files are never written while loaded.
     load->file = std::make_unique<sqlite_file>(path, true);
-    load->scan.columns = &load->columns;
     return load->file->ok();
 }
 
@@ -161,7 +155,7 @@ void dbreader::refuse(const QString &problem)
     qDebug() << "DD : #### " << problem;
     problemLines.append(problem);
     if (load)
-        load->scan.stopped = true;
+        load->stopped = true;
 }
 
 bool dbreader::check_schema()
