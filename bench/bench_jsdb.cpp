@@ -2,10 +2,15 @@
 
 #include "jsdbfile_mgr.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -53,7 +58,7 @@ one_rxn *reaction(const QString &name)
 // A chemical system of 12 elements, nsolutes solutes, as many aqueous reactions and half
 // as many solid reactions, and 100 waters, each with 12 conditions and a result over the
 // whole system.
-std::unique_ptr<sbatch> project(const QString &file, int nsolutes)
+std::unique_ptr<sbatch> project(const QString &file, int nsolutes, int nwaters = 100)
 {
     const int nrxns = nsolutes, nsolids = nsolutes / 2;
     auto batch = std::make_unique<sbatch>();
@@ -83,7 +88,7 @@ std::unique_ptr<sbatch> project(const QString &file, int nsolutes)
         m->composition = composition(3);
         sd->solids.append(sd->adopt(m));
     }
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < nwaters; ++i) {
         one_water *w = batch->factory.setup_one_water();
         w->name = QString("water %1").arg(i);
         for (int k = 0; k < 12; ++k) {
@@ -139,6 +144,76 @@ void BM_jsdb_read(benchmark::State &state)
     }
 }
 BENCHMARK(BM_jsdb_read)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
+
+// A resident-set figure of this process in bytes ("VmHWM:" the high-water mark, "VmRSS:" now).
+qint64 rss(const char *key)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+// A project of some 200 MB (300 waters over 1 000 solutes), read in a child process so that
+// nothing this process freed before is reused: the memory the read adds at its peak, against
+// the file's size.
+void BM_jsdb_read_large(benchmark::State &state)
+{
+    qInstallMessageHandler(quiet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.jsdb");
+    // Written by a child too, so that this process holds none of the freed project.
+    const pid_t writer = fork();
+    if (writer == 0) {
+        auto batch = project(path, 1000, int(state.range(0)));
+        _exit(jsdbfile_mgr::jsdbfile_json_save(batch.get()) == 0 ? 0 : 1);
+    }
+    int written = -1;
+    waitpid(writer, &written, 0);
+    if (written != 0) {
+        state.SkipWithError("cannot write the project");
+        return;
+    }
+    const double size = double(QFileInfo(path).size());
+    double added = 0.0;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            // Writing 5 to clear_refs starts the high-water mark afresh from what is resident.
+            QFile refs("/proc/self/clear_refs");
+            if (refs.open(QIODevice::WriteOnly))
+                refs.write("5");
+            refs.close();
+            const qint64 before = rss("VmRSS:");
+            jsdbfile_mgr mgr;
+            const bool failed = mgr.jsdbfile_json_read(path);
+            const qint64 grown = failed ? -1 : rss("VmHWM:") - before;
+            [[maybe_unused]] const auto n = write(fds[1], &grown, sizeof grown);
+            _exit(0);
+        }
+        qint64 grown = -1;
+        [[maybe_unused]] const auto n = read(fds[0], &grown, sizeof grown);
+        waitpid(child, nullptr, 0);
+        close(fds[0]);
+        close(fds[1]);
+        if (grown < 0) {
+            state.SkipWithError("the project could not be read");
+            return;
+        }
+        added = double(grown);
+    }
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["peak_per_file_size"] = added / size;
+}
+BENCHMARK(BM_jsdb_read_large)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

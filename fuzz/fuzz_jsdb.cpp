@@ -1,10 +1,15 @@
 // Feeds arbitrary bytes to the project-file reader, then writes what it read back into
 // a document: neither side may crash, hang or touch memory it does not own, and a read that
-// reports a status always says why.
+// reports a status always says why. A document that the reading in parts takes must be one
+// the whole reading parses too.
 
+#include "jsdb_scan.h"
 #include "jsdbfile_mgr.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -22,9 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool installed = (qInstallMessageHandler(quiet), true);
     (void)installed;
 
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    if (buffer.open(QIODevice::ReadOnly) && jsdb::scan_layout(buffer)) {
+        QJsonParseError parsed;
+        QJsonDocument::fromJson(bytes, &parsed);
+        if (parsed.error != QJsonParseError::NoError)
+            __builtin_trap();
+    }
+
     jsdbfile_mgr mgr;
-    const jsdb_report report =
-        mgr.read_document(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const jsdb_report report = mgr.read_document(bytes);
     if (!report.ok() && report.problems.isEmpty())
         __builtin_trap();
 

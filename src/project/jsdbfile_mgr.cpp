@@ -1,6 +1,7 @@
 #include "jsdbfile_mgr.h"
 
 #include "jsdb_fields.h"
+#include "jsdb_scan.h"
 #include "jsdb_values.h"
 
 #include <QDateTime>
@@ -72,9 +73,12 @@ jsdb_report jsdbfile_mgr::read_file(const QString &path)
     QByteArray bytes;
     QFile file(path);
     QString unreadable;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    else
+    if (file.open(QIODevice::ReadOnly)) {
+        if (read_in_parts(file))
+            return report;
+        if (file.seek(0))
+            bytes = file.readAll();
+    } else
         unreadable = QStringLiteral("the file cannot be read: ") + file.errorString();
     // What a text-mode read gives (every carriage return dropped), in one pass rather
     // than through the device's slower text-mode reading.
@@ -84,6 +88,35 @@ jsdb_report jsdbfile_mgr::read_file(const QString &path)
     if (!unreadable.isEmpty())
         report.problems.prepend(unreadable);
     return report;
+}
+
+// The waters of a large project are most of it: the rest of the document is parsed whole,
+// the waters one block at a time, so the file is never held in memory twice over.
+bool jsdbfile_mgr::read_in_parts(QFile &file)
+{
+    const std::optional<layout> found = scan_layout(file);
+    if (!found)
+        return false;
+    QByteArray rest;
+    if (!file.seek(0))
+        return false;
+    rest = file.read(found->allwaters_begin);
+    rest.append("{}");
+    if (!file.seek(found->allwaters_end))
+        return false;
+    rest.append(file.readAll());
+    QJsonParseError parsed;
+    const QJsonDocument doc = QJsonDocument::fromJson(rest, &parsed);
+    if (parsed.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    rest = QByteArray();
+
+    report = jsdb_report();
+    const water_blocks blocks(&file, found->blocks);
+    file_waters = &blocks;
+    read_sections(doc.object());
+    file_waters = nullptr;
+    return true;
 }
 
 jsdb_report jsdbfile_mgr::read_document(const QByteArray &content)
@@ -100,8 +133,11 @@ jsdb_report jsdbfile_mgr::read_document(const QByteArray &content)
                                    .arg(parsed.offset));
     else if (doc.isArray())
         report.problems.append(QStringLiteral("the file holds a JSON list, not a project object"));
-    const QJsonObject top = doc.object();
+    return read_sections(doc.object());
+}
 
+jsdb_report jsdbfile_mgr::read_sections(const QJsonObject &top)
+{
     const auto collect = [this](int status) {
         if (status != 0)
             report.codes.append(status);

@@ -10,10 +10,12 @@
 
 #include "allocate_struct.h"
 #include "global.h"
+#include "jsdb_scan.h"
 #include "jsdb_values.h"
 #include "sbatch.h"
 #include "sim_data.h"
 
+#include <QFile>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -134,8 +136,16 @@ public:
     static QList<QString> unique_member_keys(const QList<QString> &names);
 
 private:
+    // Reads a file whose waters can be taken one block at a time; false (nothing read)
+    // when the file is not one that reading takes.
+    bool read_in_parts(QFile &file);
+    // Reads every section of a parsed document into the data set.
+    jsdb_report read_sections(const QJsonObject &top);
+
     QString projectName;
     jsdb_report report;
+    // While a file is read in parts: its water blocks, which the waters section reads.
+    const jsdb::water_blocks *file_waters = nullptr;
     // Adds one problem line about a section (and a record of it).
     void problem(QStringView section, const QString &what);
     // Where problems with one record of a section (or the section itself) are reported.

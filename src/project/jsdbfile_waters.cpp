@@ -95,7 +95,8 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
         QList<QString> names;
         for (const auto &v : array(sec, u"list"))
             names.append(v.toString());
-        const QJsonObject all = object(sec, u"allwaters");
+        const water_blocks parsed(object(sec, u"allwaters"));
+        const water_blocks &all = file_waters ? *file_waters : parsed;
         const int n = integer(sec, u"nwaters");
         // Slots are empty until a block fills them, and a malformed "nwaters" gets no
         // more of them than the blocks and names of the section could fill.
@@ -106,11 +107,14 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
         // Waters that are dropped or replaced end up here and are freed with it.
         sim_data discarded;
         int ordinal = 0;
-        for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        for (qsizetype block = 0; block < all.size(); ++block) {
             ++ordinal;
-            const QJsonObject o = it.value().toObject();
+            QString unreadable;
+            const QJsonObject o = all.object(block, &unreadable);
             one_water *w = factory.setup_one_water();
-            const problems where = record_problems(u"waters", it.key());
+            const problems where = record_problems(u"waters", all.key(block));
+            if (!unreadable.isEmpty())
+                where.add(unreadable);
             const QString alkElemDefault = w->alkElem;
             read_fields(*w, o, water_fields, where);
             w->index = integer(o, u"index");
