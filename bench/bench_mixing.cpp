@@ -1,9 +1,14 @@
 // Mixing and titration of the swmaj sea water with a dilute river water (cmp database):
+// one speciation of the sea water, against which a mixing run is measured; one mixing run;
 // a 25-step titration curve, from sea water to river water, each step composed and
-// speciated; and a pH titration by bisection. Prints one summary line of each first.
+// speciated; and a pH titration by bisection. Prints a summary of the 50/50 and 30/70
+// mixtures and one line of the curve and the bisection first.
 
+#include "copy_struct.h"
 #include "mixing_engine.h"
 #include "mixing_model.h"
+#include "properties_water.h"
+#include "saturation_indices.h"
 #include "seawater_river_case.h"
 
 #include <QCoreApplication>
@@ -11,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -31,6 +38,16 @@ seawater_river::pair *pairCase()
 
 constexpr int curveSteps = 25;
 
+// One mixture of the pair at the volume fraction x of sea water, composed and speciated.
+bool mix(seawater_river::pair *p, sim_data *models, one_water *model, double x)
+{
+    sim0D_engine engine;
+    sim_data *sd = p->batch.sdata;
+    const mixing_model::mixture m = mixing_model::compose_water(model, p->sea, p->river, x, 25.0, sd);
+    QList<QString> errors;
+    return speciate_mixture(engine, sd, models, model, m.charge, errors);
+}
+
 struct curve
 {
     int failed = 0;
@@ -41,14 +58,9 @@ struct curve
 // The model water, a copy of the sea water, mixed from all sea (step 0) to all river.
 curve titrate(seawater_river::pair *p, sim_data *models, one_water *model)
 {
-    sim0D_engine engine;
-    sim_data *sd = p->batch.sdata;
     curve out;
     for (int k = 0; k < curveSteps; ++k) {
-        const double x = 1.0 - double(k) / (curveSteps - 1);
-        mixing_model::compose_water(model, p->sea, p->river, x, 25.0, sd);
-        QList<QString> errors;
-        if (engine.speciate(sd, models, model, errors))
+        if (mix(p, models, model, 1.0 - double(k) / (curveSteps - 1)))
             ++out.failed;
         else
             (k == 0 ? out.pHfirst : out.pHlast) = model->results->resultpH;
@@ -58,18 +70,98 @@ curve titrate(seawater_river::pair *p, sim_data *models, one_water *model)
 
 mixing_model::ph_bisection bisect(seawater_river::pair *p, sim_data *models, one_water *model, double target)
 {
-    sim0D_engine engine;
-    sim_data *sd = p->batch.sdata;
     return mixing_model::bisect_pH(p->sea->results->resultpH, p->river->results->resultpH, target,
                                    [&](double u, double &pH) {
-                                       mixing_model::compose_water(model, p->sea, p->river, 1.0 - u, 25.0, sd);
-                                       QList<QString> errors;
-                                       const bool failed = engine.speciate(sd, models, model, errors);
+                                       const bool failed = mix(p, models, model, 1.0 - u);
                                        if (!failed)
                                            pH = model->results->resultpH;
                                        return failed;
                                    });
 }
+
+// The mixture at x: its pH, its calcite saturation ratio, and the largest relative error
+// of its element amounts and of its net charge against what the two waters bring.
+void summary(seawater_river::pair *p, double x)
+{
+    sim_data *sd = p->batch.sdata;
+    sim_data models;
+    one_water *model = models.adopt(copy_struct().copy_water(p->sea));
+    if (mix(p, &models, model, x)) {
+        std::printf("%g %% sea water: FAILED\n", 100.0 * x);
+        return;
+    }
+    one_water_result *r = model->results;
+    properties_water props;
+    const auto perLitre = [&](one_water *w) {
+        return w->densitymass / (1.0 + props.total_dissolvedSolid(&p->batch, w->results));
+    };
+    const double a1 = x * perLitre(p->sea);
+    const double a2 = (1.0 - x) * perLitre(p->river);
+    const auto total = [](const one_water_result *res, const QString &e) {
+        const int k = mixing_model::find_element(res, e);
+        return k >= 0 ? res->soln_elem.at(k)->cmolal : 0.0;
+    };
+    double worst = 0.0;
+    for (const one_element *e : sd->elements) {
+        if (e->symbol == sd->nameH || e->symbol == sd->nameO)
+            continue;
+        const double brought = a1 * total(p->sea->results, e->symbol) + a2 * total(p->river->results, e->symbol);
+        worst = std::max(worst, std::fabs(total(r, e->symbol) * (a1 + a2) / brought - 1.0));
+    }
+    const double charge = (a1 * p->sea->results->chargebalance + a2 * p->river->results->chargebalance) / (a1 + a2);
+
+    double calcite = NAN;
+    r->soln_solidrxns.clear();
+    for (const one_rxn *rx : sd->rxnsSolid) {
+        auto *e = models.make<one_waterResult_rxn>();
+        e->name = rx->name;
+        r->soln_solidrxns.append(e);
+    }
+    get_saturation_indices(&p->batch, r);
+    for (const one_waterResult_rxn *e : r->soln_solidrxns) {
+        if (e->name.compare("Calcite", Qt::CaseInsensitive) == 0)
+            calcite = e->sat;
+    }
+    std::printf("%g %% sea water: pH %.4f, calcite IAP/K %.4f, element amounts off by %.2e, net charge %.6e "
+                "(mixed %.6e)\n",
+                100.0 * x, r->resultpH, calcite, worst, r->chargebalance, charge);
+}
+
+void BM_single_speciation(benchmark::State &state)
+{
+    seawater_river::pair *p = pairCase();
+    if (!p) {
+        state.SkipWithError("the cmp database or the swmaj input is missing");
+        return;
+    }
+    sim_data *sd = p->batch.sdata;
+    sim_data models;
+    one_water *water = models.adopt(copy_struct().copy_water(p->sea));
+    sim0D_engine engine;
+    int failed = 0;
+    for (auto _ : state) {
+        QList<QString> errors;
+        failed += engine.speciate(sd, &models, water, errors) ? 1 : 0;
+    }
+    state.counters["failed"] = failed;
+}
+BENCHMARK(BM_single_speciation)->Unit(benchmark::kMillisecond);
+
+void BM_mixing_run(benchmark::State &state)
+{
+    seawater_river::pair *p = pairCase();
+    if (!p) {
+        state.SkipWithError("the cmp database or the swmaj input is missing");
+        return;
+    }
+    sim_data models;
+    one_water *model = models.adopt(copy_struct().copy_water(p->sea));
+    int failed = 0;
+    for (auto _ : state)
+        failed += mix(p, &models, model, 0.5) ? 1 : 0;
+    state.counters["failed"] = failed;
+}
+BENCHMARK(BM_mixing_run)->Unit(benchmark::kMillisecond);
 
 void BM_titration_curve(benchmark::State &state)
 {
@@ -112,6 +204,11 @@ int main(int argc, char **argv)
     // The loader and the engine log to the debug channel; keep the report readable.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     if (seawater_river::pair *p = pairCase()) {
+        std::printf("sea water pH %.4f, net charge %.6e; river water pH %.4f, net charge %.6e\n",
+                    p->sea->results->resultpH, p->sea->results->chargebalance, p->river->results->resultpH,
+                    p->river->results->chargebalance);
+        summary(p, 0.5);
+        summary(p, 0.3);
         sim_data models;
         one_water *model = models.adopt(copy_struct().copy_water(p->sea));
         const curve c = titrate(p, &models, model);

@@ -19,6 +19,14 @@ public:
     virtual bool speciate(sim_data *chem, sim_data *owner, one_water *water, QList<QString> &errors) = 0;
 };
 
+// Speciates a mixture of two waters at its conserved net charge (eq per kg of water): for
+// the run the water's H condition gives way to the condition that the charges of the
+// species sum to charge, which the engine solves as a linear condition on H (its
+// alkalinity row, weighted by the charges). The water's own conditions are put back after
+// the run, so it keeps the H condition of the run's start. True when the run failed.
+bool speciate_mixture(mixing_engine &engine, sim_data *chem, sim_data *owner, one_water *water, double charge,
+                      QList<QString> &errors);
+
 // The speciation engine sim0D: one engine and an empty charge-balance set-up per run, so a
 // model water is speciated without a charge-balance condition of the page.
 class sim0D_engine : public mixing_engine

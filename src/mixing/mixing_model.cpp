@@ -33,6 +33,21 @@ double result_pH(const one_water_result *result) { return result ? result->resul
 
 QString number(double value) { return QString::number(value, 'g', 6); }
 
+namespace {
+
+bool comes_to_100(double v1, double v2) { return std::fabs(v1 + v2 - 100.0) <= 1e-9 * 100.0; }
+
+} // namespace
+
+QString percent_complement(double percent)
+{
+    const double rest = 100.0 - percent;
+    QString text = number(rest);
+    for (int digits = 7; digits <= 17 && !comes_to_100(percent, text.toDouble()); ++digits)
+        text = QString::number(rest, 'g', digits);
+    return text;
+}
+
 int find_element(const one_water_result *result, const QString &name)
 {
     if (!result)
@@ -54,18 +69,57 @@ int find_gas(const one_water_result *result, const QString &name)
     return find_first(result->soln_gas, name, [](const one_waterResult_solute *s) { return s->solute; });
 }
 
-void compose_water(one_water *model, const one_water *w1, const one_water *w2, double x, double TC,
-                   const sim_data *sd)
+double water_per_litre(const one_water *w, const sim_data *sd)
 {
+    if (!w || !w->results || !sd)
+        return 0.0;
+    // Grams of dissolved species per kg of water; the list follows the batch's solutes.
+    double grams = 0.0;
+    const QList<one_waterResult_solute *> &aq = w->results->soln_aq;
+    for (qsizetype i = 0; i < aq.size(); ++i) {
+        const QString &name = aq.at(i)->solute;
+        if (name == sd->nameH2O || name == sd->nameO)
+            continue;
+        const one_solute *s = i < sd->solutes.size() ? sd->solutes.at(i) : nullptr;
+        if (!s || s->name.compare(name, Qt::CaseInsensitive) != 0) {
+            s = nullptr;
+            for (const one_solute *x : sd->solutes) {
+                if (x->name.compare(name, Qt::CaseInsensitive) == 0) {
+                    s = x;
+                    break;
+                }
+            }
+        }
+        if (s)
+            grams += aq.at(i)->cmolal * s->molwt;
+    }
+    return w->densitymass * 1000.0 / (1000.0 + grams);
+}
+
+mixture compose_water(one_water *model, const one_water *w1, const one_water *w2, double x, double TC,
+                      const sim_data *sd)
+{
+    mixture out;
     if (!model || !w1 || !w2 || !sd)
-        return;
+        return out;
     const one_water_result *r1 = w1->results;
     const one_water_result *r2 = w2->results;
 
     model->densitymass = w1->densitymass * x + w2->densitymass * (1.0 - x);
     model->TC = TC;
 
-    // Free hydrogen ion, mixed linearly in concentration.
+    // The kg of water each water brings to a litre of mixture.
+    double a1 = x * water_per_litre(w1, sd);
+    double a2 = (1.0 - x) * water_per_litre(w2, sd);
+    if (!(a1 + a2 > 0.0)) {
+        a1 = x;
+        a2 = 1.0 - x;
+    }
+    out.water = a1 + a2;
+    const auto mixed = [&](double v1, double v2) { return (a1 * v1 + a2 * v2) / out.water; };
+    out.charge = mixed(r1 ? r1->chargebalance : 0.0, r2 ? r2->chargebalance : 0.0);
+
+    // Free hydrogen ion, mixed linearly in concentration: where the run starts.
     const double hMixed = x * std::pow(10.0, -result_pH(r1)) + (1.0 - x) * std::pow(10.0, -result_pH(r2));
 
     const qsizetype n = std::min(w1->composition.size(), model->composition.size());
@@ -77,21 +131,21 @@ void compose_water(one_water *model, const one_water *w1, const one_water *w2, d
         else if (name == sd->nameO || name == sd->nameH2O)
             b = 1.0;
         else
-            b = x * element_total(r1, name) + (1.0 - x) * element_total(r2, name);
+            b = mixed(element_total(r1, name), element_total(r2, name));
         one_elementComp *c = model->composition.at(i);
         c->molal = b;
         c->Molar = b * model->densitymass;
         c->ppm = i < sd->elements.size() ? b * sd->elements.at(i)->cvtmtoppm : 0.0;
     }
 
-    // The engine fixes hydrogen from the H condition, not from the composition entry.
     if (model->typeH == units_H::H)
         model->Hmolal = hMixed;
     else
         model->pHcomp = -std::log10(hMixed);
+    return out;
 }
 
-element_titration interpolate_element(double c1, double c2, double t)
+element_titration interpolate_element(double c1, double c2, double t, double a1, double a2)
 {
     element_titration out;
     const double lo = std::min(c1, c2);
@@ -99,9 +153,9 @@ element_titration interpolate_element(double c1, double c2, double t)
     if (t > hi || t < lo)
         out.errors << QStringLiteral("target concentration is out of range of two elements selected");
 
-    // x c1 + (1 - x) c2 = t
-    const double e = (t - lo) / (hi - lo);
-    out.x = c2 > c1 ? 1.0 - e : e;
+    // x a1 (c1 - t) + (1 - x) a2 (c2 - t) = 0; with a1 = a2, x c1 + (1 - x) c2 = t.
+    const double q = a2 * (c2 - t);
+    out.x = q / (q - a1 * (c1 - t));
     out.percent_one = 100.0 * out.x;
     out.percent_two = 100.0 * (1.0 - out.x);
     // Equal values of the two waters give no fraction at all (NaN), and no mixture.
@@ -151,8 +205,8 @@ QStringList check_mixing(const check_inputs &in, double *volume_one, double *vol
         m << QStringLiteral("Volume percent of mix for water one is incomplete");
     if (!(v2 > 0.0 && v2 < 100.0))
         m << QStringLiteral("Volume percent of mix for water two is incomplete");
-    // Exactly, as the fields read back: a complement rounded to six digits does not pass.
-    if (v1 + v2 != 100.0)
+    // Typed with more digits than a double sums exactly, the percents still come to 100.
+    if (!comes_to_100(v1, v2))
         m << QStringLiteral("sum of two waters do not come to 100 %");
     if (in.TC_target.isEmpty())
         m << QStringLiteral("target temperature has not been set");

@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 const char *const settingsGroup = "MIXMODEL";
@@ -80,9 +82,16 @@ model_mixing::model_mixing(QWidget *parent)
 model_mixing::~model_mixing()
 {
     // The viewers show model waters that go with this window.
-    for (const QPointer<QWidget> &v : std::as_const(viewers))
-        delete v.data();
+    close_viewers();
     delete ui;
+}
+
+void model_mixing::close_viewers()
+{
+    const QList<QPointer<QWidget>> open = std::exchange(viewers, {});
+    for (const QPointer<QWidget> &v : open)
+        delete v.data();
+    viewer_model = nullptr;
 }
 
 QString model_mixing::prepared_model() const
@@ -261,6 +270,9 @@ void model_mixing::setup_modelData(sbatch *b, bool titration)
 {
     if (!b || !b->sdata)
         return;
+    // Viewers of another batch would read its waters.
+    if (b != batch)
+        close_viewers();
     batch = b;
     is_titration = titration;
     settings_read();

@@ -85,6 +85,9 @@ public:
     void set_engine(std::unique_ptr<mixing_engine> e);
     // Installs the result viewer of View Result; without one View Result does nothing.
     void set_viewer(mixing_viewer v) { viewer = std::move(v); }
+    // Deletes the result viewers this window opened: they read the batch, which goes with
+    // the page that opened the window.
+    void close_viewers();
     // The model water of the last run, or none; the window owns it.
     one_water *model_water() const { return water_model; }
 
@@ -190,9 +193,10 @@ private:
     double TC_target = 0.0;               // target temperature, degC
     QList<one_sorter> sorters_solutes;    // rows of the comparison lists
     QList<one_sorter> sorters_gases;
-    one_water *water_model = nullptr;     // model water of the last run, owned by models
-    QPointer<QWidget> viewer_model;       // viewer that View Result opened last
-    double concn_target = 0.0;            // titration target: a concentration or a pH
+    one_water *water_model = nullptr; // model water of the last run, owned by models
+    QPointer<QWidget> viewer_model;   // viewer that View Result opened last
+    double concn_target = 0.0;        // titration target: a concentration or a pH
+    double model_charge = 0.0;        // net charge of the mixture composed last, eq/kg
 
     std::unique_ptr<sim_data> models;     // owns every model water made
     std::unique_ptr<mixing_engine> engine;
@@ -214,8 +218,9 @@ private:
     void log(const QString &line);
     // A fresh model water: a copy of the batch water, owned by models, named so.
     one_water *new_model_water(one_water *source, const QString &name);
-    // Empties the solid swaps of the model: an empty solid gives the engine no condition.
-    void clear_solid_swaps(one_water *water);
+    // Turns the model's solid and gas swaps into totals and its charge balance and
+    // alkalinity off, so that the model's totals are the mixture's.
+    void clear_conditions(one_water *water);
     // The record of the model run, filled from the window's members.
     void attach_mixdata(one_water *water, bool titration);
     // Rebuilds the result's solid reaction list from the batch's solid reactions, zeroed.

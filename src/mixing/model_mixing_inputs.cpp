@@ -68,7 +68,7 @@ void model_mixing::water_chosen(int a, bool first)
         (first ? ui->lineEdit_TC_one : ui->lineEdit_TC_two)->setText(number(w->TC));
         QLineEdit *mine = first ? ui->lineEdit_mixPercent_one : ui->lineEdit_mixPercent_two;
         const QLineEdit *theirs = first ? ui->lineEdit_mixPercent_two : ui->lineEdit_mixPercent_one;
-        mine->setText(number(100.0 - theirs->text().toDouble()));
+        mine->setText(mixing_model::percent_complement(theirs->text().toDouble()));
         if (first) {
             ui->lineEdit_TC_target->setText(number(w->TC));
             TC_target = w->TC;
@@ -76,7 +76,7 @@ void model_mixing::water_chosen(int a, bool first)
         double c = 0.0;
         if (ui->checkBox_H->isChecked())
             c = w->results ? w->results->resultpH : 0.0;
-        else if (ui->comboBox_elements->currentIndex() >= 2)
+        else if (ui->comboBox_elements->currentIndex() >= 1)
             c = element_value(w, ui->comboBox_elements->currentIndex() - 1,
                               ui->comboBox_concnUnits->currentIndex() != 0 ? Molar : molal);
         (first ? ui->lineEdit_concn_one : ui->lineEdit_concn_two)->setText(number(c));
@@ -227,7 +227,7 @@ void model_mixing::percent_typed(bool first)
     if (x >= 0.0 && x <= 100.0) {
         (first ? percent_one : percent_two) = x;
         (first ? percent_two : percent_one) = 100.0 - x;
-        theirs->setText(number(100.0 - x));
+        theirs->setText(mixing_model::percent_complement(x));
         percent_one_last = percent_one;
         percent_two_last = percent_two;
     } else {

@@ -24,13 +24,17 @@ one_water *model_mixing::new_model_water(one_water *source, const QString &name)
     return water;
 }
 
-void model_mixing::clear_solid_swaps(one_water *water)
+void model_mixing::clear_conditions(one_water *water)
 {
+    // A swap, a charge balance or an alkalinity of water one would fix the mixture's
+    // element, pH or carbon at water one's condition; the mixture keeps its totals.
     for (one_elementComp *c : std::as_const(water->composition)) {
         c->solidname.clear();
-        if (c->compoption == comp_solid)
+        if (c->compoption == comp_solid || c->compoption == comp_gas)
             c->compoption = comp_total;
     }
+    water->chargebalance = false;
+    water->alkSet = false;
 }
 
 void model_mixing::attach_mixdata(one_water *water, bool titration)
@@ -67,16 +71,15 @@ void model_mixing::set_waterComposition(double x)
     const one_water *two = batch_water(idx_waterTwo);
     if (!water_model || !one || !two)
         return;
-    mixing_model::compose_water(water_model, one, two, x, ui->lineEdit_TC_target->text().toDouble(), batch->sdata);
+    model_charge =
+        mixing_model::compose_water(water_model, one, two, x, ui->lineEdit_TC_target->text().toDouble(), batch->sdata)
+            .charge;
 }
 
 int model_mixing::waterMixing_prep()
 {
     water_model = new_model_water(batch_water(idx_waterOne), QStringLiteral("mixing water model"));
-    clear_solid_swaps(water_model);
-    water_model->chargebalance = false;
-    // An alkalinity condition would fix carbon at water one's alkalinity, not the mixture's.
-    water_model->alkSet = false;
+    clear_conditions(water_model);
     set_waterComposition(ui->lineEdit_mixPercent_one->text().toDouble() * 0.01);
     water_model->statmixing = true;
     water_model->stattitrate = false;
@@ -89,7 +92,7 @@ bool model_mixing::waterMixing_simulate(one_water *water)
     if (!water || !batch)
         return true;
     QList<QString> errors;
-    if (engine->speciate(batch->sdata, models.get(), water, errors)) {
+    if (speciate_mixture(*engine, batch->sdata, models.get(), water, model_charge, errors)) {
         for (const QString &e : std::as_const(errors))
             log(e);
         return true;
@@ -147,14 +150,22 @@ bool model_mixing::waterTitration_element_prep()
 {
     idx_element = ui->comboBox_elements->currentIndex() - 1;
     water_model = new_model_water(batch_water(idx_waterOne), QStringLiteral("titration model"));
-    clear_solid_swaps(water_model);
-    water_model->chargebalance = false;
-    water_model->alkSet = false;
+    clear_conditions(water_model);
 
     const double c1 = ui->lineEdit_concn_one->text().toDouble();
     const double c2 = ui->lineEdit_concn_two->text().toDouble();
     const double t = ui->lineEdit_concn_target->text().toDouble();
-    const mixing_model::element_titration found = mixing_model::interpolate_element(c1, c2, t);
+    // What a litre of each water holds of the quantity the fields count the element in.
+    const QString unit = ui->label_concnUnit_one->text();
+    const auto per_litre = [&](const one_water *w) {
+        if (!w || unit == glb.unitConcn_toString(Molar))
+            return 1.0;
+        if (unit == glb.unitConcn_toString(ppm))
+            return w->densitymass;
+        return mixing_model::water_per_litre(w, batch->sdata);
+    };
+    const mixing_model::element_titration found = mixing_model::interpolate_element(
+        c1, c2, t, per_litre(batch_water(idx_waterOne)), per_litre(batch_water(idx_waterTwo)));
     percent_one = found.percent_one;
     percent_two = found.percent_two;
     ui->lineEdit_volumeRatio->setText(number(percent_two / percent_one));
@@ -172,8 +183,9 @@ bool model_mixing::waterTitration_element_prep()
 
 int model_mixing::waterTitration_pH_prep()
 {
-    water_model = new_model_water(batch_water(ui->comboBox_waterOne->currentIndex() - 1),
-                                  QStringLiteral("titration model"));
+    water_model =
+        new_model_water(batch_water(ui->comboBox_waterOne->currentIndex() - 1), QStringLiteral("titration model"));
+    clear_conditions(water_model);
     return 0;
 }
 

@@ -87,8 +87,10 @@ void setup::on_pushButton_Close_clicked()
         dlg_add_element->close();
     if (dlg_add_gas)
         dlg_add_gas->close();
-    if (win_mixing)
+    if (win_mixing) {
+        win_mixing->close_viewers();
         win_mixing->close();
+    }
     if (win_result)
         win_result->close();
 

@@ -1,8 +1,9 @@
 #pragma once
-// A small batch for the mixing tests: six elements, nine solutes, one gas and one solid
-// reaction, with two speciated waters whose results are written by hand in batch order,
-// a water without a result, and a stand-in engine whose result follows the water's
-// conditions (the pH it reports is the one the H condition fixes).
+// A small batch for the mixing tests: six elements (O first, or C first as the page's
+// alphabetical lists have it), nine solutes, one gas and one solid reaction, with two
+// speciated waters whose results are written by hand in batch order, a water without a
+// result, and a stand-in engine whose result follows the water's conditions (the pH it
+// reports is the one the H condition fixes).
 
 #include "fixture_records.h"
 #include "mixing_engine.h"
@@ -10,9 +11,11 @@
 #include "sim_data.h"
 #include "water_struct.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QtNumeric>
 
 #include <cmath>
 #include <functional>
@@ -35,15 +38,17 @@ struct batch_case
     one_water *sea = nullptr;   // pH 8, density 1.025
     one_water *fresh = nullptr; // no result
 
-    batch_case()
+    explicit batch_case(bool carbonFirst = false)
     {
         sim_data *sd = batch.sdata;
         batch.simData_init(sd);
         sd->waters.clear();
         fixture_records::essential_names(sd);
         sd->file = "projects/estuary.jsdb";
-        const QList<QPair<QString, double>> elements{{"O", 15.9994}, {"H", 1.00794}, {"Na", 22.98977},
-                                                     {"Cl", 35.4527}, {"Ca", 40.078}, {"C", 12.011}};
+        QList<QPair<QString, double>> elements{{"O", 15.9994},  {"H", 1.00794}, {"Na", 22.98977},
+                                               {"Cl", 35.4527}, {"Ca", 40.078}, {"C", 12.011}};
+        if (carbonFirst)
+            elements.prepend(elements.takeLast());
         for (const auto &[symbol, molwt] : elements) {
             auto *e = sd->make<one_element>();
             e->symbol = symbol;
@@ -62,6 +67,7 @@ struct batch_case
             s->formula = name;
             s->molwt = 20.0;
             s->composition = fixture_records::elements_of(comp);
+            s->charge = name.count('+') - name.count('-');
             sd->solutes.append(sd->adopt(s));
         }
         auto *gas = sd->make<one_gas>();
@@ -91,7 +97,11 @@ struct batch_case
         w->pHcomp = pH;
         w->pHspcn = pH;
         w->redoxO2g = sd->make<one_elementComp>();
-        const QList<double> molal{1.0, 0.0, t.Na, t.Cl, t.Ca, t.C};
+        const QHash<QString, double> given{{"O", 1.0},   {"H", 0.0},   {"Na", t.Na},
+                                           {"Cl", t.Cl}, {"Ca", t.Ca}, {"C", t.C}};
+        QList<double> molal;
+        for (const one_element *e : sd->elements)
+            molal << given.value(e->symbol);
         for (int i = 0; i < sd->elements.size(); ++i) {
             auto *c = sd->make<one_elementComp>();
             c->element = sd->elements.at(i)->symbol;
@@ -142,10 +152,29 @@ struct fake_engine : mixing_engine
     int fail_at = 0;                            // the run that fails, 0 for none
     std::function<double(const one_water *)> pH_of; // overrides the H condition
     QList<double> pHs;                          // pH of every run
+    QList<double> charges;                      // net charge the run is held to, NaN for none
+
+    // The condition a mixture's run is held to: the species' charges summing to a value,
+    // in place of the H condition.
+    static double charge_condition(const sim_data *chem, const one_water *water)
+    {
+        if (!water->alkSet || water->alkElem != chem->nameH)
+            return qQNaN();
+        QList<QString> charged;
+        QList<double> z;
+        for (const one_solute *s : chem->solutes) {
+            if (s->charge != 0.0) {
+                charged << s->name;
+                z << s->charge;
+            }
+        }
+        return water->alkSolutes == charged && water->alkCoeffs == z ? water->alkmeq : qQNaN();
+    }
 
     bool speciate(sim_data *chem, sim_data *owner, one_water *water, QList<QString> &errors) override
     {
         ++runs;
+        charges << charge_condition(chem, water);
         if (runs == fail_at) {
             errors << "#### error : stand-in run " + QString::number(runs) + " failed";
             return true;

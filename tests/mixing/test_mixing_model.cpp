@@ -5,6 +5,7 @@
 #include "mixing_fixture.h"
 #include "mixing_model.h"
 #include "mixing_rows.h"
+#include "properties_water.h"
 #include "tovu_test.h"
 
 #include <QtTest>
@@ -19,6 +20,15 @@ using mixing_fixture::entry;
 
 // A model water made the way the window makes it: a deep copy of water one.
 one_water *copy_of(sim_data *sd, one_water *w) { return sd->adopt(copy_struct().copy_water(w)); }
+
+// Kilograms of water in a litre of the water, from its density and the dissolved mass the
+// foundation counts.
+double per_litre(mixing_fixture::batch_case &b, one_water *w)
+{
+    return w->densitymass / (1.0 + properties_water().total_dissolvedSolid(&b.batch, w->results));
+}
+
+bool close(double a, double b, double tolerance = 1e-12) { return std::fabs(a - b) <= tolerance * std::fabs(b); }
 
 } // namespace
 
@@ -57,25 +67,48 @@ private slots:
         const double density = 0.5 * 1.000 + 0.5 * 1.025;
         QCOMPARE(model->densitymass, density);
         QCOMPARE(model->TC, 21.5);
-        const double na = 0.5 * mixing_fixture::riverTotals.Na + 0.5 * mixing_fixture::seaTotals.Na;
-        QCOMPARE(entry(model, "Na")->molal, na);
-        QCOMPARE(entry(model, "Na")->Molar, na * density);
-        QCOMPARE(entry(model, "Na")->ppm, na * 1000.0 * 22.98977);
+        // Amounts mix: a litre of each water brings its own mass of water.
+        const double a1 = 0.5 * per_litre(b, b.river);
+        const double a2 = 0.5 * per_litre(b, b.sea);
+        QVERIFY(std::fabs(a1 - a2) > 1e-3 * a1);
+        const double na = (a1 * mixing_fixture::riverTotals.Na + a2 * mixing_fixture::seaTotals.Na) / (a1 + a2);
+        QVERIFY(close(entry(model, "Na")->molal, na));
+        QVERIFY(close(entry(model, "Na")->Molar, na * density));
+        QVERIFY(close(entry(model, "Na")->ppm, na * 1000.0 * 22.98977));
         // Oxygen stays water: 1 molal whatever the waters hold.
         QCOMPARE(entry(model, "O")->molal, 1.0);
         QCOMPARE(entry(model, "O")->Molar, density);
         QCOMPARE(entry(model, "O")->ppm, 1000.0 * 15.9994);
     }
 
-    void compositionWeighsByTheFractionOfWaterOne()
+    void compositionConservesAmountsWaterAndCharge_data()
     {
+        QTest::addColumn<double>("x");
+        QTest::newRow("half and half") << 0.5;
+        QTest::newRow("a quarter of water one") << 0.25;
+        QTest::newRow("nearly all water one") << 0.999;
+    }
+    void compositionConservesAmountsWaterAndCharge()
+    {
+        QFETCH(double, x);
         mixing_fixture::batch_case b;
         sim_data *sd = b.batch.sdata;
+        b.river->results->chargebalance = 2.0e-5;
+        b.sea->results->chargebalance = -3.0e-4;
         one_water *model = copy_of(sd, b.river);
-        compose_water(model, b.river, b.sea, 0.25, 15.0, sd);
-        QCOMPARE(entry(model, "Ca")->molal, 0.25 * 3.7e-4 + 0.75 * 0.0103);
-        QCOMPARE(model->densitymass, 0.25 * 1.000 + 0.75 * 1.025);
-        QVERIFY(std::fabs(model->pHcomp + std::log10(0.25e-6 + 0.75e-8)) < 1e-12);
+        const mixture m = compose_water(model, b.river, b.sea, x, 15.0, sd);
+
+        // What a litre of each water brings: its water, the moles of each element, its charge.
+        const double a1 = x * per_litre(b, b.river);
+        const double a2 = (1.0 - x) * per_litre(b, b.sea);
+        QVERIFY(close(m.water, a1 + a2));
+        for (const char *e : {"Na", "Cl", "Ca", "C"}) {
+            const double brought = a1 * entry(b.river, e)->molal + a2 * entry(b.sea, e)->molal;
+            QVERIFY2(close(entry(model, e)->molal * m.water, brought), e);
+        }
+        QVERIFY(close(m.charge * m.water, a1 * 2.0e-5 - a2 * 3.0e-4));
+        // The run starts at the free hydrogen ion mixed by volume.
+        QVERIFY(std::fabs(model->pHcomp + std::log10(x * 1e-6 + (1.0 - x) * 1e-8)) < 1e-12);
     }
 
     void elementMissingFromAResultCountsAsZero()
@@ -85,8 +118,9 @@ private slots:
         one_water_result *r = b.sea->results;
         r->soln_elem.removeAt(mixing_model::find_element(r, "Cl")); // still owned by sd
         one_water *model = copy_of(sd, b.river);
-        compose_water(model, b.river, b.sea, 0.5, 25.0, sd);
-        QCOMPARE(entry(model, "Cl")->molal, 0.5 * mixing_fixture::riverTotals.Cl);
+        const mixture m = compose_water(model, b.river, b.sea, 0.5, 25.0, sd);
+        QVERIFY(
+            close(entry(model, "Cl")->molal, 0.5 * per_litre(b, b.river) * mixing_fixture::riverTotals.Cl / m.water));
     }
 
     void elementInterpolation_data()
@@ -97,13 +131,19 @@ private slots:
         QTest::addColumn<double>("one");
         QTest::addColumn<QString>("ratio");
         QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<double>("a1");
+        QTest::addColumn<double>("a2");
         const QString range = "target concentration is out of range of two elements selected";
         const QString comp = "titration model elemental composition error";
-        QTest::newRow("water one richer") << 2.0 << 1.0 << 1.5 << 50.0 << "1" << QStringList();
-        QTest::newRow("water two richer") << 1.0 << 3.0 << 2.5 << 25.0 << "3" << QStringList();
-        QTest::newRow("target at water two") << 1.0 << 3.0 << 3.0 << 0.0 << "inf" << QStringList{comp};
-        QTest::newRow("target beyond both") << 1.0 << 3.0 << 4.0 << -50.0 << "-3" << QStringList{range, comp};
-        QTest::newRow("equal waters") << 2.0 << 2.0 << 2.0 << qQNaN() << "nan" << QStringList{comp};
+        QTest::newRow("water one richer") << 2.0 << 1.0 << 1.5 << 50.0 << "1" << QStringList() << 1.0 << 1.0;
+        QTest::newRow("water two richer") << 1.0 << 3.0 << 2.5 << 25.0 << "3" << QStringList() << 1.0 << 1.0;
+        QTest::newRow("target at water two") << 1.0 << 3.0 << 3.0 << 0.0 << "inf" << QStringList{comp} << 1.0 << 1.0;
+        QTest::newRow("target beyond both")
+            << 1.0 << 3.0 << 4.0 << -50.0 << "-3" << QStringList{range, comp} << 1.0 << 1.0;
+        // Water one brings twice as much of the counted quantity per litre: a third of it.
+        QTest::newRow("weighed by what a litre holds")
+            << 2.0 << 1.0 << 1.5 << 100.0 / 3.0 << "2" << QStringList() << 2.0 << 1.0;
+        QTest::newRow("equal waters") << 2.0 << 2.0 << 2.0 << qQNaN() << "nan" << QStringList{comp} << 1.0 << 1.0;
     }
     void elementInterpolation()
     {
@@ -113,14 +153,18 @@ private slots:
         QFETCH(double, one);
         QFETCH(QString, ratio);
         QFETCH(QStringList, errors);
-        const element_titration found = interpolate_element(c1, c2, t);
+        QFETCH(double, a1);
+        QFETCH(double, a2);
+        const element_titration found = interpolate_element(c1, c2, t, a1, a2);
         if (std::isnan(one)) {
             QVERIFY(std::isnan(found.percent_one));
         } else {
             QVERIFY(std::fabs(found.percent_one - one) < 1e-12);
             QVERIFY(std::fabs(found.percent_two - (100.0 - one)) < 1e-12);
             // The mixture of the fraction found holds the target.
-            QVERIFY(std::fabs(found.x * c1 + (1.0 - found.x) * c2 - t) < 1e-12);
+            const double p = found.x * a1;
+            const double q = (1.0 - found.x) * a2;
+            QVERIFY(std::fabs((p * c1 + q * c2) / (p + q) - t) < 1e-12);
         }
         QCOMPARE(number(found.percent_two / found.percent_one), ratio);
         QCOMPARE(found.errors, errors);
@@ -206,9 +250,20 @@ private slots:
             << QStringList{"Volume percent of mix for water one is incomplete",
                            "Volume percent of mix for water two is incomplete"};
         // A third typed to seven digits, its complement shown to six: no exact 100.
-        QTest::newRow("rounded complement") << 0 << 1 << "33.33333" << "66.6667" << "25" << false
-                                            << QStringList{"sum of two waters do not come to 100 %"};
-        QTest::newRow("text that is no number") << 0 << 1 << "half" << "50" << "25" << false
+        QTest::newRow("rounded complement") << 0 << 1 << "33.33333"
+                                            << "66.6667"
+                                            << "25" << false << QStringList{"sum of two waters do not come to 100 %"};
+        // Within a relative 1e-9 of 100 is 100.
+        QTest::newRow("complement to nine digits") << 0 << 1 << "33.333333333"
+                                                   << "66.6666667"
+                                                   << "25" << false << QStringList();
+        QTest::newRow("complement to seven digits")
+            << 0 << 1 << "33.333333333"
+            << "66.66667"
+            << "25" << false << QStringList{"sum of two waters do not come to 100 %"};
+        QTest::newRow("text that is no number") << 0 << 1 << "half"
+                                                << "50"
+                                                << "25" << false
                                                 << QStringList{"Volume percent of mix for water one is incomplete",
                                                                "sum of two waters do not come to 100 %"};
         QTest::newRow("oxygen flags differ") << 0 << 1 << "50" << "50" << "25" << true

@@ -5,6 +5,7 @@
 #include "mixing_fixture.h"
 #include "mixing_model.h"
 #include "model_mixing.h"
+#include "properties_water.h"
 #include "result_handler.h"
 #include "tovu_test.h"
 
@@ -36,7 +37,7 @@ struct window_case
     model_mixing window;
     mixing_fixture::fake_engine *engine = nullptr;
 
-    explicit window_case(bool titration = false)
+    explicit window_case(bool titration = false, bool carbonFirst = false) : b(carbonFirst)
     {
         auto e = std::make_unique<mixing_fixture::fake_engine>();
         engine = e.get();
@@ -87,6 +88,13 @@ struct window_case
         return item ? item->text() : QStringLiteral("<none>");
     }
 };
+
+// Kilograms of water in a litre of the water, from its density and the dissolved mass the
+// foundation counts.
+double per_litre(mixing_fixture::batch_case &b, one_water *w)
+{
+    return w->densitymass / (1.0 + properties_water().total_dissolvedSolid(&b.batch, w->results));
+}
 
 bool entry_enabled(QComboBox *combo, int row)
 {
@@ -197,15 +205,39 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("other");
         QTest::addColumn<QStringList>("logged");
-        QTest::newRow("TC above the limit") << "lineEdit_TC_target" << "400" << "12" << ""
-                                            << QStringList{"# TC 400 out of range (between 0.1 and 350)."};
-        QTest::newRow("TC at the lower limit") << "lineEdit_TC_target" << "0.1" << "12" << ""
-                                               << QStringList{"# TC 0.1 out of range (between 0.1 and 350)."};
-        QTest::newRow("TC at the upper limit") << "lineEdit_TC_target" << "350" << "350" << "" << QStringList();
-        QTest::newRow("percent accepted") << "lineEdit_mixPercent_one" << "30" << "30" << "70" << QStringList();
-        QTest::newRow("percent 100 accepted") << "lineEdit_mixPercent_one" << "100" << "100" << "0" << QStringList();
-        QTest::newRow("percent above 100") << "lineEdit_mixPercent_one" << "101" << "100" << "" << QStringList();
-        QTest::newRow("percent of water two") << "lineEdit_mixPercent_two" << "25" << "25" << "75" << QStringList();
+        QTest::newRow("TC above the limit") << "lineEdit_TC_target"
+                                            << "400"
+                                            << "12"
+                                            << "" << QStringList{"# TC 400 out of range (between 0.1 and 350)."};
+        QTest::newRow("TC at the lower limit") << "lineEdit_TC_target"
+                                               << "0.1"
+                                               << "12"
+                                               << "" << QStringList{"# TC 0.1 out of range (between 0.1 and 350)."};
+        QTest::newRow("TC at the upper limit") << "lineEdit_TC_target"
+                                               << "350"
+                                               << "350"
+                                               << "" << QStringList();
+        QTest::newRow("percent accepted") << "lineEdit_mixPercent_one"
+                                          << "30"
+                                          << "30"
+                                          << "70" << QStringList();
+        QTest::newRow("percent 100 accepted") << "lineEdit_mixPercent_one"
+                                              << "100"
+                                              << "100"
+                                              << "0" << QStringList();
+        QTest::newRow("percent above 100") << "lineEdit_mixPercent_one"
+                                           << "101"
+                                           << "100"
+                                           << "" << QStringList();
+        // Its complement in as many digits as bring the two to 100.
+        QTest::newRow("percent to seven digits") << "lineEdit_mixPercent_one"
+                                                 << "33.33333"
+                                                 << "33.33333"
+                                                 << "66.66667" << QStringList();
+        QTest::newRow("percent of water two") << "lineEdit_mixPercent_two"
+                                              << "25"
+                                              << "25"
+                                              << "75" << QStringList();
     }
     void typedFields()
     {
@@ -260,6 +292,8 @@ private slots:
         ca->solidname = "Calcite";
         c.b.river->alkSet = true;
         c.b.river->chargebalance = true;
+        c.b.river->results->chargebalance = 4.0e-5;
+        c.b.sea->results->chargebalance = -1.0e-5;
         c.mixing_inputs();
         c.button("pushButton_mix")->click();
 
@@ -273,8 +307,16 @@ private slots:
         QVERIFY(entry(m, "Ca")->solidname.isEmpty());
         QCOMPARE(m->TC, 20.0);
         QCOMPARE(m->densitymass, 0.3 * 1.000 + 0.7 * 1.025);
-        QCOMPARE(entry(m, "Cl")->molal, 0.3 * mixing_fixture::riverTotals.Cl + 0.7 * mixing_fixture::seaTotals.Cl);
-        // The run is at the mixture's pH, not at water one's.
+        // Amounts mix: moles and water that 30 % river and 70 % sea water bring.
+        const double a1 = 0.3 * per_litre(c.b, c.b.river);
+        const double a2 = 0.7 * per_litre(c.b, c.b.sea);
+        const double cl = (a1 * mixing_fixture::riverTotals.Cl + a2 * mixing_fixture::seaTotals.Cl) / (a1 + a2);
+        QVERIFY(std::fabs(entry(m, "Cl")->molal / cl - 1.0) < 1e-12);
+        // The run is held to the mixed net charge, from the mixed free hydrogen ion; the
+        // model keeps that start as its H condition and none of the run's.
+        const double charge = (a1 * 4.0e-5 - a2 * 1.0e-5) / (a1 + a2);
+        QVERIFY(std::fabs(c.engine->charges.first() / charge - 1.0) < 1e-12);
+        QVERIFY(!m->alkSet && m->alkElem == c.b.river->alkElem);
         const double pH = -std::log10(0.3e-6 + 0.7e-8);
         QVERIFY(std::fabs(c.engine->pHs.first() - pH) < 1e-12);
         QVERIFY(std::fabs(m->pHspcn - pH) < 1e-12);
@@ -358,8 +400,11 @@ private slots:
         one_water *m = c.window.model_water();
         QCOMPARE(m->name, QStringLiteral("titration model"));
         QVERIFY(m->stattitrate && !m->statmixing);
-        const double x = (c2 - 0.1) / (c2 - c1);
-        QVERIFY(std::fabs(entry(m, "Cl")->molal - 0.1) < 1e-6);
+        // The fields count molal: the mixture of the percents found holds 0.1 mol per kg of water.
+        const double a1 = per_litre(c.b, c.b.river);
+        const double a2 = per_litre(c.b, c.b.sea);
+        const double x = a2 * (c2 - 0.1) / (a2 * (c2 - 0.1) + a1 * (0.1 - c1));
+        QVERIFY(std::fabs(entry(m, "Cl")->molal - 0.1) < 1e-12);
         QCOMPARE(c.edit("lineEdit_mixPercent_one")->text(), mixing_model::number(100.0 * x));
         QCOMPARE(c.edit("lineEdit_volumeRatio")->text(), mixing_model::number((1.0 - x) / x));
         QCOMPARE(m->mixdata->symbolelement, QStringLiteral("Cl"));
@@ -367,6 +412,36 @@ private slots:
         QCOMPARE(m->mixdata->targetconcn, 0.1);
         QCOMPARE(m->mixdata->volumeone, 0.0);
         QVERIFY(c.button("pushButton_saveWater_titration")->isEnabled());
+    }
+
+    void titrationOfTheFirstElement()
+    {
+        window_case c(true, true);
+        c.choose(0, 1);
+        QComboBox *elements = c.combo("comboBox_elements");
+        QCOMPARE(elements->itemText(1), QStringLiteral("C"));
+        elements->setCurrentIndex(1);
+        const QString river = mixing_model::number(mixing_fixture::riverTotals.C);
+        const QString sea = mixing_model::number(mixing_fixture::seaTotals.C);
+        QCOMPARE(c.edit("lineEdit_concn_one")->text(), river);
+        QCOMPARE(c.edit("lineEdit_concn_two")->text(), sea);
+        // Choosing the waters again shows the element's totals again, not 0.
+        c.combo("comboBox_waterTwo")->setCurrentIndex(0);
+        c.combo("comboBox_waterTwo")->setCurrentIndex(2);
+        c.combo("comboBox_waterOne")->setCurrentIndex(0);
+        c.combo("comboBox_waterOne")->setCurrentIndex(1);
+        QCOMPARE(c.edit("lineEdit_concn_one")->text(), river);
+        QCOMPARE(c.edit("lineEdit_concn_two")->text(), sea);
+
+        c.type("lineEdit_concn_target", "0.0015");
+        c.button("pushButton_titrate")->click();
+        one_water *m = c.window.model_water();
+        QVERIFY(m && m->results);
+        QVERIFY(std::fabs(entry(m, "C")->molal / 0.0015 - 1.0) < 1e-12);
+        QVERIFY(std::fabs(m->results->soln_elem.first()->cmolal / 0.0015 - 1.0) < 1e-12);
+        QCOMPARE(m->mixdata->symbolelement, QStringLiteral("C"));
+        QCOMPARE(m->mixdata->idelement, 0);
+        QVERIFY(c.log().last().startsWith("--  model completed"));
     }
 
     void titrationCheckLogsItsHeader()
@@ -383,6 +458,13 @@ private slots:
     void pHTitrationBisects()
     {
         window_case c(true);
+        // Water one's swaps, charge balance and alkalinity are not the mixture's.
+        entry(c.b.river, "Ca")->compoption = comp_solid;
+        entry(c.b.river, "Ca")->solidname = "Calcite";
+        entry(c.b.river, "C")->compoption = comp_gas;
+        entry(c.b.river, "C")->gasname = "CO2(g)";
+        c.b.river->chargebalance = true;
+        c.b.river->alkSet = true;
         c.choose(0, 1);
         c.find<QCheckBox>("checkBox_H")->click();
         QCOMPARE(c.edit("lineEdit_concn_one")->text(), QStringLiteral("6"));
@@ -395,6 +477,12 @@ private slots:
         QVERIFY(std::fabs(c.engine->pHs.first() + std::log10(0.5e-6 + 0.5e-8)) < 1e-12);
         one_water *m = c.window.model_water();
         QVERIFY(std::fabs(m->pHspcn - 7.0) < mixing_model::ph_tolerance);
+        QVERIFY(!m->chargebalance && !m->alkSet);
+        QCOMPARE(entry(m, "Ca")->compoption, comp_total);
+        QVERIFY(entry(m, "Ca")->solidname.isEmpty());
+        QCOMPARE(entry(m, "C")->compoption, comp_total);
+        for (double q : std::as_const(c.engine->charges))
+            QVERIFY(!std::isnan(q));
         const QStringList log = c.log();
         QCOMPARE(log.count(QStringLiteral("--  model completed, cvg err 2.5e-09; iteration 4")), c.engine->runs);
         QCOMPARE(log.mid(log.size() - 3), (QStringList{"titration on pH completed",
