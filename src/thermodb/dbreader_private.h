@@ -170,6 +170,8 @@ private:
                              std::vector<int> &positions);
     int at(int i) const { return i < int(positions.size()) ? positions[i] : -1; }
     void stop(const QString &problem) const;
+    // Stops the load: a text of the table is longer than the loader takes.
+    void too_long() const;
 
     // The last text of each column: the same date, type or comment stands in row after
     // row, and one shared copy spares a conversion and an allocation for each.

@@ -105,6 +105,12 @@ QString table_scan::text(int i) const
 {
     if (at(i) < 0)
         return QString();
+    // A text takes at least one character for every three of its bytes: one far too long is
+    // refused before it is copied and converted, which would cost several times its size.
+    if (rows.stored_bytes(at(i)) > 3 * qint64(dbreader::max_text_length)) {
+        too_long();
+        return QString();
+    }
     QString value;
     if (rows.type(at(i)) == sqlite_rows::kind::text) {
         last_text &l = last[std::size_t(i)];
@@ -122,12 +128,17 @@ QString table_scan::text(int i) const
         value = rows.text(at(i));
     }
     if (value.size() > dbreader::max_text_length) {
-        stop(QStringLiteral("A text in the database's table \"%1\" is longer than %2 characters; the load was stopped.")
-                 .arg(table)
-                 .arg(dbreader::max_text_length));
+        too_long();
         return QString();
     }
     return value;
+}
+
+void table_scan::too_long() const
+{
+    stop(QStringLiteral("A text in the database's table \"%1\" is longer than %2 characters; the load was stopped.")
+             .arg(table)
+             .arg(dbreader::max_text_length));
 }
 
 void table_scan::stop(const QString &problem) const

@@ -167,6 +167,12 @@ QString sqlite_rows::text(int i) const
     }
 }
 
+qint64 sqlite_rows::stored_bytes(int i) const
+{
+    const int t = sqlite3_column_type(stmt, i);
+    return t == SQLITE_TEXT || t == SQLITE_BLOB ? sqlite3_column_bytes(stmt, i) : 0;
+}
+
 std::string_view sqlite_rows::utf8(int i) const
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));

@@ -62,6 +62,8 @@ public:
     QString text(int i) const;
     // The bytes of a text value as stored (UTF-8), valid until the next step.
     std::string_view utf8(int i) const;
+    // The stored size in bytes of a text or blob cell, without converting it; 0 for any other.
+    qint64 stored_bytes(int i) const;
 
 private:
     sqlite3_stmt *stmt = nullptr;

@@ -308,6 +308,13 @@ private slots:
             << QStringList{QStringLiteral("UPDATE solutes SET comment = printf('%.*c', %1, 'x') WHERE name = 'Cl-'")
                                .arg(dbreader::max_text_length + 1)}
             << "table \"solutes\" is longer than";
+        // Refused by its stored size, before it is copied or converted.
+        QTest::newRow("a text far beyond the bound")
+            << QStringList{"UPDATE INFO SET version = printf('%.*c', 10000000, 'x')"}
+            << "table \"INFO\" is longer than";
+        QTest::newRow("a blob beyond the bound")
+            << QStringList{"UPDATE solutes SET comment = zeroblob(100000) WHERE name = 'Cl-'"}
+            << "table \"solutes\" is longer than";
         QTest::newRow("more rows than the bound")
             << QStringList{QStringLiteral("INSERT INTO comp_elements (name, element, stoich) WITH RECURSIVE"
                                           " n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
