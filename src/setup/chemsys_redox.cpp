@@ -98,9 +98,8 @@ void chemsys_rules::compile_redoxPairsList()
 
 QList<one_rxnRedox *> chemsys_rules::evaluate_redoxRxn(one_rxn *rxn)
 {
-    QList<one_rxnRedox *> pairs;
     if (!rxn || !rxn->rdxpair || !rxn->composition)
-        return pairs;
+        return {};
 
     // The species of each side, as the batch's records where it has them.
     QList<one_solute *> left;
@@ -119,7 +118,15 @@ QList<one_rxnRedox *> chemsys_rules::evaluate_redoxRxn(one_rxn *rxn)
             (nu < 0.0 ? left : right).append(s);
     }
 
-    // One record per pair: a species of each side with the same redox element.
+    // One record for the reaction: each species of the left side with every species of the
+    // right side that has the same redox element, left before right. A pair whose element
+    // is known nowhere clears the success that earlier pairs set.
+    auto *record = new one_rxnRedox();
+    record->statredox = true;
+    record->statredoxpair = false;
+    record->direction = 2;
+    record->concnratio = 1.0;
+    bool success = false;
     for (one_solute *a : std::as_const(left)) {
         const QString ea = evaluate_redoxElement(a);
         if (ea.isEmpty())
@@ -136,31 +143,37 @@ QList<one_rxnRedox *> chemsys_rules::evaluate_redoxRxn(one_rxn *rxn)
             if (!element) {
                 qDebug() << "SUR: #### redox element " << ea << " not found in batch and dbdat";
                 qDebug() << "SUR: redox elements " << ea << ", " << eb << ": couldn't find element from database.";
+                success = false;
                 continue;
             }
-            auto *pair = new one_rxnRedox();
-            pair->statredox = true;
-            pair->statredoxpair = false;
-            pair->direction = 2;
-            pair->concnratio = 1.0;
-            pair->element = element;
-            pair->redoxpair = rxn;
-            pair->rxnname = rxn->name;
-            pair->ne = rxn->ne;
-            // The lower charge first, on whichever side it stands.
-            one_solute *first = b->charge < a->charge ? b : a;
-            one_solute *second = first == a ? b : a;
-            pair->solutes = {first, second};
-            pair->solutenames = {first->name, second->name};
-            pairs.append(pair);
+            record->element = element;
+            record->redoxpair = rxn;
+            record->rxnname = rxn->name;
+            record->ne = rxn->ne;
+            record->solutes << a << b;
+            record->solutenames << a->name << b->name;
+            success = true;
         }
     }
-    if (pairs.size() > 1) {
-        qDebug() << "SR: #### there are more than 2 redox solutes in reaction " << rxn->name;
-        for (const one_rxnRedox *pair : std::as_const(pairs))
-            for (const one_solute *s : pair->solutes)
-                qDebug() << "      " << s->name;
+
+    QList<one_rxnRedox *> pairs;
+    const qsizetype n = record->solutes.size();
+    if (n == 2) {
+        // The lower charge first, on whichever side it stands.
+        if (record->solutes.at(1)->charge < record->solutes.at(0)->charge) {
+            record->solutes.swapItemsAt(0, 1);
+            record->solutenames.swapItemsAt(0, 1);
+        }
+        if (success)
+            pairs.append(record);
+    } else if (n > 2) {
+        qDebug() << "SR: #### there are more than 2 redox solutes in reaction " << record->rxnname;
+        for (const one_solute *s : std::as_const(record->solutes))
+            qDebug() << "      " << s->name;
+        pairs.append(record);
     }
+    if (pairs.isEmpty())
+        delete record;
     return pairs;
 }
 

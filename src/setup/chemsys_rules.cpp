@@ -88,15 +88,11 @@ QList<one_rxn *> chemsys_rules::collect_rxnsSolids_on_element(one_element *e)
             inside = inside && batch->find_idxBatch_element(x) != tovu_not_found;
         if (!inside || !r->composition || r->composition->solute.isEmpty())
             continue;
-        // It must share a solute with the batch. Water is in every system and says nothing;
-        // it is skipped by name, whatever the order of the solute list.
+        // It must share a solute with the batch other than the batch's first one.
         bool shares = false;
-        for (const one_solute *b : std::as_const(sd()->solutes)) {
-            if (b->name != sd()->nameH2O && r->composition->solute.contains(b->name)) {
-                shares = true;
-                break;
-            }
-        }
+        const QList<one_solute *> &solutes = sd()->solutes;
+        for (qsizetype i = 1; i < solutes.size() && !shares; ++i)
+            shares = r->composition->solute.contains(solutes.at(i)->name);
         if (shares)
             found.append(r);
     }

@@ -51,7 +51,7 @@ public:
     // involve e, after the redox screen; changes nothing.
     QList<one_rxn *> collect_rxnsAqueous_on_element(one_element *e);
     // Loaded solid reactions whose solid contains e and only batch elements and that
-    // share a solute other than water with the batch; changes nothing.
+    // share a solute with the batch past its first one; changes nothing.
     QList<one_rxn *> collect_rxnsSolids_on_element(one_element *e);
     // The aqueous rule, then adds the reactions the batch does not use yet.
     void collect_rxnsAqueous_on_elements_list(one_element *e);
@@ -82,9 +82,12 @@ public:
     QList<one_rxn *> screen_rxnsRedox_supplements(QString element, QList<one_rxn *> rxns);
 
     // --- editing the system (chemsys_rules_edit.cpp)
-    // Collects and adds the aqueous and solid reactions of a new element, then drops an
-    // unused O2(aq); true when neither rule collected anything.
+    // Collects and adds the aqueous and solid reactions of a new element and its lone
+    // basis species, then drops an unused O2(aq); true when nothing was added.
     bool collect_data_on_element(one_element *element);
+    // Adds the element's basis species when no loaded aqueous reaction names it, so that
+    // the element still has a species for its mass balance; true when it was added.
+    bool add_lone_basis(one_element *element);
     // Removes the O2(aq) solute when no reaction in use names it; true when removed.
     bool screen_solutes_on_rxns();
 
@@ -131,8 +134,10 @@ public:
     // --- redox pairs (chemsys_redox.cpp)
     // Rebuilds the batch's compiled pair list from the loaded redox reactions.
     void compile_redoxPairsList();
-    // The pairs of a redox-pair reaction, one new unowned record per pair of species of
-    // one redox element on opposite sides; none when it forms no pair.
+    // The redox record of a redox-pair reaction: one new unowned record holding every pair
+    // of species of one redox element on opposite sides (positions 0 and 1 the first
+    // pair), as a list of one; empty when it forms no pair, or when its only pair's
+    // element is known nowhere or a later pair's element is known nowhere.
     QList<one_rxnRedox *> evaluate_redoxRxn(one_rxn *rxn);
     // The one element other than H, O and C of a species, else empty.
     QString evaluate_redoxElement(one_solute *solute);

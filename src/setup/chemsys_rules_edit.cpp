@@ -9,6 +9,7 @@
 #include "data_patches.h"
 #include "dbreader.h"
 #include "sbatch.h"
+#include "thermo_prop.h"
 
 #include <QDebug>
 
@@ -41,11 +42,28 @@ bool chemsys_rules::collect_data_on_element(one_element *element)
     const QList<one_rxn *> aqueous = collect_rxnsAqueous_on_element(element);
     for (one_rxn *r : aqueous)
         add_one_rxnAqueous(r, false);
+    const bool basis = add_lone_basis(element);
     const QList<one_rxn *> solids = collect_rxnsSolids_on_element(element);
     for (one_rxn *r : solids)
         add_one_rxnSolid(r, false);
     screen_solutes_on_rxns();
-    return aqueous.isEmpty() && solids.isEmpty();
+    return aqueous.isEmpty() && solids.isEmpty() && !basis;
+}
+
+bool chemsys_rules::add_lone_basis(one_element *element)
+{
+    if (!element || element->basis.isEmpty() || is_H_or_O(element->symbol) ||
+        batch->verify_solute_inBatch(element->basis))
+        return false;
+    const int i = reader->find_idxDB_solute(element->basis);
+    if (i == tovu_not_found)
+        return false;
+    // A reaction that names it brings it in, now or with a later element.
+    for (const one_rxn *r : std::as_const(db()->rxnsAq))
+        if (r->composition && r->composition->solute.contains(element->basis))
+            return false;
+    add_one_solute(db()->solutes.at(i), false);
+    return true;
 }
 
 bool chemsys_rules::screen_solutes_on_rxns()
@@ -247,9 +265,12 @@ void chemsys_rules::reset_data()
         s->nrxnsAq = int(s->rxnsAq.size());
     }
     const QList<one_element *> elements = s->elements;
-    for (one_element *e : elements)
-        if (!is_H_or_O(e->symbol))
+    for (one_element *e : elements) {
+        if (!is_H_or_O(e->symbol)) {
             collect_rxnsAqueous_on_elements_list(e);
+            add_lone_basis(e);
+        }
+    }
 
     s->rxnsGas.clear();
     s->nrxnsGas = 0;
@@ -324,8 +345,19 @@ void chemsys_rules::install_water_redox()
 {
     data_patches patches;
     sim_data *s = sd();
-    s->rxnH2ORedox = s->adopt(patches.set_rxn_h2oRedox(s));
+    bool derived = false;
+    s->rxnH2ORedox = s->adopt(patches.set_rxn_h2oRedox(s, db(), &derived));
     s->rxnRedox_h2oRedox = s->adopt(patches.set_rxn_redox_h2oRedox(s->rxnH2ORedox, s));
+    // Which log K the water's Eh rests on, for the user to see.
+    const double logK25 = thermo_prop().eqk_Log10(s->rxnH2ORedox->eqk, 25.0);
+    if (derived)
+        message("water redox half reaction " + s->rxnH2ORedox->expression + ": log K " +
+                QString::number(logK25, 'g', 6) +
+                " at 25 °C, from the database's Eh reaction and its O2(aq) = O2(g) reaction");
+    else
+        message("## water redox half reaction " + s->rxnH2ORedox->expression +
+                ": the database carries no Eh reaction with O2(aq) = O2(g); built-in log K " +
+                QString::number(logK25, 'g', 6) + " at 25 °C");
 }
 
 int chemsys_rules::verify_water_redox()

@@ -319,6 +319,16 @@ bool setup::speciation_driver(int index)
     }
     if (water->redox && sd->rxnH2ORedox)
         r->resultEh = eqn.get_Eh_redoxRxnPair(batch, sd->rxnH2ORedox, r, water->TC);
+    // A water that holds a redox pair at its imposed Eh reports that Eh, not the one of
+    // an O2(aq) molality that the run left free.
+    const auto atEh = [](const one_elementComp *c) {
+        return c && c->compoption == comp_redox && (c->typeeqn == eqn_nernst || c->typeeqn == eqn_nernst_h2o);
+    };
+    bool imposed = water->redox && atEh(water->redoxO2g);
+    for (const one_elementComp *c : std::as_const(water->composition))
+        imposed = imposed || atEh(c);
+    if (imposed)
+        r->resultEh = water->Ehimposed;
 
     if (failed)
         statusDriver_error(errors);

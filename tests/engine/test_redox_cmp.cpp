@@ -20,6 +20,34 @@ namespace {
 constexpr double ln10 = 2.302585092994046;
 constexpr double kB = 8.617333262e-5; // eV/K
 
+// From the cmp data0 file itself: the log K grid (0.01, 25, 60, 100 ... degC) of the
+// Eh reaction, or of the species block of that name.
+QList<double> data0_grid(const QString &block)
+{
+    QFile f(QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/cmp.d0"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromLatin1(f.readAll()).split('\n');
+    qsizetype i = 0;
+    if (block.isEmpty()) {
+        while (i < lines.size() && !lines.at(i).startsWith("log k for eh reaction"))
+            ++i;
+    } else {
+        while (i + 1 < lines.size() && !(lines.at(i).startsWith("+----") && lines.at(i + 1).trimmed() == block))
+            ++i;
+        while (i < lines.size() && !lines.at(i).startsWith("**** logK grid"))
+            ++i;
+    }
+    QList<double> out;
+    for (++i; i < lines.size() && out.size() < 8; ++i) {
+        if (lines.at(i).startsWith('*'))
+            continue;
+        for (const QString &t : lines.at(i).split(' ', Qt::SkipEmptyParts))
+            out.append(t.toDouble());
+    }
+    return out;
+}
+
 // The water of one run: its case, engine and result (attached to the water).
 struct iron_run
 {
@@ -157,6 +185,65 @@ private slots:
             return;
         const double E0 = Eh + kB * 298.15 * std::log(r.activity("Fe++") / r.activity("Fe+++"));
         QVERIFY2(std::fabs(E0 - 0.771) < 0.003, qPrintable(QString::number(E0, 'g', 8)));
+    }
+
+    // The iron ratio at an imposed Eh is the Nernst equation's with the database's own E0:
+    // its couple Fe+++ + 0.5 H2O = Fe++ + H+ + 0.25 O2(g) less a quarter of its Eh reaction
+    // 2 H2O = O2(g) + 4 H+ + 4 e-, both from the data0 file, not through the importer.
+    void ironAtTheDatabasesOwnE0_data()
+    {
+        QTest::addColumn<double>("Eh");
+        QTest::addColumn<double>("TC");
+        QTest::addColumn<bool>("oxygenByEh");
+        QTest::addColumn<int>("grid"); // position of TC in the data0 grid
+        QTest::newRow("0.65 V, 25 degC, O2(aq) at Eh") << 0.65 << 25.0 << true << 1;
+        QTest::newRow("0.80 V, 25 degC, O2(aq) 1e-8 molal") << 0.80 << 25.0 << false << 1;
+        QTest::newRow("0.70 V, 60 degC, O2(aq) at Eh") << 0.70 << 60.0 << true << 2;
+        QTest::newRow("0.60 V, 100 degC, O2(aq) 1e-8 molal") << 0.60 << 100.0 << false << 3;
+    }
+    void ironAtTheDatabasesOwnE0()
+    {
+        QFETCH(double, Eh);
+        QFETCH(double, TC);
+        QFETCH(bool, oxygenByEh);
+        QFETCH(int, grid);
+        const QList<double> couple = data0_grid(QStringLiteral("Fe+++"));
+        const QList<double> eh = data0_grid(QString());
+        if (couple.size() != 8 || eh.size() != 8)
+            QSKIP("cmp.d0 not available");
+        const double kT = kB * (TC + 273.15);
+        const double E0 = kT * ln10 * (couple.at(grid) - 0.25 * eh.at(grid));
+        iron_run r;
+        run(r, Eh, TC, oxygenByEh);
+        if (QTest::currentTestFailed())
+            return;
+        const double lnRatio = std::log(r.activity("Fe++") / r.activity("Fe+++"));
+        QVERIFY2(std::fabs(lnRatio - (E0 - Eh) / kT) < 1e-6,
+                 qPrintable(QString::number(lnRatio, 'g', 10) + " against " + QString::number((E0 - Eh) / kT, 'g', 10)));
+    }
+
+    // The lone basis species: no aqueous reaction of cmp names MoO4--, yet molybdenum
+    // brings it, with its own mass balance, and it holds the whole Mo total.
+    void molybdenumAsItsBasisSpecies()
+    {
+        iron_run r;
+        r.wc.init_batch(data);
+        chemsys_rules rules(r.wc.sb.get(), data.loader.get());
+        QCOMPARE(rules.assemble_system({"Mo", "Na"}), 0);
+        QVERIFY(r.wc.sb->find_idxBatch_solute("MoO4--") >= 0);
+        QVERIFY2(r.wc.add_water({{"Mo", 5e-8}, {"Na", 1e-3}}, 8.0, 25.0, 1.0, "mo"), qPrintable(r.wc.problem));
+        one_water *w = r.wc.water;
+        w->redox = true;
+        w->redoxO2g = r.wc.batch->adopt(r.wc.sb->setup_one_elementComp(r.wc.batch->nameO2aq));
+        one_chargeBalance_setup cb;
+        r.failed = r.engine.driver(r.wc.batch, &cb, w);
+        r.result = r.wc.batch->attach_result(w, r.engine.results());
+        QVERIFY2(!r.failed, qPrintable(r.engine.listErrorMsgs().join('\n')));
+        double mo = 0.0;
+        for (const auto *s : r.result->soln_aq)
+            if (s->solute == "MoO4--")
+                mo = s->cmolal;
+        QVERIFY2(std::fabs(mo / 5e-8 - 1.0) < 1e-9, qPrintable(QString::number(mo, 'g', 10)));
     }
 
     // With O2(aq) fixed by the same Eh, the water is at one Eh throughout: the Eh

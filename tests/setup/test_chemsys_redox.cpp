@@ -76,44 +76,51 @@ private slots:
     void pairsOfAHalfReaction_data()
     {
         QTest::addColumn<species_list>("species");
-        QTest::addColumn<QList<QStringList>>("pairs");
+        QTest::addColumn<QStringList>("solutes"); // of the one record, none when empty
+        QTest::addColumn<QString>("element");
         QTest::newRow("Fe+++ on the left") << species_list{{"Fe+++", -1}, {"H2O", -0.5}, {"O2(aq)", 0.25}, {"Fe++", 1}}
-                                           << QList<QStringList>{{"Fe++", "Fe+++"}};
+                                           << QStringList{"Fe++", "Fe+++"} << "Fe";
         QTest::newRow("Fe+++ on the right") << species_list{{"Fe++", -1}, {"H+", -1}, {"O2(aq)", -0.25}, {"Fe+++", 1}}
-                                            << QList<QStringList>{{"Fe++", "Fe+++"}};
+                                            << QStringList{"Fe++", "Fe+++"} << "Fe";
         QTest::newRow("carbon couple") << species_list{{"CO2(aq)", -1}, {"HCO3-", 1}, {"O2(aq)", 1}}
-                                       << QList<QStringList>{};
-        QTest::newRow("water alone") << species_list{{"H2O", -1}, {"O2(aq)", 0.5}, {"H+", 2}} << QList<QStringList>{};
+                                       << QStringList{} << "";
+        QTest::newRow("water alone") << species_list{{"H2O", -1}, {"O2(aq)", 0.5}, {"H+", 2}} << QStringList{} << "";
         QTest::newRow("same side never pairs") << species_list{{"Fe++", -1}, {"Fe+++", -1}, {"O2(aq)", 1}}
-                                               << QList<QStringList>{};
+                                               << QStringList{} << "";
         QTest::newRow("a zero coefficient stands nowhere")
-            << species_list{{"Fe+++", -1}, {"Fe++", 0}, {"O2(aq)", 1}} << QList<QStringList>{};
-        QTest::newRow("two pairs, two records")
+            << species_list{{"Fe+++", -1}, {"Fe++", 0}, {"O2(aq)", 1}} << QStringList{} << "";
+        // Each pair left before right, in pairing order, unsorted; the last pair's element.
+        QTest::newRow("two pairs, one record of four")
             << species_list{{"Fe+++", -1}, {"Mn++", -1}, {"Fe++", 1}, {"Mn+++", 1}}
-            << QList<QStringList>{{"Fe++", "Fe+++"}, {"Mn++", "Mn+++"}};
+            << QStringList{"Fe+++", "Fe++", "Mn++", "Mn+++"} << "Mn";
+        // One species in two pairs, as S3-- with HS- and S2-- in the EQ3/6 data.
+        QTest::newRow("a species in two pairs")
+            << species_list{{"Fe+++", -1}, {"Fe++", 1}, {"FeOH++", 1}}
+            << QStringList{"Fe+++", "Fe++", "Fe+++", "FeOH++"} << "Fe";
     }
     void pairsOfAHalfReaction()
     {
         QFETCH(species_list, species);
-        QFETCH(QList<QStringList>, pairs);
+        QFETCH(QStringList, solutes);
+        QFETCH(QString, element);
         mini m(true);
         iron_and_manganese(m);
         one_rxn *r = m.half_reaction("R", species, 1.5);
         const QList<one_rxnRedox *> found = m.rules().evaluate_redoxRxn(r);
-        QCOMPARE(found.size(), pairs.size());
-        for (qsizetype i = 0; i < found.size(); ++i) {
-            one_rxnRedox *p = found.at(i);
-            QCOMPARE(QStringList(p->solutenames), pairs.at(i));
-            QCOMPARE(names_of(p->solutes), pairs.at(i));
-            QCOMPARE(p->element->symbol, pairs.at(i).first().chopped(2));
-            QCOMPARE(p->redoxpair, r);
-            QCOMPARE(p->rxnname, QStringLiteral("R"));
-            QCOMPARE(p->ne, 1.5);
-            QVERIFY(p->statredox && !p->statredoxpair && p->expression.isEmpty() && p->elemname.isEmpty());
-            QCOMPARE(p->direction, 2);
-            QCOMPARE(p->concnratio, 1.0);
-            delete p;
-        }
+        QCOMPARE(found.size(), solutes.isEmpty() ? 0 : 1);
+        if (found.isEmpty())
+            return;
+        one_rxnRedox *p = found.first();
+        QCOMPARE(QStringList(p->solutenames), solutes);
+        QCOMPARE(names_of(p->solutes), solutes);
+        QCOMPARE(p->element->symbol, element);
+        QCOMPARE(p->redoxpair, r);
+        QCOMPARE(p->rxnname, QStringLiteral("R"));
+        QCOMPARE(p->ne, 1.5);
+        QVERIFY(p->statredox && !p->statredoxpair && p->expression.isEmpty() && p->elemname.isEmpty());
+        QCOMPARE(p->direction, 2);
+        QCOMPARE(p->concnratio, 1.0);
+        delete p;
     }
 
     void severalPairsAreLoggedByName()
@@ -137,23 +144,29 @@ private slots:
         qDeleteAll(found);
     }
 
-    void pairWithoutAnElementIsSkipped()
+    void aLaterUnknownElementVoidsThePair()
     {
         mini m(true);
         iron_and_manganese(m);
         m.solute("Zz+", {"Zz"}, data_species_type::basis, 1);
         m.solute("Zz++", {"Zz"}, data_species_type::redox, 2);
-        // The first pair's element is unknown, the second one's is not: either order gives
-        // the iron record alone.
-        for (const species_list &species :
-             {species_list{{"Zz++", -1}, {"Fe+++", -1}, {"Zz+", 1}, {"Fe++", 1}},
-              species_list{{"Fe+++", -1}, {"Zz++", -1}, {"Fe++", 1}, {"Zz+", 1}}}) {
-            one_rxn *r = m.half_reaction("Z", species);
-            const QList<one_rxnRedox *> found = m.rules().evaluate_redoxRxn(r);
-            QCOMPARE(found.size(), 1);
-            QCOMPARE(found.first()->element->symbol, QStringLiteral("Fe"));
-            qDeleteAll(found);
+        // An unknown element before the iron pair leaves the iron record; after it, the
+        // failure clears the success and no record comes.
+        one_rxn *before = m.half_reaction("Z1", {{"Zz++", -1}, {"Fe+++", -1}, {"Zz+", 1}, {"Fe++", 1}});
+        one_rxn *after = m.half_reaction("Z2", {{"Fe+++", -1}, {"Zz++", -1}, {"Fe++", 1}, {"Zz+", 1}});
+        QList<one_rxnRedox *> found;
+        {
+            const debug_lines log;
+            found = m.rules().evaluate_redoxRxn(before);
+            QCOMPARE(debug_lines::lines().size(), 2);
+            QVERIFY(debug_lines::lines().first().contains("redox element"));
         }
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first()->element->symbol, QStringLiteral("Fe"));
+        QCOMPARE(QStringList(found.first()->solutenames), (QStringList{"Fe++", "Fe+++"}));
+        qDeleteAll(found);
+        QVERIFY(m.rules().evaluate_redoxRxn(after).isEmpty());
+
         one_rxn *notPair = m.half_reaction("N", {{"Fe+++", -1}, {"Fe++", 1}});
         notPair->rdxpair = false;
         QVERIFY(m.rules().evaluate_redoxRxn(notPair).isEmpty());
@@ -254,6 +267,11 @@ private slots:
         m.with_elements({"H", "O", "Fe"});
         chemsys_rules rules = m.rules();
         rules.install_water_redox();
+        // The test's database has no Eh reaction: the pane says the built-in log K is used.
+        QCOMPARE(rules.messages.size(), 1);
+        QVERIFY(rules.messages.first().startsWith("## water redox half reaction H2O = 0.5 O2(aq) + 2 H+"));
+        QVERIFY(rules.messages.first().contains("built-in log K -43.08"));
+        rules.messages.clear();
         chemsys_rules::redox_choice choice; // ticked, but no pair chosen
         QVERIFY(rules.add_redoxComponents(m.loaded_element("Fe"), choice));
         QCOMPARE(rules.messages.mid(0, 2), (QList<QString>{QString(), "## ERROR: cannot add redox reactions:"}));
@@ -277,6 +295,7 @@ private slots:
         m.with_elements({"H", "O", "Fe"});
         chemsys_rules rules = m.rules();
         rules.install_water_redox();
+        rules.messages.clear();
         rules.compile_redoxPairsList();
         QList<one_rxnRedox *> compiled = m.sd()->redoxpairs_compiled;
         QCOMPARE(compiled.size(), 2);

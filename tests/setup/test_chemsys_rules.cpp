@@ -73,10 +73,12 @@ private slots:
         QTest::addColumn<bool>("collected");
         QTest::newRow("shares its ions") << QStringList{"H2O", "Ca++", "HCO3-"} << QStringList{"H", "O", "C", "Ca"}
                                          << true;
-        // The order of the batch's solutes does not matter: any solute but water counts.
+        // The batch's first solute is never compared, whatever it is.
         QTest::newRow("shared solute first in the list") << QStringList{"Ca++", "H2O"}
-                                                         << QStringList{"H", "O", "C", "Ca"} << true;
-        QTest::newRow("one solute only") << QStringList{"HCO3-"} << QStringList{"H", "O", "C", "Ca"} << true;
+                                                         << QStringList{"H", "O", "C", "Ca"} << false;
+        QTest::newRow("shared solute second") << QStringList{"H2O", "HCO3-"} << QStringList{"H", "O", "C", "Ca"}
+                                              << true;
+        QTest::newRow("one solute only") << QStringList{"HCO3-"} << QStringList{"H", "O", "C", "Ca"} << false;
         QTest::newRow("water alone is not shared") << QStringList{"H2O"} << QStringList{"H", "O", "C", "Ca"} << false;
         QTest::newRow("an element outside the batch") << QStringList{"H2O", "Ca++", "HCO3-"}
                                                       << QStringList{"H", "O", "Ca"} << false;

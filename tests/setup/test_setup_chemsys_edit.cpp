@@ -132,14 +132,24 @@ private slots:
         QCOMPARE(child<QComboBox>(&p.page, "comboBox_rxnsList")->currentIndex(), 1);
         QVERIFY(gates.boxes.isEmpty());
 
-        // Sodium brings nothing here: the element stays, with a warning.
+        // No reaction names Na+: sodium brings its basis species alone, without a warning.
         gates.onDialog = choose("Na");
         p.page.on_pushButton_addElement_clicked();
+        QVERIFY(gates.boxes.isEmpty());
+        QCOMPARE(tree_names(p.tree()).last(), QStringLiteral("Na"));
+        QVERIFY(column0(p.table("tableWidget_solutes")).contains("Na+"));
+
+        // Chloride's only reaction needs calcium: nothing comes, the element stays, with a
+        // warning.
+        edit_page q({"H", "O", "C"});
+        gates.onDialog = choose("Cl");
+        q.page.on_pushButton_addElement_clicked();
         QCOMPARE(gates.boxes.size(), 1);
         QCOMPARE(gates.boxes.first().title, QStringLiteral("Adding Chemical Element"));
         QCOMPARE(gates.boxes.first().text, QStringLiteral("No new reaction or solute added.\nAdd another element that "
                                                           "complexes\n  with this element\nor delete this element."));
-        QCOMPARE(tree_names(p.tree()).last(), QStringLiteral("Na"));
+        QCOMPARE(tree_names(q.tree()).last(), QStringLiteral("Cl"));
+        QVERIFY(!names_of(q.m.sd()->solutes).contains("Cl-"));
 
         // Cancelled: nothing changes.
         gates.onDialog = [](QDialog *d) { d->reject(); return d->result(); };
