@@ -75,8 +75,15 @@ bool eqn_functions::is_O2_gas(const sim_data *sd, const QString &name)
     for (const one_gas *g : sd->gases) {
         if (g->name != name || !g->composition)
             continue;
+        // The loaded composition of O2(g) can list its row twice, once for the gas and once
+        // for a basis species of the same name: every row must say O2.
         const one_comp_elements *c = g->composition;
-        return c->element.size() == 1 && c->element[0] == sd->nameO && c->stoich.value(0) == 2.0;
+        if (c->element.isEmpty())
+            return false;
+        for (qsizetype k = 0; k < c->element.size(); ++k)
+            if (c->element.at(k) != sd->nameO || c->stoich.value(k) != 2.0)
+                return false;
+        return true;
     }
     return false;
 }

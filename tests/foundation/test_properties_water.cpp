@@ -352,6 +352,37 @@ private slots:
     }
 
     // The engine imposes an Eh through lnQ_fromEh; the reported Eh must be the one imposed.
+    void oxygenGasRecognised_data()
+    {
+        QTest::addColumn<QStringList>("elements");
+        QTest::addColumn<QList<double>>("stoich");
+        QTest::addColumn<bool>("oxygen");
+        QTest::newRow("O2") << QStringList{"O"} << QList<double>{2} << true;
+        // As the loader gives it: the gas's row and the one of the basis species O2(g).
+        QTest::newRow("O2 listed twice") << QStringList{"O", "O"} << QList<double>{2, 2} << true;
+        QTest::newRow("CO2") << QStringList{"C", "O"} << QList<double>{1, 2} << false;
+        QTest::newRow("O3") << QStringList{"O"} << QList<double>{3} << false;
+        QTest::newRow("no rows") << QStringList{} << QList<double>{} << false;
+    }
+    void oxygenGasRecognised()
+    {
+        QFETCH(QStringList, elements);
+        QFETCH(QList<double>, stoich);
+        QFETCH(bool, oxygen);
+        sbatch batch;
+        sim_data *sd = batch.sdata;
+        sd->nameO = "O";
+        auto *g = new one_gas;
+        g->name = "O2(g)";
+        g->composition = new one_comp_elements;
+        g->composition->element = elements;
+        g->composition->stoich = stoich;
+        g->composition->count = int(elements.size());
+        sd->gases.append(sd->adopt(g));
+        QCOMPARE(eqn_functions::is_O2_gas(sd, "O2(g)"), oxygen);
+        QVERIFY(!eqn_functions::is_O2_gas(sd, "CO2(g)"));
+    }
+
     void imposedEhIsReportedBack_data()
     {
         QTest::addColumn<double>("Eh");
