@@ -185,7 +185,6 @@ public:
     int find_elementsSoluteIdx(one_elementComp *comp, QString solute);
 
     // --- water list and refresh (setup_waters_list.cpp)
-    void update_ui_waters();
     void populate_stackedWidget_Waters(one_water *water);
     void update_stackedWidget_Waters(one_water *water);
     void populate_sW_consistency_elements(one_water *water);
