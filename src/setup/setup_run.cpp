@@ -54,6 +54,8 @@ void setup::on_pushButton_run_clicked()
     QList<QString> preparation;
 
     status_reset = false;
+    show_run_reason(QString());
+    engine_first_error.clear();
 
     // Carbonate-alkalinity equation; its failure matters only with the alkalinity condition.
     water->alkSolutes.clear();
@@ -72,6 +74,9 @@ void setup::on_pushButton_run_clicked()
         message_append(QStringLiteral("## error found while preparing for speciation simulation"));
         for (const QString &line : std::as_const(preparation))
             message_append(line);
+        // The check has shown its own first reason; a failed alkalinity equation alone shows its.
+        if (ui->label_spcnReason->text().isEmpty())
+            show_run_reason(preparation.first());
         return;
     }
 
@@ -80,10 +85,12 @@ void setup::on_pushButton_run_clicked()
         message_append(QStringLiteral(">> #### Failed to converge"));
         ui->lineEdit_spcnStat->setText(QStringLiteral("   CVG ERR"));
         ui->lineEdit_spcnStat->setStyleSheet(style_error);
+        show_run_reason(engine_first_error.isEmpty() ? QStringLiteral("Failed to converge") : engine_first_error);
     } else {
         message_append(QStringLiteral(">> Speciation completed"));
         ui->lineEdit_spcnStat->setText(QStringLiteral("     DONE"));
         ui->lineEdit_spcnStat->setStyleSheet(style_done);
+        show_run_reason(QString());
         conversion().cvt_concn_waterResult(water, batch);
         setup_waterResults_list_solids();
         get_saturation_indices(batch, water->results);
@@ -228,6 +235,12 @@ bool setup::check_dataConsistency(int index)
     if (!errors.isEmpty()) {
         ui->lineEdit_spcnStat->setText(QStringLiteral("Config ERR"));
         ui->lineEdit_spcnStat->setStyleSheet(style_error);
+        // The pane may lie below the fold: the first reason shows beside the status. The
+        // count line belongs to the incomplete-system report.
+        QString first = errors.first().trimmed();
+        if (errors.first() == QLatin1String("  INCOMPLETE SYSTEM") && errors.size() > 1)
+            first += "\n" + errors.at(1).trimmed();
+        show_run_reason(first);
         status_reset = false;
         message_append(QStringLiteral("#####  ERROR: speciation data consistency/completeness check:"));
         for (const QString &line : std::as_const(errors))
@@ -370,5 +383,15 @@ void setup::statusDriver_error(const QList<QString> &texts)
 {
     for (const QString &line : texts)
         message_append(line);
+    if (engine_first_error.isEmpty() && !texts.isEmpty())
+        engine_first_error = texts.first().trimmed();
     modified = true;
+}
+
+void setup::show_run_reason(const QString &reason)
+{
+    const QString tip = tr("Shows status of speciation simulation");
+    ui->label_spcnReason->setText(reason);
+    ui->label_spcnReason->setVisible(!reason.isEmpty());
+    ui->lineEdit_spcnStat->setToolTip(reason.isEmpty() ? tip : reason + "\n\n" + tip);
 }

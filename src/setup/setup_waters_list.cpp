@@ -56,6 +56,7 @@ void setup::statusDriver_reset()
     status_reset = true;
     ui->lineEdit_spcnStat->setStyleSheet(QStringLiteral("background-color: #bbb;"));
     ui->lineEdit_spcnStat->clear();
+    show_run_reason(QString());
     modified = true;
 }
 
