@@ -13,12 +13,21 @@
 
 #include <QDebug>
 
+#include <cmath>
+
 namespace {
 
 const QString style_done = QStringLiteral("background-color: #adf;");
 const QString style_error = QStringLiteral("background-color: #fd7;");
 
 QString num(double v) { return QString::number(v, 'g', 6); }
+
+double input_pH(const one_water &w)
+{
+    if (w.typeH == units_H::pH)
+        return w.pHcomp;
+    return w.Hmolal > 0.0 ? -std::log10(w.Hmolal) : 0.0;
+}
 
 // Drops every reaction entry of a result that no data set owns yet.
 void clear_rxn_lists(one_water_result *r)
@@ -262,6 +271,8 @@ bool setup::speciation_driver(int index)
     one_water_result *r = sd->attach_result(water, engine.results());
     // The new result replaces the stored one: Close must ask before dropping it.
     modified = true;
+    // The pH the run was given: the water's pH, or that of its H+ molality.
+    r->pH = input_pH(*water);
 
     // Log K at the water's temperature: the k-th reaction in use takes the k-th entry.
     qsizetype k = 0;
