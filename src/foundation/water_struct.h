@@ -38,6 +38,7 @@ struct one_elementComp
     QString redoxname;           // redox pair reaction of option 2
     redox_eqn_type typeeqn = eqn_nernst; // equation of a redox-pair condition
     double solratio = 1.0;       // ratio of the pair's first solute to its second
+    QList<QString> solutenames;  // the pair's two solutes, first and second, as chosen
     QString gasname;             // gas of option 3
     one_gasComp *gascomp = nullptr; // the water's gas condition named gasname
     QList<QString> solutesEl;    // solutes that hold the element

@@ -181,8 +181,8 @@ inline constexpr field<one_water> water_fields[] = {
 };
 inline constexpr int water_beside = 9;
 
-// A composition condition of a water, beside "solute" (the element when empty). Not stored:
-// the four derived lists.
+// A composition condition of a water, beside "solute" (the element when empty) and
+// "solutenames" (redox_solutes_write below). Not stored: the four derived lists.
 inline constexpr field<one_elementComp> element_comp_fields[] = {
     entry<&one_elementComp::element>(u"element"),
     entry<&one_elementComp::molal>(u"molal"),
@@ -197,7 +197,7 @@ inline constexpr field<one_elementComp> element_comp_fields[] = {
     entry<&one_elementComp::solratio>(u"solratio"),
     entry<&one_elementComp::gasname>(u"gasname"),
 };
-inline constexpr int element_comp_beside = 5;
+inline constexpr int element_comp_beside = 6;
 
 // The dissolved-oxygen condition "redoxO2g" of a water: the same record under two other keys,
 // without "gasname", and with its "element" written as the data set's name of O2(aq), not read.
@@ -207,6 +207,28 @@ inline const std::vector<field<one_elementComp>> &o2_comp_fields()
         rekeyed(element_comp_fields, {{u"solidname", u"swapsolid"}, {u"redoxname", u"swapredox"}},
                 {u"element", u"gasname"});
     return table;
+}
+
+// The two solute names of a redox-pair condition, as a list of texts under "solutenames".
+// Written only when there are names, so files of conditions without them keep their bytes
+// and older files read as no names. o is a row that may start as a copy of another.
+inline void redox_solutes_write(QJsonObject &o, const one_elementComp &c)
+{
+    if (c.solutenames.isEmpty()) {
+        o.remove(u"solutenames");
+        return;
+    }
+    QJsonArray names;
+    for (const QString &n : c.solutenames)
+        names.append(n);
+    o.insert(u"solutenames", names);
+}
+
+inline void redox_solutes_read(one_elementComp &c, const QJsonObject &o)
+{
+    c.solutenames.clear();
+    for (const auto &v : array(o, u"solutenames"))
+        c.solutenames.append(v.toString());
 }
 
 // A gas condition of a water; its unit is stored as a number.

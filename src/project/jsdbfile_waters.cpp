@@ -16,6 +16,7 @@ QJsonObject write_redoxO2g(const one_elementComp *c, const QString &o2name)
 {
     QJsonObject o;
     write_fields(o, *c, o2_comp_fields());
+    redox_solutes_write(o, *c);
     o.insert(u"element", o2name);
     return o;
 }
@@ -59,6 +60,7 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
         o.insert(u"composition", write_rows(w->composition, element_comp_fields,
                                             [](QJsonObject &row, const one_elementComp &c) {
                                                 row.insert(u"solute", c.solute);
+                                                redox_solutes_write(row, c);
                                             }));
         if (w->redox && w->redoxO2g)
             o.insert(u"redoxO2g", write_redoxO2g(w->redoxO2g, sd->nameO2aq));
@@ -131,6 +133,7 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
                 auto *c = new one_elementComp;
                 read_fields(*c, e, element_comp_fields, where);
                 c->solute = text(e, u"solute");
+                redox_solutes_read(*c, e);
                 if (c->solute.isEmpty())
                     c->solute = c->element;
                 w->composition.append(c);
@@ -143,6 +146,7 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
                 if (!w->redoxO2g)
                     w->redoxO2g = new one_elementComp;
                 read_fields(*w->redoxO2g, o2, o2_comp_fields(), where);
+                redox_solutes_read(*w->redoxO2g, o2);
                 w->redox = true;
             }
 

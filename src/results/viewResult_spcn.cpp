@@ -329,6 +329,12 @@ void viewResult_spcn::setup_tables()
     ui->comboBox_sortSaturation->setItemIcon(4, sort_icon(false));
 }
 
+void viewResult_spcn::project_file_changed(const sbatch *b)
+{
+    if (b && b == batch && simdata)
+        set_configFile_fields(simdata->file);
+}
+
 void viewResult_spcn::set_configFile_fields(QString path)
 {
     const QFileInfo info(path);

@@ -62,6 +62,9 @@ public:
     void setup_tables();
     // File name into the file field, its folder into the path list.
     void set_configFile_fields(QString path);
+    // The batch was saved under another name: the file fields follow it when the viewer
+    // shows that batch.
+    void project_file_changed(const sbatch *b);
 
     // Rebuilds the working copies from the shown water's result.
     void result_duplicate(one_water_result *result);

@@ -189,8 +189,10 @@ void setup::set_simType(simulation_type type, jsdbfile_mgr *mgr, dbreader *reade
 
     ui->lineEdit_refDatabase->setText(glob.dbtype_toString(thermo_data_type(sd->dbtype)));
     modified = false;
-    // Lines of the previous project would read as this one's.
+    // Lines of the previous project would read as this one's, and so would its run status.
     ui->textEdit_Messages->clear();
+    ui->lineEdit_spcnStat->clear();
+    ui->lineEdit_spcnStat->setStyleSheet(QStringLiteral("background-color: #bbb;"));
 
     if (sd->ctrlset && sd->ctrlset->dbaccess && db_reader) {
         const sim_data *db = db_reader->sdata;

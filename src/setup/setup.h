@@ -28,6 +28,7 @@
 
 class QAction;
 class QComboBox;
+class QLineEdit;
 class QMenu;
 class QTableWidgetItem;
 class ScientificDoubleDelegate;
@@ -185,7 +186,6 @@ public:
     int find_elementsSoluteIdx(one_elementComp *comp, QString solute);
 
     // --- water list and refresh (setup_waters_list.cpp)
-    void update_ui_waters();
     void populate_stackedWidget_Waters(one_water *water);
     void update_stackedWidget_Waters(one_water *water);
     void populate_sW_consistency_elements(one_water *water);
@@ -419,11 +419,12 @@ private:
     void convert_composition(one_water *water, const QList<QString> &elements, units_concn from);
     // Ends a gas swap: the gas condition named by the entry floats, its gas name is cleared.
     void release_gas_swap(one_water *water, one_elementComp *comp);
-    // The condition changes of an option combo, for an entry of the water.
-    void apply_option_solid(one_water *water, one_elementComp *comp, const QString &element);
-    void apply_option_redox(one_water *water, one_elementComp *comp, const QString &element);
-    void apply_option_gas(one_water *water, one_elementComp *comp, const QString &element);
-    void remove_option(one_water *water, one_elementComp *comp);
+    // The condition changes of an option combo, for an entry of the water; each true when
+    // it changed the water's data.
+    bool apply_option_solid(one_water *water, one_elementComp *comp, const QString &element);
+    bool apply_option_redox(one_water *water, one_elementComp *comp, const QString &element);
+    bool apply_option_gas(one_water *water, one_elementComp *comp, const QString &element);
+    bool remove_option(one_water *water, one_elementComp *comp);
     // Carries out item index of an option combo (1 remove, 2 solid, 3 redox, 4 gas where
     // withGas) and refills the tables; item 0 and any other change nothing.
     void apply_option_choice(one_water *water, one_elementComp *comp, const QString &name, int index, bool withGas);
@@ -433,6 +434,13 @@ private:
     void mark_chargeBalance_element(const QString &symbol);
     // Clears a shown run outcome unless it is already cleared.
     void reset_run_status();
+    // The reason of a refused or failed run beside the run status (tool tip and the line
+    // under the run column); empty clears both.
+    void show_run_reason(const QString &reason);
+    QString engine_first_error;         // first error text of the last engine run
+    // A refused entry: the field's tool tip gives the reason before its usual tip, and the
+    // reason shows at the field at once.
+    void refuse_at_field(QLineEdit *field, const QString &tip, const QString &reason);
     // ===== end water pages: members
 
     // --- private helpers

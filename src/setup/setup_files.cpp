@@ -50,8 +50,13 @@ void setup::setup_save_status(int status)
         return;
     if (status == 0) {
         modified = false;
-        if (request == save_request::save_as)
+        if (request == save_request::save_as) {
             set_jsdbFile_fields(batch->sdata->file);
+            // Open result windows name the project's file too.
+            for (const QPointer<QScrollArea> &area : std::as_const(result_windows))
+                if (auto *viewer = area ? qobject_cast<viewResult_spcn *>(area->widget()) : nullptr)
+                    viewer->project_file_changed(batch);
+        }
         return;
     }
     // Nothing was written: the edits are still unsaved and the project keeps its file.

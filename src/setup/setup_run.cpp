@@ -13,12 +13,21 @@
 
 #include <QDebug>
 
+#include <cmath>
+
 namespace {
 
 const QString style_done = QStringLiteral("background-color: #adf;");
 const QString style_error = QStringLiteral("background-color: #fd7;");
 
 QString num(double v) { return QString::number(v, 'g', 6); }
+
+double input_pH(const one_water &w)
+{
+    if (w.typeH == units_H::pH)
+        return w.pHcomp;
+    return w.Hmolal > 0.0 ? -std::log10(w.Hmolal) : 0.0;
+}
 
 // Drops every reaction entry of a result that no data set owns yet.
 void clear_rxn_lists(one_water_result *r)
@@ -54,6 +63,8 @@ void setup::on_pushButton_run_clicked()
     QList<QString> preparation;
 
     status_reset = false;
+    show_run_reason(QString());
+    engine_first_error.clear();
 
     // Carbonate-alkalinity equation; its failure matters only with the alkalinity condition.
     water->alkSolutes.clear();
@@ -72,6 +83,9 @@ void setup::on_pushButton_run_clicked()
         message_append(QStringLiteral("## error found while preparing for speciation simulation"));
         for (const QString &line : std::as_const(preparation))
             message_append(line);
+        // The check has shown its own first reason; a failed alkalinity equation alone shows its.
+        if (ui->label_spcnReason->text().isEmpty())
+            show_run_reason(preparation.first());
         return;
     }
 
@@ -80,10 +94,12 @@ void setup::on_pushButton_run_clicked()
         message_append(QStringLiteral(">> #### Failed to converge"));
         ui->lineEdit_spcnStat->setText(QStringLiteral("   CVG ERR"));
         ui->lineEdit_spcnStat->setStyleSheet(style_error);
+        show_run_reason(engine_first_error.isEmpty() ? QStringLiteral("Failed to converge") : engine_first_error);
     } else {
         message_append(QStringLiteral(">> Speciation completed"));
         ui->lineEdit_spcnStat->setText(QStringLiteral("     DONE"));
         ui->lineEdit_spcnStat->setStyleSheet(style_done);
+        show_run_reason(QString());
         conversion().cvt_concn_waterResult(water, batch);
         setup_waterResults_list_solids();
         get_saturation_indices(batch, water->results);
@@ -228,6 +244,12 @@ bool setup::check_dataConsistency(int index)
     if (!errors.isEmpty()) {
         ui->lineEdit_spcnStat->setText(QStringLiteral("Config ERR"));
         ui->lineEdit_spcnStat->setStyleSheet(style_error);
+        // The pane may lie below the fold: the first reason shows beside the status. The
+        // count line belongs to the incomplete-system report.
+        QString first = errors.first().trimmed();
+        if (errors.first() == QLatin1String("  INCOMPLETE SYSTEM") && errors.size() > 1)
+            first += "\n" + errors.at(1).trimmed();
+        show_run_reason(first);
         status_reset = false;
         message_append(QStringLiteral("#####  ERROR: speciation data consistency/completeness check:"));
         for (const QString &line : std::as_const(errors))
@@ -249,6 +271,8 @@ bool setup::speciation_driver(int index)
     one_water_result *r = sd->attach_result(water, engine.results());
     // The new result replaces the stored one: Close must ask before dropping it.
     modified = true;
+    // The pH the run was given: the water's pH, or that of its H+ molality.
+    r->pH = input_pH(*water);
 
     // Log K at the water's temperature: the k-th reaction in use takes the k-th entry.
     qsizetype k = 0;
@@ -380,5 +404,15 @@ void setup::statusDriver_error(const QList<QString> &texts)
 {
     for (const QString &line : texts)
         message_append(line);
+    if (engine_first_error.isEmpty() && !texts.isEmpty())
+        engine_first_error = texts.first().trimmed();
     modified = true;
+}
+
+void setup::show_run_reason(const QString &reason)
+{
+    const QString tip = tr("Shows status of speciation simulation");
+    ui->label_spcnReason->setText(reason);
+    ui->label_spcnReason->setVisible(!reason.isEmpty());
+    ui->lineEdit_spcnStat->setToolTip(reason.isEmpty() ? tip : reason + "\n\n" + tip);
 }

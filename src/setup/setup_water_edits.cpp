@@ -30,20 +30,24 @@ int unit_of(const QString &text)
 }
 
 // A positive number typed in a swap table goes to the water's conditions of that row's
-// element that name that row's partner (column 1) in partner.
-void store_swap_value(const QTableWidget *t, one_water *water, const QTableWidgetItem *item,
+// element that name that row's partner (column 1) in partner; true when a value changed.
+bool store_swap_value(const QTableWidget *t, one_water *water, const QTableWidgetItem *item,
                       QString one_elementComp::*partner, double one_elementComp::*value)
 {
     if (!item || !water || t->rowCount() == 0)
-        return;
+        return false;
     const double x = item->text().toDouble();
     if (!(x > 0.0))
-        return;
+        return false;
     const QString element = t->item(item->row(), 0) ? t->item(item->row(), 0)->text() : QString();
     const QString name = t->item(item->row(), 1) ? t->item(item->row(), 1)->text() : QString();
+    bool changed = false;
     for (one_elementComp *c : std::as_const(water->composition))
-        if (c->element == element && c->*partner == name)
+        if (c->element == element && c->*partner == name && c->*value != x) {
             c->*value = x;
+            changed = true;
+        }
+    return changed;
 }
 
 } // namespace
@@ -231,6 +235,10 @@ void setup::on_tableWidgetWaters_elements_itemChanged(QTableWidgetItem *item)
 
     const double v = item->data(Qt::EditRole).toDouble();
     const int unit = unit_of(ui->comboBox_elementUnits->currentText());
+    // Showing the stored value is no edit: converting again from it would move the others.
+    const double stored = unit == units_concn::molal ? comp->molal : unit == units_concn::Molar ? comp->Molar : comp->ppm;
+    if (unit >= 0 && v == stored)
+        return;
     switch (unit) {
     case units_concn::molal:
         comp->molal = v;
@@ -326,14 +334,16 @@ void setup::waterElement_soluteChanged(int index)
 
 void setup::on_tableWidgetWaters_compSolids_itemChanged(QTableWidgetItem *item)
 {
-    store_swap_value(ui->tableWidgetWaters_compSolids, current_water(), item, &one_elementComp::solidname,
-                     &one_elementComp::satfactor);
+    if (store_swap_value(ui->tableWidgetWaters_compSolids, current_water(), item, &one_elementComp::solidname,
+                         &one_elementComp::satfactor))
+        modified = true;
 }
 
 void setup::on_tableWidgetWaters_compRedox_itemChanged(QTableWidgetItem *item)
 {
-    store_swap_value(ui->tableWidgetWaters_compRedox, current_water(), item, &one_elementComp::redoxname,
-                     &one_elementComp::solratio);
+    if (store_swap_value(ui->tableWidgetWaters_compRedox, current_water(), item, &one_elementComp::redoxname,
+                         &one_elementComp::solratio))
+        modified = true;
 }
 
 void setup::on_tableWidgetWaters_elements_cellClicked(int, int) {}

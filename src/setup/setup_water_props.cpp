@@ -4,19 +4,51 @@
 #include "setup.h"
 
 #include "conversion.h"
+#include "fit_text.h"
 #include "sbatch.h"
 #include "ui_setup.h"
 
 #include <QAbstractItemView>
 #include <QDebug>
 #include <QStandardItemModel>
+#include <QToolTip>
 
 namespace {
 
 QString num(double v) { return QString::number(v, 'g', 6); }
 
+const QString tip_temperature = QStringLiteral("Temperature set for simulation");
+const QString tip_density = QStringLiteral("Water bulk mass density");
+
 // Milligrams per milli-equivalent of alkalinity, and the mole/mmole factors.
 const double mg_per_meq = 61.03;
+
+// The closed combo shows its longest model whole: it widens to the group's right edge,
+// where it stands, and what still does not fit is drawn in a smaller font.
+void fit_in_activity_group(QComboBox *box)
+{
+    const int room = box->parentWidget()->width() - box->x() - 6;
+    fit_text::widen_combo(box, room);
+    const int needed = fit_text::combo_width(box);
+    if (needed <= box->width())
+        return;
+    // The style sheet sets the combos' font, so the smaller size goes there too.
+    const QFont base = box->font();
+    QString longest;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).size() > longest.size())
+            longest = box->itemText(i);
+    const int frame = needed - QFontMetrics(base).horizontalAdvance(longest);
+    QFont font = base;
+    const int px = base.pixelSize() > 0 ? base.pixelSize() : QFontInfo(base).pixelSize();
+    for (int size = px - 1; size >= 10; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(longest) + frame <= box->width()) {
+            box->setStyleSheet(QStringLiteral("font-size: %1px;").arg(size));
+            return;
+        }
+    }
+}
 
 void disable_item(QComboBox *box, int index)
 {
@@ -26,6 +58,15 @@ void disable_item(QComboBox *box, int index)
 }
 
 } // namespace
+
+void setup::refuse_at_field(QLineEdit *field, const QString &tip, const QString &reason)
+{
+    // The message pane may lie below the fold: the field says why it shows the old value,
+    // at once and on hovering until a value is accepted.
+    field->setToolTip(reason + "\n\n" + tip);
+    if (field->isVisible())
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
+}
 
 void setup::reset_run_status()
 {
@@ -66,12 +107,15 @@ void setup::on_lineEdit_temperature_editingFinished()
         return;
     const double v = field->text().toDouble();
     if (v > 0.0 && v < 300.0) {
+        field->setToolTip(tip_temperature);
         water->TC = v;
         reset_run_status();
         return;
     }
-    message_append("simulation temperature: value [ " + num(v) + " ] entered is incorrect.");
+    const QString reason = "simulation temperature: value [ " + num(v) + " ] entered is incorrect.";
+    message_append(reason);
     field->setText(num(water->TC));
+    refuse_at_field(field, tip_temperature, reason + "\n(above 0 and below 300 Deg. C)");
 }
 
 void setup::on_lineEdit_waterMassDensity_editingFinished()
@@ -83,21 +127,24 @@ void setup::on_lineEdit_waterMassDensity_editingFinished()
         return;
     const double v = field->text().toDouble();
     if (!(v > 0.0) || !(v < 55.0)) {
-        message_append("water mass density: value [ " + num(v) + " ] entered is incorrect.");
+        const QString reason = "water mass density: value [ " + num(v) + " ] entered is incorrect.";
+        message_append(reason);
         field->setText(num(water->densitymass));
+        refuse_at_field(field, tip_density, reason + "\n(above 0 and below 55 g/cc)");
         return;
     }
+    field->setToolTip(tip_density);
     water->densitymass = v;
 
-    // The unit the values were entered in stays the source; the other two follow it.
-    // molal and ppm do not depend on the density, so only Molar changes from them.
-    const units_concn source = unit_idx == 1 ? units_concn::Molar : unit_idx == 2 ? units_concn::ppm : units_concn::molal;
+    // The molal values are what the engine takes: they stay, whatever unit is shown, and
+    // Molar and ppm follow them by the same conversion a change of unit uses, so that a
+    // later change of unit gives the molal values back.
     const sim_data *sd = batch->sdata;
     QList<QString> names;
     for (const one_elementComp *c : std::as_const(water->composition))
         if (c->element != sd->nameH2O && c->element != sd->nameO && c->element != sd->nameH)
             names.append(c->element);
-    convert_composition(water, names, source);
+    convert_composition(water, names, units_concn::molal);
 
     if (one_water_result *r = water->results) {
         conversion().cvt_concn_waterResult(water, batch);
@@ -117,6 +164,9 @@ void setup::on_lineEdit_solutionEh_editingFinished()
     if (!water)
         return;
     const double v = field->text().toDouble();
+    // Leaving the field unchanged is no edit.
+    if (v != water->Ehimposed)
+        modified = true;
     water->Ehimposed = v;
     field->setText(num(v));
 }
@@ -275,6 +325,7 @@ void setup::accumulate_list_acSolutes()
     box->addItems({QStringLiteral("ideal solution"), QStringLiteral("Debye-Huckel (I << 0.1 m)"),
                    QStringLiteral("Extended Debye-Huckel (I < 0.1 m)"), QStringLiteral("Davies (Debye-Huckel; I < 0.5 m)"),
                    QStringLiteral("EQ36 B-dot (Extended Debye-Huckel; I < 1.0+)")});
+    fit_in_activity_group(box);
     box->view()->setMinimumWidth(box->minimumSizeHint().width() + 10);
     disable_item(box, ac_dh_ext);
     if (!batch || batch->sdata->dbtype != eq36_96_cmp)
@@ -295,6 +346,7 @@ void setup::accumulate_list_acWater()
     box->clear();
     box->addItems({QStringLiteral("ideal solution"), QStringLiteral("mole fraction of water"),
                    QStringLiteral("EQ36 B-dot (Extended Debye-Huckel")});
+    fit_in_activity_group(box);
     box->view()->setMinimumWidth(box->minimumSizeHint().width() + 10);
     if (water)
         water->activitywater = remembered;

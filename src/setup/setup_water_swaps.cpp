@@ -23,14 +23,16 @@ void setup::release_gas_swap(one_water *water, one_elementComp *comp)
     comp->gasname.clear();
 }
 
-void setup::remove_option(one_water *water, one_elementComp *comp)
+bool setup::remove_option(one_water *water, one_elementComp *comp)
 {
+    const bool swapped = comp->compoption != comp_total;
     switch (comp->compoption) {
     case comp_solid:
         comp->solidname.clear();
         break;
     case comp_redox:
         comp->redoxname.clear();
+        comp->solutenames.clear();
         break;
     case comp_gas:
         release_gas_swap(water, comp);
@@ -39,62 +41,65 @@ void setup::remove_option(one_water *water, one_elementComp *comp)
         break;
     }
     comp->compoption = comp_total;
+    return swapped;
 }
 
-void setup::apply_option_solid(one_water *water, one_elementComp *comp, const QString &element)
+bool setup::apply_option_solid(one_water *water, one_elementComp *comp, const QString &element)
 {
     const bool wasRedox = comp->compoption == comp_redox;
     comp_options dialog(nullptr);
     dialog.set_swap_solid(element, wasRedox ? QString() : comp->solidname, wasRedox ? nullptr : comp, batch, db_reader,
                           water);
     if (dialog_gates::current().run_dialog(&dialog) != QDialog::Accepted)
-        return;
+        return false;
     const QString name = dialog.retrieve_name_rxn();
     if (batch->find_idxBatch_solidRxn(name) == tovu_not_found) {
         message_append("SWS: ##  could not find swap reaction [" + name + "] in water data");
-        return;
+        return false;
     }
     const comp_option_type previous = comp->compoption;
     comp->solidname = name;
     comp->satfactor = dialog.retrieve_satFactor();
     comp->statsat = dialog.retrieve_stat_satFactor();
-    if (previous == comp_redox)
+    if (previous == comp_redox) {
         comp->redoxname.clear();
-    else if (previous == comp_gas)
+        comp->solutenames.clear();
+    } else if (previous == comp_gas) {
         release_gas_swap(water, comp);
+    }
     comp->compoption = comp_solid;
+    return true;
 }
 
-void setup::apply_option_redox(one_water *water, one_elementComp *comp, const QString &element)
+bool setup::apply_option_redox(one_water *water, one_elementComp *comp, const QString &element)
 {
     const bool wasSolid = comp->compoption == comp_solid;
     comp_options dialog(nullptr);
     dialog.set_swap_redox(element, wasSolid ? QString() : comp->redoxname, wasSolid ? nullptr : comp, batch, db_reader,
                           water);
     if (dialog_gates::current().run_dialog(&dialog) != QDialog::Accepted)
-        return;
+        return false;
     const QString name = dialog.retrieve_name_rxn();
     const int type = dialog.retrieve_eqn_type();
     // The water redox pair (type 1) is the batch's own; any other pair must be listed.
     if (type != eqn_nernst_h2o && name != comp->redoxname && find_idxRxn_redoxPair(name) == tovu_not_found) {
         message_append("SWS: ##  could not find swap redox pair [" + name + "] in water data");
-        return;
+        return false;
     }
     const comp_option_type previous = comp->compoption;
     comp->redoxname = name;
     comp->typeeqn = enum_at(type, eqn_solutes_ratio, eqn_nernst);
     comp->solratio = dialog.retrieve_solutesRatio();
-    const QList<QString> solutes = dialog.retrieve_solutesName();
-    // The two solute names of the ratio live with the result's labels of the project file.
-    Q_UNUSED(solutes);
+    comp->solutenames = dialog.retrieve_solutesName();
     if (previous == comp_solid)
         comp->solidname.clear();
     else if (previous == comp_gas)
         release_gas_swap(water, comp);
     comp->compoption = comp_redox;
+    return true;
 }
 
-void setup::apply_option_gas(one_water *water, one_elementComp *comp, const QString &element)
+bool setup::apply_option_gas(one_water *water, one_elementComp *comp, const QString &element)
 {
     int position = tovu_not_found;
     for (qsizetype i = 0; i < water->compositiongas.size(); ++i)
@@ -105,23 +110,27 @@ void setup::apply_option_gas(one_water *water, one_elementComp *comp, const QStr
     gasComp_options dialog(nullptr);
     dialog.setup_initial_element(batch, water, position, element, 1);
     if (dialog_gates::current().run_dialog(&dialog) != QDialog::Accepted)
-        return;
+        return false;
     one_gasComp *record = dialog.retrieve_gasComp();
     if (!record)
-        return;
+        return false;
     if (position == tovu_not_found)
         water->compositiongas.append(batch->sdata->adopt(record));
+    // Saved, the gas condition itself has changed even when it floats.
     if (record->asfloat) {
         qDebug() << "SWS: composition condition set as float";
-        return;
+        return true;
     }
-    if (comp->compoption == comp_solid)
+    if (comp->compoption == comp_solid) {
         comp->solidname.clear();
-    else if (comp->compoption == comp_redox)
+    } else if (comp->compoption == comp_redox) {
         comp->redoxname.clear();
+        comp->solutenames.clear();
+    }
     comp->compoption = comp_gas;
     comp->gasname = record->name;
     comp->gascomp = record;
+    return true;
 }
 
 void setup::waterElement_optionChanged(int index)
@@ -148,24 +157,28 @@ void setup::waterElement_optionChanged_O2aq(int index)
 
 void setup::apply_option_choice(one_water *water, one_elementComp *comp, const QString &name, int index, bool withGas)
 {
+    bool changed = false;
     switch (index) {
     case 1:
-        remove_option(water, comp);
+        changed = remove_option(water, comp);
         break;
     case 2:
-        apply_option_solid(water, comp, name);
+        changed = apply_option_solid(water, comp, name);
         break;
     case 3:
-        apply_option_redox(water, comp, name);
+        changed = apply_option_redox(water, comp, name);
         break;
     case 4:
         if (!withGas)
             return;
-        apply_option_gas(water, comp, name);
+        changed = apply_option_gas(water, comp, name);
         break;
     default:
         return;
     }
+    // A changed condition is an edit of the project, though the run status stays.
+    if (changed)
+        modified = true;
     refill_water_tables(water);
 }
 

@@ -136,8 +136,16 @@ void setup::setup_tables_waters()
     ui->checkBox_newResultWindow->move(rH + 30, view->y() + view->height() - 1 + 21);
     ui->label_newResultWindow->move(rH + 40 + ui->checkBox_newResultWindow->width(),
                                     ui->checkBox_newResultWindow->y() - 5);
+    // The reason of a refused or failed run, under the column, as wide as the room to the
+    // solution-property groups.
+    QWidget *label = ui->label_newResultWindow;
+    const int reasonTop = label->y() + label->height() + 10;
+    ui->label_spcnReason->setGeometry(x, reasonTop, std::max(S, ui->groupBox_solution->x() - x - 6),
+                                      std::max(cell, ui->tabWidget_rxnsSpecial->y() + ui->tabWidget_rxnsSpecial->height() - reasonTop));
+    show_run_reason(QString());
 
     ui->lineEdit_solutionEh->setEnabled(false);
+    ui->lineEdit_solutionEh->clear();
 }
 
 void setup::populate_sW_Waters_compElement_H(one_water *water)
@@ -461,10 +469,13 @@ void setup::populate_sW_Waters_solnProperties(one_water *water)
                                          : water->alkUnit == 1 ? water->alkmmeq
                                                                : water->alkmgeq));
 
-    if (sd->ctrlset && sd->ctrlset->redox) {
-        ui->lineEdit_solutionEh->setEnabled(true);
+    // Without redox reactions the field takes no part: empty, not a stale or unused value.
+    const bool redox = sd->ctrlset && sd->ctrlset->redox;
+    ui->lineEdit_solutionEh->setEnabled(redox);
+    if (redox)
         ui->lineEdit_solutionEh->setText(num(water->Ehimposed));
-    }
+    else
+        ui->lineEdit_solutionEh->clear();
 }
 
 void setup::on_tabWidget_rxnsSpecial_currentChanged(int index)

@@ -56,6 +56,7 @@ void setup::statusDriver_reset()
     status_reset = true;
     ui->lineEdit_spcnStat->setStyleSheet(QStringLiteral("background-color: #bbb;"));
     ui->lineEdit_spcnStat->clear();
+    show_run_reason(QString());
     modified = true;
 }
 
@@ -79,25 +80,6 @@ one_water *setup::current_water_for(const QString &action)
 }
 
 // ------------------------------------------------------------------ refresh
-
-void setup::update_ui_waters()
-{
-    if (!batch)
-        return;
-    sim_data *sd = batch->sdata;
-    QComboBox *box = ui->comboBox_waters;
-    const QString previous = box->currentText();
-    box->clear();
-    for (const one_water *w : std::as_const(sd->waters))
-        box->addItem(w->name);
-    const int i = batch->find_idxBatch_water(previous);
-    sd->iwater = i == tovu_not_found ? 0 : i;
-    const int item = box->findText(previous, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (item >= 0)
-        box->setCurrentIndex(item);
-    if (one_water *water = current_water())
-        update_stackedWidget_Waters(water);
-}
 
 void setup::populate_stackedWidget_Waters(one_water *water)
 {

@@ -202,6 +202,22 @@ private slots:
         QCOMPARE(written(comp, o2_comp_fields()).keys(),
                  (QStringList{"Molar", "compoption", "molal", "ppm", "satfactor", "solratio", "statsat",
                               "swapredox", "swapsolid", "typeeqn"}));
+        // The pair's solute names, beside the table: written only when there are any, read
+        // back in order, carried by the copy; a row copied from one with names loses them.
+        QJsonObject row;
+        redox_solutes_write(row, comp);
+        QVERIFY(row.isEmpty());
+        comp.solutenames = {"Fe+++", "Fe++"};
+        redox_solutes_write(row, comp);
+        one_elementComp back;
+        back.solutenames = {"stale"};
+        redox_solutes_read(back, row);
+        QCOMPARE(back.solutenames, comp.solutenames);
+        QCOMPARE(owner.adopt(cpy.copy_elementComp(&comp))->solutenames, comp.solutenames);
+        redox_solutes_write(row, one_elementComp{});
+        QVERIFY(!row.contains(u"solutenames"));
+        redox_solutes_read(back, QJsonObject{});
+        QVERIFY(back.solutenames.isEmpty());
 
         one_gasComp gc;
         QVERIFY(round_trip(gc, gas_comp_fields));

@@ -558,8 +558,9 @@ private slots:
         QTest::addColumn<bool>("closed"); // whole in the closed box; else in its list
         QTest::newRow("reaction filter") << "comboBox_rxnsList" << 1 << true;
         QTest::newRow("alkalinity unit") << "comboBox_alkalinityUnit" << 1 << true;
-        QTest::newRow("activity of solutes") << "comboBox_acSolutes" << 4 << false;
-        QTest::newRow("activity of water") << "comboBox_acWater" << 2 << false;
+        QTest::newRow("activity of solutes") << "comboBox_acSolutes" << 4 << true;
+        QTest::newRow("activity of water") << "comboBox_acWater" << 2 << true;
+        QTest::newRow("activity of solutes, list") << "comboBox_acSolutes" << 4 << false;
     }
     void longEntriesShowWhole()
     {
@@ -605,6 +606,13 @@ private slots:
         QCOMPARE(filter.y(), sort.y());
         auto *unit = child<QComboBox>(&page, "comboBox_alkalinityUnit");
         QVERIFY(unit->geometry().right() < unit->parentWidget()->width());
+        // The activity models stay beside their labels, inside their group.
+        for (const char *name : {"comboBox_acSolutes", "comboBox_acWater"}) {
+            auto *box = child<QComboBox>(&page, name);
+            QCOMPARE(box->pos().x(), 90);
+            QCOMPARE(box->parentWidget()->objectName(), QStringLiteral("groupBox_activity"));
+            QVERIFY(box->geometry().right() < box->parentWidget()->width());
+        }
     }
 
     // --- tabs

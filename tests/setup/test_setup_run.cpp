@@ -5,9 +5,13 @@
 #include "one_chargeBalance_setup.h"
 #include "saturation_indices.h"
 #include "tovu_test.h"
+#include "viewResult_spcn.h"
 #include "water_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -146,7 +150,15 @@ private slots:
         }
         QCOMPARE(s.page.check_dataConsistency(0), blocking);
         QVERIFY2(s.messages().contains(message), qPrintable(s.messages()));
-        QVERIFY(s.messages().contains("#####  ERROR: speciation data consistency/completeness check:"));
+        const QString header = QStringLiteral("#####  ERROR: speciation data consistency/completeness check:");
+        QVERIFY(s.messages().contains(header));
+        // The first reason stands beside the status, where the user is looking.
+        const QString first = s.messages().section(header + "\n", 1).section('\n', 0, 0).trimmed();
+        auto *reason = s.page.findChild<QLabel *>("label_spcnReason");
+        QVERIFY(!first.isEmpty());
+        QVERIFY2(reason->text().startsWith(first), qPrintable(reason->text() + " / " + first));
+        QVERIFY(!reason->isHidden());
+        QVERIFY(s.page.findChild<QLineEdit *>("lineEdit_spcnStat")->toolTip().startsWith(reason->text()));
     }
 
     void runStopsBeforeTheEngine()
@@ -211,6 +223,11 @@ private slots:
         QVERIFY(iw >= 0);
         QVERIFY2(std::fabs(r->soln_aq.at(iw)->gamma - 0.98233) < 0.001, qPrintable(QString::number(r->soln_aq.at(iw)->gamma)));
         QCOMPARE(w.water()->pHspcn, r->resultpH);
+        // The pH the run was given is kept with the result.
+        QCOMPARE(w.water()->typeH, units_H::pH);
+        QCOMPARE(r->pH, w.water()->pHcomp);
+        QCOMPARE(r->pH, 8.22);
+        QVERIFY(w.child<QLabel>("label_spcnReason")->isHidden());
 
         // Calcite as the engine's activities give it: supersaturated sea water.
         const one_waterResult_rxn *calcite = nullptr;
@@ -263,18 +280,78 @@ private slots:
         }
         w.run();
         QVERIFY(w.status() != QStringLiteral("     DONE"));
+        auto *reason = w.child<QLabel>("label_spcnReason");
+        QVERIFY(!reason->isHidden());
         if (what == "cold") {
             QCOMPARE(w.status(), QStringLiteral("Config ERR"));
+            QCOMPARE(reason->text(), QStringLiteral("temperature: current value is less than 1 degrees C"));
             QVERIFY(w.messages().contains("temperature: current value is less than 1 degrees C"));
             QVERIFY(w.messages().contains("inconsistency found in simulation setup"));
             QCOMPARE(w.water()->results, before); // the engine never ran
             QVERIFY(!w.page.is_modified());
         } else {
             QCOMPARE(w.status(), QStringLiteral("   CVG ERR"));
+            QCOMPARE(reason->text(), QStringLiteral("#### error : condition on Ca: swap reaction Nothing is not in this set"));
             QVERIFY(w.messages().contains("#### error : condition on Ca: swap reaction Nothing is not in this set"));
             QVERIFY(w.messages().contains(">> #### Failed to converge"));
             QVERIFY(w.page.is_modified());
         }
+        // The first edit clears the reason with the status.
+        w.field("lineEdit_temperature", "20");
+        QCOMPARE(w.status(), QString());
+        QVERIFY(reason->isHidden());
+    }
+
+    // A refused composition value is named beside the status, not only in the pane below.
+    void refusedRunNamesItsReason()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        w.entry("Ca")->molal = -1.0;
+        w.run();
+        QCOMPARE(w.status(), QStringLiteral("Config ERR"));
+        auto *reason = w.child<QLabel>("label_spcnReason");
+        QCOMPARE(reason->text(), QStringLiteral("composition set for [ Ca ] is -1"));
+        QVERIFY(!reason->isHidden());
+        // Beside the run column, inside the tab, clear of the tables and the groups.
+        QWidget *tab = w.child<QWidget>("tabWidget_waterComp");
+        QCOMPARE(reason->parentWidget(), tab);
+        QVERIFY(reason->y() > w.child<QWidget>("pushButton_viewResult")->geometry().bottom());
+        QVERIFY(reason->geometry().right() < w.child<QWidget>("groupBox_solution")->x());
+        QVERIFY(reason->x() > w.elements()->geometry().right());
+        QVERIFY(w.child<QLineEdit>("lineEdit_spcnStat")->toolTip().startsWith("composition set for [ Ca ] is -1"));
+    }
+
+    // State that follows the project: a new binding clears the last run's status, and the
+    // result windows name the file a Save As chose.
+    void statusAndViewerFollowTheProject()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        w.run();
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        w.child<QPushButton>("pushButton_viewResult")->click();
+        viewResult_spcn *viewer = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (!viewer && top->isVisible())
+                viewer = top->findChild<viewResult_spcn *>();
+        QVERIFY(viewer);
+        auto *file = viewer->findChild<QLineEdit *>("lineEdit_configFile");
+        QCOMPARE(file->text(), QStringLiteral("swmaj-seawater.jsdb"));
+
+        dialog_gates_script gates;
+        QTemporaryDir dir;
+        gates.saveAnswers = {dir.filePath("renamed")};
+        w.child<QPushButton>("pushButton_SaveAs")->click();
+        w.page.setup_save_status(0); // as the main window answers a written file
+        QCOMPARE(file->text(), QStringLiteral("renamed.jsdb"));
+        QCOMPARE(w.child<QLineEdit>("lineEdit_configFile")->text(), QStringLiteral("renamed.jsdb"));
+
+        // Another project bound to the page: no status of a run it never had.
+        setup_fixture::project other = setup_fixture::open_project(example_document(swmaj), swmaj);
+        setup_fixture::show_on(w.page, other);
+        QCOMPARE(w.status(), QString());
+        QVERIFY(w.child<QLabel>("label_spcnReason")->isHidden());
     }
 };
 

@@ -3,9 +3,12 @@
 // the test plays through the dialog seam.
 
 #include "gasComp_options.h"
+#include "jsdbfile_mgr.h"
 #include "tovu_test.h"
 #include "water_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -233,6 +236,161 @@ private slots:
         };
         w.choose_option("C", 2);
         QCOMPARE(flags, QStringLiteral("none"));
+    }
+
+    // Every condition edit that changes the water's data marks the page, so that Close asks;
+    // a cancelled dialog changes nothing and marks nothing.
+    void conditionEditsMarkThePage_data()
+    {
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("solid swap") << swmaj << "solid" << true;
+        QTest::newRow("solid swap cancelled") << swmaj << "solid cancelled" << false;
+        QTest::newRow("gas swap") << swmaj << "gas" << true;
+        QTest::newRow("swap removed") << swmaj << "remove" << true;
+        QTest::newRow("remove without swap") << swmaj << "remove none" << false;
+        QTest::newRow("saturation factor") << swmaj << "satfactor" << true;
+        QTest::newRow("saturation factor unchanged") << swmaj << "satfactor same" << false;
+        QTest::newRow("redox swap") << iron << "redox" << true;
+        QTest::newRow("solutes ratio") << iron << "solratio" << true;
+        QTest::newRow("imposed Eh") << iron << "Eh" << true;
+        QTest::newRow("imposed Eh unchanged") << iron << "Eh same" << false;
+    }
+    void conditionEditsMarkThePage()
+    {
+        QFETCH(QString, example);
+        QFETCH(QString, edit);
+        QFETCH(bool, marks);
+        WATER_REQUIRE_EXAMPLE(example);
+        water_page w(example);
+        dialog_gates_script gates;
+        auto *solids = w.child<QTableWidget>("tableWidgetWaters_compSolids");
+        if (edit.startsWith("satfactor") || edit == "remove") {
+            gates.onDialog = pick_row("Calcite");
+            w.choose_option("Ca", 2);
+            QCOMPARE(w.entry("Ca")->compoption, comp_solid);
+        }
+        if (edit == "gas")
+            with_co2(w, false);
+        // What loading and the set-up above did is saved: only the edit below may mark.
+        w.page.setup_save_status(0);
+        QVERIFY(!w.page.is_modified());
+
+        if (edit == "solid") {
+            gates.onDialog = pick_row("Calcite");
+            w.choose_option("Ca", 2);
+        } else if (edit == "solid cancelled") {
+            gates.onDialog = [](QDialog *d) { d->reject(); return d->result(); };
+            w.choose_option("Ca", 2);
+        } else if (edit == "gas") {
+            gates.onDialog = [](QDialog *d) {
+                d->findChild<QRadioButton *>("radioButton_optionFixed")->click();
+                auto *concn = d->findChild<QLineEdit *>("lineEdit_concn");
+                concn->setText("0.5");
+                emit concn->editingFinished();
+                d->findChild<QPushButton *>("pushButton_save")->click();
+                return d->result();
+            };
+            w.choose_option("C", 4);
+            QCOMPARE(w.entry("C")->compoption, comp_gas);
+        } else if (edit == "remove") {
+            w.choose_option("Ca", 1);
+            QCOMPARE(w.entry("Ca")->compoption, comp_total);
+        } else if (edit == "remove none") {
+            w.choose_option("Na", 1);
+        } else if (edit.startsWith("satfactor")) {
+            const QString value = edit == "satfactor" ? "2.5" : QString::number(w.entry("Ca")->satfactor, 'g', 6);
+            solids->item(0, 2)->setText(value);
+            QCOMPARE(w.entry("Ca")->satfactor, value.toDouble());
+        } else if (edit == "redox") {
+            gates.onDialog = pick_row("Fe+++");
+            w.choose_option("Fe", 3);
+            QCOMPARE(w.entry("Fe")->redoxname, QStringLiteral("Fe+++"));
+        } else if (edit == "solratio") {
+            auto *redox = w.child<QTableWidget>("tableWidgetWaters_compRedox");
+            redox->item(0, 2)->setText("1e-12");
+            QCOMPARE(w.entry("Fe")->solratio, 1e-12);
+        } else if (edit.startsWith("Eh")) {
+            auto *eh = w.child<QLineEdit>("lineEdit_solutionEh");
+            QVERIFY(eh->isEnabled());
+            w.field("lineEdit_solutionEh", edit == "Eh" ? "0.25" : eh->text());
+            if (edit == "Eh")
+                QCOMPARE(w.water()->Ehimposed, 0.25);
+        }
+        QCOMPARE(w.page.is_modified(), marks);
+
+        // Close asks exactly when there is something to save; Cancel keeps the page.
+        gates.answers = {0};
+        w.child<QPushButton>("pushButton_Close")->click();
+        QCOMPARE(gates.boxes.size(), marks ? 1 : 0);
+        if (marks) {
+            QVERIFY(gates.boxes.first().text.startsWith("Be sure to <i><font color=\"red\">SAVE</font></i>"));
+            QVERIFY(w.page.is_modified());
+        }
+    }
+
+    // The two solute names of a redox-pair condition are kept, saved and read back; a file
+    // written before they were kept reads as no names.
+    void redoxSoluteNamesSurviveSaveAndLoad()
+    {
+        WATER_REQUIRE_EXAMPLE(iron);
+        // Without the key, as files written before the names were kept: no names.
+        water_page w(iron, [](QJsonObject &doc) {
+            QJsonObject waters = doc.value("waters").toObject();
+            QJsonObject all = waters.value("allwaters").toObject();
+            for (const QString &key : all.keys()) {
+                QJsonObject water = all.value(key).toObject();
+                QJsonArray comp = water.value("composition").toArray();
+                for (qsizetype i = 0; i < comp.size(); ++i) {
+                    QJsonObject e = comp.at(i).toObject();
+                    e.remove("solutenames");
+                    comp[i] = e;
+                }
+                water.insert("composition", comp);
+                all.insert(key, water);
+            }
+            waters.insert("allwaters", all);
+            doc.insert("waters", waters);
+        });
+        one_elementComp *fe = w.entry("Fe");
+        QCOMPARE(fe->compoption, comp_redox);
+        QVERIFY(fe->solutenames.isEmpty());
+        dialog_gates_script gates;
+        QStringList shown;
+        gates.onDialog = [&](QDialog *d) {
+            auto *list = d->findChild<QTableWidget *>("tableWidget_list");
+            for (int i = 0; i < list->rowCount(); ++i)
+                if (list->item(i, 0)->text() == "Fe+++")
+                    QMetaObject::invokeMethod(d, "on_tableWidget_list_itemClicked", Q_ARG(QTableWidgetItem *, list->item(i, 0)));
+            d->findChild<QRadioButton *>("radioButton_solRatio")->click();
+            shown = {d->findChild<QLineEdit *>("lineEdit_redoxSolute0")->text(),
+                     d->findChild<QLineEdit *>("lineEdit_redoxSolute1")->text()};
+            d->findChild<QPushButton *>("pushButton_save")->click();
+            return d->result();
+        };
+        w.choose_option("Fe", 3);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(!shown.first().isEmpty() && shown.first() != "n/a" && shown.first() != shown.last());
+        QCOMPARE(fe->typeeqn, eqn_solutes_ratio);
+        QCOMPARE(fe->solutenames, shown);
+
+        jsdbfile_mgr back;
+        QVERIFY(!back.jsdbfile_json_parse(QJsonDocument(jsdbfile_mgr::json_document(w.p.batch.get())).toJson()));
+        const one_water *read = back.sdata->waters.value(w.sd()->iwater);
+        QVERIFY(read);
+        const one_elementComp *readFe = nullptr;
+        for (const one_elementComp *c : read->composition)
+            if (c->element == "Fe")
+                readFe = c;
+        QVERIFY(readFe);
+        QCOMPARE(readFe->solutenames, shown);
+        QCOMPARE(readFe->redoxname, QStringLiteral("Fe+++"));
+
+        // Replaced by a solid, the pair goes and its names with it.
+        gates.onDialog = pick_row("Siderite");
+        w.choose_option("Fe", 2);
+        QVERIFY(fe->solutenames.isEmpty());
     }
 };
 

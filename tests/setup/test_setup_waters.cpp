@@ -7,6 +7,7 @@
 #include "water_fixture.h"
 
 #include <QCheckBox>
+#include <QMap>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -127,26 +128,53 @@ private slots:
         QVERIFY2(near(na->ppm, 229.763, 5e-6), qPrintable(QString::number(na->ppm, 'g', 10)));
     }
 
-    void densityEditKeepsTheEnteredUnit()
+    void densityEditKeepsMolal_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("molal shown") << "molal";
+        QTest::newRow("Molar shown") << "Molar";
+        QTest::newRow("ppm shown") << "ppm";
+    }
+    void densityEditKeepsMolal()
     {
         WATER_REQUIRE_EXAMPLE(swmaj);
+        QFETCH(QString, shown);
+        // The sea water as shipped: many elements, so the dissolved mass matters.
         water_page w(swmaj);
-        sodium_chloride(w);
-        one_elementComp *na = w.entry("Na");
-        // Entered in molal: molal and ppm stay, Molar follows the density, and repeated
-        // edits do not compound.
-        for (const char *rho : {"1.1", "1.02336", "1.02336", "1.1"})
+        w.unit(shown);
+        QMap<QString, double> molal;
+        for (const one_elementComp *c : w.water()->composition)
+            molal.insert(c->element, c->molal);
+        // Repeated edits do not compound.
+        for (const char *rho : {"1.05", "1.1", "1.07"})
             w.field("lineEdit_waterMassDensity", rho);
-        QCOMPARE(na->molal, 0.01);
-        QVERIFY2(near(na->ppm, 229.763, 5e-6), qPrintable(QString::number(na->ppm, 'g', 10)));
-        QVERIFY(near(na->Molar, 1.1 * 0.01 * 1000.0 / (1000.0 + 0.584425), 1e-5));
+        const double rho = 1.07;
+        QCOMPARE(w.water()->densitymass, rho);
+        for (const one_elementComp *c : w.water()->composition)
+            QVERIFY2(c->molal == molal.value(c->element), qPrintable(c->element));
 
-        // Shown in Molar: the Molar values are the source.
-        w.unit("Molar");
-        const double molar = na->Molar;
-        w.field("lineEdit_waterMassDensity", "1");
-        QCOMPARE(na->Molar, molar);
-        QVERIFY(near(na->molal, 0.011, 1e-4));
+        // Molar and ppm by the definitions, from the kept molal values and the elements'
+        // weights: mass per kg of water S, solution mass 1000 + S grams.
+        double S = 0.0;
+        QList<const one_elementComp *> listed;
+        for (const one_elementComp *c : w.water()->composition) {
+            if (c->element == "H" || c->element == "O")
+                continue;
+            listed.append(c);
+            S += c->molal * w.sd()->elements.at(w.p.batch->find_idxBatch_element(c->element))->molwt;
+        }
+        QVERIFY(listed.size() >= 5);
+        for (const one_elementComp *c : listed) {
+            const double mw = w.sd()->elements.at(w.p.batch->find_idxBatch_element(c->element))->molwt;
+            QVERIFY2(near(c->Molar, 1000.0 * rho * c->molal / (1000.0 + S), 1e-12), qPrintable(c->element));
+            QVERIFY2(near(c->ppm, 1e6 * c->molal * mw / (1000.0 + S), 1e-12), qPrintable(c->element));
+        }
+        // The table shows the unit chosen, and going back to molal gives the same values.
+        const one_elementComp *na = w.entry("Na");
+        QCOMPARE(w.shown("Na"), shown == "molal" ? na->molal : shown == "Molar" ? na->Molar : na->ppm);
+        w.unit("molal");
+        QVERIFY(near(na->molal, molal.value("Na"), 1e-12));
+        QVERIFY(near(w.shown("Na"), molal.value("Na"), 1e-12));
     }
 
     void temperatureAndDensityLimits_data()
@@ -180,7 +208,15 @@ private slots:
         } else {
             QCOMPARE(stored, before);
             QCOMPARE(w.child<QLineEdit>(field.toLatin1().constData())->text(), QString::number(before, 'g', 6));
-            QVERIFY(w.messages().contains(temperature ? "simulation temperature: value [ " : "water mass density: value [ "));
+            const QString reason = (temperature ? "simulation temperature: value [ " : "water mass density: value [ ")
+                                   + QString::number(typed.toDouble(), 'g', 6) + " ] entered is incorrect.";
+            QVERIFY(w.messages().contains(reason));
+            // The field itself says why it went back, and says it no more once a value is taken.
+            auto *f = w.child<QLineEdit>(field.toLatin1().constData());
+            QVERIFY2(f->toolTip().startsWith(reason), qPrintable(f->toolTip()));
+            w.field(field.toLatin1().constData(), "1.5");
+            QCOMPARE(f->toolTip(), temperature ? QStringLiteral("Temperature set for simulation")
+                                               : QStringLiteral("Water bulk mass density"));
         }
     }
 
