@@ -17,7 +17,35 @@ inline const QRegularExpression &tokenPattern()
     return re;
 }
 
-inline QList<QString> split(const QString &line) { return line.split(tokenPattern()); }
+// The same parts as line.split(tokenPattern()), by a plain scan: the importers split every
+// line of a file, and the expression engine costs most of a read.
+inline bool isBlank(QChar c)
+{
+    // What \s matches without Unicode properties: blank, tab, line feed, vertical tab,
+    // form feed, carriage return.
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+inline QList<QString> split(const QString &line)
+{
+    QList<QString> parts;
+    const qsizetype n = line.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (isBlank(line.at(i))) {
+            parts.append(line.mid(start, i - start));
+            while (i < n && isBlank(line.at(i)))
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    parts.append(line.mid(start));
+    return parts;
+}
 
 // Token i, or an empty text past the end of the list.
 inline QString tok(const QList<QString> &t, qsizetype i)
