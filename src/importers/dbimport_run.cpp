@@ -50,7 +50,7 @@ QList<QString> dbimport_read_notes(const dbEQ36v96_read &reader)
     const QList<QString> &missing = reader.missing_species;
     if (missing.isEmpty())
         return {};
-    QString line = QStringLiteral("%1 species not in the catalogue of basis species, their blocks left out: ")
+    QString line = QStringLiteral("%1 species not in the catalogue of the bdot block, their blocks left out: ")
                        .arg(missing.size())
                    + QStringList(missing.mid(0, 5)).join(QStringLiteral(", "));
     if (missing.size() > 5)
