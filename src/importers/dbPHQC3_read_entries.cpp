@@ -167,7 +167,7 @@ QString dbPHQC3_read::name_dataset_phqc(QString line, int n)
     const qsizetype known = std::min<qsizetype>(n, phqcAqueous.size());
     const QHash<QString, qsizetype> &index = aqueousIndex();
     for (const QString &piece : eq36::split(line)) {
-        if (piece.isEmpty() || piece.toDouble() != 0.0 || piece == QLatin1String("=")
+        if (piece.isEmpty() || eq36::isNonzeroNumber(piece) || piece == QLatin1String("=")
             || piece == QLatin1String("+") || piece == QLatin1String("-"))
             continue;
         const auto at = index.constFind(piece);

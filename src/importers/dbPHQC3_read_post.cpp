@@ -10,18 +10,10 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 
 namespace {
-
-// White space and "=": the pieces of a reaction line that may name a species.
-const QRegularExpression &speciesSplit()
-{
-    static const QRegularExpression re(QStringLiteral("\\s+|\\t|\\=|\\n|\\r"));
-    return re;
-}
 
 bool hasLetter(const QString &piece)
 {
@@ -53,21 +45,29 @@ bool sameComposition(const one_comp_elements *a, const one_comp_elements *b)
     return true;
 }
 
-// A text equal for two compositions exactly when sameComposition holds; empty for one
-// that matches nothing (a NaN coefficient equals nothing).
-QString compositionKey(const one_comp_elements *c)
+// A key equal for two compositions exactly when sameComposition holds (the pairs as a
+// sorted multiset, each coefficient by its bits); empty for one that matches nothing (a
+// NaN coefficient equals nothing).
+QByteArray compositionKey(const one_comp_elements *c)
 {
     const qsizetype n = c ? std::min(c->element.size(), c->stoich.size()) : 0;
-    QList<QString> pairs;
+    QList<QByteArray> pairs;
     pairs.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const double v = c->stoich.at(i) + 0.0; // -0 and 0 are equal
         if (std::isnan(v))
-            return QString();
-        pairs.append(c->element.at(i) + QLatin1Char('\x1f') + QString::number(v, 'g', 17));
+            return QByteArray();
+        const QString &e = c->element.at(i);
+        QByteArray pair(reinterpret_cast<const char *>(e.constData()), e.size() * qsizetype(sizeof(QChar)));
+        pair.append(reinterpret_cast<const char *>(&v), sizeof v);
+        pair.append(char(e.size() & 0x7f)); // keeps "ab" + x apart from "a" + y
+        pairs.append(pair);
     }
     std::sort(pairs.begin(), pairs.end());
-    return QString::number(n) + QLatin1Char('\x1e') + pairs.join(QLatin1Char('\x1e'));
+    QByteArray key = QByteArray::number(n) + ':';
+    for (const QByteArray &p : pairs)
+        key += QByteArray::number(p.size()) + ':' + p;
+    return key;
 }
 
 } // namespace
@@ -142,7 +142,7 @@ void dbPHQC3_read::reset_expression_speciesRxns()
     }
 
     for (phqc_species *s : phqcAqueous) {
-        for (const QString &piece : s->expression.split(speciesSplit())) {
+        for (const QString &piece : eq36::splitAtBlanksAndEquals(s->expression)) {
             if (piece.isEmpty() || piece == QLatin1String("+") || piece == QLatin1String("="))
                 continue;
             if (!hasLetter(piece)) {
@@ -165,7 +165,7 @@ void dbPHQC3_read::reset_expression_speciesRxns()
         const phqc_reactions *x = phqcRxnsAqueous.at(i);
         if (x->expression.contains(QLatin1Char('#')))
             qDebug() << " " << i << ". expr : " << x->expression;
-        const QList<QString> pieces = x->expression.split(speciesSplit());
+        const QList<QString> pieces = eq36::splitAtBlanksAndEquals(x->expression);
         for (qsizetype k = x->type == solid ? 2 : 0; k < pieces.size(); ++k) {
             const QString &piece = pieces.at(k);
             if (piece.isEmpty() || piece == QLatin1String("+") || piece == QLatin1String("="))
@@ -194,14 +194,14 @@ void dbPHQC3_read::set_solute_eComposition()
     // solutesDB only grows here, and no record's standard name or composition changes,
     // so each look-up is an index kept up with its tail.
     QHash<QString, qsizetype> byStd;  // standard name -> first position
-    QHash<QString, qsizetype> byComp; // composition -> last position
+    QHash<QByteArray, qsizetype> byComp; // composition -> last position
     qsizetype indexed = 0;
     auto index = [&]() {
         for (; indexed < solutesDB.size(); ++indexed) {
             const one_solute_crossRef *b = solutesDB.at(indexed);
             if (!byStd.contains(b->name_std))
                 byStd.insert(b->name_std, indexed);
-            const QString key = compositionKey(b->composition);
+            const QByteArray key = compositionKey(b->composition);
             if (!key.isEmpty())
                 byComp.insert(key, indexed);
         }
@@ -247,7 +247,7 @@ void dbPHQC3_read::set_solute_eComposition()
         r->mol_wt = fresh->mol_wt;
         r->charge = fresh->charge;
         index();
-        const QString key = compositionKey(fresh->composition);
+        const QByteArray key = compositionKey(fresh->composition);
         const auto match = key.isEmpty() ? byComp.constEnd() : byComp.constFind(key);
         if (match != byComp.constEnd()) {
             qDebug() << " * solute comp match : [ phqc" << spelling << "] with [ std"
@@ -311,7 +311,7 @@ QString dbPHQC3_read::expressionStd(const QString &line, data_species_type type,
         if (piece.isEmpty())
             continue;
         if (piece == QLatin1String("=") || piece == QLatin1String("-") || piece == QLatin1String("+")
-            || piece == QLatin1String("e-") || piece.toDouble() != 0.0) {
+            || piece == QLatin1String("e-") || eq36::isNonzeroNumber(piece)) {
             text += piece + QLatin1Char(' ');
             continue;
         }
