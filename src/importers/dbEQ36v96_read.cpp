@@ -40,13 +40,11 @@ bool dbEQ36v96_read::damaged(QTextStream *stream)
         ++number;
         if (line.contains(QChar(0))) {
             fault = QStringLiteral("line %1: the line holds a NUL byte; the file is damaged").arg(number);
-        } else if (line.size() > text_limit) {
-            for (const QString &t : split(line))
-                if (t.size() > text_limit)
-                    fault = QStringLiteral("line %1: a name or formula of %2 characters, longer than the 4 096 a "
-                                           "database may hold")
-                                .arg(number)
-                                .arg(t.size());
+        } else if (line.size() > text_limit && eq36::longestPart(line, false) > text_limit) {
+            fault = QStringLiteral("line %1: a name or formula of %2 characters, longer than the 4 096 a database "
+                                   "may hold")
+                        .arg(number)
+                        .arg(eq36::longestPart(line, false));
         }
         if (!fault.isEmpty()) {
             qDebug() << "## data0: " << fault;

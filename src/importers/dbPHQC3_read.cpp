@@ -101,14 +101,12 @@ bool dbPHQC3_read::nextLine(QTextStream *stream, QString &line, bool tokens)
         return false;
     }
     if (tokens && line.size() > text_limit) {
-        for (const QString &t : tokenizeLine(line)) {
-            if (t.size() > text_limit) {
-                fail(read_damaged, line_no,
-                     QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database "
-                                    "may hold")
-                         .arg(t.size()));
-                return false;
-            }
+        const qsizetype longest = eq36::longestPart(line, true);
+        if (longest > text_limit) {
+            fail(read_damaged, line_no,
+                 QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database may hold")
+                     .arg(longest));
+            return false;
         }
     }
     return true;

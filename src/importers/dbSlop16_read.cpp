@@ -88,13 +88,12 @@ bool dbSlop16::nextLine(QTextStream *stream, QString &line, bool record)
         return false;
     }
     if (record && line.size() > text_limit) {
-        for (const QString &t : eq36::split(line)) {
-            if (t.size() > text_limit) {
-                fail(read_damaged, line_no,
-                     QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database may hold")
-                         .arg(t.size()));
-                return false;
-            }
+        const qsizetype longest = eq36::longestPart(line, false);
+        if (longest > text_limit) {
+            fail(read_damaged, line_no,
+                 QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database may hold")
+                     .arg(longest));
+            return false;
         }
     }
     return true;

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
+
 namespace eq36 {
 
 // Compiled once for the process.
@@ -45,6 +47,27 @@ inline QList<QString> split(const QString &line)
     }
     parts.append(line.mid(start));
     return parts;
+}
+
+// Length of the longest part split() would give, counted without making the parts; with
+// stopAtHash the parts from the first one that holds "#" on are left out, and ";" is not
+// counted (as the PHREEQC tokenizer drops both).
+inline qsizetype longestPart(const QString &line, bool stopAtHash)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const QChar c = i < line.size() ? line.at(i) : QLatin1Char(' ');
+        if (stopAtHash && c == QLatin1Char('#'))
+            return longest;
+        if (isBlank(c)) {
+            longest = std::max(longest, run);
+            run = 0;
+        } else if (!(stopAtHash && c == QLatin1Char(';'))) {
+            ++run;
+        }
+    }
+    return longest;
 }
 
 // piece.toDouble() != 0.0, without parsing a piece that starts with a letter: of those
