@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     dbEQ36v96_read reader;
     const int code = reader.fmEQ3v1996_text(QString::fromLatin1(bytes));
-    if (code != 0 && code != 1 && code != 111 && code != 112 && code != 120)
+    if (code != 0 && code != 1 && code != 111 && code != 112 && code != 120 && code != 130)
         __builtin_trap();
 
     static const FormulaSanitizer sanitizer;

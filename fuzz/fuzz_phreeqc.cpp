@@ -17,7 +17,10 @@ void readOnce(const QString &text)
     dbPHQC3_read reader;
     reader.setSolutesDBPath(QString()); // no reference database, no settings
     const int code = reader.fmPHQC3_text(text);
-    if (code != 0 && code != 1001 && code != 1101 && code != 1201 && code != 1301)
+    if (code != 0 && code != 1001 && code != 1101 && code != 1201 && code != 1301 && code != 1302 && code != 1401)
+        __builtin_trap();
+    // Every refusal says where.
+    if (code != 0 && reader.failure().isEmpty())
         __builtin_trap();
     // A read that failed transfers nothing.
     if (code != 0 && (!reader.solutes.isEmpty() || !reader.rxns_aqueous.isEmpty()))

@@ -15,7 +15,7 @@ void readOnce(const QString &text)
 {
     dbSlop16 slop;
     const int code = slop.dbSlop16_read_text(text);
-    if (code != 0 && code != 1001)
+    if (code != 0 && code != 1001 && code != 1101 && code != 1102 && code != 1401)
         __builtin_trap();
     for (const QList<slop16_pt *> *list : {&slop.list_minerals0, &slop.list_minerals1, &slop.list_minerals2,
                                            &slop.list_minerals3}) {

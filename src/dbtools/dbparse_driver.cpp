@@ -10,6 +10,7 @@
 #include "dbimport_run.h"
 #include "dbparse_fit.h"
 #include "dbreader.h"
+#include "db_sqlite.h"
 #include "dialog_gates.h"
 
 #include <QFileInfo>
@@ -296,6 +297,7 @@ void dbparse_driver::on_pushButton_Parse_clicked()
     const int position = ui->comboBox_DBTypes->currentIndex();
     const int kind = importer_kind(position);
     int code = 0;
+    reasons.clear();
     switch (kind) {
     case kind_eq36_first:
     case kind_eq36:
@@ -312,14 +314,15 @@ void dbparse_driver::on_pushButton_Parse_clicked()
         break;
     default:
         // A position without an importer reads and writes nothing, and says so.
-        append_message(QStringLiteral(" > no importer for data type [ ") + ui->comboBox_DBTypes->currentText()
-                       + QStringLiteral(" ]"));
+        reasons = {QStringLiteral("no importer for data type [ ") + ui->comboBox_DBTypes->currentText()
+                   + QStringLiteral(" ]")};
         code = kind_none;
         break;
     }
 
-    // The follow-up actions work on EQ3/6 data only, and only on a database that was written.
-    if (code == 0 && (kind == kind_eq36_first || kind == kind_eq36)) {
+    // The redox page works on the first EQ3/6 data type only, and only on a database that
+    // was written; after a parse of another type it stays as it was.
+    if (code == 0 && kind == kind_eq36_first) {
         ui->radioButton_dbParser->setEnabled(true);
         ui->radioButton_dbParser->setChecked(true);
         ui->radioButton_dbSaved->setChecked(false);
@@ -330,32 +333,21 @@ void dbparse_driver::on_pushButton_Parse_clicked()
     ui->pushButton_solutesDB->setEnabled(eq36_parsed);
 
     append_message(QStringLiteral(" Error code : ") + QString::number(code));
-    if (code != 0)
-        append_message(QStringLiteral(" > unknown error code") + QString::number(code));
-    else
+    if (code != 0) {
+        if (reasons.isEmpty())
+            reasons.append(QStringLiteral("unknown error code ") + QString::number(code));
+        for (const QString &line : reasons)
+            append_message(QStringLiteral(" > ") + line);
+    } else {
         append_message(QStringLiteral(">> datafile processed with no error."));
+    }
+    reasons.clear();
 }
 
 void dbparse_driver::report_writer(int code)
 {
-    switch (code) {
-    case 0: return;
-    case dbEQ36v96_write::write_cannot_open:
-        append_message(QStringLiteral(" > target database file cannot be opened: nothing written"));
-        return;
-    case dbEQ36v96_write::write_cancelled:
-        append_message(QStringLiteral(" > writing cancelled: nothing written"));
-        return;
-    case dbEQ36v96_write::write_statement_failed:
-        append_message(QStringLiteral(" > a statement failed: the target database was left as it was"));
-        return;
-    case dbEQ36v96_write::write_replace_failed:
-        append_message(QStringLiteral(" > the new database could not replace the target file"));
-        return;
-    default:
-        append_message(QStringLiteral(" > the target database was not written"));
-        return;
-    }
+    if (code != 0)
+        reasons = {db_write_reason(code)};
 }
 
 int dbparse_driver::parse_eq36(int position, const QString &source, const QString &target)
@@ -366,11 +358,15 @@ int dbparse_driver::parse_eq36(int position, const QString &source, const QStrin
     read_eq36->dbtype = thermo_data_type(position);
     read_eq36->file_source = source;
     int code = read_eq36->fmEQ3v1996(source);
-    if (code != 0)
+    if (code != 0) {
+        reasons = dbimport_read_reasons(*read_eq36, code);
         return code;
+    }
 
     set_eqk_polynom_eq36(read_eq36);
     append_messages(dbimport_read_summary(*read_eq36));
+    for (const QString &line : dbimport_read_notes(*read_eq36))
+        append_message(QStringLiteral(" > ") + line);
 
     kept_write_eq36.push_back(std::make_unique<dbEQ36v96_write>());
     write_eq36 = kept_write_eq36.back().get();
@@ -389,8 +385,10 @@ int dbparse_driver::parse_phreeqc(const QString &source, const QString &target)
     read_phqc->dbtype = pqc_3_dat;
     read_phqc->file_source = source;
     int code = read_phqc->fmPHQC3(source);
-    if (code != 0)
+    if (code != 0) {
+        reasons = dbimport_read_reasons(*read_phqc, code);
         return code;
+    }
 
     append_messages(dbimport_read_summary(*read_phqc));
 
@@ -409,8 +407,10 @@ int dbparse_driver::parse_slop16(const QString &source, const QString &target)
     kept_slop16.push_back(std::make_unique<dbSlop16>());
     slop16 = kept_slop16.back().get();
     int code = slop16->dbSlop16_read(source);
-    if (code != 0)
+    if (code != 0) {
+        reasons = dbimport_read_reasons(*slop16, code);
         return code;
+    }
 
     append_messages(dbimport_read_summary(*slop16));
 

@@ -88,7 +88,7 @@ private:
     int parse_eq36(int position, const QString &source, const QString &target);
     int parse_phreeqc(const QString &source, const QString &target);
     int parse_slop16(const QString &source, const QString &target);
-    // The pane line that says what a writer that wrote nothing met.
+    // Takes the reason of a writer that wrote nothing for the pane's closing lines.
     void report_writer(int code);
     void append_message(const QString &line);
     void append_messages(const QList<QString> &lines);
@@ -114,6 +114,7 @@ private:
     QString file_solutesDB;
     bool source_found = false;
     bool target_found = false;
+    QList<QString> reasons; // why the running parse failed, for the pane's closing lines
 
     // The latest of each kind, and whether its whole parse (read and write) succeeded.
     dbEQ36v96_read *read_eq36 = nullptr;

@@ -29,14 +29,26 @@ void dbparse_driver::on_pushButton_readDB_clicked()
         ui->radioButton_dbSaved->setChecked(true);
         ui->radioButton_dbParser->setChecked(false);
         ui->pushButton_evaluateRedox->setEnabled(true);
+    } else {
+        // The buttons stay as they were; the pane says why.
+        append_message(QStringLiteral(" > Read Database failed, code ") + QString::number(code));
+        if (code == dbreader::load_unknown_dbtype)
+            append_message(QStringLiteral(" > the database loader reads the four EQ3/6 data types only"));
+        else if (loader->problems().isEmpty())
+            append_message(QStringLiteral(" > cannot open the database file [ ") + path + QStringLiteral(" ]"));
+        for (const QString &line : loader->problems())
+            append_message(QStringLiteral(" > ") + line);
     }
     qDebug() << " readDB for evaluation : err " << code << " rxn.aq count " << loader->sdata->rxnsAq.size();
 }
 
 void dbparse_driver::on_pushButton_evaluateRedox_clicked()
 {
-    if (ui->comboBox_DBTypes->currentIndex() != eq36_96_cmp)
+    if (ui->comboBox_DBTypes->currentIndex() != eq36_96_cmp) {
+        append_message(QStringLiteral(" > Redox Reactions works on the first data type only [ ")
+                       + ui->comboBox_DBTypes->itemText(eq36_96_cmp) + QStringLiteral(" ]"));
         return;
+    }
     if (ui->radioButton_dbParser->isChecked()) {
         // The page stores into the database the parse wrote, so only a complete parse will do.
         if (!read_eq36 || !eq36_parsed) {

@@ -3,6 +3,7 @@
 #include "dbEQ36v96_read.h"
 #include "dbEQ36v96_write.h"
 #include "dbparse_fit.h"
+#include "db_sqlite.h"
 
 dbparse_import_result dbparse_import_eq36(const dbparse_import_job &job, db_prompt *prompt)
 {
@@ -15,8 +16,15 @@ dbparse_import_result dbparse_import_eq36(const dbparse_import_job &job, db_prom
     reader.dbtype = job.dbtype;
     reader.file_source = job.source;
     result.read = reader.fmEQ3v1996(job.source);
-    if (result.read != 0)
+    if (result.read != 0) {
+        result.reasons = dbimport_read_reasons(reader, result.read);
+        for (const QString &line : result.reasons)
+            result.messages.append(QStringLiteral(" > ") + line);
         return result;
+    }
+    result.notes = dbimport_read_notes(reader);
+    for (const QString &line : result.notes)
+        result.messages.append(QStringLiteral(" > ") + line);
 
     dbparse_fit fit;
     fit.set_eqk_polynom_eq36(&reader);
@@ -32,5 +40,9 @@ dbparse_import_result dbparse_import_eq36(const dbparse_import_job &job, db_prom
     writer.setPrompt(prompt);
     reader.file_target = job.target;
     result.write = writer.fmEQ3v1996(job.target, &reader);
+    if (result.write != 0) {
+        result.reasons = {db_write_reason(result.write)};
+        result.messages.append(QStringLiteral(" > ") + result.reasons.first());
+    }
     return result;
 }

@@ -33,9 +33,13 @@ int main(int argc, char **argv)
 
     db_prompt_headless prompt(true);
     const dbparse_import_result r = dbparse_import_eq36(job, &prompt);
+    for (const QString &line : r.notes)
+        err << "tovu_import_eq36: " << line << "\n";
     if (!r.ok()) {
         err << "tovu_import_eq36: " << job.source << ": read code " << r.read << ", write code "
             << r.write << "\n";
+        for (const QString &line : r.reasons)
+            err << "tovu_import_eq36: " << line << "\n";
         return 1;
     }
     return 0;

@@ -17,26 +17,75 @@ dbEQ36v96_read::dbEQ36v96_read()
 
 dbEQ36v96_read::~dbEQ36v96_read() = default;
 
+QString dbEQ36v96_read::reason(int code)
+{
+    switch (code) {
+    case read_ok: return QStringLiteral("no error");
+    case read_bad_file: return QStringLiteral("file cannot be opened, or its header is no data0 B-dot header");
+    case read_bad_species_type: return QStringLiteral("a reaction block has an unusable sp.type line");
+    case read_bad_composition:
+        return QStringLiteral("an element or species list holds fewer pairs than its count: premature end of a block");
+    case read_truncated:
+        return QStringLiteral("input ends inside a reaction section: premature end-of-file encountered");
+    case read_damaged: return QStringLiteral("a line holds a NUL byte or a name longer than 4 096 characters");
+    default: return QStringLiteral("unknown error code ") + QString::number(code);
+    }
+}
+
+bool dbEQ36v96_read::damaged(QTextStream *stream)
+{
+    qint64 number = 0;
+    while (!stream->atEnd()) {
+        const QString line = stream->readLine();
+        ++number;
+        if (line.contains(QChar(0))) {
+            fault = QStringLiteral("line %1: the line holds a NUL byte; the file is damaged").arg(number);
+        } else if (line.size() > text_limit && eq36::longestPart(line, false) > text_limit) {
+            fault = QStringLiteral("line %1: a name or formula of %2 characters, longer than the 4 096 a database "
+                                   "may hold")
+                        .arg(number)
+                        .arg(eq36::longestPart(line, false));
+        }
+        if (!fault.isEmpty()) {
+            qDebug() << "## data0: " << fault;
+            return true;
+        }
+    }
+    return false;
+}
+
 int dbEQ36v96_read::fmEQ3v1996(QString path)
 {
+    fault.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return read_bad_file;
     QTextStream stream(&file);
     // Plain ASCII but for a few Latin-1 bytes in the comments of geo and ymp.
     stream.setEncoding(QStringConverter::Latin1);
+    // A damaged file is refused before any of it is taken.
+    if (damaged(&stream))
+        return read_damaged;
+    stream.seek(0);
     return fmEQ3v1996(&stream);
 }
 
 int dbEQ36v96_read::fmEQ3v1996_text(const QString &text)
 {
+    fault.clear();
     QString copy = text;
+    {
+        QTextStream scan(&copy, QIODevice::ReadOnly);
+        if (damaged(&scan))
+            return read_damaged;
+    }
     QTextStream stream(&copy, QIODevice::ReadOnly);
     return fmEQ3v1996(&stream);
 }
 
 int dbEQ36v96_read::fmEQ3v1996(QTextStream *stream)
 {
+    missing_species.clear();
     int result = read_ok;
     const int headerCode = fmEQ3v1996_header(stream);
     if (headerCode == 0) {

@@ -41,6 +41,14 @@ public:
     static constexpr int read_bad_species_type = 111;  // a block whose sp.type is unusable
     static constexpr int read_bad_composition = 112;   // fewer composition pairs than counted
     static constexpr int read_truncated = 120;         // input ends inside a reaction section
+    static constexpr int read_damaged = 130;           // a NUL byte, or a text over text_limit
+    // Longest name or formula the database loader accepts.
+    static constexpr qsizetype text_limit = 4096;
+
+    // What a code of fmEQ3v1996 means, as the message pane and the programs say it.
+    static QString reason(int code);
+    // Where the last fmEQ3v1996 found a damaged line; empty when it found none.
+    QString failure() const { return fault; }
     // Grid value that marks a missing log K.
     static constexpr double missing_logK = 500.0;
 
@@ -97,8 +105,12 @@ public:
     QList<int> ox_state;
     // Names of the reactions left out because they carry no log K at all.
     QList<QString> dropped_rxns;
+    // Names of basis and aqueous blocks left out because the species catalogue lacks them.
+    QList<QString> missing_species;
 
 private:
+    // The first line of text that holds a NUL byte or a word over text_limit; sets fault.
+    bool damaged(QTextStream *stream);
     bool checkHeader(const QList<QString> &lines) const;
     // Reads an element-count line and its pairs; false when the pairs run short.
     bool readComposition(QTextStream *stream, one_comp_elements *comp, bool *eof);
@@ -111,4 +123,5 @@ private:
     sim_data owner; // owns every record the reader makes
     QHash<QString, int> solute_index; // name -> first catalogue position
     qsizetype solute_index_size = -1;
+    QString fault;
 };

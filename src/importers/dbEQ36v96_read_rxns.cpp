@@ -224,8 +224,10 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
             const int idx = find_idx_solute(name);
             if (idx >= 0)
                 solute = solutes[idx];
-            else
+            else {
                 qDebug() << "DBG ##### species [ " << name << " ] is not in the catalogue; block skipped";
+                missing_species.append(name);
+            }
         } else if (p.type == solid) {
             sd = phase_of_block(owner.adopt(alloc.setup_one_solid()), name, formula, p, comp);
         } else if (p.type == liquid) {

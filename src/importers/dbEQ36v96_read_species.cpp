@@ -203,6 +203,7 @@ int dbEQ36v96_read::fmEQ3v1996_basis(QTextStream *stream)
         if (idx < 0) {
             // No ion-size line, so no catalogue entry to complete: pass the block by.
             qDebug() << "DBG ##### basis species [ " << name << " ] is not in the catalogue";
+            missing_species.append(name);
             while (!stream->atEnd() && !stream->readLine().contains(QLatin1String("+---"))) {}
             continue;
         }

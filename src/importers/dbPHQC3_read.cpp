@@ -65,13 +65,63 @@ void dbPHQC3_read::setSolutesDBPath(const QString &path)
     solutesPathSet = true;
 }
 
+QString dbPHQC3_read::reason(int code)
+{
+    switch (code) {
+    case read_ok: return QStringLiteral("no error");
+    case read_missing:
+        return QStringLiteral("file cannot be opened, or SOLUTION_MASTER_SPECIES or SOLUTION_SPECIES not found");
+    case read_end_elements:
+        return QStringLiteral("input ends inside SOLUTION_MASTER_SPECIES: premature end-of-file encountered");
+    case read_end_species: return QStringLiteral("input ends inside SOLUTION_SPECIES: premature end-of-file encountered");
+    case read_end_phases: return QStringLiteral("input ends inside PHASES: premature end-of-file encountered");
+    case read_phase_not_gas: return QStringLiteral("a phase after the gas marker lines of PHASES is no gas");
+    case read_damaged: return QStringLiteral("a line holds a NUL byte or a name longer than 4 096 characters");
+    default: return QStringLiteral("unknown error code ") + QString::number(code);
+    }
+}
+
+void dbPHQC3_read::fail(int code, qint64 line, const QString &what)
+{
+    if (fault_code != 0)
+        return;
+    fault_code = code;
+    fault = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
+    qDebug() << "PHQ: #### " << fault;
+}
+
+bool dbPHQC3_read::nextLine(QTextStream *stream, QString &line, bool tokens)
+{
+    if (fault_code != 0 || stream->atEnd())
+        return false;
+    line = stream->readLine();
+    ++line_no;
+    if (line.contains(QChar(0))) {
+        fail(read_damaged, line_no, QStringLiteral("the line holds a NUL byte; the file is damaged"));
+        return false;
+    }
+    if (tokens && line.size() > text_limit) {
+        const qsizetype longest = eq36::longestPart(line, true);
+        if (longest > text_limit) {
+            fail(read_damaged, line_no,
+                 QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database may hold")
+                     .arg(longest));
+            return false;
+        }
+    }
+    return true;
+}
+
 int dbPHQC3_read::fmPHQC3(QString path)
 {
     db_prompt *ask = prompt ? prompt : db_prompt::installed();
     ask->inform(QStringLiteral("Be sure to select modified phreeqc.dat."));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        fault_code = read_missing;
+        fault = QStringLiteral("cannot open [ ") + path + QStringLiteral(" ]");
         return read_missing;
+    }
     QTextStream stream(&file);
     return fmPHQC3(&stream);
 }
@@ -93,12 +143,20 @@ int dbPHQC3_read::fmPHQC3(QTextStream *stream)
     phqcRxnsGases.clear();
     phqcRxnsSolids.clear();
     phases_group1 = phases_group2 = 0;
+    aqueous_first.clear();
+    aqueous_indexed = 0;
+    line_no = 0;
+    fault_code = 0;
+    fault.clear();
 
     int status = fmPHQC3_elements(stream);
     if (status == read_ok)
         status = fmPHQC3_species(stream);
     if (status == read_ok)
         status = fmPHQC3_phases(stream);
+    // A damaged line ends any block early: that, not the early end, is the reason.
+    if (fault_code != 0)
+        status = fault_code;
 
     qDebug() << "#####  H2O(g) in species : " << find_idx_solute(QStringLiteral("H2O(g)"));
     if (status == read_ok) {
@@ -111,11 +169,13 @@ int dbPHQC3_read::fmPHQC3(QTextStream *stream)
 
 int dbPHQC3_read::readTo(QTextStream *stream, QString text)
 {
-    while (!stream->atEnd()) {
-        if (stream->readLine().contains(text))
+    QString line;
+    while (nextLine(stream, line, false)) {
+        if (line.contains(text))
             return read_ok;
     }
     qDebug() << "# in readTo, did not find string [ " << text << " ]";
+    fail(read_missing, 0, text + QStringLiteral(" not found"));
     return read_missing;
 }
 
@@ -148,9 +208,10 @@ int dbPHQC3_read::fmPHQC3_elements(QTextStream *stream)
     const QString type = gl.dbtype_toString(dbtype);
     int status = read_end_elements;
     int counter = 0;
+    const qint64 opened = line_no;
+    QString line;
     // Every line is examined, the last one included; only the end marker ends the block.
-    while (!stream->atEnd()) {
-        const QString line = stream->readLine();
+    while (nextLine(stream, line, true)) {
         if (line.contains(QLatin1String("redox-uncoupled"))) {
             status = read_ok;
             break;
@@ -167,8 +228,13 @@ int dbPHQC3_read::fmPHQC3_elements(QTextStream *stream)
         e->dbtype = type;
         phqcElements.append(e);
     }
-    if (status != read_ok)
+    if (status != read_ok) {
         qDebug() << "PHQ: #### ERROR: premature end-of-file encountered.";
+        fail(status, line_no,
+             QStringLiteral("the file ends inside SOLUTION_MASTER_SPECIES (line %1) before the \"redox-uncoupled\" "
+                            "line that ends it")
+                 .arg(opened));
+    }
     qDebug() << "  > Found : " << phqcElements.size() << " number of master_species";
     return status;
 }
@@ -180,8 +246,11 @@ bool dbPHQC3_read::walkEntries(QTextStream *stream, std::initializer_list<const 
     bool advance = false;
     bool first = true; // the first entry keeps its first line as read
     QList<QString> pending;
+    qint64 pendingLine = 0;
+    segment_markers.clear();
 
     auto dispatch = [&]() {
+        entry_line = pendingLine;
         if (!pending.isEmpty())
             take(pending, segment);
         pending.clear();
@@ -191,9 +260,11 @@ bool dbPHQC3_read::walkEntries(QTextStream *stream, std::initializer_list<const 
         }
     };
 
-    while (!stream->atEnd()) {
-        const QString line = stream->readLine();
+    QString line;
+    while (nextLine(stream, line, true)) {
         if (std::any_of(markers.begin(), markers.end(), [&](const char *m) { return line.contains(QLatin1String(m)); })) {
+            if (!advance)
+                segment_markers.append({line_no, line.trimmed()});
             advance = true;
             continue;
         }
@@ -210,6 +281,7 @@ bool dbPHQC3_read::walkEntries(QTextStream *stream, std::initializer_list<const 
         } else {
             dispatch();
             pending = {first ? line : resetALine(t)};
+            pendingLine = line_no;
             first = false;
         }
     }
@@ -220,6 +292,7 @@ int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
 {
     if (readTo(stream, QStringLiteral("SOLUTION_SPECIES")) != read_ok)
         return read_missing;
+    const qint64 opened = line_no;
 
     const bool complete = walkEntries(stream, {"redox-uncoupled gases", "aqueous species"}, "PHASES", false,
                                       [&](const QList<QString> &entry, int segment) {
@@ -236,8 +309,12 @@ int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
         }
     });
     const int status = complete ? read_ok : read_end_species;
-    if (status != read_ok)
+    if (status != read_ok) {
         qDebug() << "PHQ: #### ERROR: premature end-of-file encountered.";
+        fail(status, line_no,
+             QStringLiteral("the file ends inside SOLUTION_SPECIES (line %1) before the PHASES line that ends it")
+                 .arg(opened));
+    }
 
     for (qsizetype i = 0; i < phqcAqueous.size(); ++i) {
         if (phqcAqueous.at(i)->name == QLatin1String("e-")) {
@@ -254,11 +331,24 @@ int dbPHQC3_read::fmPHQC3_species(QTextStream *stream)
 
 int dbPHQC3_read::fmPHQC3_phases(QTextStream *stream)
 {
+    const qint64 opened = line_no;
     const bool complete = walkEntries(stream, {"Gases...", "redox-uncoupled gases"}, "GAS_BINARY_PARAMETERS", true,
                                       [&](const QList<QString> &entry, int segment) {
         const QString name = tokenizeLine(entry.first()).value(0);
         if (name.isEmpty()) {
             qDebug() << "PHQ: phase entry without a name dropped : " << entry.first();
+        } else if (segment > 0 && !name.contains(QLatin1String("(g)"))) {
+            // Everything after the gas markers is taken for a gas: a mineral there would
+            // become a gas without weight and leave the solids short.
+            const QPair<qint64, QString> marker = segment_markers.value(segment - 1);
+            fail(read_phase_not_gas, entry_line,
+                 QStringLiteral("phase [ %1 ] stands after the gas marker \"%2\" (line %3) but is no gas "
+                                "(no \"(g)\" in its name). In PHASES the reader takes the solids first, then "
+                                "the gases after the marker lines \"# Gases...\" and \"# redox-uncoupled "
+                                "gases\", up to \"GAS_BINARY_PARAMETERS\": move the minerals that follow the "
+                                "gases above \"# Gases...\"")
+                     .arg(name, marker.second)
+                     .arg(marker.first));
         } else if (entry.size() < 2) {
             qDebug() << "PHQ: phase [ " << name << " ] has no reaction line; dropped";
         } else if (segment == 0) {
@@ -270,9 +360,16 @@ int dbPHQC3_read::fmPHQC3_phases(QTextStream *stream)
             qDebug() << "PHQ: #### segment " << segment << " out of scope";
         }
     });
-    const int status = complete ? read_ok : read_end_phases;
-    if (status != read_ok)
+    int status = complete ? read_ok : read_end_phases;
+    if (status != read_ok) {
         qDebug() << "PHQ: #### ERROR: premature end-of-file encountered.";
+        fail(status, line_no,
+             QStringLiteral("the file ends inside PHASES (line %1) before the GAS_BINARY_PARAMETERS line that "
+                            "ends it")
+                 .arg(opened));
+    }
+    if (fault_code != 0)
+        status = fault_code;
 
     qDebug() << "PHQ: data accumulated :";
     qDebug() << "     elements  : " << phqcElements.size();

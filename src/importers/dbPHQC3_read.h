@@ -19,7 +19,9 @@
 #include "phqc_records.h"
 #include "sim_data.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -37,6 +39,13 @@ public:
     static constexpr int read_end_elements = 1101;  // input ends inside SOLUTION_MASTER_SPECIES
     static constexpr int read_end_species = 1201;   // input ends inside SOLUTION_SPECIES
     static constexpr int read_end_phases = 1301;    // input ends inside PHASES
+    static constexpr int read_phase_not_gas = 1302; // a phase after a gas marker is no gas
+    static constexpr int read_damaged = 1401;       // a NUL byte, or a text over text_limit
+    // Longest name or formula the database loader accepts.
+    static constexpr qsizetype text_limit = 4096;
+
+    // What a code of fmPHQC3 means, as the message pane and the programs say it.
+    static QString reason(int code);
 
     dbPHQC3_read();
     ~dbPHQC3_read();
@@ -52,6 +61,8 @@ public:
     int fmPHQC3(QString path);
     int fmPHQC3(QTextStream *stream);
     int fmPHQC3_text(const QString &text);
+    // The line that says where and why the last fmPHQC3 failed; empty after success.
+    QString failure() const { return fault; }
 
     int fmPHQC3_elements(QTextStream *stream);
     int fmPHQC3_species(QTextStream *stream);
@@ -94,7 +105,7 @@ public:
     void set_solute_eComposition();
     QString set_nameStd_aqueous(QString name);
     // Index of the first reference solute with that standard name (or with "(aq)"
-    // added), or -9.
+    // added), or -9. (set_solute_eComposition keeps indexes of its own.)
     int find_soluteStd(QString name);
     // Index of the last reference solute with the same composition, or -9.
     int match_soluteComp(one_solute_crossRef *solute);
@@ -143,6 +154,15 @@ private:
     // A new composition owned by the reader.
     one_comp_elements *newComposition();
     void summary();
+    // The next line of a block, counted; false at the end of the input or at a damaged
+    // line (then fault holds why). tokens: the line's data must hold no over-long text.
+    bool nextLine(QTextStream *stream, QString &line, bool tokens);
+    // Keeps the first reason a read fails for, with the line it stands on.
+    void fail(int code, qint64 line, const QString &what);
+    // First position of each name in phqcAqueous, kept up with the list as it grows.
+    const QHash<QString, qsizetype> &aqueousIndex();
+    // set_expressionStd_aqueous with the first reference solute of each spelling at hand.
+    QString expressionStd(const QString &line, data_species_type type, const QHash<QString, qsizetype> &byAlt);
 
     global gl;
     db_prompt *prompt = nullptr;
@@ -152,4 +172,11 @@ private:
     sim_data owner;        // owns every other record the reader makes
     int phases_group1 = 0; // gas phases of each group, for the summary line
     int phases_group2 = 0;
+    qint64 line_no = 0;    // lines read from the input so far
+    qint64 entry_line = 0; // line of the entry walkEntries hands on
+    QList<QPair<qint64, QString>> segment_markers; // line and text of the marker opening each later segment
+    QHash<QString, qsizetype> aqueous_first; // aqueousIndex(): name -> first position
+    qsizetype aqueous_indexed = 0;           // how many of phqcAqueous it covers
+    int fault_code = 0;
+    QString fault;
 };

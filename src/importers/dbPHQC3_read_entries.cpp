@@ -4,6 +4,7 @@
 #include "eq36_tokens.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
 
@@ -145,17 +146,32 @@ int dbPHQC3_read::fmPHQC3_phases_gases(QList<QString> entry, int)
     return 0;
 }
 
+const QHash<QString, qsizetype> &dbPHQC3_read::aqueousIndex()
+{
+    // The list only grows while a file is read; anything else starts the index afresh.
+    if (aqueous_indexed > phqcAqueous.size()) {
+        aqueous_first.clear();
+        aqueous_indexed = 0;
+    }
+    for (; aqueous_indexed < phqcAqueous.size(); ++aqueous_indexed) {
+        const QString &name = phqcAqueous.at(aqueous_indexed)->name;
+        if (!aqueous_first.contains(name))
+            aqueous_first.insert(name, aqueous_indexed);
+    }
+    return aqueous_first;
+}
+
 QString dbPHQC3_read::name_dataset_phqc(QString line, int n)
 {
     QList<QString> candidates;
     const qsizetype known = std::min<qsizetype>(n, phqcAqueous.size());
+    const QHash<QString, qsizetype> &index = aqueousIndex();
     for (const QString &piece : eq36::split(line)) {
-        if (piece.isEmpty() || piece.toDouble() != 0.0 || piece == QLatin1String("=")
+        if (piece.isEmpty() || eq36::isNonzeroNumber(piece) || piece == QLatin1String("=")
             || piece == QLatin1String("+") || piece == QLatin1String("-"))
             continue;
-        bool seen = false;
-        for (qsizetype i = 0; i < known && !seen; ++i)
-            seen = phqcAqueous.at(i)->name == piece;
+        const auto at = index.constFind(piece);
+        const bool seen = at != index.constEnd() && at.value() < known;
         if (!seen)
             candidates.append(piece);
     }

@@ -2,6 +2,8 @@
 // derived from the names as a PHREEQC file writes them.
 #include "dbPHQC3_read.h"
 
+#include "eq36_tokens.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -208,11 +210,22 @@ QString dbPHQC3_read::set_nameStd_aqueous(QString name)
 
 bool dbPHQC3_read::is_half_reaction(const QString &line)
 {
-    static const QRegularExpression electron(QStringLiteral("^[0-9.]*e-$"));
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    const QString text = line.left(line.indexOf(QLatin1Char('#')));
-    for (const QString &item : text.split(space, Qt::SkipEmptyParts))
-        if (electron.match(item).hasMatch())
+    // An item of the line before any "#" that reads [0-9.]*e-: "e-", "4 e-", "4e-".
+    const qsizetype end = line.indexOf(QLatin1Char('#')) < 0 ? line.size() : line.indexOf(QLatin1Char('#'));
+    qsizetype i = 0;
+    while (i < end) {
+        while (i < end && eq36::isBlank(line.at(i)))
+            ++i;
+        const qsizetype start = i;
+        while (i < end && !eq36::isBlank(line.at(i)))
+            ++i;
+        if (i - start < 2 || line.at(i - 2) != QLatin1Char('e') || line.at(i - 1) != QLatin1Char('-'))
+            continue;
+        bool digits = true;
+        for (qsizetype k = start; k < i - 2 && digits; ++k)
+            digits = line.at(k).isDigit() ? line.at(k).unicode() < 128 : line.at(k) == QLatin1Char('.');
+        if (digits)
             return true;
+    }
     return false;
 }

@@ -5,31 +5,20 @@
 
 #include "eq36_tokens.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDebug>
-#include <QRegularExpression>
+#include <QHash>
+#include <QSet>
 #include <QSettings>
 
 namespace {
-
-// White space and "=": the pieces of a reaction line that may name a species.
-const QRegularExpression &speciesSplit()
-{
-    static const QRegularExpression re(QStringLiteral("\\s+|\\t|\\=|\\n|\\r"));
-    return re;
-}
 
 bool hasLetter(const QString &piece)
 {
     for (QChar c : piece)
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
-            return true;
-    return false;
-}
-
-bool inRefs(const QList<one_solute_crossRef *> &refs, const QString &name)
-{
-    for (const one_solute_crossRef *r : refs)
-        if (r->name_alt == name)
             return true;
     return false;
 }
@@ -54,6 +43,31 @@ bool sameComposition(const one_comp_elements *a, const one_comp_elements *b)
             return false;
     }
     return true;
+}
+
+// A key equal for two compositions exactly when sameComposition holds (the pairs as a
+// sorted multiset, each coefficient by its bits); empty for one that matches nothing (a
+// NaN coefficient equals nothing).
+QByteArray compositionKey(const one_comp_elements *c)
+{
+    const qsizetype n = c ? std::min(c->element.size(), c->stoich.size()) : 0;
+    QList<QByteArray> pairs;
+    pairs.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const double v = c->stoich.at(i) + 0.0; // -0 and 0 are equal
+        if (std::isnan(v))
+            return QByteArray();
+        const QString &e = c->element.at(i);
+        QByteArray pair(reinterpret_cast<const char *>(e.constData()), e.size() * qsizetype(sizeof(QChar)));
+        pair.append(reinterpret_cast<const char *>(&v), sizeof v);
+        pair.append(char(e.size() & 0x7f)); // keeps "ab" + x apart from "a" + y
+        pairs.append(pair);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    QByteArray key = QByteArray::number(n) + ':';
+    for (const QByteArray &p : pairs)
+        key += QByteArray::number(p.size()) + ':' + p;
+    return key;
 }
 
 } // namespace
@@ -119,14 +133,16 @@ void dbPHQC3_read::retrieve_solutesDB()
 void dbPHQC3_read::reset_expression_speciesRxns()
 {
     refSolutes.clear();
+    QSet<QString> refNames; // the spellings in refSolutes
     for (const one_element *e : elements) {
         one_solute_crossRef *r = owner.make<one_solute_crossRef>();
         r->name_alt = e->basis;
         refSolutes.append(r);
+        refNames.insert(r->name_alt);
     }
 
     for (phqc_species *s : phqcAqueous) {
-        for (const QString &piece : s->expression.split(speciesSplit())) {
+        for (const QString &piece : eq36::splitAtBlanksAndEquals(s->expression)) {
             if (piece.isEmpty() || piece == QLatin1String("+") || piece == QLatin1String("="))
                 continue;
             if (!hasLetter(piece)) {
@@ -135,12 +151,13 @@ void dbPHQC3_read::reset_expression_speciesRxns()
                 continue;
             }
             // The electron never names a species (it would hide O2, Fe+3 ...).
-            if (inRefs(refSolutes, piece) || is_half_reaction(piece))
+            if (refNames.contains(piece) || is_half_reaction(piece))
                 continue;
             s->name = piece;
             one_solute_crossRef *r = owner.make<one_solute_crossRef>();
             r->name_alt = piece;
             refSolutes.append(r);
+            refNames.insert(piece);
         }
     }
 
@@ -148,7 +165,7 @@ void dbPHQC3_read::reset_expression_speciesRxns()
         const phqc_reactions *x = phqcRxnsAqueous.at(i);
         if (x->expression.contains(QLatin1Char('#')))
             qDebug() << " " << i << ". expr : " << x->expression;
-        const QList<QString> pieces = x->expression.split(speciesSplit());
+        const QList<QString> pieces = eq36::splitAtBlanksAndEquals(x->expression);
         for (qsizetype k = x->type == solid ? 2 : 0; k < pieces.size(); ++k) {
             const QString &piece = pieces.at(k);
             if (piece.isEmpty() || piece == QLatin1String("+") || piece == QLatin1String("="))
@@ -156,7 +173,7 @@ void dbPHQC3_read::reset_expression_speciesRxns()
             if (!hasLetter(piece)) {
                 if (piece.toDouble() == 0.0)
                     qDebug() << " unknown string [ " << piece << " in reaction " << x->name;
-            } else if (!inRefs(refSolutes, piece)) {
+            } else if (!refNames.contains(piece)) {
                 qDebug() << " Reaction expr: new solute [ " << piece << " ] found in " << x->name;
             }
         }
@@ -174,10 +191,33 @@ void dbPHQC3_read::reset_expression_speciesRxns()
 
 void dbPHQC3_read::set_solute_eComposition()
 {
+    // solutesDB only grows here, and no record's standard name or composition changes,
+    // so each look-up is an index kept up with its tail.
+    QHash<QString, qsizetype> byStd;  // standard name -> first position
+    QHash<QByteArray, qsizetype> byComp; // composition -> last position
+    qsizetype indexed = 0;
+    auto index = [&]() {
+        for (; indexed < solutesDB.size(); ++indexed) {
+            const one_solute_crossRef *b = solutesDB.at(indexed);
+            if (!byStd.contains(b->name_std))
+                byStd.insert(b->name_std, indexed);
+            const QByteArray key = compositionKey(b->composition);
+            if (!key.isEmpty())
+                byComp.insert(key, indexed);
+        }
+    };
+    auto findStd = [&](const QString &name) {
+        index();
+        auto at = byStd.constFind(name);
+        if (at == byStd.constEnd())
+            at = byStd.constFind(name + QStringLiteral("(aq)"));
+        return at == byStd.constEnd() ? qsizetype(tovu_not_found) : at.value();
+    };
+
     for (one_solute_crossRef *r : refSolutes) {
         const QString spelling = r->name_alt;
         const QString standard = set_nameStd_aqueous(spelling);
-        const int found = find_soluteStd(standard);
+        const qsizetype found = findStd(standard);
         if (found != tovu_not_found) {
             one_solute_crossRef *b = solutesDB.at(found);
             r->name_std = b->name_std;
@@ -206,14 +246,23 @@ void dbPHQC3_read::set_solute_eComposition()
         r->composition = fresh->composition;
         r->mol_wt = fresh->mol_wt;
         r->charge = fresh->charge;
-        const int match = match_soluteComp(fresh);
-        if (match != tovu_not_found)
-            solutesDB.at(match)->name_alt = spelling; // the new record is not kept
-        else
+        index();
+        const QByteArray key = compositionKey(fresh->composition);
+        const auto match = key.isEmpty() ? byComp.constEnd() : byComp.constFind(key);
+        if (match != byComp.constEnd()) {
+            qDebug() << " * solute comp match : [ phqc" << spelling << "] with [ std"
+                     << solutesDB.at(match.value())->name_std << "]";
+            solutesDB.at(match.value())->name_alt = spelling; // the new record is not kept
+        } else {
             solutesDB.append(fresh);
+        }
     }
+    QHash<QString, qsizetype> byAlt; // spelling -> first position, as the names now stand
+    for (qsizetype i = 0; i < solutesDB.size(); ++i)
+        if (!byAlt.contains(solutesDB.at(i)->name_alt))
+            byAlt.insert(solutesDB.at(i)->name_alt, i);
     for (const phqc_reactions *x : phqcRxnsAqueous)
-        set_expressionStd_aqueous(x->expression, data_species_type(x->type));
+        expressionStd(x->expression, data_species_type(x->type), byAlt);
 }
 
 int dbPHQC3_read::find_soluteStd(QString name)
@@ -230,17 +279,23 @@ int dbPHQC3_read::find_soluteStd(QString name)
 
 int dbPHQC3_read::match_soluteComp(one_solute_crossRef *solute)
 {
-    for (qsizetype i = solutesDB.size() - 1; i >= 0; --i) {
-        if (sameComposition(solutesDB.at(i)->composition, solute->composition)) {
-            qDebug() << " * solute comp match : [ phqc" << solute->name_alt << "] with [ std"
-                     << solutesDB.at(i)->name_std << "]";
+    for (qsizetype i = solutesDB.size() - 1; i >= 0; --i)
+        if (sameComposition(solutesDB.at(i)->composition, solute->composition))
             return int(i);
-        }
-    }
     return tovu_not_found;
 }
 
 QString dbPHQC3_read::set_expressionStd_aqueous(QString line, data_species_type type)
+{
+    QHash<QString, qsizetype> byAlt;
+    for (qsizetype i = 0; i < solutesDB.size(); ++i)
+        if (!byAlt.contains(solutesDB.at(i)->name_alt))
+            byAlt.insert(solutesDB.at(i)->name_alt, i);
+    return expressionStd(line, type, byAlt);
+}
+
+QString dbPHQC3_read::expressionStd(const QString &line, data_species_type type,
+                                    const QHash<QString, qsizetype> &byAlt)
 {
     const QList<QString> pieces = eq36::split(line);
     QString text;
@@ -256,20 +311,15 @@ QString dbPHQC3_read::set_expressionStd_aqueous(QString line, data_species_type 
         if (piece.isEmpty())
             continue;
         if (piece == QLatin1String("=") || piece == QLatin1String("-") || piece == QLatin1String("+")
-            || piece == QLatin1String("e-") || piece.toDouble() != 0.0) {
+            || piece == QLatin1String("e-") || eq36::isNonzeroNumber(piece)) {
             text += piece + QLatin1Char(' ');
             continue;
         }
+        const auto at = byAlt.constFind(piece);
         QString standard;
-        bool found = false;
-        for (const one_solute_crossRef *r : solutesDB) {
-            if (r->name_alt == piece) {
-                standard = r->name_std;
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        if (at != byAlt.constEnd()) {
+            standard = solutesDB.at(at.value())->name_std;
+        } else {
             qDebug() << " ## expr. item [" << piece << "] not found in [" << line << "]";
             standard = piece;
         }

@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 // The redox-uncoupled gases of phreeqc.dat, spelled by marker names; the first row
@@ -35,15 +37,20 @@ const gas_marker *markerOf(const QString &name)
     return nullptr;
 }
 
+// Moves the half reactions of from into to, last first; from keeps its order.
 template <class T>
 void splitHalfReactions(QList<T *> &from, QList<T *> &to)
 {
+    QList<T *> kept;
+    kept.reserve(from.size());
     for (qsizetype i = from.size() - 1; i >= 0; --i) {
-        if (dbPHQC3_read::is_half_reaction(from.at(i)->expression)) {
+        if (dbPHQC3_read::is_half_reaction(from.at(i)->expression))
             to.append(from.at(i));
-            from.removeAt(i);
-        }
+        else
+            kept.append(from.at(i));
     }
+    std::reverse(kept.begin(), kept.end());
+    from = kept;
 }
 
 } // namespace

@@ -62,6 +62,16 @@ public:
     // Results of dbSlop16_read.
     static constexpr int read_ok = 0;
     static constexpr int read_missing = 1001;  // no file, or no "minerals that do not" heading
+    static constexpr int read_truncated = 1101; // a record or a block cut short by the end of the file
+    static constexpr int read_short_count = 1102; // a block holds other than the file's own count
+    static constexpr int read_damaged = 1401;  // a NUL byte, or a text over text_limit
+    // Longest name or formula the database loader accepts.
+    static constexpr qsizetype text_limit = 4096;
+
+    // What a code of dbSlop16_read means, as the message pane and the programs say it.
+    static QString reason(int code);
+    // The line that says where and why the last dbSlop16_read failed; empty after success.
+    QString failure() const { return fault; }
     // Results of dbSlop16_write.
     static constexpr int write_ok = db_write::ok;
     static constexpr int write_cannot_open = db_write::cannot_open;
@@ -119,11 +129,27 @@ private:
     // Reads one block of n-transition minerals into list until its end marker.
     void readMinerals(QTextStream *stream, int n, QList<slop16_pt *> &list);
     void skipLines(QTextStream *stream, int count);
+    // The next line, counted; false at the end of the input or at a damaged line (then
+    // fault holds why). record: a record's line, whose words must not be over-long.
+    bool nextLine(QTextStream *stream, QString &line, bool record);
+    // Reads count more lines of the record that lines begins; false when the input ends
+    // first (the record is then refused) or a line is damaged.
+    bool recordLines(QTextStream *stream, int count, QList<QList<QString>> &lines, const char *block);
+    // A block of minerals or gases that the end of the file ends in place of its end line.
+    void endedByFile(const char *block, qint64 opened);
+    // Compares the file's own count summary, when it follows the aqueous block, with the lists.
+    void checkCounts(QTextStream *stream);
+    void fail(int code, qint64 line, const QString &what);
+    int readAll(QTextStream *stream, bool open);
 
     global gl;
     db_prompt *prompt = nullptr;
     QSqlDatabase *db = nullptr; // the open working copy during a write
     int failures = 0;
+    qint64 line_no = 0;     // lines read so far
+    bool ends_open = false; // the input's last line has no line end: the file was cut
+    int fault_code = 0;
+    QString fault;
     std::vector<std::unique_ptr<slop16_pt>> own_minerals;
     std::vector<std::unique_ptr<slop16_gas>> own_gases;
     std::vector<std::unique_ptr<slop16_aq>> own_aqueous;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 using eq36::num;
 using eq36::tok;
 
@@ -28,19 +30,6 @@ QList<QString> fields(const QString &line)
 bool isEndMarker(const QString &line)
 {
     return tok(eq36::split(line), 0).contains(QLatin1String("**********"));
-}
-
-// Reads count more lines of a record; false when the input ends first.
-bool recordLines(QTextStream *stream, int count, QList<QList<QString>> &lines)
-{
-    for (int k = 0; k < count; ++k) {
-        if (stream->atEnd()) {
-            qDebug() << "dSLOP: record [ " << tok(lines.value(0), 0) << " ] cut short by the end of the file; dropped";
-            return false;
-        }
-        lines.append(fields(stream->readLine()));
-    }
-    return true;
 }
 
 // Name, abbreviation, formulas, reference and date of the first three lines.
@@ -67,23 +56,111 @@ dbSlop16::~dbSlop16() = default;
 
 void dbSlop16::setPrompt(db_prompt *p) { prompt = p; }
 
+QString dbSlop16::reason(int code)
+{
+    switch (code) {
+    case read_ok: return QStringLiteral("no error");
+    case read_missing: return QStringLiteral("file cannot be opened, or no \"minerals that do not\" heading");
+    case read_truncated: return QStringLiteral("input ends inside a record or a block: premature end-of-file encountered");
+    case read_short_count: return QStringLiteral("a block holds fewer or more records than the file's own count");
+    case read_damaged: return QStringLiteral("a line holds a NUL byte or a name longer than 4 096 characters");
+    default: return QStringLiteral("unknown error code ") + QString::number(code);
+    }
+}
+
+void dbSlop16::fail(int code, qint64 line, const QString &what)
+{
+    if (fault_code != 0)
+        return;
+    fault_code = code;
+    fault = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
+    qDebug() << "dSLOP: #### " << fault;
+}
+
+bool dbSlop16::nextLine(QTextStream *stream, QString &line, bool record)
+{
+    if (fault_code != 0 || stream->atEnd())
+        return false;
+    line = stream->readLine();
+    ++line_no;
+    if (line.contains(QChar(0))) {
+        fail(read_damaged, line_no, QStringLiteral("the line holds a NUL byte; the file is damaged"));
+        return false;
+    }
+    if (record && line.size() > text_limit) {
+        const qsizetype longest = eq36::longestPart(line, false);
+        if (longest > text_limit) {
+            fail(read_damaged, line_no,
+                 QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database may hold")
+                     .arg(longest));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool dbSlop16::recordLines(QTextStream *stream, int count, QList<QList<QString>> &lines, const char *block)
+{
+    const qint64 first = line_no;
+    for (int k = 0; k < count; ++k) {
+        QString line;
+        if (!nextLine(stream, line, true)) {
+            fail(read_truncated, line_no,
+                 QStringLiteral("record [ %1 ] of the %2 (line %3) is cut short by the end of the file")
+                     .arg(tok(lines.value(0), 0), QLatin1String(block))
+                     .arg(first));
+            return false;
+        }
+        lines.append(fields(line));
+    }
+    // The last line of a cut file has no line end: its numbers may be cut too.
+    if (ends_open && stream->atEnd()) {
+        fail(read_truncated, line_no,
+             QStringLiteral("record [ %1 ] of the %2 (line %3) ends in a line cut short by the end of the file")
+                 .arg(tok(lines.value(0), 0), QLatin1String(block))
+                 .arg(first));
+        return false;
+    }
+    return true;
+}
+
+void dbSlop16::endedByFile(const char *block, qint64 opened)
+{
+    fail(read_truncated, line_no,
+         QStringLiteral("the %1 (from line %2) end with the file, before their closing line of asterisks")
+             .arg(QLatin1String(block))
+             .arg(opened));
+}
+
 int dbSlop16::dbSlop16_read(QString path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        fault_code = read_missing;
+        fault = QStringLiteral("cannot open [ ") + path + QStringLiteral(" ]");
         return read_missing;
+    }
+    bool open = false;
+    if (file.size() > 0 && file.seek(file.size() - 1)) {
+        char last = 0;
+        open = file.getChar(&last) && last != '\n';
+        file.seek(0);
+    }
     QTextStream stream(&file);
-    return dbSlop16_read(&stream);
+    const int status = readAll(&stream, open);
+    return status;
 }
 
 int dbSlop16::dbSlop16_read_text(const QString &text)
 {
     QString copy = text;
     QTextStream stream(&copy, QIODevice::ReadOnly);
-    return dbSlop16_read(&stream);
+    return readAll(&stream, !text.isEmpty() && !text.endsWith(QLatin1Char('\n')));
 }
 
-int dbSlop16::dbSlop16_read(QTextStream *stream)
+int dbSlop16::dbSlop16_read(QTextStream *stream) { return readAll(stream, false); }
+
+int dbSlop16::readAll(QTextStream *stream, bool open)
 {
     db_busy busy(prompt ? prompt : db_prompt::installed());
     for (QList<slop16_pt *> *l : {&list_minerals0, &list_minerals1, &list_minerals2, &list_minerals3})
@@ -93,13 +170,19 @@ int dbSlop16::dbSlop16_read(QTextStream *stream)
     own_minerals.clear();
     own_gases.clear();
     own_aqueous.clear();
+    line_no = 0;
+    ends_open = open;
+    fault_code = 0;
+    fault.clear();
 
     qDebug() << "dSLOP: reading block 1, no phase transitions : err_code " << 0;
     const int status = dbSlop16_solids(stream);
     qDebug() << "dSLOP: reading block 2, one phase transition : err_code " << status;
     // Without the heading nothing would be read; that is no SLOP file.
-    if (status != read_ok)
-        return read_missing;
+    if (status != read_ok) {
+        fail(read_missing, 0, QStringLiteral("no \"minerals that do not\" heading: no SLOP data file"));
+        return fault_code;
+    }
     dbSlop16_solidsPT(stream, 1);
     qDebug() << "dSLOP: reading block 3, two phase transitions : err_code " << 0;
     dbSlop16_solidsPT(stream, 2);
@@ -109,14 +192,24 @@ int dbSlop16::dbSlop16_read(QTextStream *stream)
     dbSlop16_gases(stream);
     qDebug() << "dSLOP: reading aqueous : err_code " << 0;
     dbSlop16_aqueous(stream);
+    checkCounts(stream);
     qDebug() << "dSLOP: finished reading slop16.dat database file";
+    // A damaged or cut file is refused whole: none of its records is kept.
+    if (fault_code != 0) {
+        for (QList<slop16_pt *> *l : {&list_minerals0, &list_minerals1, &list_minerals2, &list_minerals3})
+            l->clear();
+        list_gases.clear();
+        list_aqueous.clear();
+        return fault_code;
+    }
     return read_ok;
 }
 
 int dbSlop16::readTo(QTextStream *stream, QString marker)
 {
-    while (!stream->atEnd()) {
-        if (stream->readLine().contains(marker)) {
+    QString line;
+    while (nextLine(stream, line, false)) {
+        if (line.contains(marker)) {
             qDebug() << "  > reading data file, to string [ " << marker << " ]";
             return read_ok;
         }
@@ -127,8 +220,8 @@ int dbSlop16::readTo(QTextStream *stream, QString marker)
 
 void dbSlop16::skipLines(QTextStream *stream, int count)
 {
-    for (int i = 0; i < count && !stream->atEnd(); ++i)
-        stream->readLine();
+    QString line;
+    for (int i = 0; i < count && nextLine(stream, line, false); ++i) {}
 }
 
 int dbSlop16::dbSlop16_solids(QTextStream *stream)
@@ -149,12 +242,17 @@ int dbSlop16::dbSlop16_solidsPT(QTextStream *stream, int n)
 
 void dbSlop16::readMinerals(QTextStream *stream, int n, QList<slop16_pt *> &list)
 {
-    while (!stream->atEnd()) {
-        const QString first = stream->readLine();
+    static const char *const blocks[] = {"minerals without phase transition", "minerals with one phase transition",
+                                         "minerals with two phase transitions",
+                                         "minerals with three phase transitions"};
+    const char *block = blocks[std::clamp(n, 0, 3)];
+    const qint64 opened = line_no;
+    QString first;
+    while (nextLine(stream, first, true)) {
         if (isEndMarker(first))
             return;
         QList<QList<QString>> lines{fields(first)};
-        if (!recordLines(stream, n + 5, lines))
+        if (!recordLines(stream, n + 5, lines, block))
             return;
         auto r = std::make_unique<slop16_pt>();
         takeTexts(r.get(), lines);
@@ -179,17 +277,22 @@ void dbSlop16::readMinerals(QTextStream *stream, int n, QList<slop16_pt *> &list
         list.append(r.get());
         own_minerals.push_back(std::move(r));
     }
+    endedByFile(block, opened);
 }
 
 int dbSlop16::dbSlop16_gases(QTextStream *stream)
 {
     skipLines(stream, 2);
-    while (!stream->atEnd()) {
-        const QString first = stream->readLine();
-        if (isEndMarker(first))
+    const qint64 opened = line_no;
+    QString first;
+    bool closed = false;
+    while (nextLine(stream, first, true)) {
+        if (isEndMarker(first)) {
+            closed = true;
             break;
+        }
         QList<QList<QString>> lines{fields(first)};
-        if (!recordLines(stream, 5, lines))
+        if (!recordLines(stream, 5, lines, "gases"))
             break;
         auto g = std::make_unique<slop16_gas>();
         takeTexts(g.get(), lines);
@@ -204,19 +307,21 @@ int dbSlop16::dbSlop16_gases(QTextStream *stream)
         list_gases.append(g.get());
         own_gases.push_back(std::move(g));
     }
+    if (!closed)
+        endedByFile("gases", opened);
     return read_ok;
 }
 
 int dbSlop16::dbSlop16_aqueous(QTextStream *stream)
 {
     skipLines(stream, 2);
-    while (!stream->atEnd()) {
-        const QString first = stream->readLine();
+    QString first;
+    while (nextLine(stream, first, true)) {
         // An empty line, or one of blanks only, ends the block (so does a lone word).
         if (first.isEmpty() || tok(eq36::split(first), 1).isEmpty())
             break;
         QList<QList<QString>> lines{fields(first)};
-        if (!recordLines(stream, 5, lines))
+        if (!recordLines(stream, 5, lines, "aqueous species"))
             break;
         auto a = std::make_unique<slop16_aq>();
         takeTexts(a.get(), lines);
@@ -235,4 +340,39 @@ int dbSlop16::dbSlop16_aqueous(QTextStream *stream)
         own_aqueous.push_back(std::move(a));
     }
     return read_ok;
+}
+
+void dbSlop16::checkCounts(QTextStream *stream)
+{
+    // "     1765  aqueous species    (naqs)": the file's own count of each block.
+    const struct
+    {
+        const char *tag;
+        const char *block;
+        const QList<slop16_pt *> *minerals;
+    } counts[] = {{"(nmin1)", "minerals without phase transition", &list_minerals0},
+                  {"(nmin2)", "minerals with one phase transition", &list_minerals1},
+                  {"(nmin3)", "minerals with two phase transitions", &list_minerals2},
+                  {"(nmin4)", "minerals with three phase transitions", &list_minerals3},
+                  {"(ngas)", "gases", nullptr},
+                  {"(naqs)", "aqueous species", nullptr}};
+    QString line;
+    while (fault_code == 0 && nextLine(stream, line, false)) {
+        const QList<QString> t = fields(line);
+        for (const auto &c : counts) {
+            if (!t.contains(QLatin1String(c.tag)))
+                continue;
+            bool ok = false;
+            const qsizetype given = tok(t, 0).toLongLong(&ok);
+            const qsizetype read = c.minerals                          ? c.minerals->size()
+                                   : QLatin1String(c.tag) == "(ngas)" ? list_gases.size()
+                                                                       : list_aqueous.size();
+            if (ok && given != read)
+                fail(read_short_count, line_no,
+                     QStringLiteral("the file counts %1 %2, but its block holds %3 records")
+                         .arg(given)
+                         .arg(QLatin1String(c.block))
+                         .arg(read));
+        }
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -12,6 +13,12 @@
 #include <atomic>
 #include <filesystem>
 #include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 db_connection::db_connection(const QString &path, bool readOnly)
 {
@@ -32,12 +39,49 @@ db_connection::~db_connection()
 
 bool db_connection::open() { return handle.open(); }
 
+namespace {
+
+// False only when no process of that id exists; where that cannot be told, true.
+bool process_alive(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
+}
+
+} // namespace
+
+void db_work_copy::remove_stale(const QString &target)
+{
+    const QFileInfo fi(target);
+    const QString prefix = fi.fileName() + QStringLiteral(".writing-");
+    QDir dir = fi.absoluteDir();
+    for (const QString &name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        QString rest = name.mid(prefix.size());
+        if (rest.endsWith(QLatin1String("-journal")))
+            rest.chop(8);
+        bool number = false;
+        const qint64 pid = rest.toLongLong(&number);
+        // Our own copy is in use; copies of a live process may be in use too.
+        if (!number || pid == QCoreApplication::applicationPid() || process_alive(pid))
+            continue;
+        if (dir.remove(name))
+            qDebug() << "DP WRITE : removed the work copy of a stopped import [ " << dir.filePath(name) << " ]";
+    }
+}
+
 db_work_copy::db_work_copy(const QString &target_) : target(target_)
 {
     work = target + QStringLiteral(".writing-") + QString::number(QCoreApplication::applicationPid());
-    QFile::remove(work);
     usable = !target.isEmpty() && QFileInfo(QFileInfo(target).absolutePath()).isDir();
-    if (usable && QFileInfo::exists(target)) {
+    if (!usable)
+        return;
+    remove_stale(target);
+    QFile::remove(work);
+    if (QFileInfo::exists(target)) {
         usable = QFile::copy(target, work)
                  && QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::ReadOwner);
     }
@@ -96,18 +140,35 @@ bool db_row_batch::row(const QVariantList &values, QString &error)
     return false;
 }
 
+QString db_write_reason(int code)
+{
+    switch (code) {
+    case db_write::ok: return QStringLiteral("database written");
+    case db_write::cannot_open: return QStringLiteral("target database file cannot be opened: nothing written");
+    case db_write::cancelled: return QStringLiteral("writing cancelled: nothing written");
+    case db_write::statement_failed: return QStringLiteral("a statement failed: the target database was left as it was");
+    case db_write::replace_failed: return QStringLiteral("the new database could not replace the target file");
+    default: return QStringLiteral("the target database was not written");
+    }
+}
+
 int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill)
 {
+    const auto cannot_open = [&]() {
+        ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
+        return db_write::cannot_open;
+    };
+    if (target.isEmpty() || !QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        return cannot_open();
+    // Only a file that is there can be written over; nothing is made before the answer.
+    if (QFileInfo::exists(target) && !ask->confirm(QStringLiteral("This will write over existing database")))
+        return db_write::cancelled;
     db_work_copy work(target);
     int result = db_write::ok;
     {
         db_connection c(work.path(), false);
-        if (!work.ready() || !c.open()) {
-            ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
-            return db_write::cannot_open;
-        }
-        if (!ask->confirm(QStringLiteral("This will write over existing database")))
-            return db_write::cancelled;
+        if (!work.ready() || !c.open())
+            return cannot_open();
         // The working copy is thrown away on any failure, so it needs no journal on disk.
         QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
         QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));

@@ -37,7 +37,8 @@ private:
 
 // A writer's working file beside its target: a copy of the target when one exists, so
 // tables of other layouts survive, renamed over the target by commit() and removed
-// otherwise. The target itself is never opened for writing.
+// otherwise. The target itself is never opened for writing. Copies that imports of
+// stopped processes left beside the same target are removed first.
 class db_work_copy
 {
 public:
@@ -51,6 +52,8 @@ public:
     QString path() const { return work; }
     // Replaces the target in one step; false (target untouched) when that fails.
     bool commit();
+    // Removes "<target>.writing-<pid>" files (and their journals) of processes that are gone.
+    static void remove_stale(const QString &target);
 
 private:
     QString target;
@@ -89,8 +92,11 @@ constexpr int statement_failed = 3;  // a statement failed; target untouched
 constexpr int replace_failed = 4;    // the finished file could not replace the target
 } // namespace db_write
 
-// One writer's whole pass on target: opens a working copy, asks before writing over
-// it, runs fill on the open copy under the wait cursor and renames the copy over the
+// What a db_write code means, as the message pane and the programs say it.
+QString db_write_reason(int code);
+
+// One writer's whole pass on target: asks before writing over a target that exists,
+// then opens a working copy, runs fill on the open copy under the wait cursor and renames the copy over the
 // target only when fill returns no failures. fill returns its count of failed statements.
 int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill);
 

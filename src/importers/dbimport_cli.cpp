@@ -40,8 +40,12 @@ int dbimport_cli_main(int argc, char **argv, const dbimport_cli &cli)
         for (const QString &line : r.messages)
             out << line << "\n";
     }
+    for (const QString &line : r.notes)
+        err << cli.name << ": " << line << "\n";
     if (!r.ok()) {
         err << cli.name << ": " << job.source << ": read code " << r.read << ", write code " << r.write << "\n";
+        for (const QString &line : r.reasons)
+            err << cli.name << ": " << line << "\n";
         return 1;
     }
     return 0;

@@ -4,12 +4,59 @@
 #include "dbPHQC3_read.h"
 #include "dbPHQC3_write.h"
 #include "dbSlop16.h"
+#include "db_sqlite.h"
+
+#include <QStringList>
 
 namespace {
 
 QString count(qsizetype n) { return QString::number(n); }
 
+QList<QString> reasons(const QString &meaning, const QString &where)
+{
+    QList<QString> lines{meaning};
+    if (!where.isEmpty())
+        lines.append(where);
+    return lines;
+}
+
+// Marks the import failed: its reasons, also as pane lines.
+void refuse(dbimport_result &result, const QList<QString> &why)
+{
+    result.reasons = why;
+    for (const QString &line : why)
+        result.messages.append(QStringLiteral(" > ") + line);
+}
+
 } // namespace
+
+QList<QString> dbimport_read_reasons(const dbPHQC3_read &reader, int code)
+{
+    return reasons(dbPHQC3_read::reason(code), reader.failure());
+}
+
+QList<QString> dbimport_read_reasons(const dbSlop16 &slop, int code)
+{
+    return reasons(dbSlop16::reason(code), slop.failure());
+}
+
+QList<QString> dbimport_read_reasons(const dbEQ36v96_read &reader, int code)
+{
+    return reasons(dbEQ36v96_read::reason(code), reader.failure());
+}
+
+QList<QString> dbimport_read_notes(const dbEQ36v96_read &reader)
+{
+    const QList<QString> &missing = reader.missing_species;
+    if (missing.isEmpty())
+        return {};
+    QString line = QStringLiteral("%1 species not in the catalogue of the bdot block, their blocks left out: ")
+                       .arg(missing.size())
+                   + QStringList(missing.mid(0, 5)).join(QStringLiteral(", "));
+    if (missing.size() > 5)
+        line += QStringLiteral(" ...");
+    return {line};
+}
 
 QList<QString> dbimport_read_summary(const dbEQ36v96_read &reader)
 {
@@ -55,8 +102,10 @@ dbimport_result dbimport_phreeqc(const dbimport_job &job, db_prompt *prompt)
     if (job.solutesDB_set)
         reader.setSolutesDBPath(job.solutesDB);
     result.read = reader.fmPHQC3(job.source);
-    if (result.read != 0)
+    if (result.read != 0) {
+        refuse(result, dbimport_read_reasons(reader, result.read));
         return result;
+    }
 
     result.messages.append(dbimport_read_summary(reader));
 
@@ -67,6 +116,8 @@ dbimport_result dbimport_phreeqc(const dbimport_job &job, db_prompt *prompt)
     writer.setPrompt(prompt);
     reader.file_target = job.target;
     result.write = writer.fmPHQC3(job.target, &reader);
+    if (result.write != 0)
+        refuse(result, {db_write_reason(result.write)});
     return result;
 }
 
@@ -80,8 +131,10 @@ dbimport_result dbimport_slop16(const dbimport_job &job, db_prompt *prompt)
     dbSlop16 slop;
     slop.setPrompt(prompt);
     result.read = slop.dbSlop16_read(job.source);
-    if (result.read != 0)
+    if (result.read != 0) {
+        refuse(result, dbimport_read_reasons(slop, result.read));
         return result;
+    }
 
     result.messages.append(dbimport_read_summary(slop));
 
@@ -89,5 +142,7 @@ dbimport_result dbimport_slop16(const dbimport_job &job, db_prompt *prompt)
                     job.info_version.isEmpty() ? gl.version_database() : job.info_version,
                     job.info_format.isEmpty() ? gl.default_format_jsdb() : job.info_format);
     result.write = slop.dbSlop16_write(job.target);
+    if (result.write != 0)
+        refuse(result, {db_write_reason(result.write)});
     return result;
 }

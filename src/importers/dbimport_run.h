@@ -26,8 +26,17 @@ struct dbimport_result
     int read = 0;            // the reader's code (0 when it read the whole file)
     int write = -1;          // the writer's code; -1 when the writer did not run
     QList<QString> messages; // message-pane lines of the import
+    QList<QString> reasons;  // why it failed: what the code means, then where; empty on success
+    QList<QString> notes;    // what the read passed by, though it succeeded
     bool ok() const { return read == 0 && write == 0; }
 };
+
+// The lines that say why a read failed (code's meaning, then the reader's line of where).
+QList<QString> dbimport_read_reasons(const dbPHQC3_read &reader, int code);
+QList<QString> dbimport_read_reasons(const dbSlop16 &slop, int code);
+QList<QString> dbimport_read_reasons(const dbEQ36v96_read &reader, int code);
+// The line that names the data0 blocks left out for want of a catalogue species.
+QList<QString> dbimport_read_notes(const dbEQ36v96_read &reader);
 
 // Both run the import; questions go to prompt (null: db_prompt::installed()).
 dbimport_result dbimport_phreeqc(const dbimport_job &job, db_prompt *prompt);

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
+
 namespace eq36 {
 
 // Compiled once for the process.
@@ -17,7 +19,98 @@ inline const QRegularExpression &tokenPattern()
     return re;
 }
 
-inline QList<QString> split(const QString &line) { return line.split(tokenPattern()); }
+// The same parts as line.split(tokenPattern()), by a plain scan: the importers split every
+// line of a file, and the expression engine costs most of a read.
+inline bool isBlank(QChar c)
+{
+    // What \s matches without Unicode properties: blank, tab, line feed, vertical tab,
+    // form feed, carriage return.
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+inline QList<QString> split(const QString &line)
+{
+    QList<QString> parts;
+    const qsizetype n = line.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (isBlank(line.at(i))) {
+            parts.append(line.mid(start, i - start));
+            while (i < n && isBlank(line.at(i)))
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    parts.append(line.mid(start));
+    return parts;
+}
+
+// Length of the longest part split() would give, counted without making the parts; with
+// stopAtHash the parts from the first one that holds "#" on are left out, and ";" is not
+// counted (as the PHREEQC tokenizer drops both).
+inline qsizetype longestPart(const QString &line, bool stopAtHash)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const QChar c = i < line.size() ? line.at(i) : QLatin1Char(' ');
+        if (stopAtHash && c == QLatin1Char('#'))
+            return longest;
+        if (isBlank(c)) {
+            longest = std::max(longest, run);
+            run = 0;
+        } else if (!(stopAtHash && c == QLatin1Char(';'))) {
+            ++run;
+        }
+    }
+    return longest;
+}
+
+// piece.toDouble() != 0.0, without parsing a piece that starts with a letter: of those
+// only "inf", "infinity" and "nan" are numbers, and most pieces of a reaction line are names.
+inline bool isNonzeroNumber(const QString &piece)
+{
+    if (piece.isEmpty())
+        return false;
+    const char16_t c = piece.at(0).unicode();
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    // toDouble() also ignores trailing white space; such a piece takes the long way.
+    if (letter && !piece.back().isSpace() && piece.compare(QLatin1String("inf"), Qt::CaseInsensitive) != 0
+        && piece.compare(QLatin1String("infinity"), Qt::CaseInsensitive) != 0
+        && piece.compare(QLatin1String("nan"), Qt::CaseInsensitive) != 0)
+        return false;
+    return piece.toDouble() != 0.0;
+}
+
+// The parts of a reaction line between runs of white space and single "=" signs, empty
+// parts kept: what splitting at "\s+|\t|\=|\n|\r" gives.
+inline QList<QString> splitAtBlanksAndEquals(const QString &line)
+{
+    QList<QString> parts;
+    const qsizetype n = line.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('=')) {
+            parts.append(line.mid(start, i - start));
+            start = ++i;
+        } else if (isBlank(c)) {
+            parts.append(line.mid(start, i - start));
+            while (i < n && isBlank(line.at(i)))
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    parts.append(line.mid(start));
+    return parts;
+}
 
 // Token i, or an empty text past the end of the list.
 inline QString tok(const QList<QString> &t, qsizetype i)

@@ -147,7 +147,7 @@ void test_dbparse_driver::eq36_parse_reports_counts_and_enables_follow_ups()
     QCOMPARE(p.button("pushButton_solutesDB")->text(), QStringLiteral("Setup Solutes DB"));
     QCOMPARE(query_rows(target, QStringLiteral("SELECT source, version, format FROM INFO")),
              QStringList{global().dbtypes_list().at(0) + QStringLiteral("|vdb.1.0.3|jsdb.260801")});
-    QVERIFY(yes.asked > 0);
+    QCOMPARE(yes.asked, 0); // a new target overwrites nothing
 }
 
 void test_dbparse_driver::reader_failure_reports_its_code_data()
@@ -155,16 +155,76 @@ void test_dbparse_driver::reader_failure_reports_its_code_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QByteArray>("text"); // the source file; empty: removed after it was chosen
     QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("reason"); // the pane's lines after the code
 
     QFile phreeqc(mini_phreeqc);
     QVERIFY(phreeqc.open(QIODevice::ReadOnly));
-    // Cut inside SOLUTION_SPECIES.
-    const QByteArray cut = phreeqc.readAll().split('\n').mid(0, 40).join('\n');
-    QTest::newRow("eq36 file missing") << 0 << QByteArray() << 1;
-    QTest::newRow("eq36 not a data0") << 2 << QByteArray("this is not\na data0 file\n") << 1;
-    QTest::newRow("phreeqc file missing") << 4 << QByteArray() << 1001;
-    QTest::newRow("phreeqc ends in species") << 4 << cut << 1201;
-    QTest::newRow("slop16 no heading") << 5 << QByteArray("*****\n nothing here\n") << 1001;
+    const QByteArray pqc = phreeqc.readAll();
+    const QList<QByteArray> pqcLines = pqc.split('\n');
+    auto upTo = [&](const char *marker) { return pqc.left(pqc.indexOf(marker)); };
+    QFile slop(mini_slop16);
+    QVERIFY(slop.open(QIODevice::ReadOnly));
+    const QByteArray slp = slop.readAll();
+    QByteArray nul = pqc;
+    nul.replace("Ca+2 = Ca+2", QByteArray("Ca+2 = Ca", 9) + QByteArray(1, '\0') + "+2");
+    QByteArray longName = pqc;
+    longName.replace("NaCl\n", QByteArray(5000, 'N') + "\n");
+    QByteArray mineralAfterGases = pqc;
+    mineralAfterGases.replace("GAS_BINARY_PARAMETERS", "Halite\n\tNaCl = Na+ + Cl-\nGAS_BINARY_PARAMETERS");
+    QByteArray slopCount = slp;
+    slopCount.replace("        2  aqueous species", "        3  aqueous species");
+    QByteArray data0 = [] {
+        QFile f(mini_d0);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    data0.replace("data0", QByteArray("data", 4) + QByteArray(1, '\0'));
+
+    const QString eofSpecies = QStringLiteral("input ends inside SOLUTION_SPECIES: premature end-of-file encountered");
+    QTest::newRow("eq36 file missing") << 0 << QByteArray() << 1
+        << QStringList{QStringLiteral("file cannot be opened, or its header is no data0 B-dot header")};
+    QTest::newRow("eq36 not a data0") << 2 << QByteArray("this is not\na data0 file\n") << 1
+        << QStringList{QStringLiteral("file cannot be opened, or its header is no data0 B-dot header")};
+    QTest::newRow("eq36 NUL byte") << 0 << data0 << 130
+        << QStringList{QStringLiteral("a line holds a NUL byte or a name longer than 4 096 characters"),
+                       QStringLiteral("line 1: the line holds a NUL byte; the file is damaged")};
+    QTest::newRow("phreeqc file missing") << 4 << QByteArray() << 1001
+        << QStringList{QStringLiteral("file cannot be opened, or SOLUTION_MASTER_SPECIES or SOLUTION_SPECIES not found"),
+                       QStringLiteral("cannot open [ %1 ]")};
+    QTest::newRow("phreeqc ends in master species") << 4 << upTo("#   redox-uncoupled") << 1101
+        << QStringList{QStringLiteral("input ends inside SOLUTION_MASTER_SPECIES: premature end-of-file encountered"),
+                       QStringLiteral("line 22: the file ends inside SOLUTION_MASTER_SPECIES (line 6) before the "
+                                      "\"redox-uncoupled\" line that ends it")};
+    QTest::newRow("phreeqc ends in species") << 4 << pqcLines.mid(0, 40).join('\n') << 1201
+        << QStringList{eofSpecies, QStringLiteral("line 40: the file ends inside SOLUTION_SPECIES (line 26) before "
+                                                  "the PHASES line that ends it")};
+    QTest::newRow("phreeqc ends in phases") << 4 << upTo("GAS_BINARY_PARAMETERS") << 1301
+        << QStringList{QStringLiteral("input ends inside PHASES: premature end-of-file encountered"),
+                       QStringLiteral("line 88: the file ends inside PHASES (line 69) before the "
+                                      "GAS_BINARY_PARAMETERS line that ends it")};
+    QTest::newRow("phreeqc mineral after the gases") << 4 << mineralAfterGases << 1302
+        << QStringList{QStringLiteral("a phase after the gas marker lines of PHASES is no gas"),
+                       QStringLiteral("line 89: phase [ Halite ] stands after the gas marker \"# redox-uncoupled "
+                                      "gases\" (line 85) but is no gas (no \"(g)\" in its name). In PHASES the "
+                                      "reader takes the solids first, then the gases after the marker lines \"# "
+                                      "Gases...\" and \"# redox-uncoupled gases\", up to \"GAS_BINARY_PARAMETERS\": "
+                                      "move the minerals that follow the gases above \"# Gases...\"")};
+    QTest::newRow("phreeqc NUL byte") << 4 << nul << 1401
+        << QStringList{QStringLiteral("a line holds a NUL byte or a name longer than 4 096 characters"),
+                       QStringLiteral("line 35: the line holds a NUL byte; the file is damaged")};
+    QTest::newRow("phreeqc long name") << 4 << longName << 1401
+        << QStringList{QStringLiteral("a line holds a NUL byte or a name longer than 4 096 characters"),
+                       QStringLiteral("line 55: a name or formula of 5000 characters, longer than the 4 096 a "
+                                      "database may hold")};
+    QTest::newRow("slop16 no heading") << 5 << QByteArray("*****\n nothing here\n") << 1001
+        << QStringList{QStringLiteral("file cannot be opened, or no \"minerals that do not\" heading"),
+                       QStringLiteral("no \"minerals that do not\" heading: no SLOP data file")};
+    QTest::newRow("slop16 cut in a record") << 5 << slp.left(slp.indexOf(" Cl(1)-(1)")) << 1101
+        << QStringList{QStringLiteral("input ends inside a record or a block: premature end-of-file encountered"),
+                       QStringLiteral("line 73: record [ CL- ] of the aqueous species (line 72) is cut short by "
+                                      "the end of the file")};
+    QTest::newRow("slop16 count") << 5 << slopCount << 1102
+        << QStringList{QStringLiteral("a block holds fewer or more records than the file's own count"),
+                       QStringLiteral("line 84: the file counts 3 aqueous species, but its block holds 2 records")};
 }
 
 void test_dbparse_driver::reader_failure_reports_its_code()
@@ -172,6 +232,7 @@ void test_dbparse_driver::reader_failure_reports_its_code()
     QFETCH(int, position);
     QFETCH(QByteArray, text);
     QFETCH(int, code);
+    QFETCH(QStringList, reason);
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.txt"));
     QVERIFY(write_file(source, text.isEmpty() ? QByteArray("gone soon") : text));
@@ -183,9 +244,11 @@ void test_dbparse_driver::reader_failure_reports_its_code()
     // Parse stays on until the next check of the files.
     p.button("pushButton_Parse")->click();
     const QStringList pane = p.pane();
-    QCOMPARE(pane.mid(pane.size() - 2),
-             (QStringList{QStringLiteral(" Error code : ") + QString::number(code),
-                          QStringLiteral(" > unknown error code") + QString::number(code)}));
+    QStringList expected{QStringLiteral(" Error code : ") + QString::number(code)};
+    for (const QString &line : reason)
+        expected.append(QStringLiteral(" > ") + (line.contains(QLatin1String("%1")) ? line.arg(source) : line));
+    QCOMPARE(pane.mid(pane.size() - expected.size()), expected);
+    QVERIFY(!pane.join(QLatin1Char('\n')).contains(QLatin1String("unknown error code")));
     QVERIFY(!pane.contains(QStringLiteral(">>  data read completed")));
     QVERIFY(p.followUpsOff());
     QVERIFY(!QFile::exists(target));
@@ -229,10 +292,7 @@ void test_dbparse_driver::writer_that_wrote_nothing_is_not_success()
 
     const QStringList pane = p.pane();
     QVERIFY(pane.contains(QStringLiteral(">>  data read completed")));
-    QVERIFY(pane.contains(line));
-    QCOMPARE(pane.mid(pane.size() - 2),
-             (QStringList{QStringLiteral(" Error code : ") + QString::number(code),
-                          QStringLiteral(" > unknown error code") + QString::number(code)}));
+    QCOMPARE(pane.mid(pane.size() - 2), (QStringList{QStringLiteral(" Error code : ") + QString::number(code), line}));
     QVERIFY(!pane.contains(QStringLiteral(">> datafile processed with no error.")));
     QVERIFY(p.followUpsOff());
     if (folder) {
@@ -373,13 +433,30 @@ void test_dbparse_driver::read_database_and_redox_page()
     child<QPushButton>(page, "pushButton_close")->click();
     QCOMPARE(p.stack()->currentIndex(), 0);
 
-    // A load that fails changes no control; Redox away from position 0 does nothing.
+    // A load that fails changes no control and says why; Redox away from position 0
+    // shows no page and says why.
     p.parse(4, mini_phreeqc, dir.filePath(QStringLiteral("phreeqc.db")));
     p.radio("radioButton_dbParser")->setChecked(true);
     p.button("pushButton_readDB")->click();
     QVERIFY(p.radio("radioButton_dbParser")->isChecked());
+    QStringList pane = p.pane();
+    QCOMPARE(pane.mid(pane.size() - 2),
+             (QStringList{QStringLiteral(" > Read Database failed, code 98"),
+                          QStringLiteral(" > the database loader reads the four EQ3/6 data types only")}));
     p.button("pushButton_evaluateRedox")->click();
     QCOMPARE(p.stack()->currentIndex(), 0);
+    QCOMPARE(p.pane().last(), QStringLiteral(" > Redox Reactions works on the first data type only [ ")
+                                  + global().dbtypes_list().at(0) + QStringLiteral(" ]"));
+
+    // A target that is no database of ours: the loader's reason in the pane.
+    const QString junk = dir.filePath(QStringLiteral("junk.db"));
+    QVERIFY(write_file(junk, "no database"));
+    p.choose(0, mini_d0, junk);
+    p.button("pushButton_readDB")->click();
+    pane = p.pane();
+    QVERIFY(pane.contains(QStringLiteral(" > Read Database failed, code 99")));
+    QVERIFY(pane.last().startsWith(QStringLiteral(" > ")));
+    QVERIFY(pane.last().size() > 3);
 }
 
 void test_dbparse_driver::rows_are_stored_and_bounds_checked()
@@ -452,9 +529,8 @@ void test_dbparse_driver::position_without_importer_is_reported()
     QCOMPARE(p.types()->count(), 7);
     p.parse(6, mini_d0, dir.filePath(QStringLiteral("never.db")));
     const QStringList pane = p.pane();
-    QCOMPARE(pane.mid(pane.size() - 3),
-             (QStringList{QStringLiteral(" > no importer for data type [ type 6 ]"), QStringLiteral(" Error code : -9"),
-                          QStringLiteral(" > unknown error code-9")}));
+    QCOMPARE(pane.mid(pane.size() - 2),
+             (QStringList{QStringLiteral(" Error code : -9"), QStringLiteral(" > no importer for data type [ type 6 ]")}));
     QVERIFY(p.followUpsOff());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("never.db"))));
 }

@@ -19,6 +19,7 @@ private slots:
     void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); }
     void import_writes_fitted_polynomials();
     void failed_read_writes_nothing();
+    void missing_species_are_named();
 };
 
 void test_dbparse_import::import_writes_fitted_polynomials()
@@ -77,6 +78,32 @@ void test_dbparse_import::failed_read_writes_nothing()
     QVERIFY(!r.ok());
     QCOMPARE(yes.asked, 0);
     QVERIFY(!QFile::exists(job.target));
+}
+
+void test_dbparse_import::missing_species_are_named()
+{
+    // An aqueous block whose species the catalogue lacks: left out, and said so.
+    QFile f(QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini.d0"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    const QByteArray block = "+--------------------------------------------------------------------\nOH-\n";
+    QVERIFY(text.contains(block));
+    text.replace(block, "+--------------------------------------------------------------------\nNoSuchIon-\n");
+    QTemporaryDir dir;
+    dbparse_import_job job;
+    job.source = dir.filePath(QStringLiteral("missing.d0"));
+    job.target = dir.filePath(QStringLiteral("missing.db"));
+    {
+        QFile out(job.source);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    db_prompt_headless yes(true);
+    const dbparse_import_result r = dbparse_import_eq36(job, &yes);
+    QVERIFY(r.ok());
+    const QString note = QStringLiteral("1 species not in the catalogue of the bdot block, their blocks left out: NoSuchIon-");
+    QCOMPARE(r.notes, QList<QString>{note});
+    QVERIFY(r.messages.contains(QStringLiteral(" > ") + note));
 }
 
 TOVU_TEST_CORE_MAIN(test_dbparse_import)

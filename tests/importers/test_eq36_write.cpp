@@ -45,7 +45,7 @@ void test_eq36_write::initTestCase()
     db = dir.filePath(QStringLiteral("mini.db"));
     db_prompt_headless yes(true);
     QCOMPARE(write(db, &yes), dbEQ36v96_write::write_ok);
-    QCOMPARE(yes.asked, 1);
+    QCOMPARE(yes.asked, 0); // a new file overwrites nothing
     QVERIFY(!leftovers(db));
 }
 

@@ -210,6 +210,9 @@ private slots:
     void path_stream_and_text_agree();
     void wait_cursor_is_restored_once();
     void modified_phreeqc_dat();
+    void stock_phreeqc_dat_is_refused();
+    void damaged_lines_are_refused_data();
+    void damaged_lines_are_refused();
     void unprepared_public_files_data();
     void unprepared_public_files();
 };
@@ -591,9 +594,88 @@ void test_phreeqc_read::modified_phreeqc_dat()
     // Species formed beside the electron are kept.
     QVERIFY(byName(r.solutes, QStringLiteral("O2")));
     QVERIFY(byName(r.solutes, QStringLiteral("Fe+++")));
-    // Every phase after "# Gases..." is a gas: none of the moved minerals is one.
+    // The minerals moved above "# Gases..." are solids, and no gas lacks its weight.
     QVERIFY(!byName(r.gases, QStringLiteral("Melanterite")));
     QVERIFY(byName(r.rxns_solids, QStringLiteral("Melanterite")));
+}
+
+void test_phreeqc_read::stock_phreeqc_dat_is_refused()
+{
+    const QString path = QStringLiteral(TOVU_SHARED_DATA_DIR "/phreeqc/phreeqc.dat");
+    if (!QFile::exists(path))
+        QSKIP("phreeqc.dat not found in the shared data folder");
+    // The first phase after the last gas marker that is no gas, found by a plain walk.
+    const QList<QString> lines = readFile(path).split(QLatin1Char('\n'));
+    qsizetype marker = -1, mineral = -1;
+    for (qsizetype i = 0; i < lines.size() && mineral < 0; ++i) {
+        const QString &l = lines.at(i);
+        if (l.contains(QLatin1String("# Gases...")) || (marker >= 0 && l.contains(QLatin1String("redox-uncoupled gases"))))
+            marker = i;
+        else if (marker >= 0 && !l.isEmpty() && !l.at(0).isSpace() && !l.startsWith(QLatin1Char('#'))
+                 && !l.split(QLatin1Char(' ')).first().contains(QLatin1String("(g)")))
+            mineral = i;
+    }
+    QVERIFY(mineral > marker && marker > 0);
+    const QString name = lines.at(mineral).split(QLatin1Char(' ')).first().trimmed();
+    QCOMPARE(name, QStringLiteral("Melanterite"));
+
+    counting_prompt prompt;
+    dbPHQC3_read r;
+    r.setPrompt(&prompt);
+    r.setSolutesDBPath(QString());
+    QCOMPARE(r.fmPHQC3(path), dbPHQC3_read::read_phase_not_gas);
+    const QString failure = r.failure();
+    QVERIFY2(failure.startsWith(QStringLiteral("line %1: phase [ %2 ] stands after the gas marker \"%3\" (line %4)")
+                                    .arg(mineral + 1)
+                                    .arg(name, lines.at(marker).trimmed())
+                                    .arg(marker + 1)),
+             qPrintable(failure));
+    // It says which marker lines the reader needs, and where.
+    for (const char *needed : {"\"# Gases...\"", "\"# redox-uncoupled gases\"", "\"GAS_BINARY_PARAMETERS\"",
+                               "move the minerals that follow the gases above"})
+        QVERIFY2(failure.contains(QLatin1String(needed)), needed);
+    QVERIFY(r.solutes.isEmpty() && r.gases.isEmpty() && r.rxns_solids.isEmpty());
+    QCOMPARE(dbPHQC3_read::reason(r.read_phase_not_gas), QStringLiteral("a phase after the gas marker lines of PHASES is no gas"));
+    QCOMPARE(prompt.depth, 0);
+}
+
+void test_phreeqc_read::damaged_lines_are_refused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("failure");
+    const QString f = fixture();
+    const QString tooLong(dbPHQC3_read::text_limit + 1, QLatin1Char('N'));
+    const QString longest(dbPHQC3_read::text_limit, QLatin1Char('N'));
+    // A NUL on every line dropped log K rows; on one line it now refuses the file.
+    QTest::newRow("NUL in a log K line")
+        << QString(f).replace(QStringLiteral("log_k 10.329"), QStringLiteral("log_k 10") + QChar(0) + QStringLiteral(".329"))
+        << 1401 << QStringLiteral("line 51: the line holds a NUL byte; the file is damaged");
+    QTest::newRow("NUL in a comment")
+        << QString(f).replace(QStringLiteral("# H2"), QStringLiteral("# H") + QChar(0)) << 1401
+        << QStringLiteral("line 43: the line holds a NUL byte; the file is damaged");
+    QTest::newRow("species name over the limit")
+        << QString(f).replace(QStringLiteral("= NaCl\n"), QStringLiteral("= ") + tooLong + QStringLiteral("\n")) << 1401
+        << QStringLiteral("line 55: a name or formula of 4097 characters, longer than the 4 096 a database may hold");
+    QTest::newRow("phase name over the limit")
+        << QString(f).replace(QStringLiteral("Gypsum\n"), tooLong + QStringLiteral("\n")) << 1401
+        << QStringLiteral("line 74: a name or formula of 4097 characters, longer than the 4 096 a database may hold");
+    QTest::newRow("a name at the limit") << QString(f).replace(QStringLiteral("Gypsum\n"), longest + QStringLiteral("\n"))
+                                         << 0 << QString();
+    QTest::newRow("a long comment") << QString(f).replace(QStringLiteral("# H2"), QStringLiteral("# ") + tooLong) << 0
+                                    << QString();
+}
+
+void test_phreeqc_read::damaged_lines_are_refused()
+{
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    QFETCH(QString, failure);
+    dbPHQC3_read r;
+    QCOMPARE(readText(r, text), code);
+    QCOMPARE(r.failure(), failure);
+    if (code != 0)
+        QVERIFY(r.solutes.isEmpty() && r.rxns_aqueous.isEmpty());
 }
 
 void test_phreeqc_read::unprepared_public_files_data()

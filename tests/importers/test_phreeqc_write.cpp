@@ -7,7 +7,9 @@
 #include "dbPHQC3_write.h"
 #include "importer_fixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QLoggingCategory>
 
 class test_phreeqc_write : public QObject
@@ -24,6 +26,8 @@ private slots:
     void tags_and_dates();
     void empty_reader();
     void cannot_open();
+    void no_work_copy_before_the_answer();
+    void stale_work_copies_removed();
     void cancel_leaves_target_unchanged();
     void rewrite_keeps_foreign_tables();
     void failed_statement_leaves_target_unchanged();
@@ -46,7 +50,8 @@ void test_phreeqc_write::initTestCase()
     db = dir.filePath(QStringLiteral("pqc.db"));
     counting_prompt prompt;
     QCOMPARE(write(db, &reader, &prompt), dbPHQC3_write::write_ok);
-    QCOMPARE(prompt.questions, (QList<QString>{"This will write over existing database"}));
+    // A new file overwrites nothing: no question.
+    QVERIFY(prompt.questions.isEmpty());
     QCOMPARE(prompt.shown, 1);
     QCOMPARE(prompt.depth, 0);
     QVERIFY(!leftovers(db));
@@ -219,9 +224,6 @@ void test_phreeqc_write::cancel_leaves_target_unchanged()
 {
     const QString path = dir.filePath(QStringLiteral("cancel.db"));
     counting_prompt no(false);
-    QCOMPARE(write(path, &reader, &no), dbPHQC3_write::write_cancelled);
-    QVERIFY(!QFile::exists(path)); // a new target is not even created
-
     QVERIFY(QFile::copy(db, path));
     const QByteArray before = bytes(path);
     QCOMPARE(write(path, &reader, &no), dbPHQC3_write::write_cancelled);
@@ -256,6 +258,72 @@ void test_phreeqc_write::failed_statement_leaves_target_unchanged()
     QCOMPARE(bytes(path), before);
     QVERIFY(!leftovers(path));
     QCOMPARE(prompt.depth, 0);
+}
+
+namespace {
+
+// Records, at each question, whether a work copy stood beside the target already.
+class looking_prompt : public counting_prompt
+{
+public:
+    looking_prompt(const QString &t, bool reply) : counting_prompt(reply), target(t) {}
+    bool confirm(const QString &text) override
+    {
+        copyAtQuestion = copyAtQuestion || leftovers(target);
+        return counting_prompt::confirm(text);
+    }
+    QString target;
+    bool copyAtQuestion = false;
+};
+
+} // namespace
+
+void test_phreeqc_write::no_work_copy_before_the_answer()
+{
+    const QString path = dir.filePath(QStringLiteral("answer.db"));
+    // A file that is not there is written without a question.
+    looking_prompt fresh(path, true);
+    QCOMPARE(write(path, &reader, &fresh), dbPHQC3_write::write_ok);
+    QVERIFY(fresh.questions.isEmpty());
+    // Over an existing one: asked first, and nothing is made while the question is open.
+    const QByteArray before = bytes(path);
+    for (bool reply : {false, true}) {
+        looking_prompt ask(path, reply);
+        QCOMPARE(write(path, &reader, &ask), reply ? dbPHQC3_write::write_ok : dbPHQC3_write::write_cancelled);
+        QCOMPARE(ask.questions, (QList<QString>{"This will write over existing database"}));
+        QVERIFY(!ask.copyAtQuestion);
+        QVERIFY(!leftovers(path));
+        if (!reply)
+            QCOMPARE(bytes(path), before);
+    }
+}
+
+void test_phreeqc_write::stale_work_copies_removed()
+{
+    const QString path = dir.filePath(QStringLiteral("stale.db"));
+    // The id of a process that has ended: a child run to its end.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+    QVERIFY(child.waitForStarted());
+    const qint64 gone = child.processId();
+    QVERIFY(child.waitForFinished());
+    auto touch = [&](const QString &name) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("partial");
+    };
+    const QString dead = QStringLiteral("stale.db.writing-%1").arg(gone);
+    touch(dead);
+    touch(dead + QStringLiteral("-journal"));
+    touch(QStringLiteral("stale.db.writing-1")); // a live process: left alone
+    touch(QStringLiteral("other.db.writing-%1").arg(gone)); // another target: left alone
+    counting_prompt yes;
+    QCOMPARE(write(path, &reader, &yes), dbPHQC3_write::write_ok);
+    QVERIFY(!QFile::exists(dir.filePath(dead)));
+    QVERIFY(!QFile::exists(dir.filePath(dead + QStringLiteral("-journal"))));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("stale.db.writing-1"))));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("other.db.writing-%1").arg(gone))));
+    QCOMPARE(one(path, QStringLiteral("SELECT count(*) FROM INFO")).toInt(), 1);
 }
 
 TOVU_TEST_CORE_MAIN(test_phreeqc_write)

@@ -4,6 +4,7 @@
 
 #include "counting_prompt.h"
 #include "dbSlop16.h"
+#include "dbimport_run.h"
 #include "importer_fixture.h"
 
 #include <QFile>
@@ -36,6 +37,8 @@ private slots:
     void aqueous_block_ends();
     void missing_heading_is_an_error();
     void short_lines_and_cut_records();
+    void damaged_files_are_refused_data();
+    void damaged_files_are_refused();
     void second_read_replaces_records();
     void path_and_text_agree();
     void writes_solids_by_phase();
@@ -131,6 +134,8 @@ void test_slop16::leading_blank_asterisks_start_a_record()
     text.replace(marker, QStringLiteral("\n ************\n x\n x\n 1 2 3 4\n 1 2 3\n 9\n"
                                         "************************************************************************\n"
                                         "          minerals that undergo one"));
+    // The file's own count says three as well.
+    text.replace(QStringLiteral("        2  minerals that do not"), QStringLiteral("        3  minerals that do not"));
     dbSlop16 s;
     QCOMPARE(s.dbSlop16_read_text(text), 0);
     QCOMPARE(s.list_minerals0.size(), 3);
@@ -147,7 +152,7 @@ void test_slop16::aqueous_block_ends_data()
     QTest::newRow("line of blanks") << aqueousEnding("   \n CL- Cl-\n") << 1;
     QTest::newRow("lone word") << aqueousEnding("END\n") << 1;
     QTest::newRow("end of file") << aqueousEnding(QString()) << 1;
-    QTest::newRow("end of file without line end") << fixture().left(fixture().indexOf(QStringLiteral("\n \n"))) << 2;
+    QTest::newRow("end of file after a whole record") << fixture().left(fixture().indexOf(QStringLiteral("\n \n")) + 1) << 2;
 }
 
 void test_slop16::aqueous_block_ends()
@@ -175,12 +180,11 @@ void test_slop16::missing_heading_is_an_error()
 
 void test_slop16::short_lines_and_cut_records()
 {
-    // A record of short lines reads what it has; one cut short by the end is dropped.
+    // A record of short lines reads what it has.
     const QString head = QStringLiteral("minerals that do not\n****\nSHORT\n\n\n1\n\n\n**********\n\n****\n"
-                                        "**********\n\n****\n**********\n\n****\n**********\n\n****\n"
-                                        "G1 g\nab\nref\n1 2\n3\n");
+                                        "**********\n\n****\n**********\n\n****\n**********\n\n****\n");
     dbSlop16 s;
-    QCOMPARE(s.dbSlop16_read_text(head), 0);
+    QCOMPARE(s.dbSlop16_read_text(head + QStringLiteral("**********\n\n****\n")), 0);
     QCOMPARE(s.list_minerals0.size(), 1);
     const slop16_pt *m = s.list_minerals0.first();
     QCOMPARE(m->name, QStringLiteral("SHORT"));
@@ -189,16 +193,97 @@ void test_slop16::short_lines_and_cut_records()
     QCOMPARE(m->deltaH, 0.0);
     QCOMPARE(m->ai, (QList<double>{0.0}));
     QCOMPARE(m->Tmax, 0.0);
-    QVERIFY(s.list_gases.isEmpty()); // five of its six lines
+    QVERIFY(s.list_gases.isEmpty());
     QVERIFY(s.list_aqueous.isEmpty());
 
-    // Every prefix of the fixture reads without a fault.
+    // A gas record of five of its six lines: refused, with its name and line, nothing kept.
+    QCOMPARE(s.dbSlop16_read_text(head + QStringLiteral("G1 g\nab\nref\n1 2\n3\n")), dbSlop16::read_truncated);
+    QCOMPARE(s.failure(), QStringLiteral("line 25: record [ G1 ] of the gases (line 21) is cut short by the end of the file"));
+    QVERIFY(s.list_minerals0.isEmpty() && s.list_gases.isEmpty());
+
+    // Every prefix of the fixture that stops inside a block is refused; only the whole
+    // file, or one cut at a record's end in the last block, reads.
     const QList<QString> lines = fixture().split(QLatin1Char('\n'));
+    const qsizetype aqueousFrom = lines.indexOf(QStringLiteral(" H2O,AQ              H2O"));
+    QVERIFY(aqueousFrom > 0);
     for (qsizetype n = 0; n <= lines.size(); ++n) {
         dbSlop16 p;
-        const int code = p.dbSlop16_read_text(lines.mid(0, n).join(QLatin1Char('\n')));
-        QVERIFY(code == 0 || code == 1001);
+        const int code = p.dbSlop16_read_text(lines.mid(0, n).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        // The aqueous block may end with the file: after its heading, or after a whole record.
+        const bool wholeRecords = n >= aqueousFrom - 2 && (n <= aqueousFrom || (n - aqueousFrom) % 6 == 0);
+        QVERIFY2(code == 0 || code == dbSlop16::read_missing || code == dbSlop16::read_truncated
+                     || code == dbSlop16::read_short_count,
+                 qPrintable(QString::number(n)));
+        QVERIFY2((code == 0) == (wholeRecords || n >= lines.size() - 8) || code == dbSlop16::read_short_count,
+                 qPrintable(QString::number(n)));
+        if (code != 0)
+            QVERIFY(!p.failure().isEmpty());
     }
+}
+
+void test_slop16::damaged_files_are_refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("failure");
+    const QByteArray f = fixtureFile("mini_slop16.dat").toUtf8();
+    const qsizetype cl = f.indexOf(" CL-");
+    QTest::newRow("cut inside a line of the last record")
+        << f.left(f.indexOf("-5.7140")) << int(dbSlop16::read_truncated)
+        << QStringLiteral("line 77: record [ CL- ] of the aqueous species (line 72) ends in a line cut short by "
+                          "the end of the file");
+    QTest::newRow("cut inside a record")
+        << f.left(f.indexOf("ref:1               5.May.78\n        -31379.")) << int(dbSlop16::read_truncated)
+        << QStringLiteral("line 74: record [ CL- ] of the aqueous species (line 72) is cut short by the end of the file");
+    QTest::newRow("cut in the mineral blocks") << f.left(f.indexOf(" IRON")) << int(dbSlop16::read_truncated)
+        << QStringLiteral("line 38: the minerals with three phase transitions (from line 38) end with the file, "
+                          "before their closing line of asterisks");
+    QTest::newRow("cut at a record end, the count after it lost")
+        << f.left(cl) + "\n        2  aqueous species                                (naqs)\n"
+        << int(dbSlop16::read_short_count)
+        << QStringLiteral("line 73: the file counts 2 aqueous species, but its block holds 1 records");
+    QByteArray nul = f;
+    nul.replace("ref:1,19", QByteArray("ref:1,", 6) + QByteArray(1, '\0') + "19");
+    QTest::newRow("a NUL byte") << nul << int(dbSlop16::read_damaged)
+                                << QStringLiteral("line 13: the line holds a NUL byte; the file is damaged");
+    QByteArray longName = f;
+    longName.replace("AKERMANITE ", QByteArray(5000, 'A') + ' ');
+    QTest::newRow("a name of 5 000 characters")
+        << longName << int(dbSlop16::read_damaged)
+        << QStringLiteral("line 11: a name or formula of 5000 characters, longer than the 4 096 a database may hold");
+}
+
+void test_slop16::damaged_files_are_refused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QFETCH(QString, failure);
+    // A good database in place: the refused import leaves it byte for byte.
+    const QString source = dir.filePath(QStringLiteral("damaged.dat"));
+    const QString target = dir.filePath(QStringLiteral("damaged.db"));
+    {
+        QFile out(source);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    counting_prompt yes;
+    {
+        dbSlop16 good;
+        good.setPrompt(&yes);
+        QFile::remove(target);
+        QCOMPARE(good.dbSlop16_read(QStringLiteral(TOVU_TEST_DATA_DIR "/importers/mini_slop16.dat")), 0);
+        QCOMPARE(good.dbSlop16_write(target), dbSlop16::write_ok);
+    }
+    const QByteArray before = ::bytes(target);
+    dbimport_job job;
+    job.source = source;
+    job.target = target;
+    const dbimport_result r = dbimport_slop16(job, &yes);
+    QCOMPARE(r.read, code);
+    QCOMPARE(r.write, -1);
+    QVERIFY2(r.messages.contains(QStringLiteral(" > ") + failure), qPrintable(r.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(::bytes(target), before);
+    QVERIFY(!leftovers(target));
 }
 
 void test_slop16::second_read_replaces_records()
@@ -226,7 +311,7 @@ void test_slop16::writes_solids_by_phase()
     slop.setPrompt(&prompt);
     QCOMPARE(slop.dbSlop16_write(path), dbSlop16::write_ok);
     slop.setPrompt(nullptr);
-    QCOMPARE(prompt.questions, (QList<QString>{"This will write over existing database"}));
+    QVERIFY(prompt.questions.isEmpty()); // a new file overwrites nothing
     QCOMPARE(prompt.depth, 0);
     QCOMPARE(slop.db_file, path);
 
