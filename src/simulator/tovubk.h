@@ -342,6 +342,11 @@ public:
     void recover_data_sorter_pre20131104();
     void recover_data_sorter_20131104();
     void recover_set_global_data();
+    // Cuts the data and list files back to the output `count` resumed from: a block or line
+    // cut by a kill, and the output the resumed run writes again, go.
+    void recover_cut_output(int count);
+    // The output count of the status snapshot's block; -1 without one.
+    int snapshot_count() const;
 
     // ---- Temperature (tovubk_temperature.cpp) ----
     int T_driver(double dt);
