@@ -82,46 +82,78 @@ void test_sim_bad_inputs::refused_data()
     QTest::addColumn<QString>("message"); // the run's stop, as printed; a second line, printed before it
 
     // Non-finite numbers: "inf", "nan" and decimal forms beyond the double range.
-    QTest::newRow("SUBS time 1e400") << "batch" << "SUBS 1 TC" << "SUBS 1e400 TC"
+    QTest::newRow("SUBS time 1e400") << "batch"
+                                     << "SUBS 1 TC"
+                                     << "SUBS 1e400 TC"
                                      << "SUBS VALUE [ 1e400 ] IS NOT A FINITE NUMBER, LINE 121";
-    QTest::newRow("log K nan") << "batch" << "SP -4.0 0" << "SP nan 0"
+    QTest::newRow("log K nan") << "batch"
+                               << "SP -4.0 0"
+                               << "SP nan 0"
                                << "SP VALUE [ nan ] IS NOT A FINITE NUMBER, LINE 26";
-    QTest::newRow("RATEKDPE nan") << "batch" << "RATEKDPE 1.0e-10" << "RATEKDPE nan"
+    QTest::newRow("RATEKDPE nan") << "batch"
+                                  << "RATEKDPE 1.0e-10"
+                                  << "RATEKDPE nan"
                                   << "RATEKDPE VALUE [ nan ] IS NOT A FINITE NUMBER, LINE 29";
-    QTest::newRow("grain radius -inf") << "batch" << "GR 0.01" << "GR -Inf"
+    QTest::newRow("grain radius -inf") << "batch"
+                                       << "GR 0.01"
+                                       << "GR -Inf"
                                        << "SP VALUE [ -Inf ] IS NOT A FINITE NUMBER, LINE 114";
-    QTest::newRow("SYS_DTMAX 1e999") << "batch" << "  SYS_DTINIT    0.01\n" << "  SYS_DTINIT 0.01\n  SYS_DTMAX 1e999\n"
+    QTest::newRow("SYS_DTMAX 1e999") << "batch"
+                                     << "  SYS_DTINIT    0.01\n"
+                                     << "  SYS_DTINIT 0.01\n  SYS_DTMAX 1e999\n"
                                      << "SYS_DTMAX VALUE [ 1e999 ] IS NOT A FINITE NUMBER, LINE 8";
     // Counts and settings out of their range.
-    QTest::newRow("NRXN 1e9") << "batch" << "  NRXN 1\n  ID quartz" << "  NRXN 1e9\n  ID quartz"
+    QTest::newRow("NRXN 1e9") << "batch"
+                              << "  NRXN 1\n  ID quartz"
+                              << "  NRXN 1e9\n  ID quartz"
                               << "NRXN COUNT OUT OF RANGE";
-    QTest::newRow("NCELLS -1") << "batch" << "NCELLS 1" << "NCELLS -1"
+    QTest::newRow("NCELLS -1") << "batch"
+                               << "NCELLS 1"
+                               << "NCELLS -1"
                                << "LITH NCELLS [ -1 ] IS NOT A WHOLE NUMBER IN 0 .. 100000, LINE 108";
-    QTest::newRow("OPT_SIMTYPE 99") << "batch" << "OPT_SIMTYPE   0" << "OPT_SIMTYPE 99"
+    QTest::newRow("OPT_SIMTYPE 99") << "batch"
+                                    << "OPT_SIMTYPE   0"
+                                    << "OPT_SIMTYPE 99"
                                     << "OPT_SIMTYPE MODEL TYPE [ 99 ] IS NONE OF 0 .. 4, LINE 5";
-    QTest::newRow("TEMP_INIT -5") << "batch" << "TEMP_INIT 25" << "TEMP_INIT -5"
+    QTest::newRow("TEMP_INIT -5") << "batch"
+                                  << "TEMP_INIT 25"
+                                  << "TEMP_INIT -5"
                                   << "TEMP_INIT [ -5 ] MUST BE > 0 WITH OPT_T 0, LINE 118";
     // Sections whose lines do not agree with their counts or names.
-    QTest::newRow("NSP 100000 with 2 SUBS") << "batch" << "  NSP 2\n  SUBS 0" << "  NSP 100000\n  SUBS 0"
+    QTest::newRow("NSP 100000 with 2 SUBS") << "batch"
+                                            << "  NSP 2\n  SUBS 0"
+                                            << "  NSP 100000\n  SUBS 0"
                                             << "DATA_SUBS : FEWER SUBS LINES THAN NSP 100000, LINE 119";
-    QTest::newRow("history cut short") << "batch" << "  SUBS 1 TC 25 DEPTH 0 WATER 1 :\nSECTION_END DATA_SUBS\n"
+    QTest::newRow("history cut short") << "batch"
+                                       << "  SUBS 1 TC 25 DEPTH 0 WATER 1 :\nSECTION_END DATA_SUBS\n"
                                        << "  SUBS 1 TC 25 DEP"
                                        << "DATA_SUBS : FEWER SUBS LINES THAN NSP 2, LINE 119";
-    QTest::newRow("lithology block of another name")
-        << "batch" << "NAME sand\n  TYPE" << "NAME nosuch\n  TYPE"
-        << "NAME DOES NOT NAME LITHOLOGY sand OF LITHOLOGY_LIST, LINE 111";
+    QTest::newRow("lithology block of another name") << "batch"
+                                                     << "NAME sand\n  TYPE"
+                                                     << "NAME nosuch\n  TYPE"
+                                                     << "NAME DOES NOT NAME LITHOLOGY sand OF LITHOLOGY_LIST, LINE 111";
     // Grid files.
-    QTest::newRow("grid x decreasing") << "grid" << "6 0 2 0.6 0.02 1" << "2 0 2 0.6 0.02 1"
+    QTest::newRow("grid x decreasing") << "grid"
+                                       << "6 0 2 0.6 0.02 1"
+                                       << "2 0 2 0.6 0.02 1"
                                        << "GRID FILE : LINE 13 : NODE (3, 1, 1) X 2 NOT ABOVE THE X 3 BEFORE IT";
-    QTest::newRow("grid z not increasing") << "grid" << "0 4 1 0.5" << "0 2 1 0.5"
+    QTest::newRow("grid z not increasing") << "grid"
+                                           << "0 4 1 0.5"
+                                           << "0 2 1 0.5"
                                            << "GRID FILE : LINE 19 : NODE (1, 1, 3) Z 2 NOT ABOVE THE Z 2 BEFORE IT";
-    QTest::newRow("grid value nan") << "grid" << "9 0 2 0.6" << "9 0 2 nan"
+    QTest::newRow("grid value nan") << "grid"
+                                    << "9 0 2 0.6"
+                                    << "9 0 2 nan"
                                     << "GRID FILE : LINE 14 : VALUE [ nan ] IS NOT A FINITE NUMBER";
-    QTest::newRow("grid counts beyond its lines")
-        << "grid" << "COORDINATES 4 3" << "COORDINATES 250000 2"
-        << "GRID FILE DATA BLOCK INCOMPLETE\n"
-           "\t##  GRID FILE [ case.grd ] : COORDINATES 250000 1 2 NEED 500000 NODE LINES, THE FILE HOLDS 14 MORE LINES.";
-    QTest::newRow("grid file of NUL bytes") << "grid /dev/zero" << "" << ""
+    QTest::newRow("grid counts beyond its lines") << "grid"
+                                                  << "COORDINATES 4 3"
+                                                  << "COORDINATES 250000 2"
+                                                  << "GRID FILE DATA BLOCK INCOMPLETE\n"
+                                                     "\t##  GRID FILE [ case.grd ] : COORDINATES 250000 1 2 NEED "
+                                                     "500000 NODE LINES, THE FILE HOLDS 14 MORE LINES.";
+    QTest::newRow("grid file of NUL bytes") << "grid /dev/zero"
+                                            << ""
+                                            << ""
                                             << "NUL BYTES IN LINE 1 : NOT A TEXT FILE";
 }
 
@@ -182,8 +214,8 @@ void test_sim_bad_inputs::non_finite_output_stops_the_run()
     QCOMPARE(q.stop_of([&](tovubk &s) { s.output_data_dout(data); }),
              std::string("NON-FINITE VALUE IN OUTPUT, CELL (1, 1, 1) VALUE 9"));
     QVERIFY(data.str().empty());
-    QVERIFY(q.printed("\t##  OUTPUT 0 : CELL (1, 1, 1) VALUE 9 IS nan.\n") ||
-            q.printed("\t##  OUTPUT 0 : CELL (1, 1, 1) VALUE 9 IS -nan.\n"));
+    QVERIFY(q.printed("\t##  OUTPUT 0 : CELL (1, 1, 1) VALUE 9 IS nan.\n")
+            || q.printed("\t##  OUTPUT 0 : CELL (1, 1, 1) VALUE 9 IS -nan.\n"));
 
     q.sim.cell_at(1, 1, 1)->sed.porosity = 0.4;
     q.sim.cell_at(1, 1, 1)->sed.permeability = INFINITY;

@@ -23,14 +23,16 @@ namespace {
 // The quartz column with an output and a snapshot at every step.
 std::string every_step()
 {
-    return replaced(text("quartz_column.sdb"),
-                    {{"SIMULATION_CONTROL\n", "SIMULATION_CONTROL\n  OUT_STEP 1\n  OUT_STAT_STEP 1\n  SYS_DTMAX 0.005\n"}});
+    return replaced(
+        text("quartz_column.sdb"),
+        {{"SIMULATION_CONTROL\n", "SIMULATION_CONTROL\n  OUT_STEP 1\n  OUT_STAT_STEP 1\n  SYS_DTMAX 0.005\n"}});
 }
 
 struct block
 {
     int count = 0;
     double time_yrs = 0.0;
+    int steps = 0;
 };
 
 // The blocks of a data (or snapshot) file of `cells` cells. Empty, and `why` set, when
@@ -59,11 +61,12 @@ std::vector<block> blocks_of(const QByteArray &bytes, int cells, QString &why)
                 std::size_t colon = 0;
                 while (colon < w.size() && w[colon] != ":")
                     ++colon;
-                if (colon + 2 >= w.size()) {
+                if (colon + 3 >= w.size()) {
                     why = "a SEGMENT line without its count";
                     return {};
                 }
-                out.push_back({sim_text::to_int(w[colon + 1]), sim_text::to_double(w[colon + 2])});
+                out.push_back({sim_text::to_int(w[colon + 1]), sim_text::to_double(w[colon + 2]),
+                               sim_text::to_int(w[colon + 3])});
                 left = cells;
             }
             continue;
@@ -97,10 +100,12 @@ struct folder
         QFile f(dir.path() + "/out/case" + suffix);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void start(QProcess &p, const QStringList &extra = {}) const
+    mutable QString last_output; // of the last run(), for failure messages
+    void start(QProcess &p, const QStringList &extra = {}, bool keep_output = false) const
     {
         p.setWorkingDirectory(dir.path());
-        p.setStandardOutputFile(QProcess::nullDevice());
+        if (!keep_output)
+            p.setStandardOutputFile(QProcess::nullDevice());
         p.start(QStringLiteral(TOVUBK_PROGRAM), QStringList{"-ip", ".", "-i", "case", "-op", "out"} + extra);
         p.closeWriteChannel();
     }
@@ -108,13 +113,15 @@ struct folder
     int run(const QStringList &extra = {}) const
     {
         QProcess p;
-        start(p, extra);
-        if (!p.waitForFinished(300000)) {
+        start(p, extra, true);
+        const bool finished = p.waitForFinished(300000);
+        if (!finished) {
             p.kill();
             p.waitForFinished();
-            return -1;
         }
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        last_output = QString::fromLocal8Bit(p.readAllStandardOutput()).right(1500)
+                      + QString::fromLocal8Bit(p.readAllStandardError()).left(1500);
+        return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
     // Starts a run and kills it after `ms` milliseconds; false when it ended before that.
     bool killed_after(int ms) const
@@ -162,13 +169,14 @@ void check_recovered(const folder &f, const reference &whole)
     QString why;
     const std::vector<block> b = blocks_of(f.file(".dout"), cells, why);
     QVERIFY2(!b.empty(), qPrintable(why));
-    // History run twice would step back in time; only the recovery point repeats a time.
+    // History run twice would step back; only the recovery point repeats a step.
     int repeats = 0;
     for (std::size_t n = 0; n < b.size(); ++n) {
         QCOMPARE(b[n].count, static_cast<int>(n) + 1);
         if (n > 0) {
-            QVERIFY2(b[n].time_yrs >= b[n - 1].time_yrs, qPrintable(QString("block %1 steps back").arg(n + 1)));
-            repeats += b[n].time_yrs == b[n - 1].time_yrs ? 1 : 0;
+            QVERIFY2(b[n].time_yrs >= b[n - 1].time_yrs && b[n].steps >= b[n - 1].steps,
+                     qPrintable(QString("block %1 steps back").arg(n + 1)));
+            repeats += b[n].steps == b[n - 1].steps ? 1 : 0;
         }
     }
     QVERIFY(repeats <= 1);
@@ -196,7 +204,8 @@ void test_sim_kill::initTestCase()
     const reference &whole = whole_run();
     QVERIFY2(!whole.blocks.empty(), "the run that is not killed failed");
     QVERIFY(whole.blocks.size() >= 100);
-    qInfo("whole run: %lld ms, %zu blocks, seed %u", whole.ms, whole.blocks.size(), QRandomGenerator::global()->generate());
+    qInfo("whole run: %lld ms, %zu blocks, seed %u", whole.ms, whole.blocks.size(),
+          QRandomGenerator::global()->generate());
 }
 
 void test_sim_kill::snapshot_stays_whole()
@@ -213,10 +222,13 @@ void test_sim_kill::snapshot_stays_whole()
         QString why;
         const std::vector<block> b = blocks_of(snapshot, cells, why);
         QVERIFY2(b.size() == 1, qPrintable(QString("kill after %1 ms: %2").arg(ms).arg(why)));
-        QCOMPARE(f.run({"-recover", "sout"}), 0);
+        const int code = f.run({"-recover", "sout"});
+        QVERIFY2(code == 0, qPrintable(QString("kill after %1 ms, exit %2:\n%3").arg(ms).arg(code).arg(f.last_output)));
         check_recovered(f, whole);
-        if (QTest::currentTestFailed())
+        if (QTest::currentTestFailed()) {
             qWarning("kill after %d ms", ms);
+            return;
+        }
     }
 }
 
@@ -243,10 +255,13 @@ void test_sim_kill::recovery_from_the_data_file()
         }
         if (last == 0)
             continue; // killed before the first whole block
-        QCOMPARE(f.run({"-recover", "dout", QString::number(last)}), 0);
+        const int code = f.run({"-recover", "dout", QString::number(last)});
+        QVERIFY2(code == 0, qPrintable(QString("kill after %1 ms, exit %2:\n%3").arg(ms).arg(code).arg(f.last_output)));
         check_recovered(f, whole);
-        if (QTest::currentTestFailed())
+        if (QTest::currentTestFailed()) {
             qWarning("kill after %d ms, recovery from block %d", ms, last);
+            return;
+        }
     }
 }
 
@@ -270,8 +285,8 @@ void test_sim_kill::stale_snapshot_gives_way()
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(bytes);
     };
-    write(".sout", data.mid(starts[2], starts[3] - starts[2]));               // block 3
-    write(".dout", data.left(starts[7]) + data.mid(starts[7], 150));          // 7 whole blocks, then a cut
+    write(".sout", data.mid(starts[2], starts[3] - starts[2]));      // block 3
+    write(".dout", data.left(starts[7]) + data.mid(starts[7], 150)); // 7 whole blocks, then a cut
     QProcess p;
     p.setWorkingDirectory(f.dir.path());
     p.start(QStringLiteral(TOVUBK_PROGRAM), {"-ip", ".", "-i", "case", "-op", "out", "-recover", "sout"});
