@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
 
 namespace sim_text {
 
@@ -78,6 +79,47 @@ double to_double(std::string_view word)
     }
     const std::string text(word.substr(0, end));
     return std::strtod(text.c_str(), nullptr);
+}
+
+bool non_finite(std::string_view word)
+{
+    std::size_t i = 0;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        ++i;
+    const std::string head = to_lower(word.substr(i, 3));
+    if (head == "nan" || head == "inf")
+        return true;
+    return !std::isfinite(to_double(word));
+}
+
+bool whole_number(std::string_view word)
+{
+    return !non_finite(word) && to_double(word) == static_cast<double>(to_int(word));
+}
+
+int line_number(std::istream &file, long long at)
+{
+    std::streambuf *buffer = file.rdbuf();
+    if (!buffer)
+        return 0;
+    const std::streampos here = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == std::streampos(-1))
+        return 0;
+    const long long end = at < 0 ? static_cast<long long>(here) : at;
+    if (buffer->pubseekpos(0, std::ios::in) == std::streampos(-1))
+        return 0;
+    int lines = 0;
+    bool open_line = false;
+    for (long long n = 0; n < end; ++n) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            break;
+        open_line = c != '\n';
+        if (!open_line)
+            ++lines;
+    }
+    buffer->pubseekpos(here, std::ios::in);
+    return open_line ? lines + 1 : lines;
 }
 
 std::string to_lower(std::string_view text)

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <ctime>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,18 @@ std::vector<std::string> words(std::string_view line);
 int to_int(std::string_view word);
 // The leading decimal number of a word (sign, fraction, exponent), 0 when there is none.
 double to_double(std::string_view word);
+
+// True when a word reads as a number that is not finite: "nan" or "inf" (any case, with a
+// sign), or a decimal form beyond the double range ("1e400").
+bool non_finite(std::string_view word);
+// True when a word reads as a whole number: its decimal form equals its leading integer
+// ("12", "12.0", a word without a number), so "1e9" or "2.5" as a count is caught.
+bool whole_number(std::string_view word);
+
+// The 1-based number of the line that ends before position `at` of a seekable stream
+// (the current position when `at` is -1): the line feeds before it, plus one for a last
+// line without one. 0 when the stream cannot seek. The stream's position is kept.
+int line_number(std::istream &file, long long at = -1);
 
 // Word i of a list, or an empty text when the list is shorter.
 inline const std::string &word_at(const std::vector<std::string> &w, std::size_t i)

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <new>
 
+#include <unistd.h>
+
 const char *build_info() { return "n/a"; }
 
 tovubk::tovubk() : console(&std::cout), console_in(&std::cin) {}
@@ -205,6 +207,11 @@ void tovubk::get_cr()
     say(" >  Enter <CR> to continue: ");
     if (console)
         console->flush();
+    // Standard input that is no terminal (a pipe left open, a launcher) would never answer.
+    if (console_in == &std::cin && !isatty(STDIN_FILENO)) {
+        say("\n");
+        return;
+    }
     std::string line;
     if (console_in)
         std::getline(*console_in, line);

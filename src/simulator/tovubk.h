@@ -198,6 +198,10 @@ public:
     int next_slot(int &filled, int count, const char *what, const std::string &owner);
     // Reads the next non-empty line of a segment; false at its END line or at the end of the file.
     bool segment_line(std::istream &file, std::vector<std::string> &words);
+    // A real value of the line just read; inf, nan and numbers beyond the double range are refused.
+    double real(const std::string &word);
+    // Ends the run for the line just read: names its number, its keyword and its text.
+    [[noreturn]] void refuse_line(const std::string &what);
 
     // ---- sdb reader: reactions, solids, solutes --------------------------------------
     void dbm_rxn_kinetic_list(std::istream &file);
@@ -338,6 +342,11 @@ public:
     void recover_data_sorter_pre20131104();
     void recover_data_sorter_20131104();
     void recover_set_global_data();
+    // Cuts the data and list files back to the output `count` resumed from: a block or line
+    // cut by a kill, and the output the resumed run writes again, go.
+    void recover_cut_output(int count);
+    // The output count of the status snapshot's block; -1 without one.
+    int snapshot_count() const;
 
     // ---- Temperature (tovubk_temperature.cpp) ----
     int T_driver(double dt);
@@ -608,6 +617,9 @@ public:
 
     // Format information.
     int sdb_format = 0;
+    // The line the reader read last, and its file, for the messages that name it.
+    std::string line_text;
+    std::istream *line_file = nullptr;
     std::string sdb_version[3];
     int output_format = 0;
 

@@ -181,7 +181,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
     // Water made or used by the reactions is reported, and the solvent reset to 1 mol/kg.
     const int w = idaq_h2o;
     if (w > 0) {
-        cell.h2o_evol_rate = (c.molar[w] - 1.0) / dt;
+        cell.h2o_evol_rate = dt > 0.0 ? (c.molar[w] - 1.0) / dt : 0.0; // a step of no time has no rate
         if (OPT_H2O_COMP == 1) {
             const double phi_new = phi - (c.molar[w] - 1.0) * phi / cell.wat.density_molar;
             for (int m = 1; m <= NSOLUTE; ++m)
@@ -295,7 +295,7 @@ int tovubk::rxn_csolver_batch(int position, double dt)
 
     const int w = idaq_h2o;
     if (w > 0) {
-        cell.h2o_evol_rate = (c.molal[w] * rho - 1.0) / dt;
+        cell.h2o_evol_rate = dt > 0.0 ? (c.molal[w] * rho - 1.0) / dt : 0.0;
         c.molal[w] = 1.0;
     }
     if (!ok)

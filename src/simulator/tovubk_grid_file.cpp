@@ -7,7 +7,6 @@
 
 #include <istream>
 
-using sim_text::to_double;
 using sim_text::to_int;
 using sim_text::word_at;
 
@@ -17,6 +16,22 @@ constexpr long long nodes_limit = 1000000;
 constexpr long long values_limit = 20000000; // data-set values of all nodes together
 
 bool integer_property(const std::string &name) { return name == "LITH" || name == "LITHIDX" || name == "WATERIDX"; }
+
+// Line feeds from the current position on, counted up to `enough`; the position is kept.
+// A stream that cannot seek counts as holding enough.
+long long lines_ahead(std::istream &file, long long enough)
+{
+    std::streambuf *buffer = file.rdbuf();
+    const std::streampos here = buffer ? buffer->pubseekoff(0, std::ios::cur, std::ios::in) : std::streampos(-1);
+    if (here == std::streampos(-1))
+        return enough;
+    long long n = 0;
+    for (int c = buffer->sbumpc(); n < enough && c != std::char_traits<char>::eof(); c = buffer->sbumpc())
+        if (c == '\n')
+            ++n;
+    buffer->pubseekpos(here, std::ios::in);
+    return n;
+}
 
 } // namespace
 
@@ -117,6 +132,14 @@ int tovubk::setup_reservoir_get_grid(std::istream &file, int)
         say("\n");
         get_cr();
     }
+    // Node space is taken only for nodes whose lines are in the file.
+    const long long total = static_cast<long long>(NXN) * (three_d ? NYN : 1) * NZN;
+    const long long ahead = lines_ahead(file, total);
+    if (ahead < total) {
+        say("\t##  GRID FILE [ %s ] : COORDINATES %d %d %d NEED %lld NODE LINES, THE FILE HOLDS %lld MORE LINES.\n",
+            grid_file.c_str(), NXN, three_d ? NYN : 1, NZN, total, ahead);
+        simulation_terminate("GRID FILE DATA BLOCK INCOMPLETE");
+    }
     setup_node_space();
     for (pt_grid_property &prop : grid_props)
         prop.allocate(NXN, NYN, NZN);
@@ -124,7 +147,6 @@ int tovubk::setup_reservoir_get_grid(std::istream &file, int)
     // Node order: x fastest (z fastest after SWITCH) in 2-D; x, then y, then z in 3-D.
     int i = 1, j = 1, k = 1;
     long long read = 0;
-    const long long total = static_cast<long long>(NXN) * (three_d ? NYN : 1) * NZN;
     auto advance = [&]() {
         if (three_d) {
             if (++i > NXN) {
@@ -158,10 +180,31 @@ int tovubk::setup_reservoir_get_grid(std::istream &file, int)
             return 1;
         if (read >= total)
             grid_refuse("MORE NODE LINES THAN NODES");
+        // Node lines are named by their line in the grid file.
+        auto number = [&](const std::string &word) {
+            if (sim_text::non_finite(word))
+                grid_refuse(sim_text::format("LINE %d : VALUE [ %s ] IS NOT A FINITE NUMBER",
+                                             sim_text::line_number(file), word.c_str()));
+            return sim_text::to_double(word);
+        };
         std::size_t at = 0;
-        const double x = to_double(word_at(w, at++));
-        const double y = three_d ? to_double(word_at(w, at++)) : 0.0;
-        const double z = to_double(word_at(w, at++));
+        const double x = number(word_at(w, at++));
+        const double y = three_d ? number(word_at(w, at++)) : 0.0;
+        const double z = number(word_at(w, at++));
+        // Cell widths are differences of neighbouring nodes: each axis must increase.
+        const int jn = three_d ? j : 1;
+        if (i > 1 && !(x > nodes[i - 1][jn][k].x))
+            grid_refuse(sim_text::format("LINE %d : NODE (%d, %d, %d) X %g NOT ABOVE THE X %g BEFORE IT",
+                                         sim_text::line_number(file), i, jn, k, x,
+                                         nodes[i - 1][jn][k].x));
+        if (three_d && j > 1 && !(y > nodes[i][j - 1][k].y))
+            grid_refuse(sim_text::format("LINE %d : NODE (%d, %d, %d) Y %g NOT ABOVE THE Y %g BEFORE IT",
+                                         sim_text::line_number(file), i, j, k, y,
+                                         nodes[i][j - 1][k].y));
+        if (k > 1 && !(z > nodes[i][jn][k - 1].z))
+            grid_refuse(sim_text::format("LINE %d : NODE (%d, %d, %d) Z %g NOT ABOVE THE Z %g BEFORE IT",
+                                         sim_text::line_number(file), i, jn, k, z,
+                                         nodes[i][jn][k - 1].z));
         if (three_d) {
             pt_node &node = nodes[i][j][k];
             node.x = x;
@@ -182,7 +225,7 @@ int tovubk::setup_reservoir_get_grid(std::istream &file, int)
             if (integer_property(prop.name))
                 prop.ivalues[slot] = to_int(word);
             else
-                prop.values[slot] = to_double(word);
+                prop.values[slot] = number(word);
         }
         ++read;
         advance();

@@ -25,17 +25,19 @@ void tovubk::output_update_list(std::ostream &out)
 void tovubk::output_data_dout(std::ostream &out)
 {
     const std::time_t now = std::time(nullptr);
-    out << sim_text::format("FORMAT %d ", output_format);
-    out << sim_text::format("%d D ", data_dimension(OPT_SIMTYPE));
-    out << sim_text::format("FILE %s TIMESIM %lg TIMEEND %lg (yrs)\n", output_name.c_str(), sim_time_yrs,
+    // The block is built whole and checked before any of it is written.
+    std::string block;
+    block += sim_text::format("FORMAT %d ", output_format);
+    block += sim_text::format("%d D ", data_dimension(OPT_SIMTYPE));
+    block += sim_text::format("FILE %s TIMESIM %lg TIMEEND %lg (yrs)\n", output_name.c_str(), sim_time_yrs,
                             end_time / sec_year);
     if (OPT_SIMTYPE == 4)
-        out << sim_text::format("SEGMENT %d %d %d %d : ", NX, NY, NZ, output_nvar);
+        block += sim_text::format("SEGMENT %d %d %d %d : ", NX, NY, NZ, output_nvar);
     else
-        out << sim_text::format("SEGMENT %d %d %d : ", NX, NZ, output_nvar);
-    out << sim_text::format("%d %lg %d dt %g yrs %ld : %g %g hrs ", output_count, sim_time_yrs, step_count,
+        block += sim_text::format("SEGMENT %d %d %d : ", NX, NZ, output_nvar);
+    block += sim_text::format("%d %lg %d dt %g yrs %ld : %g %g hrs ", output_count, sim_time_yrs, step_count,
                             time_step / sec_year, static_cast<long>(now), clock_hours(), cpu_hours());
-    out << sim_text::date_24(now) << '\n';
+    block += sim_text::date_24(now) + '\n';
 
     const pt_cell *origin = cell_at(1, 1, 1);
     const double z0 = origin ? origin->z : 0.0;
@@ -85,6 +87,20 @@ void tovubk::output_data_dout(std::ostream &out)
                 for (int n = 1; n <= NISOTOPE && n < static_cast<int>(cell->isotope.size()); ++n)
                     line += sim_text::format(" %lg %lg %lg", cell->isotope[n].current, cell->isotope[n].layer_avg,
                                              cell->isotope[n].grain_avg);
-                out << line << '\n';
+                // No NaN or Inf reaches a data file: the run stops with the cell and the value.
+                const std::vector<std::string> words = sim_text::words(line);
+                for (std::size_t n = 0; n < words.size(); ++n)
+                    if (sim_text::non_finite(words[n])) {
+                        const int coordinates = output_format > 20110709 && OPT_SIMTYPE == 4 ? 3 : 2;
+                        say("\t##  OUTPUT %d : CELL (%d, %d, %d) VALUE %d IS %s.\n", output_count, i, j, k,
+                            static_cast<int>(n) + 1 - coordinates, words[n].c_str());
+                        simulation_terminate(
+                            sim_text::format("NON-FINITE VALUE IN OUTPUT, CELL (%d, %d, %d) VALUE %d", i, j, k,
+                                             static_cast<int>(n) + 1 - coordinates));
+                    }
+                block += line;
+                block += '\n';
             }
+    out << block;
+    out.flush();
 }

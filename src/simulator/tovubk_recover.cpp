@@ -9,6 +9,7 @@
 #include "sim_text.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 
@@ -121,6 +122,76 @@ std::vector<double> grain_averages(value_cursor &v, int n)
 
 } // namespace
 
+namespace {
+
+// The output count of a SEGMENT line: the word after its colon; -1 when there is none.
+int segment_count(const std::vector<std::string> &w)
+{
+    for (std::size_t i = 1; i + 1 < w.size(); ++i)
+        if (w[i] == ":")
+            return to_int(w[i + 1]);
+    return -1;
+}
+
+// The whole blocks of a data file: where the block of output `count` ends (or, when the
+// file has none, the last whole block before it; every whole block for a count of -1),
+// and the count of that block (-1 when there is none). A block is whole when its FORMAT
+// and SEGMENT lines and all its cell lines end with a line feed.
+struct block_scan
+{
+    long long end = 0;
+    int count = -1;
+};
+
+block_scan whole_blocks(const std::string &path, long long cells, int count)
+{
+    block_scan found;
+    std::ifstream data(path, std::ios::binary);
+    std::string line;
+    long long offset = 0;
+    long long left = 0;
+    int block = -1;
+    while (std::getline(data, line)) {
+        if (data.eof())
+            break; // a line without its line feed was cut by a kill
+        offset += static_cast<long long>(line.size()) + 1;
+        const std::vector<std::string> w = sim_text::words(line);
+        const std::string &key = word_at(w, 0);
+        if (key == "FORMAT") {
+            left = 0;
+            continue;
+        }
+        if (key == "SEGMENT") {
+            block = segment_count(w);
+            if (count >= 0 && block > count)
+                break;
+            left = cells;
+            if (left > 0)
+                continue;
+        } else if (left == 0 || --left > 0) {
+            continue;
+        }
+        found.end = offset;
+        found.count = block;
+        if (block == count)
+            break;
+    }
+    return found;
+}
+
+// Cuts a file to its first `keep` bytes; false when a longer file could not be cut.
+bool cut_file(const std::string &path, long long keep)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || static_cast<long long>(size) <= keep)
+        return true;
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(keep), error);
+    return !error;
+}
+
+} // namespace
+
 void tovubk::recover_simulation_driver()
 {
     if (recover_source != "dout" && recover_source != "sout")
@@ -130,6 +201,16 @@ void tovubk::recover_simulation_driver()
         simulation_terminate("OUTPUT LIST FILE NOT FOUND");
     }
     say("\t>>  Reading from output file ... \n");
+    if (recover_source == "sout") {
+        // A snapshot older than the data file's last whole block would run that history again.
+        const int last = whole_blocks(data_path, static_cast<long long>(NX) * NY * NZ, -1).count;
+        const int taken = snapshot_count();
+        if (last > taken) {
+            say("\t>>  RECOVER: DATA SEGMENT %d IS NEWER THAN THE SNAPSHOT (%d); RESUMING FROM IT.\n", last, taken);
+            recover_source = "dout";
+            recover_segment = last;
+        }
+    }
     std::ifstream list(list_path, std::ios::binary);
     const std::string &source_path = recover_source == "dout" ? data_path : snapshot_path;
     std::ifstream data(source_path, std::ios::binary);
@@ -152,6 +233,50 @@ void tovubk::recover_simulation_driver()
     }
     say(" done.\n");
     recover_set_global_data();
+    list.close();
+    data.close();
+    recover_cut_output(output_count);
+}
+
+int tovubk::snapshot_count() const
+{
+    std::ifstream snapshot(snapshot_path, std::ios::binary);
+    std::string line;
+    while (std::getline(snapshot, line)) {
+        const std::vector<std::string> w = sim_text::words(line);
+        if (word_at(w, 0) == "SEGMENT")
+            return segment_count(w);
+    }
+    return -1;
+}
+
+void tovubk::recover_cut_output(int count)
+{
+    auto cut = [&](const std::string &path, long long keep) {
+        if (!cut_file(path, keep)) {
+            say("\t##  COULD NOT CUT OUTPUT FILE [ %s ] BACK TO %lld BYTES.\n", path.c_str(), keep);
+            simulation_terminate("OUTPUT FILE CANNOT BE WRITTEN");
+        }
+    };
+    // Data file: up to the end of the block resumed from.
+    cut(data_path, whole_blocks(data_path, static_cast<long long>(NX) * NY * NZ, count).end);
+    // List file: its SEGMENT lines up to the same count, and no line cut short.
+    std::string line;
+    long long keep = 0;
+    {
+        std::ifstream list(list_path, std::ios::binary);
+        long long offset = 0;
+        while (std::getline(list, line)) {
+            if (list.eof())
+                break;
+            const std::vector<std::string> w = sim_text::words(line);
+            if (word_at(w, 0) == "SEGMENT" && segment_count(w) > count)
+                break;
+            offset += static_cast<long long>(line.size()) + 1;
+            keep = offset;
+        }
+    }
+    cut(list_path, keep);
 }
 
 int tovubk::recover_from_output_header(std::istream &list, std::istream &data)
@@ -224,7 +349,8 @@ void tovubk::recover_data_read(std::istream &data, bool y_column, int nvar)
     for (int i = 1; i <= NX; ++i)
         for (int j = 1; j <= NY; ++j)
             for (int k = 1; k <= NZ; ++k) {
-                if (!std::getline(data, line)) {
+                // A last line without its line feed was cut by a kill.
+                if (!std::getline(data, line) || data.eof()) {
                     say("##  [ 2%d, 2%d, 2%d ] EOF, RECOVERY FILE.\n", i, j, k);
                     simulation_terminate("RECOVERY PROCEDURE TERMINATED");
                 }

@@ -6,7 +6,6 @@
 
 #include <istream>
 
-using sim_text::to_double;
 using sim_text::to_int;
 using sim_text::word_at;
 
@@ -33,7 +32,7 @@ int tovubk::dbm_water_composition_list(std::istream &file)
         water.index = ++NWATER;
         std::size_t next = 2;
         if (sdb_format <= 20070600) {
-            water.wtime_myr = to_double(word_at(w, 1));
+            water.wtime_myr = real(word_at(w, 1));
             water.wtime_s = water.wtime_myr * sec_myr;
             water.name = word_at(w, 2);
             next = 3;
@@ -42,16 +41,19 @@ int tovubk::dbm_water_composition_list(std::istream &file)
         }
         for (std::size_t i = next; i < w.size() && w[i] != ":"; ++i) {
             const std::string &key = w[i];
-            const double value = to_double(word_at(w, i + 1));
+            auto value_of = [&] { return real(word_at(w, i + 1)); };
             if (key == "WTIME") {
+                const double value = value_of();
                 water.wtime_myr = value;
                 water.wtime_s = value * sec_myr;
                 ++i;
             } else if (key == "WTYRS") {
+                const double value = value_of();
                 water.wtime_myr = value * 1e-6;
                 water.wtime_s = value * sec_year;
                 ++i;
             } else if (key == "RAMP") {
+                const double value = value_of();
                 water.ramp_myr = value;
                 water.ramp_s = value * sec_myr;
                 ++i;
@@ -136,7 +138,7 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
             bool has_cl = false;
             for (int t = 1; t <= n; ++t) {
                 const std::size_t at = 2 + 2 * static_cast<std::size_t>(t - 1);
-                entry.coef[static_cast<std::size_t>(t)] = to_double(word_at(w, at));
+                entry.coef[static_cast<std::size_t>(t)] = real(word_at(w, at));
                 const std::string &name = word_at(w, at + 1);
                 entry.name[static_cast<std::size_t>(t)] = name;
                 entry.solute[static_cast<std::size_t>(t)] = index_solute(name);
@@ -151,7 +153,7 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
             }
             // After the terms: a unit word, then the value, then optional words.
             const std::size_t value_at = 2 + 2 * static_cast<std::size_t>(n) + 1;
-            entry.value = to_double(word_at(w, value_at));
+            entry.value = real(word_at(w, value_at));
             for (std::size_t i = value_at + 1; i < w.size(); ++i)
                 if (w[i] == "FIXED")
                     entry.fixed = true;
@@ -168,6 +170,7 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
 {
     std::vector<std::string> w;
     int filled = 0;
+    int nsp_line = 0;
     if (get_words(file, w) != eof_code && !(!w.empty() && w[0] == "SECTION_END")) {
         for (;;) {
             if (!w.empty()) {
@@ -190,18 +193,21 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     else if (v1 == "ft")
                         geotherm_unit_factor = 0.3048;
                 } else if (key == "DEPTH") {
-                    start_depth = to_double(v1) * 100.0;
+                    start_depth = real(v1) * 100.0;
                     start_depth_set = true;
                 } else if (key == "TSURFACE") {
-                    TSURFACE = to_double(v1);
+                    TSURFACE = real(v1);
                     tsurface_set = true;
                 } else if (key == "TEMP_INIT") {
-                    TEMP_INIT = to_double(v1);
+                    TEMP_INIT = real(v1);
                     temp_init_set = true;
+                    if (OPT_T == 0 && !(TEMP_INIT > 0.0))
+                        refuse_line(sim_text::format("[ %s ] MUST BE > 0 WITH OPT_T 0", v1.c_str()));
                 } else if (key == "TIMEUNIT") {
                     TIMEUNIT = v1;
                 } else if (key == "NSP") {
                     NBURIAL = read_count(v1, "NSP");
+                    nsp_line = sim_text::line_number(file);
                     burial_input.assign(static_cast<std::size_t>(NBURIAL) + 1, pt_burial{});
                     filled = 0;
                 } else if (key == "SUBS") {
@@ -211,16 +217,23 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     }
                     pt_burial &entry = burial_input[static_cast<std::size_t>(++filled)];
                     entry.entry = filled;
-                    entry.time = to_double(v1);
+                    entry.time = real(v1);
                     // Keywords with one number each; the first other word ends the line.
                     for (std::size_t i = 2; i < w.size(); ++i) {
                         const std::string &word = w[i];
                         const std::string &value_word = word_at(w, i + 1);
-                        const double v = to_double(value_word);
                         if (word == "YRS" || word == "KYRS" || word == "MYRS") {
                             TIMEUNIT = word;
                             continue;
                         }
+                        static const char *const numeric[] = {"DEPTH",  "T",      "TC",     "TSURFACE", "TSURF",
+                                                              "GEOT",   "TGRAD",  "FLUX",   "PFPSI",    "PFBAR",
+                                                              "PFATM",  "PFOPSI", "PFOBAR", "PFOATM",   "PCO2",
+                                                              "IGV"};
+                        bool takes_real = false;
+                        for (const char *n : numeric)
+                            takes_real = takes_real || word == n;
+                        const double v = takes_real ? real(value_word) : 0.0;
                         if (word == "DEPTH")
                             entry.depth = v * depth_unit_factor;
                         else if (word == "RATE")
@@ -271,6 +284,15 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
         simulation_terminate("INPUT : SURFACE TEMPERATURE NOT SET");
     if (OPT_T == 0 && !temp_init_set)
         simulation_terminate("INPUT : STARTING RESERVOIR TEMPERATURE NOT SET");
+    // A section cut short leaves zeroed entries: an end time of 0 and a run that ends at once.
+    if (filled < NBURIAL) {
+        say("\t##  DATA_SUBS : NSP %d (LINE %d) but %d SUBS lines.\n", NBURIAL, nsp_line, filled);
+        simulation_terminate(sim_text::format("DATA_SUBS : FEWER SUBS LINES THAN NSP %d, LINE %d", NBURIAL, nsp_line));
+    }
+    if (filled == 0) {
+        say("\t##  DATA_SUBS : no SUBS line.\n");
+        simulation_terminate("DATA_SUBS : NO SUBS LINE");
+    }
     return 1;
 }
 
@@ -305,20 +327,20 @@ int tovubk::dbm_watercolumn_history_segment(std::istream &file)
                 simulation_terminate("WATERCOLUMN HISTORY : MORE WCOL LINES THAN NSP");
             }
             pt_wcol_history &entry = wcol_history[static_cast<std::size_t>(++filled)];
-            entry.time_s = to_double(word_at(w, 1)) * wcol_unit;
+            entry.time_s = real(word_at(w, 1)) * wcol_unit;
             entry.time_yrs = entry.time_s / sec_year;
             sim_text::scan_pairs(w, 2, [&](const std::string &word, std::size_t i) {
                 if (word == "EVAP") {
-                    entry.evap = to_double(word_at(w, i + 1));
+                    entry.evap = real(word_at(w, i + 1));
                     return 1;
                 }
                 if (word == "EFFLUX") {
-                    entry.efflux = to_double(word_at(w, i + 1));
+                    entry.efflux = real(word_at(w, i + 1));
                     return 1;
                 }
                 if (word == "INFLUX") {
                     entry.influx_id = to_int(word_at(w, i + 1));
-                    entry.influx = to_double(word_at(w, i + 2));
+                    entry.influx = real(word_at(w, i + 2));
                     return 2;
                 }
                 if (word == "LITH") {
@@ -327,7 +349,7 @@ int tovubk::dbm_watercolumn_history_segment(std::istream &file)
                         say("\t##  WCOL %d : LITH %d outside 1 .. %d.\n", filled, entry.lith_id, NLITH);
                         simulation_terminate("WATERCOLUMN HISTORY : LITHOLOGY INDEX OUT OF RANGE");
                     }
-                    entry.lith_value = to_double(word_at(w, i + 2));
+                    entry.lith_value = real(word_at(w, i + 2));
                     return 2;
                 }
                 return -1;

@@ -6,7 +6,6 @@
 
 #include <istream>
 
-using sim_text::to_double;
 using sim_text::to_int;
 using sim_text::word_at;
 
@@ -62,9 +61,14 @@ int tovubk::dbm_lithology_list(std::istream &file)
             sim_text::scan_pairs(w, 2, [&](const std::string &key, std::size_t i) {
                 const std::string &value = word_at(w, i + 1);
                 if (key == "THICK") {
-                    lith.thick = to_double(value) * 100.0;
+                    lith.thick = real(value) * 100.0;
+                    if (lith.thick < 0.0)
+                        refuse_line(sim_text::format("THICK [ %s ] IS NEGATIVE", value.c_str()));
                 } else if (key == "NCELLS" || key == "NPT") {
                     lith.ncells = to_int(value);
+                    if (lith.ncells < 0 || lith.ncells > count_limit || !sim_text::whole_number(value))
+                        refuse_line(sim_text::format("%s [ %s ] IS NOT A WHOLE NUMBER IN 0 .. %d", key.c_str(),
+                                                     value.c_str(), count_limit));
                 } else if (key == "WATER") {
                     lith.water = to_int(value);
                     if (lith.water < 1 || lith.water > NWATER) {
@@ -81,7 +85,9 @@ int tovubk::dbm_lithology_list(std::istream &file)
             pt_lith &lith = current("BATCH");
             lith.batch = true;
             sim_text::scan_pairs(w, 1, [&](const std::string &key, std::size_t i) {
-                const double value = to_double(word_at(w, i + 1));
+                if (key != "WVOL" && key != "SEDVOL" && key != "SEDWT")
+                    return -1;
+                const double value = real(word_at(w, i + 1));
                 if (key == "WVOL")
                     lith.wvol = value;
                 else if (key == "SEDVOL")
@@ -97,7 +103,9 @@ int tovubk::dbm_lithology_list(std::istream &file)
             lith.batch = true;
             lith.wcol_height = lith.wcol_sed = lith.wcol_sedporo = 0.0;
             sim_text::scan_pairs(w, 1, [&](const std::string &key, std::size_t i) {
-                const double value = to_double(word_at(w, i + 1));
+                if (key != "HEIGHT" && key != "SED" && key != "SEDPORO")
+                    return -1;
+                const double value = real(word_at(w, i + 1));
                 if (key == "HEIGHT")
                     lith.wcol_height = value * 100.0;
                 else if (key == "SED")
@@ -162,9 +170,9 @@ int tovubk::dbm_lithology_data_sed_segment(std::istream &file, pt_lith &lith)
     std::vector<std::string> w;
     while (segment_line(file, w)) {
         if (w[0] == "PORO_INIT")
-            lith.poro_init = to_double(word_at(w, 1));
+            lith.poro_init = real(word_at(w, 1));
         else if (w[0] == "PORO_PRES")
-            lith.poro_pres = to_double(word_at(w, 1));
+            lith.poro_pres = real(word_at(w, 1));
     }
     return 1;
 }
@@ -200,7 +208,9 @@ int tovubk::dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith)
         entry.set.push_back(pt_grain_set{});
         pt_grain_set &set = entry.set.back();
         sim_text::scan_pairs(w, 2, [&](const std::string &key, std::size_t i) {
-            const double value = to_double(word_at(w, i + 1));
+            if (key != "V" && key != "VF" && key != "GR")
+                return -1;
+            const double value = real(word_at(w, i + 1));
             if (key == "V")
                 set.volume = value;
             else if (key == "VF")
@@ -225,7 +235,9 @@ int tovubk::dbm_lithology_data_rxn_adj(std::istream &file, pt_lith &lith)
     std::vector<std::string> w;
     while (segment_line(file, w)) {
         const std::string &key = w[0];
-        const double value = to_double(word_at(w, 1));
+        if (key != "ADJ_SHALE_QTZ" && key != "ADJ_SHALE_FSP" && key != "ADJ_SHALE_CC" && key != "ADJ_SHALE_ILL_PF")
+            continue;
+        const double value = real(word_at(w, 1));
         if (key == "ADJ_SHALE_QTZ")
             lith.adj_shale_qtz = value;
         else if (key == "ADJ_SHALE_FSP")

@@ -6,38 +6,71 @@
 
 #include <istream>
 
-using sim_text::to_double;
 using sim_text::to_int;
 using sim_text::word_at;
 
 int tovubk::get_a_line(std::istream &file, std::string &line)
 {
     line.clear();
+    line_file = &file;
     std::streambuf *buffer = file.rdbuf();
     if (!buffer)
         return eof_code;
+    int code = 0;
     for (;;) {
         const int c = buffer->sbumpc();
         if (c == std::char_traits<char>::eof()) {
             // A last line without its line feed is not read.
             file.setstate(std::ios::eofbit);
-            return eof_code;
+            code = eof_code;
+            break;
         }
         if (c == '\n')
-            return 0;
+            break;
         line.push_back(static_cast<char>(c));
         if (line.size() == static_cast<std::size_t>(line_limit)) {
             const int next = buffer->sgetc();
             if (next == '\n') {
                 buffer->sbumpc();
-                return 0;
+                break;
             }
             if (next == std::char_traits<char>::eof())
                 continue; // ends as a last line without line feed
+            // A text file holds no NUL byte: a device or a binary file would be read forever.
+            if (line.find('\0') != std::string::npos) {
+                line_text.clear();
+                const int number = sim_text::line_number(file) + 1;
+                say("\t##  LINE %d : NUL BYTES, NOT A TEXT FILE.\n", number);
+                simulation_terminate(sim_text::format("NUL BYTES IN LINE %d : NOT A TEXT FILE", number));
+            }
             say(" ##  file string too long :\n  >  [ %s ]\n", line.c_str());
-            return 0;
+            break;
         }
     }
+    line_text = line;
+    return code;
+}
+
+double tovubk::real(const std::string &word)
+{
+    if (sim_text::non_finite(word))
+        refuse_line(sim_text::format("VALUE [ %s ] IS NOT A FINITE NUMBER", word.c_str()));
+    return sim_text::to_double(word);
+}
+
+void tovubk::refuse_line(const std::string &what)
+{
+    const std::vector<std::string> w = sim_text::words(line_text);
+    const std::string keyword = w.empty() ? std::string("(empty line)") : w[0];
+    const int number = line_file ? sim_text::line_number(*line_file) : 0;
+    std::string shown = line_text;
+    if (shown.size() > static_cast<std::size_t>(message_limit))
+        shown.resize(message_limit);
+    for (char &c : shown)
+        if (c == '\0' || c == '\r')
+            c = ' ';
+    say("\t##  LINE %d [ %s ] : %s %s.\n", number, shown.c_str(), keyword.c_str(), what.c_str());
+    simulation_terminate(sim_text::format("%s %s, LINE %d", keyword.c_str(), what.c_str(), number));
 }
 
 int tovubk::get_words(std::istream &file, std::vector<std::string> &words)
@@ -99,8 +132,10 @@ int tovubk::dbm_verify_name(std::istream &file, const std::string &name, const s
 int tovubk::read_count(const std::string &word, const char *what)
 {
     const int n = to_int(word);
-    if (n < 0 || n > count_limit) {
-        say("\t##  %s COUNT [ %s ] OUTSIDE 0 .. %d.\n", what, word.c_str(), count_limit);
+    if (n < 0 || n > count_limit || !sim_text::whole_number(word)) {
+        const int number = line_file ? sim_text::line_number(*line_file) : 0;
+        say("\t##  %s COUNT [ %s ] OUTSIDE 0 .. %d or not a whole number, LINE %d.\n", what, word.c_str(),
+            count_limit, number);
         simulation_terminate(sim_text::format("%s COUNT OUT OF RANGE", what));
     }
     return n;
@@ -202,6 +237,8 @@ void tovubk::dbm_simulation_control(std::istream &file)
         if (key == "OPT_SIMTYPE") {
             if ((OPT_SIMTYPE == 3 || OPT_SIMTYPE == 4) && grid_given)
                 say("\t##  OPT_SIMTYPE [ %s ] IN INPUT FILE IGNORED.\n", v1.c_str());
+            else if (to_int(v1) < 0 || to_int(v1) > 4 || !sim_text::whole_number(v1))
+                refuse_line(sim_text::format("MODEL TYPE [ %s ] IS NONE OF 0 .. 4", v1.c_str()));
             else
                 OPT_SIMTYPE = to_int(v1);
         } else if (key == "OPT_DIR1D" || key == "OPT_ORIENTATION") {
@@ -239,7 +276,7 @@ void tovubk::dbm_simulation_control(std::istream &file)
         } else if (key == "OPT_DIFF_COEF") {
             OPT_DIFF_COEF = to_int(v1);
             if (OPT_DIFF_COEF == 1)
-                diff_coef_const = to_double(v2);
+                diff_coef_const = real(v2);
         } else if (key == "OPT_BC_LENGTH" || key == "OPT_BC_LENGTH_X" || key == "OPT_BC_DIST" ||
                    key == "OPT_BC_LENGTH_TOP" || key == "OPT_BC_LENGTH_BOTTOM") {
             int &option = key == "OPT_BC_LENGTH_TOP"      ? OPT_BC_LENGTH_TOP
@@ -249,7 +286,7 @@ void tovubk::dbm_simulation_control(std::istream &file)
                              : key == "OPT_BC_LENGTH_BOTTOM" ? bc_length_bottom
                                                              : bc_length;
             option = to_int(v1);
-            length = option >= 1 ? to_double(v2) : 0.0;
+            length = option >= 1 ? real(v2) : 0.0;
         } else if (key == "OPT_BCLAYER" || key == "OPT_BCINLET") {
             OPT_BCINLET = to_int(v1);
         } else if (key == "OPT_BCLAYER_FIXED" || key == "OPT_BCINLET_FIXED") {
@@ -270,7 +307,7 @@ void tovubk::dbm_simulation_control(std::istream &file)
             t.rxn_name = v1;
             t.host_name = v2;
             t.trace_name = word_at(w, 3);
-            t.kd = to_double(word_at(w, 4));
+            t.kd = real(word_at(w, 4));
         } else if (key == "OPT_ISOTOPE") {
             if (NISOTOPE >= species_capacity - 1) {
                 say("\t##  OPT_ISOTOPE [ %s ] : more than %d entries.\n", v1.c_str(), species_capacity - 1);
@@ -287,7 +324,7 @@ void tovubk::dbm_simulation_control(std::istream &file)
             OPT_TXTR = to_int(v1);
         } else if (key == "SYS_DTINIT" || key == "SYS_DTMAX" || key == "SYS_DTTOL") {
             double &setting = key == "SYS_DTINIT" ? SYS_DTINIT : key == "SYS_DTMAX" ? SYS_DTMAX : SYS_DTTOL;
-            setting = to_double(v1) * (key == "SYS_DTTOL" ? 1.0 : sec_year);
+            setting = real(v1) * (key == "SYS_DTTOL" ? 1.0 : sec_year);
             if (!(setting > 0.0)) {
                 say("%%  ERR : %s %lg ", key.c_str(), setting);
                 get_cr();
@@ -297,23 +334,23 @@ void tovubk::dbm_simulation_control(std::istream &file)
         } else if (key == "SYS_ITER_C") {
             SYS_ITER_C = to_int(v1);
         } else if (key == "SYS_CVG_MT") {
-            SYS_CVG_MT = to_double(v1);
+            SYS_CVG_MT = real(v1);
         } else if (key == "SYS_CVG_CLN") {
-            SYS_CVG_CLN = to_double(v1);
+            SYS_CVG_CLN = real(v1);
         } else if (key == "SYS_CVG_CLOW") {
-            SYS_CVG_CLOW = to_double(v1);
+            SYS_CVG_CLOW = real(v1);
         } else if (key == "SYS_CVG_CHIGH") {
-            SYS_CVG_CHIGH = to_double(v1);
+            SYS_CVG_CHIGH = real(v1);
         } else if (key == "SYS_CVG_CLIMIT") {
-            SYS_CVG_CLIMIT = to_double(v1);
+            SYS_CVG_CLIMIT = real(v1);
         } else if (key == "SYS_PV_PERM") {
-            SYS_PV_PERM = to_double(v1);
+            SYS_PV_PERM = real(v1);
         } else if (key == "OUT_INTERVALS") {
             OUT_INTERVALS = to_int(v1);
         } else if (key == "OUT_STEP") {
             OUT_STEP = to_int(v1);
         } else if (key == "OUT_SIM_YRS") {
-            OUT_SIM_YRS = to_double(v1);
+            OUT_SIM_YRS = real(v1);
         } else if (key == "OUT_CLOCK_SEC") {
             OUT_CLOCK_SEC = to_int(v1);
         } else if (key == "OUT_STAT_SEC") {
@@ -344,15 +381,15 @@ void tovubk::dbm_simulation_constants(std::istream &file)
         if (key == "PERM_MODEL") {
             PERM_MODEL = to_int(v1);
         } else if (key == "PERM_POW_R") {
-            PERM_POW_R = to_double(v1);
+            PERM_POW_R = real(v1);
         } else if (key == "PERM_POW_P") {
-            PERM_POW_P = to_double(v1);
+            PERM_POW_P = real(v1);
         } else if (key == "PERM_POW_S") {
-            PERM_POW_S = to_double(v1);
+            PERM_POW_S = real(v1);
         } else if (key == "PERM_COEF") {
-            PERM_COEF = to_double(v1);
+            PERM_COEF = real(v1);
         } else if (key == "PERM_FIXED") {
-            PERM_FIXED = to_double(v1);
+            PERM_FIXED = real(v1);
             SYS_PV_PERM = 0.0;
         } else if (key == "BC_P_OUTLET_MIRROR") {
             if (to_int(v1) != 0) {
@@ -360,7 +397,7 @@ void tovubk::dbm_simulation_constants(std::istream &file)
                 say("\t >  BC_P_OUTLET_MIRROR : outlet BC = inlet BC.\n");
             }
         } else if (key == "BC_P_INLET") {
-            double x = to_double(v1);
+            double x = real(v1);
             // Values just above 1 atm are a scaled form of the pressure equation.
             if (x > 1.0 && x < 1.001) {
                 say("\t >  BC_P_INLET : converted from %g to %g", x, (x - 1.0) * 1e9);
@@ -369,14 +406,14 @@ void tovubk::dbm_simulation_constants(std::istream &file)
             }
             BC_P_INLET = x * atm_cm;
         } else if (key == "BC_P_OUTLET") {
-            BC_P_OUTLET = to_double(v1) * atm_cm;
+            BC_P_OUTLET = real(v1) * atm_cm;
         } else if (key == "BC_P_PATTERN") {
             if (v1.size() > static_cast<std::size_t>(pattern_limit)) {
                 say("\t####  BC_P_PATTERN NAME [ %s ] LONGER THAN %d CHARACTERS\n", v1.c_str(), pattern_limit);
                 simulation_terminate("BC_P_PATTERN NAME TOO LONG");
             }
             BC_P_PATTERN = v1;
-            BC_P_PATTERN_PCT = to_double(word_at(w, 2));
+            BC_P_PATTERN_PCT = real(word_at(w, 2));
             if (BC_P_PATTERN_PCT > 1.0 || BC_P_PATTERN_PCT < 0.0) {
                 say("\t####  BC_P_PATTERN PCT SET AT %g\n", BC_P_PATTERN_PCT);
                 simulation_terminate("BC_P_PATTERN PCT VALUE MUST BE BETWEEN 0 AND 1");
@@ -388,15 +425,15 @@ void tovubk::dbm_simulation_constants(std::istream &file)
         } else if (key == "DOL_VF_OPTION") {
             DOL_VF_OPTION = to_int(v1);
         } else if (key == "DOL_VF_NORM") {
-            DOL_VF_NORM = to_double(v1);
+            DOL_VF_NORM = real(v1);
         } else if (key == "DOL_VF_BRACKET") {
-            DOL_VF_BRACKET = to_double(v1);
+            DOL_VF_BRACKET = real(v1);
         } else if (key == "DOL_GR_OPTION") {
             DOL_GR_OPTION = to_int(v1);
         } else if (key == "DOL_GR_NORM") {
-            DOL_GR_NORM = to_double(v1) * 0.1;
+            DOL_GR_NORM = real(v1) * 0.1;
         } else if (key == "DOL_GR_BRACKET") {
-            DOL_GR_BRACKET = to_double(v1);
+            DOL_GR_BRACKET = real(v1);
         } else if (key == "CBC_CONFIG") {
             CBC_CONFIG = to_int(v1);
         } else if (key == "FEOX_CONFIG") {
@@ -413,7 +450,7 @@ void tovubk::dbm_simulation_constants(std::istream &file)
                               : key == "CBC_FE2_OUTLET" ? CBC_FE2_OUTLET
                               : key == "CBC_O2G_INLET"  ? CBC_O2G_INLET
                                                         : CBC_O2G_OUTLET;
-            setting = to_double(v1);
+            setting = real(v1);
             say("\t>>  %s set to %lg.\n", key.c_str(), setting);
         } else if (key == "RATE_ADJ_MICROBE") {
             if (NMICROBE >= microbe_capacity) {
@@ -425,17 +462,17 @@ void tovubk::dbm_simulation_constants(std::istream &file)
             rate_adj_microbe_on = true;
             out_microbe = true;
         } else if (key == "RATE_ADJ_A") {
-            RATE_ADJ_A = to_double(v1);
+            RATE_ADJ_A = real(v1);
         } else if (key == "RATE_ADJ_B") {
-            RATE_ADJ_B = to_double(v1);
+            RATE_ADJ_B = real(v1);
         } else if (key == "RATE_ADJ_C") {
-            RATE_ADJ_C = to_double(v1);
+            RATE_ADJ_C = real(v1);
         } else if (key == "RATE_ADJ_PF") {
-            RATE_ADJ_PF = to_double(v1);
+            RATE_ADJ_PF = real(v1);
         } else if (key == "RATE_ADJ_XN") {
-            RATE_ADJ_XN = to_double(v1);
+            RATE_ADJ_XN = real(v1);
         } else if (key == "EVAP_FLUX") {
-            EVAP_FLUX = to_double(v1);
+            EVAP_FLUX = real(v1);
         }
     }
 }

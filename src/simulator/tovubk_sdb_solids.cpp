@@ -6,7 +6,6 @@
 
 #include <istream>
 
-using sim_text::to_double;
 using sim_text::to_int;
 using sim_text::word_at;
 
@@ -47,7 +46,7 @@ int tovubk::read_composition(std::istream &file, std::vector<pt_component> &comp
             const int n = next_slot(filled, ncomp, "SEGMENT_COMPOSITION", word_at(w, 2));
             pt_component &c = comp[static_cast<std::size_t>(n)];
             c.index = n;
-            c.coef = to_double(word_at(w, 1));
+            c.coef = real(word_at(w, 1));
             c.species = word_at(w, 2);
         }
     }
@@ -72,11 +71,11 @@ int tovubk::dbm_solids_data_prop(std::istream &file, pt_solid &solid)
     std::vector<std::string> w;
     while (segment_line(file, w)) {
         if (w[0] == "DMOLAR")
-            solid.dmolar = to_double(word_at(w, 1));
+            solid.dmolar = real(word_at(w, 1));
         else if (w[0] == "DMASS")
-            solid.dmass = to_double(word_at(w, 1));
+            solid.dmass = real(word_at(w, 1));
         else if (w[0] == "MOLWT")
-            solid.molwt = to_double(word_at(w, 1));
+            solid.molwt = real(word_at(w, 1));
     }
     return 1;
 }
@@ -90,14 +89,14 @@ int tovubk::dbm_solids_data_texture(std::istream &file, pt_solid &solid)
     std::vector<std::string> w;
     while (segment_line(file, w)) {
         if (w[0] == "NUCLTH") {
-            solid.nuclth = to_double(word_at(w, 1));
+            solid.nuclth = real(word_at(w, 1));
         } else if (w[0] == "SHABIT") {
             solid.shabit = word_at(w, 1);
         } else if (w[0] == "STYPE") {
             solid.stype = word_at(w, 1);
         } else if (w[0] == "SGEOM") {
             solid.sgeom = word_at(w, 1);
-            solid.sgeom_value = to_double(word_at(w, 2));
+            solid.sgeom_value = real(word_at(w, 2));
         }
     }
     solid.shabit_code = solid.shabit == "NUCLEATING" ? 1 : solid.shabit == "POREFILL" ? 2 : 0;
@@ -189,9 +188,11 @@ int tovubk::dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int rec
         if (w.empty())
             continue;
         const std::string &key = w[0];
-        const double v = to_double(word_at(w, 1));
         if (key == "END" || key == "#END")
             break;
+        if (key != "CVT_PPM" && key != "ICHARGE" && key != "BDOTR" && key != "MOLWT" && key != "DCTC" && key != "DCTF")
+            continue;
+        const double v = real(word_at(w, 1));
         if (key == "CVT_PPM")
             solute.cvt_ppm = v;
         else if (key == "ICHARGE")
@@ -217,15 +218,15 @@ int tovubk::dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int rec
         if (key == "EQN_TYPE") {
             solute.diff_eqn_type = word_at(w, 1);
         } else if (key == "DCTC") {
-            solute.dctc = to_double(word_at(w, 1));
+            solute.dctc = real(word_at(w, 1));
         } else if (key == "DCTF") {
-            solute.dctf = to_double(word_at(w, 1));
+            solute.dctf = real(word_at(w, 1));
         } else if (key == "COEF") {
             const int i = to_int(word_at(w, 1));
             if (i == 0)
-                solute.dctc = to_double(word_at(w, 3));
+                solute.dctc = real(word_at(w, 3));
             else if (i == 1)
-                solute.dctf = to_double(word_at(w, 3));
+                solute.dctf = real(word_at(w, 3));
         }
     }
     return 1;

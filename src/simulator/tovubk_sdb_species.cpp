@@ -6,7 +6,6 @@
 
 #include <istream>
 
-using sim_text::to_double;
 using sim_text::to_int;
 using sim_text::word_at;
 
@@ -71,7 +70,7 @@ int tovubk::dbm_rxn_data_stoich(std::istream &file, pt_rxn &rxn, bool found_segm
             filled = 0;
         } else if (w[0] == "SP") {
             const auto n = static_cast<std::size_t>(next_slot(filled, rxn.nsp, "SEGMENT_STOICH", rxn.name));
-            rxn.sp_coef[n] = to_double(word_at(w, 1));
+            rxn.sp_coef[n] = real(word_at(w, 1));
             rxn.sp_name[n] = word_at(w, 2);
         }
     }
@@ -102,8 +101,8 @@ int tovubk::dbm_rxn_data_eqk(std::istream &file, pt_rxn &rxn)
             filled = 0;
         } else if (key == "SP" || key == "PC") {
             const auto n = static_cast<std::size_t>(next_slot(filled, rxn.eqk_nterm, "SEGMENT_EQK", rxn.name));
-            rxn.eqk_coef[n] = to_double(word_at(w, 1));
-            rxn.eqk_power[n] = to_double(word_at(w, 2));
+            rxn.eqk_coef[n] = real(word_at(w, 1));
+            rxn.eqk_power[n] = real(word_at(w, 2));
         }
     }
     return 1;
@@ -143,13 +142,13 @@ int tovubk::dbm_rxn_data_rate_20070601(std::istream &file, pt_rxn &rxn)
             if (v1 == "YES")
                 rxn.rate_use = true;
         } else if (key == "RATEPE" || key == "RATEPE_KIN" || key == "RATEKDPE_KIN") {
-            rxn.ratepe = to_double(v1);
+            rxn.ratepe = real(v1);
         } else if (key == "RATEEA" || key == "RATEEA_KIN" || key == "RATEKDEA_KIN") {
-            rxn.rateea = to_double(v1);
+            rxn.rateea = real(v1);
         } else if (key == "RATEADJ" || key == "RATEADJ_KIN") {
-            rxn.rateadj = to_double(v1);
+            rxn.rateadj = real(v1);
         } else if (key == "RATEMAQ" || key == "RATEMAQ_KIN") {
-            rxn.ratemaq = to_double(v1);
+            rxn.ratemaq = real(v1);
         }
     }
     // On to the block's END; an empirical segment may stand on the way.
@@ -183,22 +182,22 @@ int tovubk::dbm_rxn_data_rate_empirical(std::istream &file, pt_rxn &rxn)
         } else if (key == "EQN_SETTING") {
             rxn.empr_setting = true;
         } else if (key == "RATEADJ_EMPR") {
-            rxn.empr_rateadj = to_double(v1);
+            rxn.empr_rateadj = real(v1);
         } else if (key == "RATEAN_EMPR") {
-            rxn.empr_ratean = to_double(v1) != 0.0;
+            rxn.empr_ratean = real(v1) != 0.0;
         } else if (key == "RATESI_EMPR") {
-            rxn.empr_ratesi = to_double(v1) != 0.0;
+            rxn.empr_ratesi = real(v1) != 0.0;
         } else if (key == "RATEPE_EMPR") {
-            rxn.empr_ratepe = to_double(v1);
+            rxn.empr_ratepe = real(v1);
         } else if (key == "RATEEA_EMPR") {
-            rxn.empr_rateea = to_double(v1);
+            rxn.empr_rateea = real(v1);
         } else if (key == "NPC") {
             rxn.empr_npc = read_count(v1, "NPC");
             rxn.empr_pc.assign(static_cast<std::size_t>(rxn.empr_npc) + 1, 0.0);
             filled = 0;
         } else if (key == "PC") {
             const auto n = static_cast<std::size_t>(next_slot(filled, rxn.empr_npc, "SEGMENT_EMPIRICAL_RATE", rxn.name));
-            rxn.empr_pc[n] = to_double(v1);
+            rxn.empr_pc[n] = real(v1);
         }
     }
     return 1;
@@ -219,19 +218,19 @@ int tovubk::dbm_rxn_data_rate_20040323(std::istream &file, pt_rxn &rxn)
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
         if (key == "RATEPE" || key == "RATEKDPE") {
-            rxn.ratepe = rxn.empr_ratepe = to_double(v1);
+            rxn.ratepe = rxn.empr_ratepe = real(v1);
         } else if (key == "RATEEA" || key == "RATEKDEA") {
-            rxn.rateea = rxn.empr_rateea = to_double(v1);
+            rxn.rateea = rxn.empr_rateea = real(v1);
         } else if (key == "RATEADJ") {
-            rxn.rateadj = rxn.empr_rateadj = to_double(v1);
+            rxn.rateadj = rxn.empr_rateadj = real(v1);
         } else if (key == "RATEMAQ_KIN") {
-            rxn.ratemaq = to_double(v1);
+            rxn.ratemaq = real(v1);
         } else if (key == "RATEPE_EMPR") {
-            rxn.empr_ratepe = to_double(v1);
+            rxn.empr_ratepe = real(v1);
         } else if (key == "RATEEA_EMPR") {
-            rxn.empr_rateea = to_double(v1);
+            rxn.empr_rateea = real(v1);
         } else if (key == "RATEADJ_EMPR") {
-            rxn.empr_rateadj = to_double(v1);
+            rxn.empr_rateadj = real(v1);
         } else if (key == "VFP") {
             if (v1 == "NTERMS") {
                 rxn.empr_npc = read_count(word_at(w, 2), "VFP NTERMS");
@@ -242,7 +241,7 @@ int tovubk::dbm_rxn_data_rate_20040323(std::istream &file, pt_rxn &rxn)
                     say("\t##  VFP COEF %d outside 1 .. %d, rxn [ %s ].\n", i, rxn.empr_npc, rxn.name.c_str());
                     simulation_terminate("VFP COEF INDEX OUT OF RANGE");
                 }
-                rxn.empr_pc[static_cast<std::size_t>(i)] = to_double(word_at(w, 3));
+                rxn.empr_pc[static_cast<std::size_t>(i)] = real(word_at(w, 3));
             }
         } else if (key == "RATEADJ_LITH" || key == "RATEADJ_EMPR_LITH" || key == "RATEADJ_FACTOR" ||
                    key == "RATELIMIT_PPCT" || key == "RATELIMIT_DISS") {

@@ -61,8 +61,10 @@ int tovubk::setup_domain_get_lithologies(std::istream &file)
     for (int n = 1; n <= NLITH; ++n) {
         pt_lith &lith = liths[static_cast<std::size_t>(n)];
         dbm_locate_keyword(file, "DATA_LITH");
-        if (dbm_verify_name(file, lith.name, "setup_domain_..") != 1)
+        if (dbm_verify_name(file, lith.name, "setup_domain_..") != 1) {
             say("\t##  Error, lithology name, %s.\n", lith.name.c_str());
+            refuse_line(sim_text::format("DOES NOT NAME LITHOLOGY %s OF LITHOLOGY_LIST", lith.name.c_str()));
+        }
         dbm_lithology_data_set(file, lith);
         // The domain set-up reads every lithology's composition.
         if (!lith.has_composition && NSOLID == 0)

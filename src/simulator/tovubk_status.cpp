@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -87,9 +88,25 @@ void tovubk::output_status_std()
         get_cr();
     }
     if (output_enabled) {
-        std::ofstream snapshot;
-        open_output(snapshot, snapshot_path, false);
-        output_data_dout(snapshot);
+        // Written whole beside the old one, then put in its place: a kill leaves the old
+        // snapshot or the new one, never a part of either.
+        const std::string writing = snapshot_path + ".writing";
+        {
+            std::ofstream snapshot;
+            open_output(snapshot, writing, false);
+            output_data_dout(snapshot);
+            snapshot.close();
+            if (snapshot.fail()) {
+                say("\t##  COULD NOT WRITE OUTPUT FILE [ %s ].\n", writing.c_str());
+                simulation_terminate("OUTPUT FILE CANNOT BE WRITTEN");
+            }
+        }
+        std::error_code error;
+        std::filesystem::rename(writing, snapshot_path, error);
+        if (error) {
+            say("\t##  COULD NOT REPLACE OUTPUT FILE [ %s ] : %s.\n", snapshot_path.c_str(), error.message().c_str());
+            simulation_terminate("OUTPUT FILE CANNOT BE WRITTEN");
+        }
     }
 }
 

@@ -141,8 +141,8 @@ void test_sdb_history::lithologies()
     QVERIFY(h.printed("\t##  ERR: while reading lithology data\n      SOLID [ feldspar ] not found on the solids list\n"));
 
     const pt_lith &sandy = s.liths[2];
-    QCOMPARE(sandy.name, std::string("sandy")); // the block's NAME line is its check
-    QVERIFY(h.printed("\t##  Error, lithology name, sandy.\n"));
+    QCOMPARE(sandy.name, std::string("sandy"));
+    QVERIFY(!h.printed("Error, lithology name"));
     QCOMPARE(sandy.type, 1);
     QCOMPARE(sandy.ncells, 4);
     QVERIFY(sandy.batch);
@@ -288,7 +288,7 @@ void test_sdb_history::burial_table_edges()
         return q.stop_of([&](tovubk &s) { s.setup_burial_history(file); });
     };
     quiet_sim single;
-    QCOMPARE(read("DATA_SUBS\nTEMP_INIT 0\nTIMEUNIT EONS\nNSP 1\nSUBS 3\nEND\n", single), std::string());
+    QCOMPARE(read("DATA_SUBS\nTEMP_INIT 1\nTIMEUNIT EONS\nNSP 1\nSUBS 3\nEND\n", single), std::string());
     QCOMPARE(single.sim.burial[1].burial_rate, 0.0);
     QCOMPARE(single.sim.end_time, 3 * 31558464.0); // unknown unit counts as years
 
@@ -301,12 +301,10 @@ void test_sdb_history::burial_table_edges()
     quiet_sim empty;
     QCOMPARE(read("DATA_SUBS\nSECTION_END DATA_SUBS\n", empty), std::string("INPUT : STARTING RESERVOIR TEMPERATURE NOT SET"));
 
-    // TEMP_INIT 0 is given but not above 0: the history step reports it and goes on.
+    // TEMP_INIT 0 is given but not above 0: refused at its line.
     history_sim zero(0);
     QCOMPARE(zero.read(replaced(text("histories.sdb"), {{"  TSURFACE 20\n", "  TSURFACE 20\n  TEMP_INIT 0\n"}})),
-             std::string());
-    QCOMPARE(zero.result, 0);
-    QVERIFY(zero.printed("\t##  OPT_T [ 0 ], TEMP_INIT must be > 0 in .sdb file.\n"));
+             std::string("TEMP_INIT [ 0 ] MUST BE > 0 WITH OPT_T 0, LINE 73"));
 }
 
 void test_sdb_history::time_units_data()

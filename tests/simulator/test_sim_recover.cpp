@@ -68,9 +68,11 @@ void test_sim_recover::resumes_from_the_block_asked_for()
     QVERIFY(console.contains("\t>>  Reading from output file ... \n\t>>  RECOVER: SEGMENT 1\n\t>>  RECOVER: SEGMENT 2\n"
                              "\t>>  RECOVER: SEGMENT 3\n\t>>  RECOVER: READING SEGMENT 3\n done.\n"));
     QVERIFY(!console.contains("RECOVER: SEGMENT 4"));
-    // The header stays; the data file grows by the resumed run's blocks.
+    // The header stays; blocks 1 to 3 stay, and the resumed run's blocks (its recovery
+    // point, then steps 3 to 14) replace the later ones, in both files.
     QCOMPARE(r.second.file("case.lout").count("BEGIN : data header"), 1);
-    QCOMPARE(r.second.file("case.dout").count("FORMAT 20131104"), 15 + 1 + 14 - 2);
+    QCOMPARE(r.second.file("case.dout").count("FORMAT 20131104"), 3 + 1 + 12);
+    QCOMPARE(r.second.file("case.lout").count("\nSEGMENT "), 3 + 1 + 12);
     QVERIFY(r.second.file("case.dout").contains("SEGMENT 1 1 70 : 4 0.028125 2 dt 0.015625 yrs "));
 }
 

@@ -1,0 +1,228 @@
+// Damaged and hostile inputs of the console program: each is refused with a message that
+// names the keyword and the line, exit status 1, no hang, and no NaN or Inf in any file
+// written; a value that turns non-finite during a run stops it before the data file.
+#include "tovu_test.h"
+
+#include "sim_fixture.h"
+#include "sim_text.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+using sim_fixture::quiet_sim;
+using sim_fixture::replaced;
+using sim_fixture::text;
+
+namespace {
+
+using edits = std::vector<std::pair<std::string, std::string>>;
+
+// Writes case.sdb (and case.grd when the case has a grid) into a folder and runs the
+// console program there with standard input left open, as a launcher or a pipe does.
+struct console_run
+{
+    QTemporaryDir dir;
+    QProcess p;
+    QString out;
+
+    bool run(const std::string &sdb, const std::string &grid = {})
+    {
+        std::ofstream(QDir(dir.path()).filePath("case.sdb").toStdString(), std::ios::binary) << sdb;
+        if (!grid.empty())
+            std::ofstream(QDir(dir.path()).filePath("case.grd").toStdString(), std::ios::binary) << grid;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(TOVUBK_PROGRAM), {"-ip", ".", "-i", "case", "-op", "out"});
+        const bool finished = p.waitForFinished(60000);
+        if (!finished)
+            p.kill();
+        out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        return finished;
+    }
+    // True when a word of any file in the output folder reads as NaN or Inf.
+    bool non_finite_written() const
+    {
+        const QDir folder(dir.path() + "/out");
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            QFile f(folder.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (const std::string &w : sim_text::words(f.readAll().toStdString()))
+                if (sim_text::non_finite(w))
+                    return true;
+        }
+        return false;
+    }
+};
+
+std::string grid_sdb() { return replaced(text("quartz_grid.sdb"), {{"GRID2D quartz_grid.grd", "GRID2D case.grd"}}); }
+
+} // namespace
+
+class test_sim_bad_inputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refused_data();
+    void refused();
+    void prompt_never_waits();
+    void non_finite_output_stops_the_run();
+};
+
+void test_sim_bad_inputs::refused_data()
+{
+    QTest::addColumn<QString>("fixture"); // quartz_batch or the grid case
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message"); // the run's stop, as printed; a second line, printed before it
+
+    // Non-finite numbers: "inf", "nan" and decimal forms beyond the double range.
+    QTest::newRow("SUBS time 1e400") << "batch"
+                                     << "SUBS 1 TC"
+                                     << "SUBS 1e400 TC"
+                                     << "SUBS VALUE [ 1e400 ] IS NOT A FINITE NUMBER, LINE 121";
+    QTest::newRow("log K nan") << "batch"
+                               << "SP -4.0 0"
+                               << "SP nan 0"
+                               << "SP VALUE [ nan ] IS NOT A FINITE NUMBER, LINE 26";
+    QTest::newRow("RATEKDPE nan") << "batch"
+                                  << "RATEKDPE 1.0e-10"
+                                  << "RATEKDPE nan"
+                                  << "RATEKDPE VALUE [ nan ] IS NOT A FINITE NUMBER, LINE 29";
+    QTest::newRow("grain radius -inf") << "batch"
+                                       << "GR 0.01"
+                                       << "GR -Inf"
+                                       << "SP VALUE [ -Inf ] IS NOT A FINITE NUMBER, LINE 114";
+    QTest::newRow("SYS_DTMAX 1e999") << "batch"
+                                     << "  SYS_DTINIT    0.01\n"
+                                     << "  SYS_DTINIT 0.01\n  SYS_DTMAX 1e999\n"
+                                     << "SYS_DTMAX VALUE [ 1e999 ] IS NOT A FINITE NUMBER, LINE 8";
+    // Counts and settings out of their range.
+    QTest::newRow("NRXN 1e9") << "batch"
+                              << "  NRXN 1\n  ID quartz"
+                              << "  NRXN 1e9\n  ID quartz"
+                              << "NRXN COUNT OUT OF RANGE";
+    QTest::newRow("NCELLS -1") << "batch"
+                               << "NCELLS 1"
+                               << "NCELLS -1"
+                               << "LITH NCELLS [ -1 ] IS NOT A WHOLE NUMBER IN 0 .. 100000, LINE 108";
+    QTest::newRow("OPT_SIMTYPE 99") << "batch"
+                                    << "OPT_SIMTYPE   0"
+                                    << "OPT_SIMTYPE 99"
+                                    << "OPT_SIMTYPE MODEL TYPE [ 99 ] IS NONE OF 0 .. 4, LINE 5";
+    QTest::newRow("TEMP_INIT -5") << "batch"
+                                  << "TEMP_INIT 25"
+                                  << "TEMP_INIT -5"
+                                  << "TEMP_INIT [ -5 ] MUST BE > 0 WITH OPT_T 0, LINE 118";
+    // Sections whose lines do not agree with their counts or names.
+    QTest::newRow("NSP 100000 with 2 SUBS") << "batch"
+                                            << "  NSP 2\n  SUBS 0"
+                                            << "  NSP 100000\n  SUBS 0"
+                                            << "DATA_SUBS : FEWER SUBS LINES THAN NSP 100000, LINE 119";
+    QTest::newRow("history cut short") << "batch"
+                                       << "  SUBS 1 TC 25 DEPTH 0 WATER 1 :\nSECTION_END DATA_SUBS\n"
+                                       << "  SUBS 1 TC 25 DEP"
+                                       << "DATA_SUBS : FEWER SUBS LINES THAN NSP 2, LINE 119";
+    QTest::newRow("lithology block of another name") << "batch"
+                                                     << "NAME sand\n  TYPE"
+                                                     << "NAME nosuch\n  TYPE"
+                                                     << "NAME DOES NOT NAME LITHOLOGY sand OF LITHOLOGY_LIST, LINE 111";
+    // Grid files.
+    QTest::newRow("grid x decreasing") << "grid"
+                                       << "6 0 2 0.6 0.02 1"
+                                       << "2 0 2 0.6 0.02 1"
+                                       << "GRID FILE : LINE 13 : NODE (3, 1, 1) X 2 NOT ABOVE THE X 3 BEFORE IT";
+    QTest::newRow("grid z not increasing") << "grid"
+                                           << "0 4 1 0.5"
+                                           << "0 2 1 0.5"
+                                           << "GRID FILE : LINE 19 : NODE (1, 1, 3) Z 2 NOT ABOVE THE Z 2 BEFORE IT";
+    QTest::newRow("grid value nan") << "grid"
+                                    << "9 0 2 0.6"
+                                    << "9 0 2 nan"
+                                    << "GRID FILE : LINE 14 : VALUE [ nan ] IS NOT A FINITE NUMBER";
+    QTest::newRow("grid counts beyond its lines") << "grid"
+                                                  << "COORDINATES 4 3"
+                                                  << "COORDINATES 250000 2"
+                                                  << "GRID FILE DATA BLOCK INCOMPLETE\n"
+                                                     "\t##  GRID FILE [ case.grd ] : COORDINATES 250000 1 2 NEED "
+                                                     "500000 NODE LINES, THE FILE HOLDS 14 MORE LINES.";
+    QTest::newRow("grid file of NUL bytes") << "grid /dev/zero"
+                                            << ""
+                                            << ""
+                                            << "NUL BYTES IN LINE 1 : NOT A TEXT FILE";
+}
+
+void test_sim_bad_inputs::refused()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    console_run r;
+    const edits change = {{from.toStdString(), to.toStdString()}};
+    bool finished = false;
+    if (fixture == "batch") {
+        const std::string sdb = replaced(text("quartz_batch.sdb"), change);
+        QVERIFY(!sdb.empty());
+        finished = r.run(sdb);
+    } else if (fixture == "grid") {
+        const std::string grid = replaced(text("quartz_grid.grd"), change);
+        QVERIFY(!grid.empty());
+        finished = r.run(grid_sdb(), grid);
+    } else {
+        finished = r.run(replaced(text("quartz_grid.sdb"), {{"GRID2D quartz_grid.grd", "GRID2D /dev/zero"}}));
+    }
+    QVERIFY2(finished, "the run did not end");
+    const QStringList lines = message.split('\n');
+    QVERIFY2(r.out.contains("  ##  ERROR STATUS : " + lines[0] + "\n"), qPrintable(r.out.right(2000)));
+    if (lines.size() > 1)
+        QVERIFY2(r.out.contains(lines[1] + "\n"), qPrintable(r.out.right(2000)));
+    QCOMPARE(r.p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(r.p.exitCode(), 1);
+    QVERIFY(!r.non_finite_written());
+}
+
+void test_sim_bad_inputs::prompt_never_waits()
+{
+    // A first step of 0 asks to go on; standard input is a pipe that stays open, so the
+    // prompt counts as answered and the run goes on until it ends, writing no NaN.
+    console_run r;
+    const std::string sdb = replaced(text("quartz_batch.sdb"), {{"SYS_DTINIT    0.01", "SYS_DTINIT 0"}});
+    QVERIFY(!sdb.empty());
+    QVERIFY2(r.run(sdb), "the run waited at its prompt");
+    QVERIFY(r.out.contains("%  ERR : SYS_DTINIT 0  >  Enter <CR> to continue: \n"));
+    QVERIFY(!r.non_finite_written());
+}
+
+void test_sim_bad_inputs::non_finite_output_stops_the_run()
+{
+    // A porosity that turned NaN during a run: the block is refused before a byte of it
+    // is written, and the message names the cell and the value.
+    quiet_sim q;
+    QCOMPARE(q.set_up(text("quartz_batch.sdb")), std::string());
+    std::ostringstream whole;
+    QCOMPARE(q.stop_of([&](tovubk &s) { s.output_data_dout(whole); }), std::string());
+    QVERIFY(whole.str().find("nan") == std::string::npos);
+
+    q.sim.cell_at(1, 1, 1)->sed.porosity = std::nan("");
+    std::ostringstream data;
+    QCOMPARE(q.stop_of([&](tovubk &s) { s.output_data_dout(data); }),
+             std::string("NON-FINITE VALUE IN OUTPUT, CELL (1, 1, 1) VALUE 9"));
+    QVERIFY(data.str().empty());
+    QVERIFY(q.printed("\t##  OUTPUT 0 : CELL (1, 1, 1) VALUE 9 IS nan.\n")
+            || q.printed("\t##  OUTPUT 0 : CELL (1, 1, 1) VALUE 9 IS -nan.\n"));
+
+    q.sim.cell_at(1, 1, 1)->sed.porosity = 0.4;
+    q.sim.cell_at(1, 1, 1)->sed.permeability = INFINITY;
+    std::ostringstream again;
+    QVERIFY(q.stop_of([&](tovubk &s) { s.output_data_dout(again); }).starts_with("NON-FINITE VALUE IN OUTPUT"));
+    QVERIFY(again.str().empty());
+}
+
+QTEST_GUILESS_MAIN(test_sim_bad_inputs)
+#include "test_sim_bad_inputs.moc"
