@@ -39,7 +39,7 @@ SearchHitMarks::SearchHitMarks(QPdfView *pdfView, QPdfSearchModel *model)
 
 QColor SearchHitMarks::hitColor() { return QColor(255, 214, 0, 80); }
 
-QColor SearchHitMarks::currentColor() { return QColor(255, 120, 0, 150); }
+QColor SearchHitMarks::currentColor() { return QColor(255, 128, 0, 110); }
 
 void SearchHitMarks::setCurrentRow(int row)
 {
@@ -110,6 +110,27 @@ QRect SearchHitMarks::pageRect(int page) const
     return found->translated(-view->horizontalScrollBar()->value(), -view->verticalScrollBar()->value());
 }
 
+namespace {
+// A hit comes as one rectangle per letter: joined into one per line, its mark reads as a
+// highlighter stroke instead of a row of boxes.
+QList<QRectF> joined(const QList<QRectF> &letters)
+{
+    QList<QRectF> lines;
+    for (const QRectF &r : letters) {
+        if (!lines.isEmpty()) {
+            QRectF &line = lines.last();
+            const bool sameLine = r.center().y() > line.top() && r.center().y() < line.bottom();
+            if (sameLine && r.left() <= line.right() + line.height()) {
+                line = line.united(r);
+                continue;
+            }
+        }
+        lines << r;
+    }
+    return lines;
+}
+} // namespace
+
 QList<QRectF> SearchHitMarks::toViewport(int page, const QRect &geometry, const QList<QRectF> &points) const
 {
     QList<QRectF> out;
@@ -121,7 +142,7 @@ QList<QRectF> SearchHitMarks::toViewport(int page, const QRect &geometry, const 
     const qreal sy = geometry.height() / pointSize.height();
     const QPointF origin = QPointF(geometry.topLeft())
                            - QPointF(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
-    for (const QRectF &r : points)
+    for (const QRectF &r : joined(points))
         out << QRectF(origin.x() + r.x() * sx, origin.y() + r.y() * sy, r.width() * sx, r.height() * sy);
     return out;
 }
@@ -181,8 +202,8 @@ void SearchHitMarks::paintEvent(QPaintEvent *)
     // The current hit last, with an outline, so no other mark covers it.
     if (currentHit.isValid() && pages.contains(currentHit.page())) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(currentColor().darker(130), 1.5));
+        painter.setPen(QPen(currentColor().darker(140), 1));
         for (const QRectF &r : toViewport(currentHit.page(), pages.value(currentHit.page()), currentHit.rectangles()))
-            painter.drawRect(r.adjusted(-1, -1, 1, 1));
+            painter.drawRect(r.adjusted(-1, -1, 0, 0));
     }
 }

@@ -27,7 +27,7 @@ public:
 
     // Where a page lies on the viewport as the view draws it; empty when the view shows it not.
     QRect pageRect(int page) const;
-    // The rectangles of one hit on the viewport.
+    // The rectangles of one hit on the viewport, one a line.
     QList<QRectF> marksOf(int row) const;
     // Scrolls the view, when needed, until the current hit is on screen: the view's own jump
     // shows only the top of the hit's page.
