@@ -367,8 +367,7 @@ void MainWindow::close_session_windows()
     docAbout_close();
     docUserGuide_close();
     docPlotsGuide_close();
-    // Whatever those windows opened in turn.
-    // Closing one may delete another, so each is held by a guard.
+    // Whatever those windows opened in turn; closing one may delete another, hence the guards.
     QList<QPointer<QWidget>> tops;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top != this && top->isVisible())
