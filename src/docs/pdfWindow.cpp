@@ -1,6 +1,7 @@
 #include "pdfWindow.h"
 #include "ui_pdfWindow.h"
 
+#include "SearchHitMarks.h"
 #include "SearchResultDelegate.h"
 #include "ZoomSelector.h"
 #include "dialog_gates.h"
@@ -68,8 +69,9 @@ pdfWindow::pdfWindow(QMainWindow *parent)
     thumbnails->setDocument(document);
     ui->thumbnailsView->setModel(thumbnails);
 
-    // Qt 6.4's view has no search model of its own: hits are listed, not marked on the page.
+    // Qt 6.4's view has no search model of its own: the hits are marked by a layer over it.
     searchModel->setDocument(document);
+    hitMarks = new SearchHitMarks(ui->pdfView, searchModel);
 
     ui->searchToolBar->insertWidget(ui->actionFindPrevious, findField);
     auto *findShortcut = new QShortcut(QKeySequence::Find, this);
@@ -80,6 +82,7 @@ pdfWindow::pdfWindow(QMainWindow *parent)
     findField->setMaximumWidth(400);
     connect(findField, &QLineEdit::textEdited, this, [this](const QString &text) {
         searchRow = -1;
+        hitMarks->setCurrentRow(-1);
         searchModel->setSearchString(text);
         ui->tabWidget->setCurrentWidget(ui->searchResultsTab);
     });
@@ -98,6 +101,8 @@ pdfWindow::pdfWindow(QMainWindow *parent)
 
     ui->pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     ui->actionContinuous->setChecked(true);
+    // A page at 100 % is wider than the window: open showing whole lines.
+    zoomSelector->setCurrentIndex(0);
 
     settings_read();
     identifier = QString();
@@ -191,6 +196,8 @@ void pdfWindow::searchResultSelected(const QModelIndex &current, const QModelInd
     const QPointF location = current.data(int(QPdfSearchModel::Role::Location)).toPointF();
     ui->pdfView->pageNavigator()->jump(page, location, 0);
     searchRow = current.row();
+    hitMarks->setCurrentRow(searchRow);
+    hitMarks->revealCurrent();
 }
 
 void pdfWindow::go_to_page(int page)

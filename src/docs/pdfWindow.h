@@ -20,6 +20,7 @@ class QPdfDocument;
 class QPdfSearchModel;
 QT_END_NAMESPACE
 
+class SearchHitMarks;
 class ZoomSelector;
 class pdfPageSelector;
 class pdfThumbnailModel;
@@ -37,7 +38,7 @@ public:
     QString settings_group() const;
 
     // Row of the search hit last jumped to, or -1. Qt 6.4's view cannot mark hits, so the
-    // window keeps the row itself.
+    // window keeps the row itself and marks the hits with a layer of its own.
     int currentSearchResult() const { return searchRow; }
 
 public slots:
@@ -79,5 +80,6 @@ private:
     QLineEdit *findField;
     QPdfDocument *document;
     pdfThumbnailModel *thumbnails;
+    SearchHitMarks *hitMarks = nullptr;
     int searchRow = -1;
 };

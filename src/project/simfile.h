@@ -65,6 +65,9 @@ public:
     dbreader *retrieve_dbdata() { return dbReader(); }
     // The live project, for those that point into it.
     project_session::ptr retrieve_session() const { return session; }
+    // Back to the page the program started with: no project, reader or lines of the last
+    // user, and the database manager's choice shown (Exit to Login).
+    void start_afresh();
     // Makes path the current file and puts it first in the recent files.
     void adjustForCurrentFile(const QString &path);
     void mainWindow_openConfigFile();

@@ -286,7 +286,19 @@ void simfile::toolBar_menuUtilities_Database_Manager()
     }
     if (!database_manager(this))
         return;
+    const int shownType = ui->comboBox_DBTypes->currentIndex();
+    const QString shownRef = dbRefPath;
+    const QString shownUser = dbUserPath;
     settings_read_dbManager();
     ui->comboBox_DBTypes->setCurrentIndex(dbTypeIndex);
     set_db_paths_of(dbTypeIndex);
+    if (shownType == dbTypeIndex && shownRef == dbRefPath && shownUser == dbUserPath)
+        return;
+    // The page follows the manager's new choice: say so, or it reads as the project's own.
+    QString line = "SF: the Database Manager's choice is now shown: " + typeNames.value(dbTypeIndex) + " [ "
+                   + QFileInfo(dbRefPath).fileName() + " ]";
+    if (projectOpen)
+        line += actionLoad->isEnabled() ? QStringLiteral("; Load Database loads it for this project")
+                                        : QStringLiteral("; open the project again to load it");
+    append(line);
 }

@@ -251,8 +251,9 @@ void simfile::signal_update_simfile()
 
 void simfile::toolBar_menuFiles_quit()
 {
-    close();
-    dialog_gates::current().quit();
+    // The window that holds the page asks about unsaved edits, and may stay open.
+    if (window()->close())
+        dialog_gates::current().quit();
 }
 
 void simfile::toolBar_menuUtilities_Database_Parser()

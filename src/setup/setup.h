@@ -253,6 +253,8 @@ public slots:
     void on_pushButton_Save_clicked();
     void on_pushButton_SaveAs_clicked();
     void on_pushButton_Close_clicked();
+    // Close without the question: the caller has asked about unsaved edits already.
+    void close_discarding();
     void setup_quit();
     void on_textEdit_Notes_textChanged();
     void on_comboBox_simFilePath_activated(int index);

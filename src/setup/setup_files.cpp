@@ -102,10 +102,18 @@ void setup::on_pushButton_Close_clicked()
     emit signal_setup_close();
 }
 
-void setup::setup_quit()
+void setup::close_discarding()
 {
     modified = false;
-    close();
+    on_pushButton_Close_clicked();
+}
+
+void setup::setup_quit()
+{
+    // The window that holds the page asks about unsaved edits, and may stay open.
+    if (!window()->close())
+        return;
+    modified = false;
     dialog_gates::current().quit();
 }
 

@@ -16,6 +16,8 @@
 #include "simfile.h"
 #include "tovubk_main.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
 #include <QScrollArea>
@@ -281,7 +283,12 @@ void MainWindow::setup_save()
 
 void MainWindow::on_pushButton_Exit_clicked()
 {
+    if (!confirm_leaving(leaving::exit_to_login))
+        return;
     settings_write();
+    // The next user starts as after a fresh start: nothing of this session stays on screen.
+    close_session_windows();
+    projectPage->start_afresh();
     ui->toolBar->setVisible(false);
     ui->toolBar->setEnabled(false);
     resizePage(scr.login_width(), scr.login_height());
@@ -294,14 +301,80 @@ void MainWindow::mainWindow_exit() { on_pushButton_Exit_clicked(); }
 void MainWindow::on_pushButton_MWQuit_clicked()
 {
     settings_write();
-    close();
-    dialog_gates::current().quit();
+    if (close())
+        dialog_gates::current().quit();
 }
 
 void MainWindow::on_actionQuit_triggered()
 {
-    close();
-    dialog_gates::current().quit();
+    if (close())
+        dialog_gates::current().quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Every Quit comes here: the buttons and menus close the window first, and the
+    // application's own quit closes every window it has.
+    if (confirm_leaving(leaving::quit))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool MainWindow::confirm_leaving(leaving how)
+{
+    if (!setupPage || !setupPage->is_modified())
+        return true;
+    const bool quitting = how == leaving::quit;
+    dialog_gates::message_box box;
+    box.parent = this;
+    box.text = QStringLiteral("Be sure to <i><font color=\"red\">SAVE</font></i> any changes made before %1.<br>%2")
+                   .arg(quitting ? QStringLiteral("quitting") : QStringLiteral("leaving"),
+                        quitting ? QStringLiteral("Quit this program?") : QStringLiteral("Exit to Login?"));
+    box.rich_text = true;
+    box.buttons = {QStringLiteral("Cancel"), QStringLiteral("Save"),
+                   quitting ? QStringLiteral("Quit") : QStringLiteral("Exit to Login")};
+    box.default_button = 1;
+    box.escape_button = 0;
+    const int answer = dialog_gates::current().message(box);
+    if (answer == 2)
+        return true;
+    if (answer != 1)
+        return false;
+    // A save that failed has said why in its box; the edits are still there, so we stay.
+    setupPage->on_pushButton_Save_clicked();
+    return !setupPage->is_modified();
+}
+
+void MainWindow::close_session_windows()
+{
+    // The set-up page closes its own windows: results, water manager, browsers, mixing.
+    if (setupPage->retrieve_sbatch())
+        setupPage->close_discarding();
+    // The plots window and its charts hold the files it read: the next user gets a new one.
+    if (plotsWindow) {
+        plotsWindow->close();
+        plotsWindow->deleteLater();
+        plotsWindow = nullptr;
+    }
+    if (pageDbParser) {
+        pageDbParser->close();
+        pageDbParser->deleteLater();
+        pageDbParser = nullptr;
+    }
+    delete dbParser;
+    dbParser = nullptr;
+    docAbout_close();
+    docUserGuide_close();
+    docPlotsGuide_close();
+    // Whatever those windows opened in turn; closing one may delete another, hence the guards.
+    QList<QPointer<QWidget>> tops;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != this && top->isVisible())
+            tops << top;
+    for (const QPointer<QWidget> &top : std::as_const(tops))
+        if (top && top->isVisible())
+            top->close();
 }
 
 void MainWindow::settings_read()

@@ -17,6 +17,7 @@ namespace Ui {
 class MainWindow;
 }
 
+class QCloseEvent;
 class QScrollArea;
 class dbmanager;
 class dbparse_driver;
@@ -101,6 +102,10 @@ public slots:
     void handleApplicationIsCurrent(const TovuUpdateInfo &info);
     void handleApplicationIsNewer(const TovuUpdateInfo &info);
 
+protected:
+    // Closing the window ends the program: it asks first when the project has unsaved edits.
+    void closeEvent(QCloseEvent *event) override;
+
 private slots:
     // Opens a clicked link of the message pane, https only.
     void openMessageLink(const QUrl &url);
@@ -112,6 +117,12 @@ public:
     static QString plain_with_links(const QString &text);
 
 private:
+    enum class leaving { quit, exit_to_login };
+    // Asks before unsaved edits of the project would be lost, offering to save them first;
+    // true when the caller may go on (nothing unsaved, saved, or the user lets them go).
+    bool confirm_leaving(leaving how);
+    // Closes every window that shows the project's data, and the documents, for the next user.
+    void close_session_windows();
     void main_toolBar();
     // Shared database check: installs on "YES", and enables Speciation only when the check passes.
     void database_check(const QString &question, const char *logLine, const QString &warning);

@@ -5,6 +5,7 @@
 #include "tovu_test.h"
 #include "qt_pdf_leaks.h"
 #include "dialog_gates_script.h"
+#include "SearchHitMarks.h"
 #include "ZoomSelector.h"
 #include "pdfPageSelector.h"
 #include "pdfWindow.h"
@@ -16,11 +17,15 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfSearchModel>
+#include <QPainter>
 #include <QPdfView>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
+
+#include <cmath>
 
 namespace {
 const QString userGuide = QStringLiteral(":/userguide/tovu-userguide-v1-0-3.pdf");
@@ -44,6 +49,60 @@ template <typename T> T *part(pdfWindow &w, const char *name = nullptr)
 }
 
 QAction *action(pdfWindow &w, const char *name) { return part<QAction>(w, name); }
+
+// Share of dark pixels: letters.
+double ink_of(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return image.isNull() ? 0 : double(dark) / (image.width() * image.height());
+}
+
+// Pearson correlation of the grey levels of two images of one size.
+double correlation(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return -1;
+    const int n = a.width() * a.height();
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const double u = qGray(a.pixel(x, y)), v = qGray(b.pixel(x, y));
+            sa += u, sb += v, saa += u * u, sbb += v * v, sab += u * v;
+        }
+    const double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return va <= 0 || vb <= 0 ? 0 : cov / std::sqrt(va * vb);
+}
+
+// The shift of region on the shown image, within 6 pixels, that matches expected best.
+QPoint best_shift(const QImage &shown, const QRect &region, const QImage &expected)
+{
+    QPoint best;
+    double top = -2;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const QRect at = region.translated(dx, dy);
+            if (!shown.rect().contains(at))
+                continue;
+            const double c = correlation(shown.copy(at), expected);
+            if (c > top)
+                top = c, best = QPoint(dx, dy);
+        }
+    return best;
+}
+
+// The lightest pixel of a region: paper, not ink.
+QPoint brightest(const QImage &image, const QRect &region)
+{
+    QPoint best = region.topLeft();
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (qGray(image.pixel(x, y)) > qGray(image.pixel(best)))
+                best = QPoint(x, y);
+    return best;
+}
 } // namespace
 
 class test_pdf_window : public QObject
@@ -84,9 +143,9 @@ private slots:
         QCOMPARE(part<QTabWidget>(w)->currentWidget()->objectName(), QStringLiteral("bookmarkTab"));
         auto *view = part<QPdfView>(w);
         QCOMPARE(view->pageMode(), QPdfView::PageMode::MultiPage);
-        QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::Custom);
-        QCOMPARE(view->zoomFactor(), 1.0);
-        QCOMPARE(part<ZoomSelector>(w)->currentText(), QStringLiteral("100%"));
+        // Whole lines at once: a page at 100 % is wider than the window.
+        QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QCOMPARE(part<ZoomSelector>(w)->currentText(), QStringLiteral("Fit Width"));
         QVERIFY(action(w, "actionContinuous")->isChecked());
         QVERIFY(!action(w, "actionBack")->isEnabled());
         QVERIFY(!action(w, "actionForward")->isEnabled());
@@ -331,9 +390,113 @@ private slots:
     {
         dialog_gates_script gates;
         pdfWindow w;
+        // It ends the program, not the viewer, and says so.
+        QCOMPARE(action(w, "actionQuit")->text(), QStringLiteral("Quit Tovu"));
         action(w, "actionQuit")->trigger();
         QCOMPARE(gates.quits, 1);
     }
+
+    void opensWithWholeLines()
+    {
+        pdfWindow w;
+        w.resize(700, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        open_guide(w);
+        auto *view = part<QPdfView>(w);
+        auto *marks = part<SearchHitMarks>(w);
+        QTRY_VERIFY(!marks->pageRect(0).isEmpty());
+        const QRect page = marks->pageRect(0);
+        QVERIFY2(view->viewport()->rect().contains(QRect(page.left(), 0, page.width(), 1)),
+                 qPrintable(QStringLiteral("page %1 px wide, view %2").arg(page.width()).arg(view->viewport()->width())));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+
+    void hitMarksSitOnTheWords_data()
+    {
+        QTest::addColumn<QString>("zoom");
+        QTest::addColumn<bool>("continuous");
+        QTest::newRow("fit width, continuous") << "Fit Width" << true;
+        QTest::newRow("100 %, continuous") << "100%" << true;
+        QTest::newRow("150 %, continuous") << "150%" << true;
+        QTest::newRow("fit page, one page") << "Fit Page" << false;
+    }
+
+    // The marks are placed by the view's layout: under each one the view shows what the page,
+    // rendered alone by the document, has at the hit's own rectangle, and that is ink.
+    void hitMarksSitOnTheWords()
+    {
+        QFETCH(QString, zoom);
+        QFETCH(bool, continuous);
+        pdfWindow w;
+        w.resize(700, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        open_guide(w);
+        auto *view = part<QPdfView>(w);
+        auto *marks = part<SearchHitMarks>(w);
+        part<ZoomSelector>(w)->setCurrentText(zoom);
+        if (action(w, "actionContinuous")->isChecked() != continuous)
+            action(w, "actionContinuous")->trigger();
+        QTest::keyClicks(part<QLineEdit>(w, "lineEdit_find"), QStringLiteral("speciation"));
+        auto *results = part<QListView>(w, "searchResultsView");
+        const int count = settled_count(results->model());
+        QVERIFY(count > 5);
+        // A hit well into the guide, so the view has scrolled past pages, margins and gaps.
+        const int row = count / 2;
+        results->setCurrentIndex(results->model()->index(row, 0));
+        QCOMPARE(marks->currentRow(), row);
+        const QPdfLink hit = w.findChild<QPdfSearchModel *>()->resultAtIndex(row);
+        QVERIFY(hit.page() > 0);
+        if (continuous)
+            QVERIFY(view->verticalScrollBar()->value() > 0);
+
+        const QList<QRectF> rects = marks->marksOf(row);
+        QVERIFY(!rects.isEmpty() && rects.size() <= hit.rectangles().size());
+        const QRect mark = rects.first().toAlignedRect();
+        const QRect page = marks->pageRect(hit.page());
+        QVERIFY(page.contains(mark));
+
+        QRectF bounds;
+        for (const QRectF &r : rects)
+            bounds = bounds.united(r);
+        const QRect region = bounds.toAlignedRect().adjusted(-2, -2, 2, 2) & page;
+        // The document renders on a clear ground; the view puts its pages on white paper.
+        QImage alone(page.size(), QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        QPainter(&alone).drawImage(0, 0, view->document()->render(hit.page(), page.size()));
+        const QImage expected = alone.copy(region.translated(-page.topLeft()));
+        QVERIFY2(ink_of(alone.copy(mark.translated(-page.topLeft()))) > 0.05,
+                 "the hit's rectangle on the page holds no letters");
+        // The word's ink lies inside the marks: a ring around them holds little more.
+        const QRect inner = bounds.toAlignedRect().translated(-page.topLeft());
+        const QRect outer = inner.adjusted(-2, -2, 2, 2);
+        const double inside = ink_of(alone.copy(inner)) * inner.width() * inner.height();
+        const double around = ink_of(alone.copy(outer)) * outer.width() * outer.height();
+        QVERIFY2(inside >= 0.9 * around, qPrintable(QStringLiteral("%1 of %2 dark pixels").arg(inside).arg(around)));
+
+        // The view draws its pages in the background: wait until this one shows the words, where
+        // the view's pixels match the page alone best with no shift at all.
+        marks->hide();
+        QImage shown;
+        QPoint best;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                  best = best_shift(shown, region, expected), best == QPoint(0, 0)),
+                                 10000);
+        QVERIFY(correlation(shown.copy(region), expected) > 0.8);
+        QVERIFY(view->viewport()->rect().contains(bounds.toAlignedRect()));
+
+        // Shown, the mark tints the paper under the current hit.
+        marks->show();
+        QImage marked;
+        QTRY_VERIFY((marked = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                     marked.size() == shown.size()));
+        // Yellow to orange over white: blue goes, red stays.
+        const QPoint paper = brightest(shown, mark.adjusted(1, 1, -1, -1));
+        QVERIFY(qBlue(marked.pixel(paper)) < qBlue(shown.pixel(paper)) - 60);
+        QVERIFY(qAbs(qRed(marked.pixel(paper)) - qRed(shown.pixel(paper))) < 12);
+    }
+
 };
 
 TOVU_TEST_MAIN(test_pdf_window)

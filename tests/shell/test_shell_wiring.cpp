@@ -12,6 +12,7 @@
 #include "global.h"
 #include "mainwindow.h"
 #include "pdfWindow.h"
+#include "plots_driver.h"
 #include "sbatch.h"
 #include "setup.h"
 #include "setup_add_element.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QFile>
 #include <QMenu>
 #include <QPdfDocument>
@@ -30,6 +33,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,6 +84,43 @@ QList<T *> shown_top_levels()
         if (auto *t = qobject_cast<T *>(top); t && t->isVisible())
             out << t;
     return out;
+}
+
+// Every top-level window on screen.
+QList<QWidget *> visible_windows()
+{
+    QList<QWidget *> out;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            out << top;
+    return out;
+}
+
+QString describe(const QList<QWidget *> &windows)
+{
+    QStringList names;
+    for (QWidget *w : windows)
+        names << QString::fromLatin1(w->metaObject()->className()) + " \"" + w->windowTitle() + "\"";
+    return names.join(", ");
+}
+
+// What the project page shows, field by field.
+QStringList project_page_state(simfile *page)
+{
+    QStringList out;
+    out << "type " + page->findChild<QComboBox *>("comboBox_DBTypes")->currentText();
+    for (const char *field : {"lineEdit_configFile", "lineEdit_DBRef", "lineEdit_DBUser"})
+        out << QString::fromLatin1(field) + " " + page->findChild<QLineEdit *>(field)->text();
+    for (const char *button : {"pushButton_Load"})
+        out << QString::fromLatin1(button) + (page->findChild<QPushButton *>(button)->isEnabled() ? " on" : " off");
+    out << "pane " + page->findChild<QTextEdit *>("textEdit_Messages")->toPlainText();
+    return out;
+}
+
+bool file_holds(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
 }
 
 QStringList critical_texts(const dialog_gates_script &gates)
@@ -211,6 +252,170 @@ private slots:
         }
     }
 
+    void quit_asks_about_unsaved_edits_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer"); // 0 Cancel, 1 Save, 2 Quit
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("set-up Quit, nothing unsaved") << "setup" << false << -1 << true << false;
+        QTest::newRow("set-up Quit, Cancel") << "setup" << true << 0 << false << false;
+        QTest::newRow("set-up Quit, Save") << "setup" << true << 1 << true << true;
+        QTest::newRow("set-up Quit, Quit") << "setup" << true << 2 << true << false;
+        QTest::newRow("set-up Quit, Save fails") << "setup, folder gone" << true << 1 << false << false;
+        QTest::newRow("project page Quit, Cancel") << "project" << true << 0 << false << false;
+        QTest::newRow("window closed by its frame, Cancel") << "frame" << true << 0 << false << false;
+        QTest::newRow("window closed by its frame, Save") << "frame" << true << 1 << true << true;
+        QTest::newRow("the application's quit, Cancel") << "application" << true << 0 << false << false;
+        QTest::newRow("the application's quit, Quit") << "application" << true << 2 << true << false;
+    }
+
+    // Every way out: the set-up page's and the project page's Files > Quit, the window's frame,
+    // and the application's own quit (what the login page and the guide viewer ask for).
+    void quit_asks_about_unsaved_edits()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        QFETCH(bool, saved);
+        if (!QFile::exists(cmp_path()))
+            QSKIP("the cmp database is not built");
+        select_database(cmp_path());
+        dialog_gates_script gates;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString project = open_on_setup_page(w);
+        QVERIFY(!project.isEmpty());
+        auto *page = w.findChild<setup *>();
+        if (edited)
+            page->findChild<QTextEdit *>("textEdit_Notes")->setPlainText("an edit not saved yet");
+        if (how == "setup, folder gone")
+            QVERIFY(QDir(tmp->path()).removeRecursively());
+        gates.boxes.clear();
+        if (answer >= 0)
+            gates.answers = {answer};
+
+        bool ended = false;
+        if (how.startsWith("setup")) {
+            page->setup_quit();
+            ended = gates.quits == 1;
+        } else if (how == "project") {
+            w.findChild<simfile *>()->toolBar_menuFiles_quit();
+            ended = gates.quits == 1;
+        } else if (how == "frame") {
+            ended = w.close();
+            QCOMPARE(gates.quits, 0);
+        } else {
+            // The real quit of the event loop; a refused one leaves the loop to this timer.
+            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+            QTimer::singleShot(500, [] { QCoreApplication::exit(7); });
+            ended = QApplication::exec() == 0;
+        }
+
+        QCOMPARE(ended, ends);
+        QCOMPARE(w.isVisible(), !ends);
+        if (!edited) {
+            QVERIFY(gates.boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(gates.boxes.size() - critical_texts(gates).size(), 1);
+        const auto &box = gates.boxes.first();
+        QVERIFY2(box.text.contains("SAVE") && box.text.contains("Quit this program?"), qPrintable(box.text));
+        QCOMPARE(box.buttons, (QStringList{"Cancel", "Save", "Quit"}));
+        QCOMPARE(file_holds(project, "an edit not saved yet"), saved);
+        // Whatever did not end the program keeps the edit, still marked unsaved.
+        if (!ends)
+            QVERIFY(page->is_modified());
+        if (how == "setup, folder gone")
+            QCOMPARE(critical_texts(gates).size(), 1);
+    }
+
+    void exit_to_login_leaves_nothing_behind_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("answer"); // -1 no question, 0 Cancel, 2 Exit to Login
+        QTest::newRow("main menu, after closing the pages") << "main" << -1;
+        QTest::newRow("unsaved edits, Cancel") << "setup" << 0;
+        QTest::newRow("unsaved edits, Exit to Login") << "setup" << 2;
+    }
+
+    void exit_to_login_leaves_nothing_behind()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, answer);
+        if (!QFile::exists(cmp_path()))
+            QSKIP("the cmp database is not built");
+        select_database(cmp_path());
+        dialog_gates_script gates;
+        gates.default_answer = 1; // no reinstall of the databases on the main menu
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!open_on_setup_page(w).isEmpty());
+        auto *page = w.findChild<setup *>();
+        auto *projectPage = w.findChild<simfile *>();
+        // A chart, the page's data parser and a guide over the window.
+        emit page->signal_plots();
+        auto *plots = w.findChild<plots_driver *>();
+        QVERIFY(plots);
+        plots->setup_chart_panel(plot_scatter);
+        QCOMPARE(plots->docks().size(), 1);
+        QDockWidget *chart = plots->docks().first().dock;
+        QVERIFY(chart->isVisible() && chart->isWindow());
+        projectPage->toolBar_menuUtilities_Database_Parser();
+        emit page->signal_docUserGuide_open();
+        QVERIFY(visible_windows().size() >= 5);
+
+        if (from == "main") {
+            page->findChild<QPushButton *>("pushButton_Close")->click();
+            projectPage->findChild<QPushButton *>("pushButton_Close")->click();
+            QCOMPARE(current_page(w)->objectName(), QString("page_mainWindow"));
+        } else {
+            page->findChild<QTextEdit *>("textEdit_Notes")->setPlainText("an edit not saved yet");
+        }
+        gates.boxes.clear();
+        if (answer >= 0)
+            gates.answers = {answer};
+        const QList<QWidget *> before = visible_windows();
+        w.on_pushButton_Exit_clicked();
+
+        if (answer == 0) {
+            QCOMPARE(gates.boxes.size(), 1);
+            QCOMPARE(gates.boxes.first().buttons, (QStringList{"Cancel", "Save", "Exit to Login"}));
+            QCOMPARE(visible_windows(), before);
+            QCOMPARE(current_page(w), static_cast<QWidget *>(w.findChild<QScrollArea *>()));
+            QVERIFY(page->is_modified());
+            return;
+        }
+        // One question at most: the set-up page's own Close does not ask again.
+        QCOMPARE(gates.boxes.size(), answer < 0 ? 0 : 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(current_page(w)->metaObject()->className(), "login_page");
+        QVERIFY2(visible_windows() == QList<QWidget *>{&w}, qPrintable(describe(visible_windows())));
+        QVERIFY(!page->is_modified());
+
+        // The next user: a project page as a program started afresh on these settings shows
+        // it, and a plots window of its own.
+        QStringList fresh;
+        {
+            MainWindow restarted;
+            restarted.login_verified();
+            restarted.findChild<QPushButton *>("pushButton_Speciation")->click();
+            fresh = project_page_state(restarted.findChild<simfile *>());
+        }
+        w.login_verified();
+        w.findChild<QPushButton *>("pushButton_Speciation")->click();
+        QCOMPARE(project_page_state(projectPage), fresh);
+        QVERIFY(!projectPage->retrieve_dbdata());
+        w.on_pushButton_Plots_clicked();
+        auto *nextPlots = w.findChild<plots_driver *>();
+        QVERIFY(nextPlots && nextPlots->isVisible());
+        QVERIFY(nextPlots->docks().isEmpty());
+    }
+
     void guides_open_from_every_menu_data()
     {
         QTest::addColumn<QString>("from");
@@ -311,8 +516,12 @@ private slots:
         } else {
             QCOMPARE(parent, from == "project" ? static_cast<QWidget *>(projectPage) : &w);
         }
-        if (from == "project")
+        if (from == "project") {
             QCOMPARE(projectPage->findChild<QComboBox *>("comboBox_DBTypes")->currentIndex(), accept ? 2 : 0);
+            // The page says that it follows the manager's new choice.
+            const QString pane = projectPage->findChild<QTextEdit *>("textEdit_Messages")->toPlainText();
+            QCOMPARE(pane.contains("SF: the Database Manager's choice is now shown: "), accept);
+        }
     }
 
     void project_page_parser_is_one_window_of_the_page()
