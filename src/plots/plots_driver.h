@@ -117,6 +117,10 @@ public:
     one_dockPanel *activeDock();
     // Why the surface button opens nothing: no surface provider, which needs OpenGL.
     static QString no_surface_notice();
+    // The geometry of a new chart window: on the plots window's screen, cascaded from it.
+    QRect chart_window_geometry(const QWidget *dock) const;
+    // Generate Plot for a radar or bar chart with no water on the stack.
+    static QString no_water_notice();
 
     // --- state, for the owner and the tests
     const QList<one_data_jsdb> &files() const { return fileList; }

@@ -41,6 +41,12 @@ void plots_driver::set_axis_controls(plotType type)
     form->checkBox_axisZ_log->hide();
     form->pushButton_setVariableX->setEnabled(scatter);
     form->pushButton_setVariableY->setEnabled(false);
+    // A disabled button says nothing by itself: tell where the values come from.
+    form->pushButton_setVariableY->setToolTip(
+        scatter ? tr("The Y values of a scatter plot are the variables selected in the list; "
+                     "a Y axis variable is chosen for surface plots only.")
+                : tr("Radar and bar charts plot the variables selected in the list; "
+                     "a Y axis variable is chosen for surface plots only."));
     if (type == plot_stackedBar)
         form->checkBox_splitFiles->setChecked(false);
     form->checkBox_splitFiles->setEnabled(scatter);
@@ -86,6 +92,7 @@ void plots_driver::on_pushButton_surfacePlot_clicked()
     form->checkBox_axisZ_log->setText(QStringLiteral("Z"));
     form->pushButton_setVariableX->setEnabled(true);
     form->pushButton_setVariableY->setEnabled(true);
+    form->pushButton_setVariableY->setToolTip(tr("Choose the Y axis variable of the surface."));
     form->checkBox_splitFiles->setEnabled(true);
     form->checkBox_splitFiles->show();
     for (QWidget *w : std::initializer_list<QWidget *>{form->label_grids, form->label_nxSurface, form->label_nySurface,
@@ -144,6 +151,11 @@ void plots_driver::on_pushButton_plot_clicked()
     }
 }
 
+QString plots_driver::no_water_notice()
+{
+    return tr("No water is stacked: choose the waters to plot in the File Browser tab, then Generate Plot.");
+}
+
 void plots_driver::plot_category(variable_page page, const QList<QString> &labels)
 {
     const plot_choices c = choices();
@@ -153,6 +165,8 @@ void plots_driver::plot_category(variable_page page, const QList<QString> &label
         stop = plot_data::build_points(page, dataStack, c, plotSets);
         if (!stop.isEmpty())
             notice(stop);
+        else if (plotSets.points.isEmpty())
+            notice(no_water_notice());
         plot_config_radarChart(labels);
         break;
     case plot_scatter:
@@ -167,6 +181,8 @@ void plots_driver::plot_category(variable_page page, const QList<QString> &label
         stop = plot_data::build_points(page, dataStack, c, plotSets);
         if (!stop.isEmpty())
             notice(stop);
+        else if (plotSets.points.isEmpty())
+            notice(no_water_notice());
         plot_config_stackedBarChart(labels);
         break;
     case plot_surface:
