@@ -73,7 +73,8 @@ public:
     one_data_jsdb evaluate_jsdbFile(QString path);
     void treeWidget_selected_directory(QTreeWidgetItem *item);
     void treeWidget_selected_file(QTreeWidgetItem *item);
-    void treeWidget_selected_content(QTreeWidgetItem *item);
+    // describe: append the water's heading and summary to the description pane.
+    void treeWidget_selected_content(QTreeWidgetItem *item, bool describe = true);
     // Drops file records that no tree item carries and stacked waters whose file went.
     void treewidget_selected_match();
     void dataStack_plot_add(const one_data_jsdb &file, one_water *water);
@@ -193,6 +194,7 @@ private:
     // The kind of a tree item, from its path column.
     bool is_folder_item(const QTreeWidgetItem *item) const;
     bool is_file_item(const QTreeWidgetItem *item) const;
+    bool is_water_item(const QTreeWidgetItem *item) const;
     // Takes the item's children out of the tree; they are freed at the end of the pass.
     void drop_children(QTreeWidgetItem *item);
     void on_tree_item_expanded(QTreeWidgetItem *item);
