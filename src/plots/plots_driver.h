@@ -214,7 +214,7 @@ private:
     QList<QString> &texts_of(QTableWidget *table);
     void choose_axis(bool xAxis);
     // One category through the builder of the current plot type, then its configuration.
-    void plot_category(variable_page page, const QList<QString> &labels);
+    void plot_category(const plot_data::category_builders &build, const QList<QString> &labels);
     // The axis controls of the chart buttons.
     void set_axis_controls(plotType type);
 

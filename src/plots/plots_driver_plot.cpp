@@ -156,13 +156,13 @@ QString plots_driver::no_water_notice()
     return tr("No water is stacked: choose the waters to plot in the File Browser tab, then Generate Plot.");
 }
 
-void plots_driver::plot_category(variable_page page, const QList<QString> &labels)
+void plots_driver::plot_category(const plot_data::category_builders &build, const QList<QString> &labels)
 {
     const plot_choices c = choices();
     QString stop;
     switch (currentType) {
     case plot_radar:
-        stop = plot_data::build_points(page, dataStack, c, plotSets);
+        stop = build.data0D(dataStack, c, plotSets, false);
         if (!stop.isEmpty())
             notice(stop);
         else if (plotSets.points.isEmpty())
@@ -171,14 +171,14 @@ void plots_driver::plot_category(variable_page page, const QList<QString> &label
         break;
     case plot_scatter:
         // A series build that stops leaves the chart as it was.
-        stop = plot_data::build_series(page, dataStack, c, plotSets);
+        stop = build.data1Dx(dataStack, c, plotSets);
         if (!stop.isEmpty())
             notice(stop);
         else
             plot_config_xyPlot();
         break;
     case plot_stackedBar:
-        stop = plot_data::build_points(page, dataStack, c, plotSets);
+        stop = build.data0D(dataStack, c, plotSets, false);
         if (!stop.isEmpty())
             notice(stop);
         else if (plotSets.points.isEmpty())
@@ -186,7 +186,7 @@ void plots_driver::plot_category(variable_page page, const QList<QString> &label
         plot_config_stackedBarChart(labels);
         break;
     case plot_surface:
-        stop = plot_data::build_surfaces(page, dataStack, c, plotSets);
+        stop = build.data2D(dataStack, c, plotSets);
         if (!stop.isEmpty())
             notice(stop);
         plot_config_surfacePlot();
@@ -198,17 +198,17 @@ void plots_driver::plot_category(variable_page page, const QList<QString> &label
 
 void plots_driver::plot_WaterProps()
 {
-    plot_category(page_water, selWaterProps);
+    plot_category(plot_data::waterProps_builders, selWaterProps);
 }
 
 void plots_driver::plot_Solutes()
 {
-    plot_category(page_solutes, selSolutes);
+    plot_category(plot_data::solutes_builders, selSolutes);
 }
 
 void plots_driver::plot_Solids()
 {
-    plot_category(page_solids, selSolids);
+    plot_category(plot_data::solids_builders, selSolids);
 }
 
 void plots_driver::plot_config_radarChart(QList<QString> labels)
