@@ -186,7 +186,9 @@ void RadarChartWidget::paintEvent(QPaintEvent *)
     if (!pictureCacheable(painter)) {
         paintChart(painter, plot, ranges);
     } else {
-        const qreal dpr = painter.device()->devicePixelRatioF();
+        // The target's own ratio: a widget rendered into an image may not be at its screen's.
+        const QPaintDevice *target = painter.paintEngine()->paintDevice();
+        const qreal dpr = target ? target->devicePixelRatioF() : devicePixelRatioF();
         const QSize pixels = (QSizeF(size()) * dpr).toSize();
         if (picture.size() != pixels || picture.devicePixelRatio() != dpr) {
             picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);

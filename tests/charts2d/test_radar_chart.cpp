@@ -40,9 +40,10 @@ Radar::Series series(const QString &name, const QList<double> &values)
 }
 
 // What the chart paints into an image; drawn afresh, the kept picture is not used.
-QImage rendered(Radar &r, bool afresh = false)
+QImage rendered(Radar &r, bool afresh = false, int ratio = 1)
 {
-    QImage image(r.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(r.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     // The export path draws every time; on a white chart it gives the on-screen pixels.
     r.setProperty("plotRasterExport", afresh);
@@ -335,6 +336,10 @@ private slots:
         QVERIFY(first == afresh);
         QVERIFY(again == afresh);
         QVERIFY(first != QImage(first.size(), first.format()));
+        // Into an image of twice the pixels, as on a high-density screen.
+        const QImage sharp = rendered(r, false, 2);
+        QVERIFY(sharp == rendered(r, false, 2));
+        QVERIFY(sharp == rendered(r, true, 2));
     }
 
     // Every change shows at the next paint: a kept picture that missed one would differ.
