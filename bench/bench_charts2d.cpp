@@ -1,5 +1,6 @@
 // Painting the charts into an image: a scatter of 100 000 points and a radar of 50 axes by
-// 20 series, each in its three styles, plus the scatter's hover path on the same points.
+// 20 series in each of its three styles (a repaint, and a paint after a change), plus the
+// scatter's hover path on the same points.
 
 #include "RadarChartWidget.h"
 #include "ScatterPlotWidget.h"
@@ -70,10 +71,9 @@ void BM_ScatterHover(benchmark::State &state)
 }
 BENCHMARK(BM_ScatterHover)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_RadarPaint(benchmark::State &state)
+void fillRadar(RadarChartWidget &w, int style)
 {
     const int naxes = 50, nseries = 20;
-    RadarChartWidget w;
     w.resize(1000, 800);
     QList<RadarChartWidget::Axis> axes;
     for (int i = 0; i < naxes; ++i)
@@ -89,12 +89,32 @@ void BM_RadarPaint(benchmark::State &state)
             series.values << std::fabs(std::sin(0.37 * i + s)) * (i + 1);
         w.addSeries(series);
     }
-    w.setChartStyle(RadarChartWidget::ChartStyle(state.range(0)));
+    w.setChartStyle(RadarChartWidget::ChartStyle(style));
+}
+
+// A repaint with nothing changed: an expose, another window moved over the chart.
+void BM_RadarPaint(benchmark::State &state)
+{
+    RadarChartWidget w;
+    fillRadar(w, int(state.range(0)));
     QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state)
         paintInto(w, image);
 }
 BENCHMARK(BM_RadarPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A paint after a change of the chart: everything is drawn again.
+void BM_RadarPaintChanged(benchmark::State &state)
+{
+    RadarChartWidget w;
+    fillRadar(w, int(state.range(0)));
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        w.setRingCount(5);
+        paintInto(w, image);
+    }
+}
+BENCHMARK(BM_RadarPaintChanged)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -50,6 +50,21 @@ void RadarChartWidget::staleHits()
     hitCacheValid = false;
 }
 
+void RadarChartWidget::changed()
+{
+    picture = QImage();
+    update();
+}
+
+void RadarChartWidget::changeEvent(QEvent *event)
+{
+    // The labels follow the widget's font and style.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::PaletteChange)
+        picture = QImage();
+    QWidget::changeEvent(event);
+}
+
 // Model.
 
 void RadarChartWidget::clear()
@@ -57,21 +72,21 @@ void RadarChartWidget::clear()
     axisList.clear();
     seriesList.clear();
     staleHits();
-    update();
+    changed();
 }
 
 void RadarChartWidget::setAxes(const QList<Axis> &axes)
 {
     axisList = axes;
     staleHits();
-    update();
+    changed();
 }
 
 int RadarChartWidget::addSeries(const Series &s)
 {
     seriesList.append(s);
     staleHits();
-    update();
+    changed();
     return int(seriesList.size()) - 1;
 }
 
@@ -81,7 +96,7 @@ void RadarChartWidget::setAxisEnabled(int index, bool enabled)
         return;
     axisList[index].enabled = enabled;
     staleHits();
-    update();
+    changed();
 }
 
 void RadarChartWidget::setSeriesVisible(int index, bool visible)
@@ -90,7 +105,7 @@ void RadarChartWidget::setSeriesVisible(int index, bool visible)
         return;
     seriesList[index].visible = visible;
     staleHits();
-    update();
+    changed();
 }
 
 // Options.
@@ -98,13 +113,13 @@ void RadarChartWidget::setSeriesVisible(int index, bool visible)
 void RadarChartWidget::setTitle(const QString &text)
 {
     title = text;
-    update();
+    changed();
 }
 
 void RadarChartWidget::setSubtitle(const QString &text)
 {
     subtitle = text;
-    update();
+    changed();
 }
 
 void RadarChartWidget::setChartStyle(ChartStyle newStyle)
@@ -112,7 +127,7 @@ void RadarChartWidget::setChartStyle(ChartStyle newStyle)
     if (newStyle == style)
         return;
     style = newStyle;
-    update();
+    changed();
 }
 
 void RadarChartWidget::setChartStyle(int styleEnumValue)
@@ -128,7 +143,7 @@ void RadarChartWidget::setScaleMode(ScaleMode newMode)
         return;
     mode = newMode;
     staleHits();
-    update();
+    changed();
 }
 
 void RadarChartWidget::setFixedMax(double value)
@@ -136,7 +151,7 @@ void RadarChartWidget::setFixedMax(double value)
     fixedMaximum = value;
     staleHits();
     if (mode == FixedMax)
-        update();
+        changed();
 }
 
 void RadarChartWidget::setFixedMaxSlot(double maxValue)
@@ -147,7 +162,7 @@ void RadarChartWidget::setFixedMaxSlot(double maxValue)
 void RadarChartWidget::setRingCount(int count)
 {
     ringTotal = std::max(count, 1);
-    update();
+    changed();
 }
 
 void RadarChartWidget::setRingCountSlot(int count)
@@ -158,32 +173,32 @@ void RadarChartWidget::setRingCountSlot(int count)
 void RadarChartWidget::setShowMinorRings(bool on)
 {
     showMinorRings = on;
-    update();
+    changed();
 }
 
 void RadarChartWidget::setMinorRingsPerMajor(int count)
 {
     minorRingsPerMajor = std::max(count, 1);
-    update();
+    changed();
 }
 
 void RadarChartWidget::setShowAxisLabels(bool on)
 {
     showAxisLabels = on;
-    update();
+    changed();
 }
 
 void RadarChartWidget::setShowLegend(bool on)
 {
     showLegend = on;
-    update();
+    changed();
 }
 
 void RadarChartWidget::setTheme(const Theme &newTheme)
 {
     themeValue = newTheme;
     staleHits();
-    update();
+    changed();
 }
 
 void RadarChartWidget::setLayoutConfiguration(const PlotLayoutConfiguration &configuration)
@@ -191,13 +206,13 @@ void RadarChartWidget::setLayoutConfiguration(const PlotLayoutConfiguration &con
     layoutConfig = configuration;
     legendWidth = configuration.legendWidth;
     staleHits();
-    update();
+    changed();
 }
 
 void RadarChartWidget::setLegendTextMaxWidth(double textWidth)
 {
     legendTextMaxWidth = textWidth;
-    update();
+    changed();
 }
 
 void RadarChartWidget::setRadialAxis(const PlotAxis &axis)
@@ -206,7 +221,7 @@ void RadarChartWidget::setRadialAxis(const PlotAxis &axis)
     ringTotal = std::max(axis.intervalCount, 1);
     mode = axis.rangeMode == 1 ? FixedMax : AutoMax;
     staleHits();
-    update();
+    changed();
 }
 
 PlotAxis RadarChartWidget::radialAxis() const
@@ -366,7 +381,7 @@ void RadarChartWidget::freezeCurrentScale()
     }
     frozen = true;
     staleHits();
-    update();
+    changed();
 }
 
 void RadarChartWidget::unfreezeScale()
@@ -378,7 +393,7 @@ void RadarChartWidget::unfreezeScale()
     frozenMins.clear();
     frozenMaxs.clear();
     staleHits();
-    update();
+    changed();
 }
 
 double RadarChartWidget::computeAutoMax() const
@@ -473,5 +488,5 @@ void RadarChartWidget::leaveEvent(QEvent *event)
 void RadarChartWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    update();
+    changed();
 }

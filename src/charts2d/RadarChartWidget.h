@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -154,6 +155,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintPointLabels(QPainter &painter, const QRectF &plot, const Series &series, int index) const;
 
 private:
@@ -172,6 +174,10 @@ private:
     static double normalizedIn(const Range &range, double value);
     static void applyLowerPadding(double &lo, double hi);
     void staleHits();
+    // Drops the kept picture and schedules a paint: every change of what is drawn goes here.
+    void changed();
+    bool pictureCacheable(const QPainter &painter) const;
+    void paintChart(QPainter &painter, const QRectF &plot, const QList<Range> &ranges) const;
 
     QFont titleFontResolved() const;
     QFont subtitleFontResolved() const;
@@ -185,6 +191,7 @@ private:
     void paintTitleBlock(QPainter &painter, const QRectF &rect) const;
     void paintLegend(QPainter &painter, const QRectF &rect) const;
     void paintRings(QPainter &painter, const QRectF &plot, const QList<Range> &ranges) const;
+    void paintMinorRings(QPainter &painter, const QRectF &plot) const;
     void paintSpokes(QPainter &painter, const QRectF &plot) const;
     void paintSeriesRadar(QPainter &painter, const QList<QPointF> &points, const Series &s) const;
     void paintSeriesStarfish(QPainter &painter, const QRectF &plot, const QList<Range> &ranges,
@@ -224,6 +231,8 @@ private:
     mutable bool hitCacheValid = false;
     mutable QRectF hitCacheRect;
     mutable double autoMaxCache = -1.0;
+    // The last on-screen picture: a repaint with nothing changed copies it.
+    QImage picture;
 
     bool frozen = false;
     bool frozenGlobalValid = false;

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QTextLayout>
 
@@ -164,9 +165,46 @@ QColor RadarChartWidget::baseFill(const Series &s) const
     return c;
 }
 
+// Only a raster target with an opaque background and no scaling gets the same pixels from a
+// copy; exports and vector targets are always drawn.
+bool RadarChartWidget::pictureCacheable(const QPainter &painter) const
+{
+    if (rasterExport() || themeValue.background.alpha() != 255 || !painter.paintEngine()
+        || painter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform t = painter.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
 void RadarChartWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const QRectF r(0, 0, width(), height());
+    const QRectF plot = calculateLayout(r).plotRect;
+    const QList<Range> ranges = axisRanges();
+
+    if (!pictureCacheable(painter)) {
+        paintChart(painter, plot, ranges);
+    } else {
+        // The target's own ratio: a widget rendered into an image may not be at its screen's.
+        const QPaintDevice *target = painter.paintEngine()->paintDevice();
+        const qreal dpr = target ? target->devicePixelRatioF() : devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        if (picture.size() != pixels || picture.devicePixelRatio() != dpr) {
+            picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(dpr);
+            QPainter onPicture(&picture);
+            paintChart(onPicture, plot, ranges);
+        }
+        painter.drawImage(QPointF(0, 0), picture);
+    }
+
+    if (!axisList.isEmpty() && !(hitCacheValid && hitCacheRect == plot))
+        rebuildHitCache(plot, ranges);
+}
+
+void RadarChartWidget::paintChart(QPainter &painter, const QRectF &plot, const QList<Range> &ranges) const
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF r(0, 0, width(), height());
 
@@ -177,7 +215,6 @@ void RadarChartWidget::paintEvent(QPaintEvent *)
         painter.fillRect(r, themeValue.background);
     }
 
-    const PlotLayoutResult layout = calculateLayout(r);
     if (!title.isEmpty() || !subtitle.isEmpty())
         paintTitleBlock(painter, r);
     if (showLegend)
@@ -186,8 +223,8 @@ void RadarChartWidget::paintEvent(QPaintEvent *)
         return;
 
     // Ranges once per paint; every point of every series is mapped through them.
-    const QRectF plot = layout.plotRect;
-    const QList<Range> ranges = axisRanges();
+    if (showMinorRings)
+        paintMinorRings(painter, plot);
     paintRings(painter, plot, ranges);
     paintSpokes(painter, plot);
     bool barsDone = false;
@@ -214,9 +251,6 @@ void RadarChartWidget::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeValue.axisColor);
     painter.drawEllipse(plot.center(), centerDotRadius, centerDotRadius);
-
-    if (!(hitCacheValid && hitCacheRect == plot))
-        rebuildHitCache(plot, ranges);
 }
 
 void RadarChartWidget::paintTitleBlock(QPainter &painter, const QRectF &rect) const
@@ -320,6 +354,24 @@ void RadarChartWidget::paintRings(QPainter &painter, const QRectF &plot,
         painter.drawPolygon(zero);
         painter.restore();
     }
+}
+
+// Thin rings between the major ones, in their colour and line style.
+void RadarChartWidget::paintMinorRings(QPainter &painter, const QRectF &plot) const
+{
+    const QPointF c = plot.center();
+    const double R = std::min(plot.width(), plot.height()) / 2.0;
+    const int per = std::max(minorRingsPerMajor, 1);
+    QPainterPath circles;
+    for (int k = 0; k < ringTotal; ++k) {
+        for (int m = 1; m <= per; ++m) {
+            const double radius = (double(k) + double(m) / (per + 1)) / ringTotal * R;
+            circles.addEllipse(c, radius, radius);
+        }
+    }
+    painter.setPen(QPen(themeValue.gridColor, std::max(1.0, themeValue.gridWidth / 2.0), Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(circles);
 }
 
 void RadarChartWidget::paintSpokes(QPainter &painter, const QRectF &plot) const

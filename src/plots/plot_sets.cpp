@@ -77,9 +77,9 @@ const QList<QString> &selected(const plot_choices &c, variable_page page)
 double page_value(variable_page page, const plot_choices &c, const one_data_plot &w, const QString &name)
 {
     switch (page) {
-    case page_solutes: return solute_value(w, name, c.soluteType);
-    case page_solids: return solid_value(w, name, c.solidType);
-    default: return water_property(c, w, name);
+    case page_solutes: return collect_variable_solutes(w, name, c.soluteType);
+    case page_solids: return collect_variable_solids(w, name, c.solidType);
+    default: return collect_variable_waterProps(c, w, name);
     }
 }
 
@@ -102,7 +102,7 @@ double point_value(variable_page page, const plot_choices &c, const one_data_plo
             }
         }
     } else {
-        value = water_property(c, w, name);
+        value = collect_variable_waterProps(c, w, name);
     }
     return value;
 }
@@ -114,7 +114,7 @@ bool known_category(category_variable c)
 
 } // namespace
 
-double water_property(const plot_choices &choices, const one_data_plot &water, const QString &name)
+double collect_variable_waterProps(const plot_choices &choices, const one_data_plot &water, const QString &name)
 {
     const qsizetype p = choices.waterPropNames.lastIndexOf(name);
     if (p < 0) {
@@ -142,19 +142,19 @@ double water_property(const plot_choices &choices, const one_data_plot &water, c
     return k >= 0 ? r->comp.value(k, 0.0) : 0.0;
 }
 
-double solute_value(const one_data_plot &water, const QString &name, int type)
+double collect_variable_solutes(const one_data_plot &water, const QString &name, int type)
 {
     return entry_quantity(water.solutes, last_named(water.solutes, name), name, type, solute_quantity,
                           " #### collecting solute data: type [", " ##  collecting solute id ");
 }
 
-double solid_value(const one_data_plot &water, const QString &name, int type)
+double collect_variable_solids(const one_data_plot &water, const QString &name, int type)
 {
     return entry_quantity(water.solids, last_rxn_named(water.solids, name), name, type, solid_quantity,
                           " #### collecting solid data: type [", " ##  collecting solid id ");
 }
 
-double gas_value(const one_data_plot &water, const QString &name)
+double collect_variable_gases(const one_data_plot &water, const QString &name)
 {
     if (last_named(water.gases, name) < 0)
         qDebug() << " #### collecting gas data: type [" << name << "] unknown";
@@ -164,30 +164,51 @@ double gas_value(const one_data_plot &water, const QString &name)
 double axis_value(const plot_choices &choices, const axis_choice &axis, const one_data_plot &water, int j)
 {
     switch (axis.category) {
-    case cat_waterProperty: return water_property(choices, water, axis.name);
-    case cat_solute: return solute_value(water, axis.name, choices.soluteType);
-    case cat_solid: return solid_value(water, axis.name, choices.solidType);
-    case cat_gas: return gas_value(water, axis.name);
+    case cat_waterProperty: return collect_variable_waterProps(choices, water, axis.name);
+    case cat_solute: return collect_variable_solutes(water, axis.name, choices.soluteType);
+    case cat_solid: return collect_variable_solids(water, axis.name, choices.solidType);
+    case cat_gas: return collect_variable_gases(water, axis.name);
     case cat_waterDataOrder: return double(j);
     default: return 0.0;
     }
 }
 
-QList<double> axis_x(const QList<one_data_plot> &stack, const plot_choices &choices)
+void collect_axisData1Dx(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
 {
     QList<double> x;
     const category_variable c = choices.axisX.category;
     if (c == cat_gas || !known_category(c)) {
         qDebug() << " #### collecting 1D data, x variable category type [" << int(c) << "] unknown";
-        return x;
+    } else {
+        for (int j = 0; j < stack.size(); ++j)
+            x.append(axis_value(choices, choices.axisX, stack[j], j));
     }
-    for (int j = 0; j < stack.size(); ++j)
-        x.append(axis_value(choices, choices.axisX, stack[j], j));
-    return x;
+    sets.xList = x;
 }
 
-QString build_points(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices,
-                     plot_sets &sets, bool quiet)
+void collect_axisData2D(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
+{
+    // The coordinates: x of every set, then y.
+    for (int j = 0; j < sets.surfaces.size(); ++j) {
+        sets.surfaces[j].fileName = stack[j].fileName;
+        sets.surfaces[j].waterName = sets.surfaces[j].name;
+    }
+    for (const axis_choice *axis : {&choices.axisX, &choices.axisY}) {
+        if (!known_category(axis->category)) {
+            qDebug() << "#### axis X variable category undetermined";
+            continue;
+        }
+        for (int j = 0; j < sets.surfaces.size(); ++j) {
+            const double v = axis_value(choices, *axis, stack[j], j);
+            (axis == &choices.axisX ? sets.surfaces[j].x : sets.surfaces[j].y) = v;
+        }
+    }
+}
+
+namespace {
+
+QString data0D(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets,
+               bool quiet)
 {
     sets.setLabels.clear();
     sets.setNames.clear();
@@ -225,18 +246,13 @@ QString build_points(variable_page page, const QList<one_data_plot> &stack, cons
     return QString();
 }
 
-QString build_series(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices,
-                     plot_sets &sets)
+QString data1Dx(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
 {
-    sets.setLabels.clear();
-    sets.setNames.clear();
-    sets.series.clear();
-    if (choices.axisX.name.isEmpty()) {
-        qDebug() << " ####  X axis variable not selected";
-        return QString::fromLatin1(notice_noVariables);
-    }
-    build_points(page, stack, choices, sets, true);
-    sets.xList = axis_x(stack, choices);
+    const QString stop = collect_data1D_init(choices, sets);
+    if (!stop.isEmpty())
+        return stop;
+    data0D(page, stack, choices, sets, true);
+    collect_axisData1Dx(stack, choices, sets);
 
     const QList<QString> &names = selected(choices, page);
     if (names.isEmpty()) {
@@ -270,8 +286,73 @@ QString build_series(variable_page page, const QList<one_data_plot> &stack, cons
     return QString();
 }
 
-QString build_surfaces(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices,
-                       plot_sets &sets)
+QString data2D(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
+{
+    const QString stop = collect_data2D_init(stack, choices, sets);
+    if (!stop.isEmpty())
+        return stop;
+    const QList<QString> &names = selected(choices, page);
+    if (names.isEmpty()) {
+        qDebug() << " ####  variables not selected.";
+        return QString::fromLatin1(notice_noVariables);
+    }
+    for (int j = 0; j < sets.surfaces.size(); ++j) {
+        for (const QString &name : names) {
+            sets.surfaces[j].zNames.append(name);
+            sets.surfaces[j].zValues.append(page_value(page, choices, stack[j], name));
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QString collect_data0D_waterProps(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets,
+                                  bool quiet)
+{
+    return data0D(page_water, stack, choices, sets, quiet);
+}
+
+QString collect_data0D_solutes(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets,
+                               bool quiet)
+{
+    return data0D(page_solutes, stack, choices, sets, quiet);
+}
+
+QString collect_data0D_solids(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets,
+                              bool quiet)
+{
+    return data0D(page_solids, stack, choices, sets, quiet);
+}
+
+QString collect_data1D_init(const plot_choices &choices, plot_sets &sets)
+{
+    sets.setLabels.clear();
+    sets.setNames.clear();
+    sets.series.clear();
+    if (choices.axisX.name.isEmpty()) {
+        qDebug() << " ####  X axis variable not selected";
+        return QString::fromLatin1(notice_noVariables);
+    }
+    return QString();
+}
+
+QString collect_data1Dx_waterProps(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
+{
+    return data1Dx(page_water, stack, choices, sets);
+}
+
+QString collect_data1Dx_solutes(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
+{
+    return data1Dx(page_solutes, stack, choices, sets);
+}
+
+QString collect_data1Dx_solids(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
+{
+    return data1Dx(page_solids, stack, choices, sets);
+}
+
+QString collect_data2D_init(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
 {
     sets.setLabels.clear();
     sets.setNames.clear();
@@ -289,35 +370,23 @@ QString build_surfaces(variable_page page, const QList<one_data_plot> &stack, co
         qDebug() << " ####  Y axis variable not selected";
         return QString::fromLatin1(notice_noAxisY);
     }
-
-    // The coordinates: x of every set, then y.
-    for (int j = 0; j < sets.surfaces.size(); ++j) {
-        sets.surfaces[j].fileName = stack[j].fileName;
-        sets.surfaces[j].waterName = sets.surfaces[j].name;
-    }
-    for (const axis_choice *axis : {&choices.axisX, &choices.axisY}) {
-        if (!known_category(axis->category)) {
-            qDebug() << "#### axis X variable category undetermined";
-            continue;
-        }
-        for (int j = 0; j < sets.surfaces.size(); ++j) {
-            const double v = axis_value(choices, *axis, stack[j], j);
-            (axis == &choices.axisX ? sets.surfaces[j].x : sets.surfaces[j].y) = v;
-        }
-    }
-
-    const QList<QString> &names = selected(choices, page);
-    if (names.isEmpty()) {
-        qDebug() << " ####  variables not selected.";
-        return QString::fromLatin1(notice_noVariables);
-    }
-    for (int j = 0; j < sets.surfaces.size(); ++j) {
-        for (const QString &name : names) {
-            sets.surfaces[j].zNames.append(name);
-            sets.surfaces[j].zValues.append(page_value(page, choices, stack[j], name));
-        }
-    }
+    collect_axisData2D(stack, choices, sets);
     return QString();
+}
+
+QString collect_data2D_waterProps(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
+{
+    return data2D(page_water, stack, choices, sets);
+}
+
+QString collect_data2D_solutes(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
+{
+    return data2D(page_solutes, stack, choices, sets);
+}
+
+QString collect_data2D_solids(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets)
+{
+    return data2D(page_solids, stack, choices, sets);
 }
 
 } // namespace plot_data

@@ -45,26 +45,54 @@ inline const char *const notice_noAxisY = "Y axis variable not selected";
 inline const char *const notice_shortAxisX = "The X axis variable has no value for every stacked water";
 
 // Per-water lookups; the last entry of a repeated name counts.
-double water_property(const plot_choices &choices, const one_data_plot &water, const QString &name);
-double solute_value(const one_data_plot &water, const QString &name, int type);
-double solid_value(const one_data_plot &water, const QString &name, int type);
+double collect_variable_waterProps(const plot_choices &choices, const one_data_plot &water, const QString &name);
+double collect_variable_solutes(const one_data_plot &water, const QString &name, int type);
+double collect_variable_solids(const one_data_plot &water, const QString &name, int type);
 // Gases carry no value yet: always 0.0.
-double gas_value(const one_data_plot &water, const QString &name);
+double collect_variable_gases(const one_data_plot &water, const QString &name);
 // The axis value of stacked water j; water data order gives j.
 double axis_value(const plot_choices &choices, const axis_choice &axis, const one_data_plot &water, int j);
 
-// One X value per stacked water; empty for a gas or an unknown category.
-QList<double> axis_x(const QList<one_data_plot> &stack, const plot_choices &choices);
+// The x list: one X value per stacked water; empty for a gas or an unknown category.
+void collect_axisData1Dx(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
+// The file, water and X and Y values of every surface set.
+void collect_axisData2D(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
 
-// Point sets of the page's selected variables. Inside a series build (quiet) an empty
-// selection is no notice; water properties never give one.
-QString build_points(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices,
-                     plot_sets &sets, bool quiet = false);
-// One series per selected variable other than the X variable.
-QString build_series(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices,
-                     plot_sets &sets);
-// One surface set per stacked water, at the X and Y variables' values.
-QString build_surfaces(variable_page page, const QList<one_data_plot> &stack, const plot_choices &choices,
-                       plot_sets &sets);
+// Point sets of the selected variables of one category. Inside a series build (quiet) an
+// empty selection is no notice; water properties never give one.
+QString collect_data0D_waterProps(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets,
+                                  bool quiet = false);
+QString collect_data0D_solutes(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets,
+                               bool quiet = false);
+QString collect_data0D_solids(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets,
+                              bool quiet = false);
+
+// Clears the series and the set labels; the notice when the X variable is missing.
+QString collect_data1D_init(const plot_choices &choices, plot_sets &sets);
+// One series per selected variable of the category other than the X variable.
+QString collect_data1Dx_waterProps(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
+QString collect_data1Dx_solutes(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
+QString collect_data1Dx_solids(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
+
+// One surface set per stacked water, with its coordinates; the notice when X or Y is missing.
+QString collect_data2D_init(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
+// The surface sets with the z values of the category's selected variables.
+QString collect_data2D_waterProps(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
+QString collect_data2D_solutes(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
+QString collect_data2D_solids(const QList<one_data_plot> &stack, const plot_choices &choices, plot_sets &sets);
+
+// The three builders of one category, as the plot handlers choose them by chart type.
+struct category_builders
+{
+    QString (*data0D)(const QList<one_data_plot> &, const plot_choices &, plot_sets &, bool quiet);
+    QString (*data1Dx)(const QList<one_data_plot> &, const plot_choices &, plot_sets &);
+    QString (*data2D)(const QList<one_data_plot> &, const plot_choices &, plot_sets &);
+};
+inline constexpr category_builders waterProps_builders{collect_data0D_waterProps, collect_data1Dx_waterProps,
+                                                       collect_data2D_waterProps};
+inline constexpr category_builders solutes_builders{collect_data0D_solutes, collect_data1Dx_solutes,
+                                                    collect_data2D_solutes};
+inline constexpr category_builders solids_builders{collect_data0D_solids, collect_data1Dx_solids,
+                                                   collect_data2D_solids};
 
 } // namespace plot_data

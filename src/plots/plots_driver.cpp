@@ -39,6 +39,8 @@ plots_driver::plots_driver(QWidget *parent) : QMainWindow(parent), form(new Ui::
     form->pushButton_resetDock->setEnabled(false);
 
     form->textEdit_waterDesc->setReadOnly(true);
+    // Only ever appended to: an undo history would keep a second copy of it.
+    form->textEdit_waterDesc->setUndoRedoEnabled(false);
     form->textEdit_waterDesc->setStyleSheet(QStringLiteral("font: regular;"));
 
     for (QWidget *w : std::initializer_list<QWidget *>{form->label_grids, form->label_nxSurface, form->label_nySurface,

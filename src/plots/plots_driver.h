@@ -73,7 +73,8 @@ public:
     one_data_jsdb evaluate_jsdbFile(QString path);
     void treeWidget_selected_directory(QTreeWidgetItem *item);
     void treeWidget_selected_file(QTreeWidgetItem *item);
-    void treeWidget_selected_content(QTreeWidgetItem *item);
+    // describe: append the water's heading and summary to the description pane.
+    void treeWidget_selected_content(QTreeWidgetItem *item, bool describe = true);
     // Drops file records that no tree item carries and stacked waters whose file went.
     void treewidget_selected_match();
     void dataStack_plot_add(const one_data_jsdb &file, one_water *water);
@@ -117,6 +118,10 @@ public:
     one_dockPanel *activeDock();
     // Why the surface button opens nothing: no surface provider, which needs OpenGL.
     static QString no_surface_notice();
+    // The geometry of a new chart window: on the plots window's screen, cascaded from it.
+    QRect chart_window_geometry(const QWidget *dock) const;
+    // Generate Plot for a radar or bar chart with no water on the stack.
+    static QString no_water_notice();
 
     // --- state, for the owner and the tests
     const QList<one_data_jsdb> &files() const { return fileList; }
@@ -189,6 +194,7 @@ private:
     // The kind of a tree item, from its path column.
     bool is_folder_item(const QTreeWidgetItem *item) const;
     bool is_file_item(const QTreeWidgetItem *item) const;
+    bool is_water_item(const QTreeWidgetItem *item) const;
     // Takes the item's children out of the tree; they are freed at the end of the pass.
     void drop_children(QTreeWidgetItem *item);
     void on_tree_item_expanded(QTreeWidgetItem *item);
@@ -208,7 +214,7 @@ private:
     QList<QString> &texts_of(QTableWidget *table);
     void choose_axis(bool xAxis);
     // One category through the builder of the current plot type, then its configuration.
-    void plot_category(variable_page page, const QList<QString> &labels);
+    void plot_category(const plot_data::category_builders &build, const QList<QString> &labels);
     // The axis controls of the chart buttons.
     void set_axis_controls(plotType type);
 

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -53,6 +54,12 @@ bool plots_driver::is_folder_item(const QTreeWidgetItem *item) const
 bool plots_driver::is_file_item(const QTreeWidgetItem *item) const
 {
     return QFileInfo(item->text(columnPath)).isFile();
+}
+
+// A water listed under its file: no folder or file of the disk is asked about it.
+bool plots_driver::is_water_item(const QTreeWidgetItem *item) const
+{
+    return item->text(columnPath) == QLatin1String(waterTag) && item->parent() && item->treeWidget();
 }
 
 void plots_driver::on_pushButton_loadFiles_clicked()
@@ -152,32 +159,42 @@ void plots_driver::on_treeWidget_directory_itemSelectionChanged()
         const QSignalBlocker block(tree);
         // The selection in the order in which the items were selected.
         const QList<QTreeWidgetItem *> now = tree->selectedItems();
+        const QSet<QTreeWidgetItem *> nowSet(now.cbegin(), now.cend());
+        const QSet<QTreeWidgetItem *> before(treeSelection.cbegin(), treeSelection.cend());
         QList<QTreeWidgetItem *> ordered;
         for (QTreeWidgetItem *i : std::as_const(treeSelection)) {
-            if (now.contains(i))
+            if (nowSet.contains(i))
                 ordered.append(i);
         }
         for (QTreeWidgetItem *i : now) {
-            if (!ordered.contains(i))
+            if (!before.contains(i))
                 ordered.append(i);
         }
 
+        // One edit of the pane for the whole pass: a line at a time costs a layout each.
+        QTextCursor pane(form->textEdit_waterDesc->document());
+        pane.beginEditBlock();
         dataStack.clear();
         for (QTreeWidgetItem *item : std::as_const(ordered)) {
             // Items taken out earlier in this pass are no longer in the tree.
             const bool inTree = item->treeWidget() != nullptr;
-            if (inTree && is_folder_item(item))
+            if (is_water_item(item))
+                // A water stacked before this pass stays; only a new one is described.
+                treeWidget_selected_content(item, !before.contains(item));
+            else if (inTree && is_folder_item(item))
                 treeWidget_selected_directory(item);
             else if (inTree && is_file_item(item))
                 treeWidget_selected_file(item);
             else if (!is_folder_item(item) && !is_file_item(item))
                 treeWidget_selected_content(item);
         }
+        pane.endEditBlock();
 
         const QList<QTreeWidgetItem *> still = tree->selectedItems();
+        const QSet<QTreeWidgetItem *> stillSet(still.cbegin(), still.cend());
         treeSelection.clear();
         for (QTreeWidgetItem *i : std::as_const(ordered)) {
-            if (still.contains(i))
+            if (stillSet.contains(i))
                 treeSelection.append(i);
         }
     }
@@ -225,7 +242,7 @@ one_data_jsdb plots_driver::evaluate_jsdbFile(QString path)
     return result_files::read(path);
 }
 
-void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item)
+void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item, bool describe)
 {
     QTreeWidgetItem *parentItem = item->parent();
     if (!parentItem || !item->treeWidget()) {
@@ -259,10 +276,11 @@ void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item)
         return;
     }
 
-    append_text(pane,
-                QStringLiteral("<span style='color:blue; font-weight:bold;'>FILE: ") + water->name.toHtmlEscaped()
-                    + QStringLiteral("</span>"),
-                true);
+    if (describe)
+        append_text(pane,
+                    QStringLiteral("<span style='color:blue; font-weight:bold;'>FILE: ")
+                        + water->name.toHtmlEscaped() + QStringLiteral("</span>"),
+                    true);
     if (!item->isSelected()) {
         dataStack_remove(water);
         return;
@@ -271,6 +289,10 @@ void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item)
     if (!r) {
         append_text(pane, QStringLiteral("  no result found"));
         item->setSelected(false);
+        return;
+    }
+    if (!describe) {
+        dataStack_plot_add(*file, water);
         return;
     }
     append_text(pane, QStringLiteral("  result found"));
@@ -313,17 +335,20 @@ void plots_driver::treewidget_selected_match()
         if (!paths.contains(fileList[k].filePath))
             fileList.removeAt(k);
     }
+    // The water names of each file once, not once for every stacked water.
+    QHash<QString, QSet<QString>> names;
+    for (const one_data_jsdb &f : std::as_const(fileList)) {
+        if (names.contains(f.filePath))
+            continue;
+        QSet<QString> &n = names[f.filePath];
+        for (const one_water *w : f.waters)
+            if (w)
+                n.insert(w->name);
+    }
     for (qsizetype k = dataStack.size() - 1; k >= 0; --k) {
         const one_data_plot &p = dataStack[k];
-        bool keep = false;
-        for (const one_data_jsdb &f : std::as_const(fileList)) {
-            if (f.filePath != p.filePath)
-                continue;
-            for (const one_water *w : f.waters)
-                keep = keep || (w && p.water && w->name == p.water->name);
-            break;
-        }
-        if (!keep)
+        const auto f = names.constFind(p.filePath);
+        if (f == names.cend() || !p.water || !f->contains(p.water->name))
             dataStack.removeAt(k);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "plots_driver.h"
 
+#include "dock_placement.h"
+
 #include "RadarChartDriver.h"
 #include "ScatterPlotDriver.h"
 #include "StackedBarChartDriver.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDockWidget>
+#include <QScreen>
 
 void plots_driver::setup_chart_panel(plotType type)
 {
@@ -83,7 +86,7 @@ void plots_driver::setup_chart_panel(plotType type)
     // Every chart dock is a window of its own, whatever its dock features say.
     dock->setParent(nullptr);
     lastDockWindow = dock;
-    dock->resize(1180, 720);
+    dock->setGeometry(chart_window_geometry(dock));
     dock->raise();
     dock->show();
 
@@ -91,6 +94,21 @@ void plots_driver::setup_chart_panel(plotType type)
     dockList.append(record);
     allDocks.append(dock);
     form->pushButton_plot->setEnabled(true);
+}
+
+QRect plots_driver::chart_window_geometry(const QWidget *dock) const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1180, 720);
+    // The plots window's own decoration tells how large a title bar is; before it is known,
+    // room for one is kept all the same.
+    const QRect outer = frameGeometry(), inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (frame.isNull())
+        frame = QMargins(0, 32, 0, 0);
+    const QSize minimum = dock->minimumSizeHint().expandedTo(QSize(480, 360));
+    return dock_placement::place(available, outer, QSize(1180, 720), minimum, frame, int(dockList.size()));
 }
 
 void plots_driver::remove_dock(int index)

@@ -41,6 +41,12 @@ void plots_driver::set_axis_controls(plotType type)
     form->checkBox_axisZ_log->hide();
     form->pushButton_setVariableX->setEnabled(scatter);
     form->pushButton_setVariableY->setEnabled(false);
+    // A disabled button says nothing by itself: tell where the values come from.
+    form->pushButton_setVariableY->setToolTip(
+        scatter ? tr("The Y values of a scatter plot are the variables selected in the list; "
+                     "a Y axis variable is chosen for surface plots only.")
+                : tr("Radar and bar charts plot the variables selected in the list; "
+                     "a Y axis variable is chosen for surface plots only."));
     if (type == plot_stackedBar)
         form->checkBox_splitFiles->setChecked(false);
     form->checkBox_splitFiles->setEnabled(scatter);
@@ -86,6 +92,7 @@ void plots_driver::on_pushButton_surfacePlot_clicked()
     form->checkBox_axisZ_log->setText(QStringLiteral("Z"));
     form->pushButton_setVariableX->setEnabled(true);
     form->pushButton_setVariableY->setEnabled(true);
+    form->pushButton_setVariableY->setToolTip(tr("Choose the Y axis variable of the surface."));
     form->checkBox_splitFiles->setEnabled(true);
     form->checkBox_splitFiles->show();
     for (QWidget *w : std::initializer_list<QWidget *>{form->label_grids, form->label_nxSurface, form->label_nySurface,
@@ -144,33 +151,42 @@ void plots_driver::on_pushButton_plot_clicked()
     }
 }
 
-void plots_driver::plot_category(variable_page page, const QList<QString> &labels)
+QString plots_driver::no_water_notice()
+{
+    return tr("No water is stacked: choose the waters to plot in the File Browser tab, then Generate Plot.");
+}
+
+void plots_driver::plot_category(const plot_data::category_builders &build, const QList<QString> &labels)
 {
     const plot_choices c = choices();
     QString stop;
     switch (currentType) {
     case plot_radar:
-        stop = plot_data::build_points(page, dataStack, c, plotSets);
+        stop = build.data0D(dataStack, c, plotSets, false);
         if (!stop.isEmpty())
             notice(stop);
+        else if (plotSets.points.isEmpty())
+            notice(no_water_notice());
         plot_config_radarChart(labels);
         break;
     case plot_scatter:
         // A series build that stops leaves the chart as it was.
-        stop = plot_data::build_series(page, dataStack, c, plotSets);
+        stop = build.data1Dx(dataStack, c, plotSets);
         if (!stop.isEmpty())
             notice(stop);
         else
             plot_config_xyPlot();
         break;
     case plot_stackedBar:
-        stop = plot_data::build_points(page, dataStack, c, plotSets);
+        stop = build.data0D(dataStack, c, plotSets, false);
         if (!stop.isEmpty())
             notice(stop);
+        else if (plotSets.points.isEmpty())
+            notice(no_water_notice());
         plot_config_stackedBarChart(labels);
         break;
     case plot_surface:
-        stop = plot_data::build_surfaces(page, dataStack, c, plotSets);
+        stop = build.data2D(dataStack, c, plotSets);
         if (!stop.isEmpty())
             notice(stop);
         plot_config_surfacePlot();
@@ -182,17 +198,17 @@ void plots_driver::plot_category(variable_page page, const QList<QString> &label
 
 void plots_driver::plot_WaterProps()
 {
-    plot_category(page_water, selWaterProps);
+    plot_category(plot_data::waterProps_builders, selWaterProps);
 }
 
 void plots_driver::plot_Solutes()
 {
-    plot_category(page_solutes, selSolutes);
+    plot_category(plot_data::solutes_builders, selSolutes);
 }
 
 void plots_driver::plot_Solids()
 {
-    plot_category(page_solids, selSolids);
+    plot_category(plot_data::solids_builders, selSolids);
 }
 
 void plots_driver::plot_config_radarChart(QList<QString> labels)

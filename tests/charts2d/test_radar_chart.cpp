@@ -1,10 +1,15 @@
-// Radar chart: scale modes, extents, freezing, the hit cache and its tool tips.
+// Radar chart: scale modes, extents, freezing, the hit cache and its tool tips; the kept
+// picture against the chart drawn afresh, and the minor rings.
 
 #include "RadarChartWidget.h"
 #include "panel_test_support.h"
 #include "tovu_test.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QToolTip>
+
+#include <functional>
 
 #include <cmath>
 #include <limits>
@@ -32,6 +37,39 @@ Radar::Series series(const QString &name, const QList<double> &values)
     s.name = name;
     s.values = values;
     return s;
+}
+
+// What the chart paints into an image; drawn afresh, the kept picture is not used.
+QImage rendered(Radar &r, bool afresh = false, int ratio = 1)
+{
+    QImage image(r.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    // The export path draws every time; on a white chart it gives the on-screen pixels.
+    r.setProperty("plotRasterExport", afresh);
+    {
+        QPainter painter(&image);
+        r.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    r.setProperty("plotRasterExport", false);
+    return image;
+}
+
+void fillChart(Radar &r, int style)
+{
+    r.resize(640, 480);
+    r.setTitle("Major ions");
+    r.setAxes(axes(12));
+    for (int k = 0; k < 4; ++k) {
+        QList<double> v;
+        for (int i = 0; i < 12; ++i)
+            v << std::fabs(std::sin(0.7 * i + k)) * 10;
+        Radar::Series s = series(QStringLiteral("W%1").arg(k), v);
+        s.color = QColor::fromHsv(60 * k, 200, 200);
+        s.fillColor = QColor::fromHsv(60 * k, 200, 200, 60);
+        r.addSeries(s);
+    }
+    r.setChartStyle(style);
 }
 
 bool near(double a, double b)
@@ -274,6 +312,115 @@ private slots:
         QTRY_VERIFY(r.hitCacheIsValid());
         QTest::mouseMove(&r, radarPoint(r, 2, r.normalizedValue(2, 3)).toPoint());
         QTRY_COMPARE(QToolTip::text(), QString("A2\nW: 3"));
+    }
+
+    void repaint_gives_the_picture_drawn_afresh_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("minorRings");
+        QTest::newRow("polygon") << int(Radar::RadarPolygon) << false;
+        QTest::newRow("arms") << int(Radar::StarfishArms) << false;
+        QTest::newRow("bars") << int(Radar::StarfishBars) << true;
+    }
+
+    void repaint_gives_the_picture_drawn_afresh()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, minorRings);
+        Radar r;
+        fillChart(r, style);
+        r.setShowMinorRings(minorRings);
+        const QImage first = rendered(r);
+        const QImage again = rendered(r);
+        const QImage afresh = rendered(r, true);
+        QVERIFY(first == afresh);
+        QVERIFY(again == afresh);
+        QVERIFY(first != QImage(first.size(), first.format()));
+        // Into an image of twice the pixels, as on a high-density screen.
+        const QImage sharp = rendered(r, false, 2);
+        QVERIFY(sharp == rendered(r, false, 2));
+        QVERIFY(sharp == rendered(r, true, 2));
+    }
+
+    // Every change shows at the next paint: a kept picture that missed one would differ.
+    void changes_reach_the_next_paint_data()
+    {
+        QTest::addColumn<std::function<void(Radar &)>>("change");
+        using F = std::function<void(Radar &)>;
+        QTest::newRow("style") << F([](Radar &r) { r.setChartStyle(Radar::StarfishBars); });
+        QTest::newRow("scale mode") << F([](Radar &r) { r.setScaleMode(Radar::Unscaled); });
+        QTest::newRow("rings") << F([](Radar &r) { r.setRingCount(3); });
+        QTest::newRow("minor rings") << F([](Radar &r) { r.setShowMinorRings(true); });
+        QTest::newRow("legend") << F([](Radar &r) { r.setShowLegend(false); });
+        QTest::newRow("axis labels") << F([](Radar &r) { r.setShowAxisLabels(false); });
+        QTest::newRow("title") << F([](Radar &r) { r.setTitle("Trace metals"); });
+        QTest::newRow("axis off") << F([](Radar &r) { r.setAxisEnabled(3, false); });
+        QTest::newRow("series hidden") << F([](Radar &r) { r.setSeriesVisible(1, false); });
+        QTest::newRow("series added") << F([](Radar &r) { r.addSeries(series("new", {10, 10, 10, 10})); });
+        QTest::newRow("resized") << F([](Radar &r) { r.resize(500, 520); });
+        QTest::newRow("theme") << F([](Radar &r) {
+            Radar::Theme t = r.theme();
+            t.gridColor = Qt::red;
+            r.setTheme(t);
+        });
+    }
+
+    void changes_reach_the_next_paint()
+    {
+        QFETCH(std::function<void(Radar &)>, change);
+        Radar r;
+        fillChart(r, Radar::StarfishArms);
+        const QImage before = rendered(r);
+        change(r);
+        const QImage after = rendered(r);
+        QVERIFY(after != before);
+        QVERIFY(after == rendered(r, true));
+    }
+
+    // Along a ray between the spokes each ring is one dark run: majors, and with minor rings
+    // on, the minors between them.
+    void minor_rings_lie_between_the_major_rings_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("perMajor");
+        QTest::addColumn<int>("rings");
+        QTest::newRow("off") << false << 3 << 4;
+        QTest::newRow("one per major") << true << 1 << 8;
+        QTest::newRow("three per major") << true << 3 << 16;
+    }
+
+    void minor_rings_lie_between_the_major_rings()
+    {
+        QFETCH(bool, on);
+        QFETCH(int, perMajor);
+        QFETCH(int, rings);
+        Radar r;
+        r.resize(600, 600);
+        r.setShowAxisLabels(false);
+        r.setShowLegend(false);
+        r.setAxes(axes(4));
+        r.setRingCount(4);
+        r.setShowMinorRings(on);
+        r.setMinorRingsPerMajor(perMajor);
+        const QImage image = rendered(r);
+        const QRectF plot = r.chartRect();
+        const double R = std::min(plot.width(), plot.height()) / 2;
+        int runs = 0;
+        bool dark = false;
+        // From well outside the centre dot to just beyond the outer ring, at 45 degrees.
+        for (double d = 6; d <= R + 4; d += 0.25) {
+            const QPointF p = plot.center() + QPointF(d, d) / std::sqrt(2.0);
+            // A thin ring crossing the ray at a slant shares its ink between neighbouring pixels.
+            int ink = 255;
+            for (int dx = 0; dx <= 1; ++dx)
+                for (int dy = 0; dy <= 1; ++dy)
+                    ink = std::min(ink, qGray(image.pixel(int(p.x()) + dx, int(p.y()) + dy)));
+            const bool now = ink < 250;
+            if (now && !dark)
+                ++runs;
+            dark = now;
+        }
+        QCOMPARE(runs, rings);
     }
 };
 

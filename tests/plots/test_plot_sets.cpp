@@ -68,7 +68,7 @@ private slots:
         p.waters[0].extras = {{"redox Fe solutes ratio ", 0.25}};
         memory_stack ms(p);
         const plot_choices c = choices_for({"redox Fe solutes ratio ", "redox N solutes ratio "});
-        QCOMPARE(plot_data::water_property(c, ms.stack[0], name), expected);
+        QCOMPARE(plot_data::collect_variable_waterProps(c, ms.stack[0], name), expected);
     }
 
     // Past the seven fixed rows with no extra labels in the window there is nothing to read.
@@ -79,7 +79,7 @@ private slots:
         memory_stack ms(p);
         plot_choices c = choices_for();
         c.waterPropNames.append("label");
-        QCOMPARE(plot_data::water_property(c, ms.stack[0], "label"), 0.0);
+        QCOMPARE(plot_data::collect_variable_waterProps(c, ms.stack[0], "label"), 0.0);
     }
 
     void solute_quantity_data()
@@ -98,23 +98,23 @@ private slots:
         QFETCH(int, type);
         QFETCH(double, expected);
         memory_stack ms(lake_project(), "lake.summer.jsdb");
-        QCOMPARE(plot_data::solute_value(ms.stack[0], "Ca++", type), expected);
+        QCOMPARE(plot_data::collect_variable_solutes(ms.stack[0], "Ca++", type), expected);
         plot_choices c = choices_for();
         c.selSolutes = {"Ca++"};
         c.soluteType = type;
         plot_sets sets;
-        QVERIFY(plot_data::build_points(page_solutes, ms.stack, c, sets).isEmpty());
+        QVERIFY(plot_data::collect_data0D_solutes(ms.stack, c, sets).isEmpty());
         QCOMPARE(sets.points[0].varValues, QList<double>{expected});
     }
 
     void solid_quantity()
     {
         memory_stack ms(coast());
-        QCOMPARE(plot_data::solid_value(ms.stack[0], "Calcite", 0), 0.62);
-        QCOMPARE(plot_data::solid_value(ms.stack[0], "Calcite", 1), 1.85);
-        QCOMPARE(plot_data::solid_value(ms.stack[0], "Calcite", 2), 0.0);
-        QCOMPARE(plot_data::solid_value(ms.stack[0], "Gypsum", 0), 0.0);
-        QCOMPARE(plot_data::gas_value(ms.stack[0], "CO2(g)"), 0.0);
+        QCOMPARE(plot_data::collect_variable_solids(ms.stack[0], "Calcite", 0), 0.62);
+        QCOMPARE(plot_data::collect_variable_solids(ms.stack[0], "Calcite", 1), 1.85);
+        QCOMPARE(plot_data::collect_variable_solids(ms.stack[0], "Calcite", 2), 0.0);
+        QCOMPARE(plot_data::collect_variable_solids(ms.stack[0], "Gypsum", 0), 0.0);
+        QCOMPARE(plot_data::collect_variable_gases(ms.stack[0], "CO2(g)"), 0.0);
     }
 
     // A result that lists a solute twice: point sets take the first, lookups the last.
@@ -126,9 +126,9 @@ private slots:
         plot_choices c = choices_for();
         c.selSolutes = {"Ca++"};
         plot_sets sets;
-        plot_data::build_points(page_solutes, ms.stack, c, sets);
+        plot_data::collect_data0D_solutes(ms.stack, c, sets);
         QCOMPARE(sets.points[0].varValues[0], 0.2);
-        QCOMPARE(plot_data::solute_value(ms.stack[0], "Ca++", 0), 0.7);
+        QCOMPARE(plot_data::collect_variable_solutes(ms.stack[0], "Ca++", 0), 0.7);
     }
 
     void point_sets_follow_the_selection_order()
@@ -137,7 +137,7 @@ private slots:
         plot_choices c = choices_for();
         c.selWaterProps = {"water pH", "T (deg. C)"};
         plot_sets sets;
-        QVERIFY(plot_data::build_points(page_water, ms.stack, c, sets).isEmpty());
+        QVERIFY(plot_data::collect_data0D_waterProps(ms.stack, c, sets).isEmpty());
         QCOMPARE(sets.points.size(), 2);
         QCOMPARE(sets.points[0].varNames, (QList<QString>{"pH", "T (C)"}));
         QCOMPARE(sets.points[0].varValues, (QList<double>{8.1, 12.5}));
@@ -152,7 +152,7 @@ private slots:
         plot_choices c = choices_for();
         c.selSolutes = {"Ca++", "Mg++"};
         plot_sets sets;
-        plot_data::build_points(page_solutes, ms.stack, c, sets);
+        plot_data::collect_data0D_solutes(ms.stack, c, sets);
         QCOMPARE(sets.setLabels, QList<QString>{"lake:W1"});
         // A solute the water lacks is 0 at its place.
         QCOMPARE(sets.points[0].varValues, (QList<double>{0.2, 0.0}));
@@ -164,15 +164,15 @@ private slots:
         plot_sets sets;
         const plot_choices c = choices_for();
         // Water properties never stop: the sets carry empty lists.
-        QVERIFY(plot_data::build_points(page_water, ms.stack, c, sets).isEmpty());
+        QVERIFY(plot_data::collect_data0D_waterProps(ms.stack, c, sets).isEmpty());
         QCOMPARE(sets.points.size(), 2);
         QVERIFY(sets.points[0].varValues.isEmpty());
-        QCOMPARE(plot_data::build_points(page_solutes, ms.stack, c, sets), QString("variables not selected"));
+        QCOMPARE(plot_data::collect_data0D_solutes(ms.stack, c, sets), QString("variables not selected"));
         QVERIFY(sets.points.isEmpty());
         plot_choices x = c;
         x.axisX = {cat_waterProperty, "ionic strength", -1};
-        QCOMPARE(plot_data::build_series(page_water, ms.stack, x, sets), QString("variables not selected"));
-        QCOMPARE(plot_data::build_series(page_solutes, ms.stack, c, sets), QString("variables not selected"));
+        QCOMPARE(plot_data::collect_data1Dx_waterProps(ms.stack, x, sets), QString("variables not selected"));
+        QCOMPARE(plot_data::collect_data1Dx_solutes(ms.stack, c, sets), QString("variables not selected"));
     }
 
     // The X variable has no series but keeps its place in the colours.
@@ -183,7 +183,7 @@ private slots:
         c.selSolutes = {"Cl-", "Ca++", "Na+"};
         c.axisX = {cat_solute, "Ca++", 0};
         plot_sets sets;
-        QVERIFY(plot_data::build_series(page_solutes, ms.stack, c, sets).isEmpty());
+        QVERIFY(plot_data::collect_data1Dx_solutes(ms.stack, c, sets).isEmpty());
         QCOMPARE(sets.series.size(), 2);
         QCOMPARE(sets.series[0].name, QString("Cl-"));
         QCOMPARE(sets.series[1].name, QString("Na+"));
@@ -203,7 +203,7 @@ private slots:
         c.selWaterProps = {"water pH"};
         c.axisX = {cat_waterDataOrder, "Water data order", -2};
         plot_sets sets;
-        QVERIFY(plot_data::build_series(page_water, ms.stack, c, sets).isEmpty());
+        QVERIFY(plot_data::collect_data1Dx_waterProps(ms.stack, c, sets).isEmpty());
         QCOMPARE(sets.xList, (QList<double>{0.0, 1.0}));
         QCOMPARE(sets.series[0].name, QString("water pH"));
         QCOMPARE(sets.series[0].y, (QList<double>{8.1, 7.4}));
@@ -219,7 +219,7 @@ private slots:
             c.selSolutes = {"Cl-"};
             c.axisX = {cat, "CO2(g)", 0};
             plot_sets sets;
-            QCOMPARE(plot_data::build_series(page_solutes, ms.stack, c, sets),
+            QCOMPARE(plot_data::collect_data1Dx_solutes(ms.stack, c, sets),
                      QString::fromLatin1(plot_data::notice_shortAxisX));
             QVERIFY(sets.series.isEmpty());
         }
@@ -231,9 +231,9 @@ private slots:
         plot_choices c = choices_for();
         c.selSolutes = {"Cl-", "Ca++"};
         plot_sets sets;
-        QCOMPARE(plot_data::build_surfaces(page_solutes, ms.stack, c, sets), QString("X axis variable not selected"));
+        QCOMPARE(plot_data::collect_data2D_solutes(ms.stack, c, sets), QString("X axis variable not selected"));
         c.axisX = {cat_waterProperty, "water pH", -1};
-        QCOMPARE(plot_data::build_surfaces(page_solutes, ms.stack, c, sets), QString("Y axis variable not selected"));
+        QCOMPARE(plot_data::collect_data2D_solutes(ms.stack, c, sets), QString("Y axis variable not selected"));
         QCOMPARE(sets.surfaces.size(), 2);
         QCOMPARE(sets.surfaces[1].name, QString("river"));
         QCOMPARE(sets.surfaces[1].x, 0.0);
@@ -249,7 +249,7 @@ private slots:
         c.axisX = {cat_waterProperty, "water pH", -1};
         c.axisY = {cat_solute, "Ca++", 2};
         plot_sets sets;
-        QVERIFY(plot_data::build_surfaces(page_solutes, ms.stack, c, sets).isEmpty());
+        QVERIFY(plot_data::collect_data2D_solutes(ms.stack, c, sets).isEmpty());
         const set_data2D &sea = sets.surfaces[0];
         QCOMPARE(sea.fileName, QString("coast.jsdb"));
         QCOMPARE(sea.waterName, QString("sea"));

@@ -51,7 +51,9 @@ private slots:
         QCOMPARE(first.dockName, QString("Dock no. 1"));
         QVERIFY(first.dock->isVisible());
         QVERIFY(first.dock->isWindow());
-        QCOMPARE(first.dock->size(), QSize(1180, 720));
+        // On the screen, title bar included, and at most the chart's own size.
+        QVERIFY(first.dock->screen()->availableGeometry().contains(first.dock->geometry()));
+        QVERIFY(first.dock->width() <= 1180 && first.dock->height() <= 720);
         QCOMPARE(first.dock->features(), QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
         QVERIFY(first.radar && !first.scatter && !first.bar && !first.surface);
         QCOMPARE(w.lastRadar(), first.radar);
@@ -96,6 +98,8 @@ private slots:
         QVERIFY(!child<QCheckBox>(&w, "checkBox_axisZ_log")->isVisible());
         QCOMPARE(button(w, "pushButton_setVariableX")->isEnabled(), chooseX);
         QVERIFY(!button(w, "pushButton_setVariableY")->isEnabled());
+        // The disabled Y button says where the values come from.
+        QVERIFY(button(w, "pushButton_setVariableY")->toolTip().contains("selected in the list"));
         QCOMPARE(child<QCheckBox>(&w, "checkBox_splitFiles")->isVisible(), split);
         QVERIFY(!child<QLineEdit>(&w, "lineEdit_nxSurface")->isVisible());
         if (chart == "pushButton_stackedBarChart")
@@ -163,6 +167,28 @@ private slots:
         button(w, "pushButton_plot")->click();
         QCOMPARE(gates.boxes.size(), 1);
         QCOMPARE(w.lastRadar()->chartWidget()->series().size(), 1);
+    }
+
+    // Generate Plot with nothing stacked says so in the window, once, for radar and bar charts.
+    void generate_plot_without_waters_says_so_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::newRow("radar") << "pushButton_radarChart";
+        QTest::newRow("stacked bar") << "pushButton_stackedBarChart";
+    }
+    void generate_plot_without_waters_says_so()
+    {
+        QFETCH(QString, chart);
+        dialog_gates_script gates;
+        plots_driver w;
+        button(w, chart.toLatin1().constData())->click();
+        button(w, "pushButton_plot")->click();
+        QCOMPARE(gates.texts(), QStringList{plots_driver::no_water_notice()});
+        // With waters stacked the plot goes through without a word.
+        stack(w, root, {{"coast.jsdb", "sea"}});
+        select_rows(w, "tableWidget_waterProps", {"water pH"});
+        button(w, "pushButton_plot")->click();
+        QCOMPARE(gates.boxes.size(), 1);
     }
 
     // Closing the window hides and releases every dock; the numbering goes on afterwards.

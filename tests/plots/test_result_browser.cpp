@@ -117,6 +117,9 @@ private slots:
         QVERIFY(pane.contains("FILE: sea\n  result found\n no. elements : 3\n     solutes  : 5\n     gases    : 1\n"
                               "     minerals : 2"));
         QVERIFY(pane.contains("FILE: blank\n  no result found"));
+        // Each water is described when it is selected, not again at every later click.
+        QCOMPARE(pane.count("FILE: sea"), 1);
+        QCOMPARE(pane.count("FILE: river"), 1);
         const one_data_plot &sea = w.stack()[0];
         QCOMPARE(sea.solutes.size(), 5);
         QCOMPARE(sea.solutes, sea.result->soln_aq);
