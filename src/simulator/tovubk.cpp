@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <sstream>
 
 const char *build_info() { return "n/a"; }
 
@@ -43,6 +44,7 @@ int tovubk::tovubk_start()
             output_configure();
         if (recover)
             recover_simulation_driver();
+        closure_reset();
         force_output = true;
         if (output_enabled)
             output_update();
@@ -56,8 +58,13 @@ int tovubk::tovubk_start()
             say("\t  TERMINATING SIMULATION:\n");
         say("\t  timestep %d, total time %lg (days) : output seq. %d\n", step_count, sim_time / sec_day,
             output_count);
+        output_closure_end();
         console->flush();
-        return run_finished;
+        if (loop == loop_end_reached)
+            return run_finished;
+        // The end time was not reached: the caller must not take the files for a whole run.
+        stop_message = loop == loop_dt_too_small ? "TIMESTEP TOO SMALL" : "POROSITY OUT OF RANGE";
+        return run_incomplete;
     } catch (const tovubk_run_stopped &stop) {
         // Every file of the run is a scoped stream, so unwinding to here has closed them.
         stop_message = stop.what();
@@ -80,6 +87,7 @@ int tovubk::core_numerical_system()
     for (;;) {
         if (stop_requested)
             simulation_terminate("RUN STOPPED BY THE USER");
+        pass_state_keep();
 
         // Step length by the boundary schedule; then temperature, boundary waters, flow.
         time_step = update_boundary_conditions(boundary_status, time_step);
@@ -99,6 +107,7 @@ int tovubk::core_numerical_system()
         recover = false;
 
         if (result == 1) {
+            closure_commit();
             ++step_count;
             end = check_end_simulation();
             time_step_prev = time_step;
@@ -111,19 +120,63 @@ int tovubk::core_numerical_system()
             if (on_progress)
                 on_progress({step_count, sim_time_yrs, end_time / sec_year, time_step / sec_year});
         }
-        // A failed attempt is retried with a shorter step; time has not advanced.
+        // A failed attempt is retried with a shorter step from the state of the step's
+        // start: nothing of its half-solved values may be committed.
         boundary_status = result;
+        const bool failed = result != 1;
+        if (failed)
+            pass_state_restore();
 
         if (time_step < time_step_min && !end) {
             output_status_std();
             say("\n");
             say("\t##  TIMESTEP %lg (yrs) TOO SMALL.\n", time_step / sec_year);
-            global_data_update();
+            if (!failed)
+                global_data_update();
             return loop_dt_too_small;
         }
-        global_data_update();
+        if (!failed)
+            global_data_update();
         if (end)
             return porosity_failed ? loop_abnormal_end : loop_end_reached;
+    }
+}
+
+void tovubk::output_closure_end()
+{
+    std::ostringstream line;
+    output_closure_list(line, "AT END");
+    say("\t  %s", line.str().c_str());
+    if (!output_enabled)
+        return;
+    std::ofstream list;
+    open_output(list, list_path, true);
+    list << line.str();
+}
+
+void tovubk::pass_state_keep()
+{
+    // Copy-assignment keeps the storage of the copies from pass to pass.
+    pass_cells.resize(cell_store.size());
+    for (std::size_t n = 0; n < cell_store.size(); ++n)
+        if (cell_store[n])
+            pass_cells[n] = *cell_store[n];
+    if (wcol) {
+        if (!pass_wcol)
+            pass_wcol = std::make_unique<pt_watercolumn_property>();
+        *pass_wcol = *wcol;
+        pass_nodes = nodes;
+    }
+}
+
+void tovubk::pass_state_restore()
+{
+    for (std::size_t n = 0; n < cell_store.size() && n < pass_cells.size(); ++n)
+        if (cell_store[n])
+            *cell_store[n] = pass_cells[n];
+    if (wcol && pass_wcol) {
+        *wcol = *pass_wcol;
+        nodes = pass_nodes;
     }
 }
 
