@@ -88,7 +88,6 @@ int tovubk::core_numerical_system()
         if (stop_requested)
             simulation_terminate("RUN STOPPED BY THE USER");
         pass_state_keep();
-
         // Step length by the boundary schedule; then temperature, boundary waters, flow.
         time_step = update_boundary_conditions(boundary_status, time_step);
         T_driver(time_step);
@@ -156,11 +155,8 @@ void tovubk::output_closure_end()
 
 void tovubk::pass_state_keep()
 {
-    // Copy-assignment keeps the storage of the copies from pass to pass.
-    pass_cells.resize(cell_store.size());
-    for (std::size_t n = 0; n < cell_store.size(); ++n)
-        if (cell_store[n])
-            pass_cells[n] = *cell_store[n];
+    // The water column's record and nodes are small; their values without a previous
+    // value are kept whole.
     if (wcol) {
         if (!pass_wcol)
             pass_wcol = std::make_unique<pt_watercolumn_property>();
@@ -171,12 +167,47 @@ void tovubk::pass_state_keep()
 
 void tovubk::pass_state_restore()
 {
-    for (std::size_t n = 0; n < cell_store.size() && n < pass_cells.size(); ++n)
-        if (cell_store[n])
-            *cell_store[n] = pass_cells[n];
     if (wcol && pass_wcol) {
         *wcol = *pass_wcol;
         nodes = pass_nodes;
+    }
+    // The commit's values in reverse: each cell value kept with a previous value gets it
+    // back. A failed pass has not run the texture step, so the solids are as they were;
+    // what has no previous value is computed afresh by the next pass.
+    for (const std::unique_ptr<pt_cell> &owned : cell_store) {
+        if (!owned)
+            continue;
+        pt_cell &cell = *owned;
+        cell.burial_depth = cell.burial_depth_prev;
+        cell.burial_depth_2 = cell.burial_depth_2_prev;
+        cell.vol.bulk = cell.vol.bulk_prev;
+        cell.vol.solid = cell.vol.solid_prev;
+        cell.vol.pore = cell.vol.pore_prev;
+        cell.flow.temperature = cell.flow.temperature_prev;
+        cell.flow.pressure = cell.flow.pressure_prev;
+        cell.sed.porosity = cell.sed.porosity_prev;
+        cell.sed.porosity_rate = cell.sed.porosity_rate_prev;
+        cell.sed.permeability_cm2 = cell.sed.permeability_cm2_prev;
+        cell.wat.mass_water = cell.wat.mass_water_prev;
+        cell.wat.mass_h2o = cell.wat.mass_h2o_prev;
+        cell.wat.mass_solute = cell.wat.mass_solute_prev;
+        cell.wat.volume = cell.wat.volume_prev;
+        cell.wat.density = cell.wat.density_prev;
+        for (pt_cell_solute &c : cell.solute) {
+            c.molar = c.molar_pass = c.molar_prev;
+            c.molal = c.molal_pass = c.molal_prev;
+            c.diff_free = c.diff_free_prev;
+        }
+        for (pt_cell_element &e : cell.elem) {
+            e.moles_water = e.moles_water_prev;
+            e.moles_matrix = e.moles_matrix_prev;
+            e.moles_total = e.moles_total_prev;
+        }
+        for (pt_cell_rxn &r : cell.rxn_kin) {
+            r.rate_ff = r.rate_ff_prev;
+            r.rate_empr = r.rate_empr_prev;
+            r.saturation = r.saturation_prev;
+        }
     }
 }
 

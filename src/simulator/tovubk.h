@@ -128,9 +128,10 @@ public:
     double coupling_closure_tolerance = 1e-6;
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
     std::vector<double> step_exchange;                   // carried in by the last coupling
-    // The state a pass may change, kept at its start so that a failed pass leaves nothing.
+    // A failed pass leaves nothing: what it changed goes back to the step's start.
     void pass_state_keep();
     void pass_state_restore();
+    void recover_grain_sets(pt_solids_property &s, const pt_recover_cell &r, std::size_t m);
     // True when the run ends with the step just taken; sets force_output then.
     bool check_end_simulation();
     void update_time(double dt);
@@ -497,7 +498,6 @@ public:
     int coupling_kind = 0;
     std::vector<double> coupling_used_source; // the sources the cells were solved with
     std::vector<double> coupling_error, coupling_moved, coupling_scale; // [1..NELEM] moles of the last pass
-    std::vector<pt_cell> pass_cells;                   // copy of cell_store at the pass start
     std::unique_ptr<pt_watercolumn_property> pass_wcol;
     std::vector<std::vector<std::vector<pt_node>>> pass_nodes;
 

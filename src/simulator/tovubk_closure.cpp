@@ -46,6 +46,9 @@ void tovubk::closure_reset()
 
 void tovubk::closure_commit()
 {
+    // A caller that drives the time loop itself may not have taken the start.
+    if (closure_exchange.size() != static_cast<std::size_t>(NELEM) + 1)
+        closure_reset();
     for (int e = 1; e <= NELEM && e < static_cast<int>(step_exchange.size()); ++e)
         closure_exchange[static_cast<std::size_t>(e)] += step_exchange[static_cast<std::size_t>(e)];
     step_exchange.assign(step_exchange.size(), 0.0);

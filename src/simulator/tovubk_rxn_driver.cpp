@@ -127,7 +127,7 @@ bool tovubk::coupling_closes(double dt)
                 const double diag = transport_terms.diffusive_diag[t] + transport_terms.advective_diag[t];
                 error += stoich[m] * (coupling_used_source[t] - source);
                 carried += stoich[m] * (diag * cell.solute[m].molar + source);
-                exchanged += std::fabs(stoich[m] * diag * cell.solute[m].molar);
+                exchanged += std::fabs(stoich[m] * diag * cell.solute[m].molar); // what leaves the cell
             }
             double reacted = 0.0;
             for (int l = 1; l <= NRXN_KIN; ++l)
@@ -138,11 +138,11 @@ bool tovubk::coupling_closes(double dt)
             exchange_scale[e] += exchanged * f;
         }
     }
-    // Sums of fluxes that cancel leave rounding of their own size: that much is no loss.
-    for (int e = 1; e <= NELEM; ++e) {
-        if (!(std::fabs(coupling_error[e]) <= coupling_closure_tolerance * coupling_moved[e] + 1e-12 * exchange_scale[e]))
+    // Measured against all the pass moved: out of every cell across its faces, and by
+    // the reactions.
+    for (int e = 1; e <= NELEM; ++e)
+        if (!(std::fabs(coupling_error[e]) <= coupling_closure_tolerance * (coupling_moved[e] + exchange_scale[e])))
             return false;
-    }
     return true;
 }
 

@@ -42,10 +42,10 @@ double matrix_moles(const tovubk &s, int element)
     return total;
 }
 
-// A batch of quartz in pure water with its quartz in the grain sets given.
+// A batch of quartz dissolving fast in pure water, its quartz in the grain sets given.
 std::string quartz_batch(const std::string &sets)
 {
-    return replaced(text("quartz_batch.sdb"), {{"    SP quartz VF 0.6 GR 0.01\n", sets}});
+    return replaced(text("quartz_batch.sdb"), {{"    SP quartz VF 0.6 GR 0.01\n", sets}, {"RATEKDPE 1.0e-10", "RATEKDPE 1.0e-4\n    RATEADJ 1"}});
 }
 
 } // namespace
@@ -58,6 +58,7 @@ private slots:
     void failed_first_steps_leave_the_tracer();
     void dissolving_column_closes_at_the_default_tolerance();
     void two_grain_sets_transfer_what_one_set_does();
+    void recovered_grain_sets_go_on_as_the_whole_run();
     void exit_status_of_the_ends_data();
     void exit_status_of_the_ends();
 };
@@ -77,6 +78,7 @@ void test_sim_mass::failed_first_steps_leave_the_tracer()
     const double start = 30 * 0.5 * 1e-3 * (1e-3 + 1e-9);
     const double now = water_moles(s, x);
     QVERIFY2(std::fabs(now / start - 1.0) < 1e-9, qPrintable(QString::number(now / start - 1.0)));
+    qInfo("tracer kept to %g", now / start - 1.0);
     // The tracer has spread across the middle, and no cell of the first half rose.
     QVERIFY(s.cell_at(31, 1, 1)->solute[s.index_solute("tr")].molar > 1e-6);
     QVERIFY(s.cell_at(1, 1, 1)->solute[s.index_solute("tr")].molar <= 1e-3 * (1.0 + 1e-9));
@@ -117,6 +119,7 @@ void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
     QVERIFY2(std::fabs(gained - carried - dissolved) < 1e-3 * dissolved,
              qPrintable(QString("gained %1, carried %2, dissolved %3").arg(gained).arg(carried).arg(dissolved)));
     QVERIFY(std::fabs(s.closure_of(si) - (gained - carried - dissolved)) < 1e-6 * dissolved);
+    qInfo("closure %g of %g dissolved", gained - carried - dissolved, dissolved);
 }
 
 void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
@@ -132,6 +135,8 @@ void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
     const pt_cell &ca = *a.batch_cell, &cb = *b.batch_cell;
     QCOMPARE(cb.solid[1].nset, 2);
     const double solid_a = ca.solid[1].moles, solid_b = cb.solid[1].moles;
+    const double dissolved = 0.6 * 1000.0 * 0.0441 - solid_a;
+    QVERIFY2(dissolved > 1e-3 * ca.elem[si].moles_water, qPrintable(QString::number(dissolved)));
     QVERIFY2(std::fabs(solid_b / solid_a - 1.0) < 1e-12, qPrintable(QString::number(solid_b / solid_a - 1.0)));
     QVERIFY(std::fabs(cb.solute[4].molal / ca.solute[4].molal - 1.0) < 1e-9);
     // The sets shared the change by their surface: their volumes keep the ratio 1 : 2.
@@ -142,6 +147,32 @@ void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
         QVERIFY2(std::fabs(s->closure_of(si)) < 1e-9 * e.moles_water,
                  qPrintable(QString::number(s->closure_of(si) / e.moles_water)));
     }
+}
+
+void test_sim_mass::recovered_grain_sets_go_on_as_the_whole_run()
+{
+    // Two sets of unlike grains, output at every step; the second run resumes from the
+    // fourth block of the first one's data file.
+    const std::string sdb = replaced(quartz_batch("    SP quartz VF 0.2 GR 0.01\n    SP quartz VF 0.4 GR 0.003\n"),
+                                     {{"SIMULATION_CONTROL\n", "SIMULATION_CONTROL\n  OUT_STEP 1\n"}});
+    run_folder::run whole, resumed;
+    whole.put("case", sdb);
+    QCOMPARE(whole.start("case"), int(tovubk::run_finished));
+    resumed.put("case", sdb);
+    resumed.take_output(whole);
+    QCOMPARE(resumed.start("case", {"-recover", "dout", "4"}), int(tovubk::run_finished));
+    const pt_solids_property &a = whole.sim->batch_cell->solid[1], &b = resumed.sim->batch_cell->solid[1];
+    QCOMPARE(b.nset, 2);
+    QCOMPARE(resumed.sim->step_count, whole.sim->step_count);
+    // The data file holds six digits; the rest of the run keeps to them.
+    for (int g = 1; g <= 2; ++g) {
+        const pt_grain_set &x = a.set[g], &y = b.set[g];
+        QVERIFY2(std::fabs(y.volume / x.volume - 1.0) < 1e-5, qPrintable(QString("set %1").arg(g)));
+        QVERIFY2(std::fabs(y.length / x.length - 1.0) < 1e-5, qPrintable(QString("%1 %2 n %3 %4").arg(x.length).arg(y.length).arg(x.number_density).arg(y.number_density)));
+        QVERIFY(std::fabs(y.area_ff / x.area_ff - 1.0) < 1e-5);
+        QVERIFY(std::fabs(y.number_density / x.number_density - 1.0) < 1e-4);
+    }
+    QVERIFY(std::fabs(b.volume / a.volume - 1.0) < 1e-5);
 }
 
 void test_sim_mass::exit_status_of_the_ends_data()
