@@ -139,10 +139,14 @@ bool tovubk::coupling_closes(double dt)
         }
     }
     // Measured against all the pass moved: out of every cell across its faces, and by
-    // the reactions.
-    for (int e = 1; e <= NELEM; ++e)
+    // the reactions. The elements of the solvent are left out: water's own dissociation
+    // trades them with the solvent, which is no inventory.
+    for (int e = 1; e <= NELEM; ++e) {
+        if (idaq_h2o > 0 && elements[e].stoich_solute[idaq_h2o] != 0.0)
+            continue;
         if (!(std::fabs(coupling_error[e]) <= coupling_closure_tolerance * (coupling_moved[e] + exchange_scale[e])))
             return false;
+    }
     return true;
 }
 
