@@ -162,6 +162,7 @@ void set_up(tovubk &sim, const std::string &sdb)
     sim.allocate_fixed_pv();
     sim.setup_domain_patch();
     sim.update_intrinsic_properties();
+    sim.closure_reset();
     sim.global_data_update();
 }
 

@@ -6,11 +6,14 @@
 #include "sbatch.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidgetItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -150,14 +153,24 @@ void export_sdb::populate_rxns(const QList<one_rxn *> &reactions, int type)
 
 void export_sdb::size_columns()
 {
-    const int e = ui->tableWidget_elements->width();
-    ui->tableWidget_elements->setColumnWidth(0, e * 15 / 100);
-    ui->tableWidget_elements->setColumnWidth(1, e * 41 / 100);
-    ui->tableWidget_elements->setColumnWidth(2, e * 30 / 100);
-    const int r = ui->tableWidget_rxns->width();
-    ui->tableWidget_rxns->setColumnWidth(0, r * 22 / 100);
-    ui->tableWidget_rxns->setColumnWidth(1, r * 62 / 100);
-    ui->tableWidget_rxns->setColumnWidth(2, r * 4 / 100);
+    // Shares of the table's width, but a name column is never narrower than its names.
+    auto share = [](QTableWidget *t, int column, int width, bool names) {
+        t->setColumnWidth(column, width);
+        if (!names)
+            return;
+        t->resizeColumnToContents(column);
+        t->setColumnWidth(column, std::max(t->columnWidth(column), width));
+    };
+    QTableWidget *elements = ui->tableWidget_elements;
+    const int e = elements->width();
+    share(elements, 0, e * 15 / 100, true);
+    share(elements, 1, e * 41 / 100, true);
+    share(elements, 2, e * 30 / 100, false);
+    QTableWidget *rxns = ui->tableWidget_rxns;
+    const int r = rxns->width();
+    share(rxns, 0, r * 22 / 100, true);
+    share(rxns, 1, r * 62 / 100, false);
+    share(rxns, 2, r * 4 / 100, false);
 }
 
 // ------------------------------------------------------------------ reactions and the export list
@@ -255,6 +268,15 @@ void export_sdb::on_pushButton_export_clicked()
 {
     QStringList lines;
     const int status = writer().write(sdbFile, lines);
+    // Where the file went stays in the window, notes or not.
+    if (status == sdb_export::export_done) {
+        const QFileInfo written(sdbFile);
+        ui->label_written->setText(tr("Written to %1 (%2 bytes)")
+                                       .arg(QDir::toNativeSeparators(written.absoluteFilePath()))
+                                       .arg(written.size()));
+    } else {
+        ui->label_written->setText(tr("Nothing written"));
+    }
     dialog_gates &gates = dialog_gates::current();
     if (status == sdb_export::export_refused) {
         gates.warn(this, tr("SDB Export"),

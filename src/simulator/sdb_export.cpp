@@ -1,6 +1,8 @@
 #include "sdb_export.h"
 
+#include "polynom.h"
 #include "sbatch.h"
+#include "thermo_prop.h"
 
 #include <QDebug>
 #include <QSaveFile>
@@ -112,12 +114,8 @@ double result_molal(const one_water_result *result, const QString &name)
 QString eqk_refusal(const one_rxn *rxn)
 {
     const one_rxn_eqk *eqk = rxn->eqk;
-    if (eqk && !eqk->coeff.isEmpty())
+    if (eqk && (!eqk->coeff.isEmpty() || eqk->type_eqn == eqkLog10_vantHoff))
         return {};
-    if (eqk && eqk->type_eqn == eqkLog10_vantHoff)
-        return QStringLiteral("Reaction [ %1 ]: its log K has the van't Hoff form only; the simulator reads log K "
-                              "polynomials.")
-            .arg(rxn->name);
     return QStringLiteral("Reaction [ %1 ]: it has no log K polynomial.").arg(rxn->name);
 }
 
@@ -137,6 +135,35 @@ QString sdb_export::sdb_name(const QString &name, bool keep_case)
 }
 
 QString sdb_export::number(double value) { return QString::asprintf("%g", value); }
+
+QList<double> sdb_export::vant_hoff_polynomial(double lnK25, double dH)
+{
+    const QList<double> temperatures = {0.0, 25.0, 60.0, 100.0, 150.0, 200.0, 250.0, 300.0};
+    QList<double> log_k;
+    for (double t : temperatures)
+        log_k.append(thermo_prop::logK_vantHoff(lnK25, dH, t));
+    QList<double> coeff = polynom().polynom_curvFit(log_k, temperatures);
+    // As the file holds them, so that the deviation is that of what the reader gets.
+    for (double &c : coeff)
+        c = number(c).toDouble();
+    return coeff;
+}
+
+double sdb_export::vant_hoff_worst_deviation(double lnK25, double dH)
+{
+    const QList<double> coeff = vant_hoff_polynomial(lnK25, dH);
+    double worst = 0.0;
+    for (int step = 0; step <= 3000; ++step) {
+        const double t = 0.1 * step;
+        double value = 0.0, power = 1.0;
+        for (double c : coeff) {
+            value += c * power;
+            power *= t;
+        }
+        worst = std::max(worst, std::fabs(value - thermo_prop::logK_vantHoff(lnK25, dH, t)));
+    }
+    return worst;
+}
 
 // ------------------------------------------------------------------ element rows
 
@@ -302,22 +329,28 @@ QStringList sdb_export::rxn_block(const one_rxn *rxn, const QString &keyword, in
     species_lines(l, rxn->composition);
     segment_end(l, QStringLiteral("SEGMENT_STOICH "));
 
-    // log K = c0 + sum c_k T^q_k with the stored powers; the factor on K joins c0.
+    // log K = c0 + sum c_k T^q_k with the stored powers; the factor on K joins c0. The
+    // reader knows polynomials only: a log K given by van't Hoff alone goes as its fit.
     put(l, QStringLiteral("SEGMENT_EQK "));
     const one_rxn_eqk *eqk = rxn->eqk;
-    const qsizetype m = eqk ? eqk->coeff.size() : 0;
-    put(l, QStringLiteral("NSP %1 ").arg(m));
-    for (qsizetype k = 0; k < m; ++k) {
-        double c = eqk->coeff.at(k);
-        double power = 0.0;
-        if (k == 0) {
-            if (eqk->factor > 0.0 && eqk->factor != 1.0)
+    QList<double> coeff, powers;
+    if (eqk && eqk->coeff.isEmpty() && eqk->type_eqn == eqkLog10_vantHoff) {
+        coeff = vant_hoff_polynomial(eqk->lnK25, eqk->dH);
+        for (qsizetype k = 0; k < coeff.size(); ++k)
+            powers.append(double(k));
+    } else if (eqk) {
+        for (qsizetype k = 0; k < eqk->coeff.size(); ++k) {
+            double c = eqk->coeff.at(k);
+            if (k == 0 && eqk->factor > 0.0 && eqk->factor != 1.0)
                 c += std::log10(eqk->factor);
-        } else {
-            power = k < eqk->quotient.size() ? eqk->quotient.at(k) : double(k);
+            coeff.append(c);
+            powers.append(k == 0 ? 0.0 : k < eqk->quotient.size() ? eqk->quotient.at(k) : double(k));
         }
-        put(l, QStringLiteral("SP ") + number(c) + QStringLiteral("  ") + number(power) + QStringLiteral(" : "));
     }
+    put(l, QStringLiteral("NSP %1 ").arg(coeff.size()));
+    for (qsizetype k = 0; k < coeff.size(); ++k)
+        put(l, QStringLiteral("SP ") + number(coeff.at(k)) + QStringLiteral("  ") + number(powers.at(k)) +
+                   QStringLiteral(" : "));
     segment_end(l, QStringLiteral("SEGMENT_EQK "));
     if (rate) {
         put(l, QStringLiteral("SEGMENT_RATE "));

@@ -49,6 +49,12 @@ public:
     static QString sdb_name(const QString &name, bool keep_case = false);
     // A real as C's "%g" writes it.
     static QString number(double value);
+    // A log K given only by van't Hoff, as the simulator's polynomial in T (degC): the
+    // coefficients, power 0 first, of the fit through it at the EQ3/6 temperatures
+    // 0 to 300 degC, as written; and the worst deviation of that polynomial from van't
+    // Hoff over 0 to 300 degC (log units).
+    static QList<double> vant_hoff_polynomial(double lnK25, double dH);
+    static double vant_hoff_worst_deviation(double lnK25, double dH);
 
     QStringList compile_header() const;
     QStringList compile_solids() const;

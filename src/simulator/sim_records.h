@@ -429,6 +429,9 @@ struct pt_recover_cell
     std::vector<double> mineral_rate, volume, volume_fraction, solid_fraction, mass, moles;
     std::vector<double> length, area_ff, number_density;                    // [1..NSOLID]
     bool has_solid_volumes = false; // volume, solid fraction, mass and moles
+    // Per solid of two or more grain sets: volume, volume fraction, length and free-face
+    // area of each set, [1..NSOLID][1..nset]; empty for the others.
+    std::vector<std::vector<double>> set_volume, set_fraction, set_length, set_area;
     std::vector<double> trelem_grain_avg;  // [1..NTRELEM]
     std::vector<double> isotope_grain_avg; // [1..NISOTOPE]
 };

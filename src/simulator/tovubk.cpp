@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ int tovubk::tovubk_start()
             output_configure();
         if (recover)
             recover_simulation_driver();
+        closure_reset();
         force_output = true;
         if (output_enabled)
             output_update();
@@ -58,8 +60,13 @@ int tovubk::tovubk_start()
             say("\t  TERMINATING SIMULATION:\n");
         say("\t  timestep %d, total time %lg (days) : output seq. %d\n", step_count, sim_time / sec_day,
             output_count);
+        output_closure_end();
         console->flush();
-        return run_finished;
+        if (loop == loop_end_reached)
+            return run_finished;
+        // The end time was not reached: the caller must not take the files for a whole run.
+        stop_message = loop == loop_dt_too_small ? "TIMESTEP TOO SMALL" : "POROSITY OUT OF RANGE";
+        return run_incomplete;
     } catch (const tovubk_run_stopped &stop) {
         // Every file of the run is a scoped stream, so unwinding to here has closed them.
         stop_message = stop.what();
@@ -82,7 +89,7 @@ int tovubk::core_numerical_system()
     for (;;) {
         if (stop_requested)
             simulation_terminate("RUN STOPPED BY THE USER");
-
+        pass_state_keep();
         // Step length by the boundary schedule; then temperature, boundary waters, flow.
         time_step = update_boundary_conditions(boundary_status, time_step);
         T_driver(time_step);
@@ -101,6 +108,7 @@ int tovubk::core_numerical_system()
         recover = false;
 
         if (result == 1) {
+            closure_commit();
             ++step_count;
             end = check_end_simulation();
             time_step_prev = time_step;
@@ -113,19 +121,95 @@ int tovubk::core_numerical_system()
             if (on_progress)
                 on_progress({step_count, sim_time_yrs, end_time / sec_year, time_step / sec_year});
         }
-        // A failed attempt is retried with a shorter step; time has not advanced.
+        // A failed attempt is retried with a shorter step from the state of the step's
+        // start: nothing of its half-solved values may be committed.
         boundary_status = result;
+        const bool failed = result != 1;
+        if (failed)
+            pass_state_restore();
 
         if (time_step < time_step_min && !end) {
             output_status_std();
             say("\n");
             say("\t##  TIMESTEP %lg (yrs) TOO SMALL.\n", time_step / sec_year);
-            global_data_update();
+            if (!failed)
+                global_data_update();
             return loop_dt_too_small;
         }
-        global_data_update();
+        if (!failed)
+            global_data_update();
         if (end)
             return porosity_failed ? loop_abnormal_end : loop_end_reached;
+    }
+}
+
+void tovubk::output_closure_end()
+{
+    std::ostringstream line;
+    output_closure_list(line, "AT END");
+    say("\t  %s", line.str().c_str());
+    if (!output_enabled)
+        return;
+    std::ofstream list;
+    open_output(list, list_path, true);
+    list << line.str();
+}
+
+void tovubk::pass_state_keep()
+{
+    // The water column's record and nodes are small; their values without a previous
+    // value are kept whole.
+    if (wcol) {
+        if (!pass_wcol)
+            pass_wcol = std::make_unique<pt_watercolumn_property>();
+        *pass_wcol = *wcol;
+        pass_nodes = nodes;
+    }
+}
+
+void tovubk::pass_state_restore()
+{
+    if (wcol && pass_wcol) {
+        *wcol = *pass_wcol;
+        nodes = pass_nodes;
+    }
+    // The commit's values in reverse: each cell value kept with a previous value gets it
+    // back. A failed pass has not run the texture step, so the solids are as they were;
+    // what has no previous value is computed afresh by the next pass.
+    for (const std::unique_ptr<pt_cell> &owned : cell_store) {
+        if (!owned)
+            continue;
+        pt_cell &cell = *owned;
+        cell.burial_depth = cell.burial_depth_prev;
+        cell.burial_depth_2 = cell.burial_depth_2_prev;
+        cell.vol.bulk = cell.vol.bulk_prev;
+        cell.vol.solid = cell.vol.solid_prev;
+        cell.vol.pore = cell.vol.pore_prev;
+        cell.flow.temperature = cell.flow.temperature_prev;
+        cell.flow.pressure = cell.flow.pressure_prev;
+        cell.sed.porosity = cell.sed.porosity_prev;
+        cell.sed.porosity_rate = cell.sed.porosity_rate_prev;
+        cell.sed.permeability_cm2 = cell.sed.permeability_cm2_prev;
+        cell.wat.mass_water = cell.wat.mass_water_prev;
+        cell.wat.mass_h2o = cell.wat.mass_h2o_prev;
+        cell.wat.mass_solute = cell.wat.mass_solute_prev;
+        cell.wat.volume = cell.wat.volume_prev;
+        cell.wat.density = cell.wat.density_prev;
+        for (pt_cell_solute &c : cell.solute) {
+            c.molar = c.molar_pass = c.molar_prev;
+            c.molal = c.molal_pass = c.molal_prev;
+            c.diff_free = c.diff_free_prev;
+        }
+        for (pt_cell_element &e : cell.elem) {
+            e.moles_water = e.moles_water_prev;
+            e.moles_matrix = e.moles_matrix_prev;
+            e.moles_total = e.moles_total_prev;
+        }
+        for (pt_cell_rxn &r : cell.rxn_kin) {
+            r.rate_ff = r.rate_ff_prev;
+            r.rate_empr = r.rate_empr_prev;
+            r.saturation = r.saturation_prev;
+        }
     }
 }
 

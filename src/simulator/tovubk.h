@@ -53,9 +53,10 @@ class tovubk
 {
 public:
     // Results of tovubk_start.
-    static constexpr int run_finished = 0;   // the time loop ran to its end (or dt collapsed)
+    static constexpr int run_finished = 0;   // the time loop reached the end time
     static constexpr int run_terminated = 1; // a fatal error; see termination_message
     static constexpr int run_stopped = 2;    // help shown or no input file given
+    static constexpr int run_incomplete = 3; // the time loop gave up before the end time
 
     // Results of core_numerical_system.
     static constexpr int loop_dt_too_small = 0;
@@ -115,6 +116,22 @@ public:
     const std::string &termination_message() const { return stop_message; }
     // The time loop; loop_end_reached, loop_dt_too_small or loop_abnormal_end.
     int core_numerical_system();
+    // Mass closure per element: what the model holds (water and matrix) against its
+    // start and what transport carried in or out, in moles.
+    void closure_reset();
+    void closure_commit();
+    double closure_inventory(int element) const;
+    double closure_of(int element) const;
+    void output_closure_list(std::ostream &out, const char *when);
+    void output_closure_end();
+    // A settled coupling pass may make or lose at most this part of what it moved.
+    double coupling_closure_tolerance = 1e-6;
+    std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
+    std::vector<double> step_exchange;                   // carried in by the last coupling
+    // A failed pass leaves nothing: what it changed goes back to the step's start.
+    void pass_state_keep();
+    void pass_state_restore();
+    void recover_grain_sets(pt_solids_property &s, const pt_recover_cell &r, std::size_t m);
     // True when the run ends with the step just taken; sets force_output then.
     bool check_end_simulation();
     void update_time(double dt);
@@ -487,6 +504,11 @@ public:
     std::function<void(const tovubk_progress &)> on_progress;
     std::atomic<bool> stop_requested{false};
     std::string stop_message;
+    int coupling_kind = 0;
+    std::vector<double> coupling_used_source; // the sources the cells were solved with
+    std::vector<double> coupling_error, coupling_moved, coupling_scale; // [1..NELEM] moles of the last pass
+    std::unique_ptr<pt_watercolumn_property> pass_wcol;
+    std::vector<std::vector<std::vector<pt_node>>> pass_nodes;
 
     // Command line (borrowed).
     int argc_ = 0;
@@ -759,6 +781,9 @@ private:
     // Coupling kinds of the sequential transport-chemistry passes.
     static constexpr int coupling_1dx = 0, coupling_1dz = 1, coupling_2d = 2, coupling_3d = 3;
     int rxn_sequential(double dt, int kind);
+    void coupling_build_terms(int kind);
+    // Whether the pass just settled loses no more mass than a small part of what it moved.
+    bool coupling_closes(double dt);
     void copy_gamma(const pt_cell &from, pt_cell &to);
     void csolver_clear(pt_numeric_mat &mat);
     void csolver_kinetic_rows(const pt_cell &cell, const pt_rxn_C &c, pt_numeric_mat &mat);

@@ -126,7 +126,7 @@ void tovubk_main::run_finished()
     show_pending();
     ui->pushButton_start->setText(tr("Start"));
     const QString message = QString::fromStdString(sim->termination_message());
-    if (run_result == tovubk::run_terminated)
+    if (run_result == tovubk::run_terminated || run_result == tovubk::run_incomplete)
         ui->statusbar->showMessage(tr("Run stopped: %1").arg(message));
     else
         ui->statusbar->showMessage(tr("Run finished after %1 steps").arg(sim->step_count));

@@ -380,6 +380,7 @@ void tovubk::output_update()
     open_output(list, list_path, true);
     open_output(data, data_path, true);
     output_update_list(list);
+    output_closure_list(list, "AT OUTPUT");
     output_data_dout(data);
 }
 

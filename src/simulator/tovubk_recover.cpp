@@ -476,9 +476,21 @@ void tovubk::recover_data_sorter_20131104()
             r.number_density = v.block(NSOLID);
             r.has_solid_volumes = true;
         }
-        // Grain sets are not restored: every solid comes back with one set.
-        for (std::size_t m = 1; m < output_grain_sets.size(); ++m)
-            v.skip(4 * output_grain_sets[m]);
+        // The grain sets of the solids that have two or more, as the header announces them.
+        const std::size_t nsolid = static_cast<std::size_t>(std::max(NSOLID, 0)) + 1;
+        r.set_volume.assign(nsolid, {});
+        r.set_fraction.assign(nsolid, {});
+        r.set_length.assign(nsolid, {});
+        r.set_area.assign(nsolid, {});
+        for (std::size_t m = 1; m < output_grain_sets.size() && m < nsolid; ++m) {
+            const int nset = output_grain_sets[m];
+            if (nset < 2)
+                continue;
+            r.set_volume[m] = v.block(nset);
+            r.set_fraction[m] = v.block(nset);
+            r.set_length[m] = v.block(nset);
+            r.set_area[m] = v.block(nset);
+        }
         r.trelem_grain_avg = grain_averages(v, NTRELEM);
         r.isotope_grain_avg = grain_averages(v, NISOTOPE);
     }
@@ -621,6 +633,10 @@ void tovubk::recover_set_global_data()
                         s.mass = solids[at].dmass * s.volume;
                         s.moles = solids[at].dmolar * s.volume;
                     }
+                    if (at < r.set_volume.size() && r.set_volume[at].size() >= 3) {
+                        recover_grain_sets(s, r, at);
+                        continue;
+                    }
                     // One grain set carries the whole solid; set 1 keeps its growth layers.
                     s.set.resize(2);
                     s.nset = 1;
@@ -649,4 +665,42 @@ void tovubk::recover_set_global_data()
                     one_layer(cell->isotope[static_cast<std::size_t>(n)],
                               r.isotope_grain_avg[static_cast<std::size_t>(n)]);
             }
+}
+
+void tovubk::recover_grain_sets(pt_solids_property &s, const pt_recover_cell &r, std::size_t m)
+{
+    // Each set as written: volume, fraction, length and area; the grain count and size
+    // follow from them by the solid's shape. Set 1 keeps its growth layers.
+    const int nset = static_cast<int>(r.set_volume[m].size()) - 1;
+    // A set that no step has changed yet is written with length 0: it keeps the grain
+    // size of its lithology, which the set-up gave it.
+    std::vector<double> set_up_radius(static_cast<std::size_t>(nset) + 1, 0.0);
+    for (int g = 1; g <= nset && g < static_cast<int>(s.set.size()); ++g)
+        set_up_radius[static_cast<std::size_t>(g)] = s.set[static_cast<std::size_t>(g)].radius;
+    s.set.resize(static_cast<std::size_t>(nset) + 1);
+    s.nset = nset;
+    const double a = solids[m].sgeom_value;
+    for (int g = 1; g <= nset; ++g) {
+        const auto at = static_cast<std::size_t>(g);
+        pt_grain_set &set = s.set[at];
+        set.volume = r.set_volume[m][at];
+        set.volume_fraction = r.set_fraction[m][at];
+        set.length = r.set_length[m][at];
+        if (!(set.length > 0.0))
+            set.length = 2.0 * set_up_radius[at];
+        set.radius = 0.5 * set.length;
+        set.area_ff = r.set_area[m][at];
+        set.moles = solids[m].dmolar * set.volume;
+        set.solid_fraction = s.volume > 0.0 ? s.solid_fraction * set.volume / s.volume : 0.0;
+        if (s.geometry == 1 && a > 0.0) {
+            const double c = set.length / a;
+            set.prism_c = c;
+            set.volume_grain = c * c * set.length;
+            set.area_grain = 4.0 * c * set.length + c * c;
+        } else {
+            set.volume_grain = 4.0 / 3.0 * pi * set.radius * set.radius * set.radius;
+            set.area_grain = 4.0 * pi * set.radius * set.radius;
+        }
+        set.number_density = set.volume_grain > 0.0 ? set.volume / set.volume_grain : 0.0;
+    }
 }

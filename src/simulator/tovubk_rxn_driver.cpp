@@ -61,42 +61,108 @@ int tovubk::rxn_sequential_1DZ(double dt) { return rxn_sequential(dt, coupling_1
 int tovubk::rxn_sequential_2D(double dt) { return rxn_sequential(dt, coupling_2d); }
 int tovubk::rxn_sequential_3D(double dt) { return rxn_sequential(dt, coupling_3d); }
 
+void tovubk::coupling_build_terms(int kind)
+{
+    transport_terms.clear();
+    // The inlet ghost cells take the activity coefficients of the first cells.
+    if (kind == coupling_1dz) {
+        for (int i = 1; i <= NX; ++i)
+            for (int j = 1; j <= NY; ++j)
+                copy_gamma(*cell_at(i, j, 1), *cell_at(i, j, 0));
+    } else {
+        for (int j = 1; j <= NY; ++j)
+            for (int k = 1; k <= NZ; ++k)
+                copy_gamma(*cell_at(1, j, k), *cell_at(0, j, k));
+    }
+    switch (kind) {
+    case coupling_1dx:
+        fdmx_discretize_diffusive_090616();
+        fdmx_discretize_advective_090616();
+        break;
+    case coupling_1dz:
+        fdmz_discretize_diffusive_091027();
+        fdmz_discretize_advective_091027();
+        break;
+    case coupling_2d:
+        fdm2d_discretize_diffusive();
+        fdm2d_discretize_advective();
+        break;
+    default:
+        fdm3d_discretize_diffusive();
+        fdm3d_discretize_advective();
+        break;
+    }
+}
+
+bool tovubk::coupling_closes(double dt)
+{
+    // The cells were solved with their neighbours of the pass before; rebuilt from the
+    // final concentrations, the terms show what that cost: each cell's share of a face
+    // flux no longer matches its neighbour's. That mismatch is mass made or lost.
+    const std::size_t size = transport_terms.diffusive_source.size();
+    coupling_used_source.resize(size);
+    for (std::size_t t = 0; t < size; ++t)
+        coupling_used_source[t] = transport_terms.diffusive_source[t] + transport_terms.advective_source[t];
+    coupling_build_terms(coupling_kind);
+    coupling_error.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    coupling_moved.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    step_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    std::vector<double> &exchange_scale = coupling_scale;
+    exchange_scale.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell &cell = *cell_list[p].cell;
+        const pt_rxn_C &c = rxn_c[p];
+        // mol/L of bulk over the step, to moles of the cell.
+        const double litres = cell.vol.bulk * 0.001;
+        const double f = dt * cell.sed.porosity * litres;
+        for (int e = 1; e <= NELEM; ++e) {
+            const std::vector<double> &stoich = elements[e].stoich_solute;
+            double error = 0.0, carried = 0.0, exchanged = 0.0;
+            for (int m = 1; m <= NSOLUTE; ++m) {
+                // The solvent is no inventory of an element.
+                if (stoich[m] == 0.0 || m == idaq_h2o)
+                    continue;
+                const std::size_t t = transport_terms.at(static_cast<int>(p), m);
+                const double source = transport_terms.diffusive_source[t] + transport_terms.advective_source[t];
+                const double diag = transport_terms.diffusive_diag[t] + transport_terms.advective_diag[t];
+                error += stoich[m] * (coupling_used_source[t] - source);
+                carried += stoich[m] * (diag * cell.solute[m].molar + source);
+                exchanged += std::fabs(stoich[m] * diag * cell.solute[m].molar); // what leaves the cell
+            }
+            double reacted = 0.0;
+            for (int l = 1; l <= NRXN_KIN; ++l)
+                reacted += elements[e].stoich_rxn_kin[l] * c.surface_factor[l] * cell.rxn_kin[l].rate_ff;
+            coupling_error[e] += error * f;
+            step_exchange[e] += carried * f;
+            coupling_moved[e] += std::fabs(carried * f) + std::fabs(reacted * litres);
+            exchange_scale[e] += exchanged * f;
+        }
+    }
+    // Measured against all the pass moved: out of every cell across its faces, and by
+    // the reactions. The elements of the solvent are left out: water's own dissociation
+    // trades them with the solvent, which is no inventory.
+    for (int e = 1; e <= NELEM; ++e) {
+        if (idaq_h2o > 0 && elements[e].stoich_solute[idaq_h2o] != 0.0)
+            continue;
+        if (!(std::fabs(coupling_error[e]) <= coupling_closure_tolerance * (coupling_moved[e] + exchange_scale[e])))
+            return false;
+    }
+    return true;
+}
+
 int tovubk::rxn_sequential(double dt, int kind)
 {
     const bool builds = kind == coupling_2d || kind == coupling_3d || OPT_WRMT != 0;
+    // Without transport in the cells' balances there is no flux to close.
+    const bool closes = builds && OPT_WRMT != 0;
+    coupling_kind = kind;
+    step_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    bool fresh_terms = false;
     int result = 0;
     for (int pass = 0;; ++pass) {
-        if (builds) {
-            transport_terms.clear();
-            // The inlet ghost cells take the activity coefficients of the first cells.
-            if (kind == coupling_1dz) {
-                for (int i = 1; i <= NX; ++i)
-                    for (int j = 1; j <= NY; ++j)
-                        copy_gamma(*cell_at(i, j, 1), *cell_at(i, j, 0));
-            } else {
-                for (int j = 1; j <= NY; ++j)
-                    for (int k = 1; k <= NZ; ++k)
-                        copy_gamma(*cell_at(1, j, k), *cell_at(0, j, k));
-            }
-            switch (kind) {
-            case coupling_1dx:
-                fdmx_discretize_diffusive_090616();
-                fdmx_discretize_advective_090616();
-                break;
-            case coupling_1dz:
-                fdmz_discretize_diffusive_091027();
-                fdmz_discretize_advective_091027();
-                break;
-            case coupling_2d:
-                fdm2d_discretize_diffusive();
-                fdm2d_discretize_advective();
-                break;
-            default:
-                fdm3d_discretize_diffusive();
-                fdm3d_discretize_advective();
-                break;
-            }
-        }
+        if (builds && !fresh_terms)
+            coupling_build_terms(kind);
+        fresh_terms = false;
         for (std::size_t p = 1; p < cell_list.size(); ++p)
             if (rxn_csolver_std(static_cast<int>(p), dt) == 0)
                 return 0;
@@ -124,8 +190,13 @@ int tovubk::rxn_sequential(double dt, int kind)
             break;
         }
         if (!diverged && measure < SYS_CVG_MT) {
-            result = 1;
-            break;
+            // Settled by the measure; accepted once its mass closes too. Otherwise the
+            // next pass goes on from the terms just built.
+            if (!closes || coupling_closes(dt)) {
+                result = 1;
+                break;
+            }
+            fresh_terms = true;
         }
     }
     set_terms_mass_transfer(dt);

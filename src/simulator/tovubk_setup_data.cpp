@@ -140,7 +140,7 @@ int tovubk::setup_data_solids(std::istream &file)
         pt_solid &solid = solids[static_cast<std::size_t>(m)];
         dbm_locate_keyword(file, "DATA_SOLID");
         if (dbm_verify_name(file, solid.name, "setup_data_solids") != 1) {
-            say("\t##  Error, solute %s.\n", solid.name.c_str());
+            say("\t##  Error, solid %s.\n", solid.name.c_str());
             simulation_terminate("ERROR IN SOLID DATA");
         }
         dbm_solids_data_components(file, solid);

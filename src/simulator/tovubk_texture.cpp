@@ -112,19 +112,22 @@ int tovubk::texture_update_geometric_models(double dt, double scale, pt_cell &ce
         texture_update_prism(p, dv);
         break;
     case 0: {
-        // Every set takes the whole volume change.
-        const double total_area = p.area_ff;
+        // The sets share the volume change by their part of the surface, so that the
+        // solid loses exactly what the water gains.
+        double total_area = 0.0;
+        for (int g = 1; g <= p.nset; ++g)
+            total_area += p.set[g].area_ff_prev;
         p.area_ff = 0.0;
         for (int g = 1; g <= p.nset; ++g) {
             pt_grain_set &set = p.set[g];
-            const double v = set.volume + dv;
+            const double share = total_area != 0.0 ? set.area_ff_prev / total_area * dv : dv / p.nset;
+            const double v = set.volume + share;
             const double n = set.number_density;
             if (v <= 0.0 || n <= 0.0) {
                 set.area_ff = set.area_grain = set.length = set.radius = set.volume_grain = set.volume = 0.0;
                 continue;
             }
             const double t = std::pow((v / n) * 3.0 / (4.0 * pi), 0.333333333333);
-            const double share = total_area != 0.0 ? set.area_ff_prev / total_area * dv : dv;
             // A growing grain never shrinks, a dissolving one never grows.
             const double radius = share > 0.0 ? std::max(set.radius_prev, t) : share < 0.0 ? std::min(set.radius_prev, t) : t;
             set.radius = radius;
@@ -346,8 +349,9 @@ void tovubk::elemental_mass(pt_cell &cell, bool batch)
             if (j == idaq_h2o)
                 continue;
             const pt_cell_solute &c = cell.solute[j];
+            // Spatial cells hold their pore water per cm3 of bulk: mol/L x L/cm3 x porosity.
             water += batch ? element.stoich_solute[j] * c.molal * 0.001 * cell.wat.mass_h2o
-                           : element.stoich_solute[j] * cell.sed.porosity * c.molar * 0.001 * cell.wat.density_molar;
+                           : element.stoich_solute[j] * cell.sed.porosity * c.molar * 0.001;
         }
         ce.moles_water = water;
         ce.mass_water = water * element.atomic_weight;

@@ -73,6 +73,8 @@ inline QString masked(QString text)
     using R = QRegularExpression;
     const auto multi = R::MultilineOption;
     text.replace(R("(dt \\S+ yrs )\\S+ : \\S+ \\S+ hrs .*$", multi), "\\1<clock>");
+    // Closures are sums of rounding; their figures are tested on their own.
+    text.replace(R("^(MASS CLOSURE .*\\) :).*$", multi), "\\1 <figures>");
     text.replace(R("^(  USER        \\[ ).*( \\])$", multi), "\\1<user>\\2");
     text.replace(R("^(  CPU / HOST  \\[ ).*( \\])$", multi), "\\1<host>\\2");
     text.replace(R("\\] ON \\[ .* \\] PID \\[ (\\d+) \\] CLOCK \\S+ CPU \\S+ \\(hrs\\)$", multi),

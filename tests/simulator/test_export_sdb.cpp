@@ -9,7 +9,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -137,6 +139,18 @@ void test_export_sdb::tables_of_the_batch()
     QCOMPARE(w.table("tableWidget_rxns")->verticalHeader()->defaultSectionSize(), 28);
     w.kind(1);
     QCOMPARE(w.column("tableWidget_rxns", 0), QStringList{"CO2(g)"});
+
+    // The name columns show their longest names whole, even in a narrow window.
+    w.window.resize(300, 300);
+    w.kind(2);
+    w.window.setup_dataSource(&w.c.batch);
+    for (const auto &[name, col] : {std::pair{"tableWidget_elements", 0}, std::pair{"tableWidget_elements", 1},
+                                    std::pair{"tableWidget_rxns", 0}}) {
+        QTableWidget *t = w.table(name);
+        for (int r = 0; r < t->rowCount(); ++r)
+            QVERIFY2(t->columnWidth(col) >= t->fontMetrics().horizontalAdvance(t->item(r, col)->text()),
+                     qPrintable(t->item(r, col)->text()));
+    }
 }
 
 void test_export_sdb::choosing_solid_reactions()
@@ -217,15 +231,18 @@ void test_export_sdb::export_reports()
     QVERIFY(written.startsWith(QString(50, '=') + "\nHEADER_INFORMATION\n"));
     QVERIFY(written.endsWith("#\nEND OF FILE\n"));
     QVERIFY(written.contains("ID calcite : \n"));
+    // The window says where the file went and how big it is.
+    QCOMPARE(w.child<QLabel>("label_written")->text(),
+             QString("Written to %1 (%2 bytes)").arg(QDir::toNativeSeparators(path)).arg(QFileInfo(path).size()));
 
     // Refused: the reason shown, the earlier file kept.
-    w.c.sd->rxnsAq.first()->eqk->type_eqn = eqkLog10_vantHoff;
     w.c.sd->rxnsAq.first()->eqk->coeff.clear();
     w.button("pushButton_export");
     QCOMPARE(gates.boxes.size(), 3);
     QCOMPARE(gates.boxes.last().kind, dialog_gates::icon::warning);
-    QVERIFY(gates.boxes.last().text.contains("Reaction [ OH- ]: its log K has the van't Hoff form only"));
+    QVERIFY(gates.boxes.last().text.contains("Reaction [ OH- ]: it has no log K polynomial."));
     QCOMPARE(file_text(path), written);
+    QCOMPARE(w.child<QLabel>("label_written")->text(), QString("Nothing written"));
 }
 
 void test_export_sdb::close_writes_settings()

@@ -61,6 +61,7 @@ private slots:
     void names_become_single_words();
     void refusals_data();
     void refusals();
+    void vant_hoff_written_as_its_fit();
     void file_written_whole_or_not_at_all();
     void simulator_reads_and_runs_the_export_data();
     void simulator_reads_and_runs_the_export();
@@ -242,12 +243,8 @@ void test_sdb_export::refusals_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::newRow("aqueous reaction in van't Hoff form")
-        << "vant hoff aqueous"
-        << "Reaction [ OH- ]: its log K has the van't Hoff form only; the simulator reads log K polynomials.";
-    QTest::newRow("solid reaction in van't Hoff form")
-        << "vant hoff solid"
-        << "Reaction [ Calcite ]: its log K has the van't Hoff form only; the simulator reads log K polynomials.";
+    QTest::newRow("aqueous reaction in van't Hoff form is written as its fit") << "vant hoff aqueous" << "";
+    QTest::newRow("solid reaction in van't Hoff form is written as its fit") << "vant hoff solid" << "";
     QTest::newRow("reaction without log K data") << "no eqk" << "Reaction [ CO3-- ]: it has no log K polynomial.";
     QTest::newRow("solid not in the batch")
         << "no solid" << "Solid reaction [ Calcite ]: its solid [ Aragonite ] is not in the chemical system.";
@@ -298,6 +295,34 @@ void test_sdb_export::refusals()
         QCOMPARE(lines, QStringList{message});
         QVERIFY(!QFile::exists(path));
     }
+}
+
+void test_sdb_export::vant_hoff_written_as_its_fit()
+{
+    // Calcite-like numbers: log K 1.85 at 25 degC, an enthalpy of -2.3 kcal/mol.
+    chemistry c;
+    one_rxn_eqk *eqk = c.solid_rxn()->eqk;
+    eqk->type_eqn = eqkLog10_vantHoff;
+    eqk->coeff.clear();
+    eqk->lnK25 = 1.85 * std::log(10.0);
+    eqk->dH = -2.3;
+    sdb_export w = writer_of(c);
+    QTemporaryDir dir;
+    QStringList lines;
+    QCOMPARE(w.write(dir.path() + "/k.sdb", lines), int(sdb_export::export_done));
+    sim_fixture::quiet_sim q;
+    QCOMPARE(q.read_species(file_text(dir.path() + "/k.sdb").toStdString()), std::string());
+    // The simulator's log K follows van't Hoff over 0 to 300 degC, as closely as the fit
+    // says, and that is close.
+    const double worst = sdb_export::vant_hoff_worst_deviation(eqk->lnK25, eqk->dH);
+    QVERIFY2(worst < 1e-3, qPrintable(QString::number(worst)));
+    double seen = 0.0;
+    for (double t = 0.0; t <= 300.0; t += 7.5)
+        seen = std::max(seen, std::fabs(q.sim.equil_constant_rxn(q.sim.rxn_kin[1], 0.0, t) -
+                                        thermo_prop::logK_vantHoff(eqk->lnK25, eqk->dH, t)));
+    QVERIFY(seen <= worst * (1.0 + 1e-9));
+    QVERIFY(std::fabs(q.sim.equil_constant_rxn(q.sim.rxn_kin[1], 0.0, 25.0) - 1.85) <= worst);
+    qInfo("worst deviation of the van't Hoff fit: %g (log units)", worst);
 }
 
 void test_sdb_export::file_written_whole_or_not_at_all()

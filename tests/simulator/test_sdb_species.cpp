@@ -393,7 +393,7 @@ void test_sdb_species::stops_data()
     QTest::newRow("equilibrium block missing") << "DATA_RXN_FAST" << "DATA_RXN_QUICK" << "ERROR IN REACTION DATA"
                                                << "\t##  EOF, a data file on NAME h2o_ion.\n";
     QTest::newRow("solid NAME mismatch") << "NAME quartz\n  SEGMENT_COMPOSITION" << "NAME qtz\n  SEGMENT_COMPOSITION"
-                                         << "ERROR IN SOLID DATA" << "\t##  Error, solute quartz.\n";
+                                         << "ERROR IN SOLID DATA" << "\t##  Error, solid quartz.\n";
     QTest::newRow("unknown log K type") << "EQN_TYPE STD\n    NPC" << "EQN_TYPE LOGK\n    NPC"
                                         << "UNKNOWN EQK EQUATION TYPE"
                                         << "##  ERROR : UNKNOWN 1. [ h2o_ion ] EQK EQUATION TYPE";

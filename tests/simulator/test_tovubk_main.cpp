@@ -87,6 +87,14 @@ void test_tovubk_main::start_survives_a_fatal_input_error()
     // "-os 1" pauses after every status; the run's console input is never a terminal.
     QTRY_VERIFY(w.findChild<QTextEdit *>("textEdit_message")->toPlainText().contains("END OF SIMULATION REACHED."));
     QVERIFY(w.findChild<QTextEdit *>("textEdit_message")->toPlainText().contains("Pausing between status output"));
+
+    // A run that gives up before its end time is no finished run.
+    write_input(folder.path(), replaced(text("quartz_batch.sdb"), {{"SYS_DTINIT    0.01", "SYS_DTINIT 0"}}));
+    start->click();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(2).at(0).toInt(), tovubk::run_incomplete);
+    QCOMPARE(finished.at(2).at(1).toString(), QString("TIMESTEP TOO SMALL"));
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Run stopped: TIMESTEP TOO SMALL"));
 }
 
 void test_tovubk_main::start_button_stops_a_run()

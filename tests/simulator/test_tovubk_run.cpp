@@ -188,7 +188,8 @@ void test_tovubk_run::header_and_data_lines_agree()
                                         {{"OPT_SIMTYPE   0", "OPT_SIMTYPE   1"},
                                          {"NCELLS 1 WATER 1 :\n", "NCELLS 1 WATER 1 :\n  WCOL HEIGHT 2\n"}}) +
                                 "SEGMENT_WATERCOLUMN\n  NSP 1\n  WCOL 0 EVAP 1 :\nEND\n";
-    QCOMPARE(w.run(column), int(tovubk::run_finished));
+    // The column dries out before the end time: its last steps become too small.
+    QCOMPARE(w.run(column), int(tovubk::run_incomplete));
     const QString wlout = w.file(".lout");
     QVERIFY(wlout.startsWith("FORMAT 20131104 0 D "));
     QCOMPARE(header_variables(wlout), 16 + 12 + 12 * 3 + 16 + 2 + 9);
@@ -238,7 +239,7 @@ void test_tovubk_run::failing_steps_end_with_a_small_timestep()
         ++attempts;
         return 0;
     };
-    QCOMPARE(r.run(text("quartz_batch.sdb")), int(tovubk::run_finished));
+    QCOMPARE(r.run(text("quartz_batch.sdb")), int(tovubk::run_incomplete));
     QCOMPARE(r.sim.step_count, 0);
     QVERIFY(r.sim.time_step < 1e-24);
     QVERIFY(attempts > 300);
@@ -260,7 +261,7 @@ void test_tovubk_run::porosity_failure_is_an_abnormal_end()
 {
     run_case r;
     const std::string sdb = replaced(text("quartz_batch.sdb"), {{"SP quartz VF 0.6", "SP quartz VF 1.0"}});
-    QCOMPARE(r.run(sdb), int(tovubk::run_finished));
+    QCOMPARE(r.run(sdb), int(tovubk::run_incomplete));
     QVERIFY(r.console().contains("\t##  POROSITY 0\n"));
     QVERIFY(!r.console().contains("END OF SIMULATION REACHED."));
     QVERIFY(r.console().contains("\t  TERMINATING SIMULATION:\n\t  timestep 1, "));

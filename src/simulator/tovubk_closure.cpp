@@ -1,0 +1,76 @@
+// Mass closure of a run: per element, what the cells hold in their water and their
+// solids against what they held at the start, with what transport carried across the
+// model's boundaries. A closed model keeps its closure at zero.
+#include "tovubk.h"
+
+#include "sim_text.h"
+
+#include <cmath>
+#include <ostream>
+
+double tovubk::closure_inventory(int element) const
+{
+    // A batch cell's inventory is a whole amount; a grid cell's is per cm3 of bulk.
+    const bool batch = OPT_SIMTYPE == 0 || OPT_SIMTYPE == 1;
+    double total = 0.0;
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell &cell = *cell_list[p].cell;
+        if (element < static_cast<int>(cell.elem.size()))
+            total += cell.elem[static_cast<std::size_t>(element)].moles_total * (batch ? 1.0 : cell.vol.bulk);
+    }
+    return total;
+}
+
+void tovubk::closure_reset()
+{
+    closure_start.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    closure_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    step_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    // The batch cell's inventory is first taken before its solvent mass is known; the
+    // start is counted afresh, leaving what the cell shows as it is.
+    pt_cell *batch = (OPT_SIMTYPE == 0 || OPT_SIMTYPE == 1) ? batch_cell : nullptr;
+    std::vector<pt_cell_element> shown;
+    double shown_solute = 0.0;
+    if (batch) {
+        shown = batch->elem;
+        shown_solute = batch->wat.mass_solute;
+        elemental_mass_batch(*batch);
+    }
+    for (int e = 1; e <= NELEM; ++e)
+        closure_start[static_cast<std::size_t>(e)] = closure_inventory(e);
+    if (batch) {
+        batch->elem = shown;
+        batch->wat.mass_solute = shown_solute;
+    }
+}
+
+void tovubk::closure_commit()
+{
+    // A caller that drives the time loop itself may not have taken the start.
+    if (closure_exchange.size() != static_cast<std::size_t>(NELEM) + 1)
+        closure_reset();
+    for (int e = 1; e <= NELEM && e < static_cast<int>(step_exchange.size()); ++e)
+        closure_exchange[static_cast<std::size_t>(e)] += step_exchange[static_cast<std::size_t>(e)];
+    step_exchange.assign(step_exchange.size(), 0.0);
+}
+
+double tovubk::closure_of(int element) const
+{
+    if (element < 1 || element >= static_cast<int>(closure_start.size()))
+        return 0.0;
+    const std::size_t e = static_cast<std::size_t>(element);
+    return closure_inventory(element) - closure_start[e] - closure_exchange[e];
+}
+
+void tovubk::output_closure_list(std::ostream &out, const char *when)
+{
+    // Per element: the moles gained (negative: lost), then that as a part of the start.
+    out << "MASS CLOSURE " << when << " (mol, part of start) :";
+    for (int e = 1; e <= NELEM; ++e) {
+        const double gained = closure_of(e);
+        const double start = e < static_cast<int>(closure_start.size()) ? closure_start[static_cast<std::size_t>(e)] : 0.0;
+        out << sim_text::format(" %s %lg %lg", elements[static_cast<std::size_t>(e)].name.c_str(), gained,
+                                start != 0.0 ? gained / std::fabs(start) : 0.0);
+    }
+    out << '\n';
+}

@@ -1,0 +1,216 @@
+// Mass conservation of whole runs on closed models, where nothing may be gained or lost:
+// a tracer row whose first steps fail and are retried, a row of dissolving quartz at
+// the default coupling tolerance, one mineral in two grain sets, the written
+// inventories, and the exit status of runs that end before their end time.
+#include "tovu_test.h"
+
+#include "run_folder.h"
+
+#include <QProcess>
+
+#include <cmath>
+
+using sim_fixture::replaced;
+using sim_fixture::text;
+
+namespace {
+
+// Moles of one element in the pore water of every cell, from the concentrations
+// themselves: porosity x mol/L x 1e-3 L/cm3 x bulk volume.
+double water_moles(const tovubk &s, int element)
+{
+    double total = 0.0;
+    for (std::size_t p = 1; p < s.cell_list.size(); ++p) {
+        const pt_cell &cell = *s.cell_list[p].cell;
+        for (int m = 1; m <= s.NSOLUTE; ++m)
+            if (m != s.index_solute("h2o"))
+                total += s.elements[element].stoich_solute[m] * cell.sed.porosity * cell.solute[m].molar * 1e-3 *
+                         cell.vol.bulk;
+    }
+    return total;
+}
+
+// Moles of one element in the solids of every cell, from the solids' volumes.
+double matrix_moles(const tovubk &s, int element)
+{
+    double total = 0.0;
+    for (std::size_t p = 1; p < s.cell_list.size(); ++p) {
+        const pt_cell &cell = *s.cell_list[p].cell;
+        for (int j = 1; j <= s.NSOLID; ++j)
+            total += s.elements[element].stoich_solid[j] * cell.solid[j].volume * s.solids[j].dmolar * cell.vol.bulk;
+    }
+    return total;
+}
+
+// A batch of quartz dissolving fast in pure water, its quartz in the grain sets given.
+std::string quartz_batch(const std::string &sets)
+{
+    return replaced(text("quartz_batch.sdb"), {{"    SP quartz VF 0.6 GR 0.01\n", sets}, {"RATEKDPE 1.0e-10", "RATEKDPE 1.0e-4\n    RATEADJ 1"}});
+}
+
+} // namespace
+
+class test_sim_mass : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failed_first_steps_leave_the_tracer();
+    void dissolving_column_closes_at_the_default_tolerance();
+    void two_grain_sets_transfer_what_one_set_does();
+    void recovered_grain_sets_go_on_as_the_whole_run();
+    void exit_status_of_the_ends_data();
+    void exit_status_of_the_ends();
+};
+
+void test_sim_mass::failed_first_steps_leave_the_tracer()
+{
+    run_folder::run r;
+    r.put("closed", text("closed_tracer.sdb"));
+    QCOMPARE(r.start("closed"), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    // The first step of 0.001 yr failed and was retried shorter, more than once.
+    QVERIFY(r.console().count("TIMESTEP") == 0);
+    QVERIFY(s.step_count > 10);
+
+    // 30 cells of 1 cm3 at 1e-3 and 30 at 1e-9, in the pores of half their volume.
+    const int x = s.index_chem_element("x");
+    const double start = 30 * 0.5 * 1e-3 * (1e-3 + 1e-9);
+    const double now = water_moles(s, x);
+    QVERIFY2(std::fabs(now / start - 1.0) < 1e-9, qPrintable(QString::number(now / start - 1.0)));
+    qInfo("tracer kept to %g", now / start - 1.0);
+    // The tracer has spread across the middle, and no cell of the first half rose.
+    QVERIFY(s.cell_at(31, 1, 1)->solute[s.index_solute("tr")].molar > 1e-6);
+    QVERIFY(s.cell_at(1, 1, 1)->solute[s.index_solute("tr")].molar <= 1e-3 * (1.0 + 1e-9));
+
+    // The written inventory is the pore water's amount per cm3 of bulk, and the total
+    // adds the solid's.
+    const pt_cell &cell = *s.cell_at(30, 1, 1);
+    const pt_cell_element &e = cell.elem[x];
+    QVERIFY(std::fabs(e.moles_water / (cell.sed.porosity * cell.solute[s.index_solute("tr")].molar * 1e-3) - 1.0) <
+            1e-12);
+    QVERIFY(std::fabs(e.moles_total - e.moles_water - e.moles_matrix) <= 1e-15 * e.moles_total);
+    QVERIFY(std::fabs(e.moles_matrix - 0.5 * 0.01) < 1e-15);
+    // The list file reports the closure at every output and at the end, near zero here.
+    const QString list = r.file("closed.lout");
+    QVERIFY(list.count("MASS CLOSURE AT OUTPUT") >= 2);
+    QVERIFY(list.contains("MASS CLOSURE AT END (mol, part of start) : h "));
+    QVERIFY(std::fabs(s.closure_of(x)) < 1e-9 * start);
+}
+
+void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
+{
+    run_folder::run r;
+    r.put("quartz", text("quartz_closed.sdb"));
+    QCOMPARE(r.start("quartz"), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    QCOMPARE(s.SYS_CVG_MT, 1e-3);
+    const int si = s.index_chem_element("si");
+    // 40 cells of 1 cm3: quartz 0.3 of each, pore water 0.7 at 1e-7 silica.
+    const double solid_start = 40 * 0.3 * 0.0441;
+    const double water_start = 40 * 0.7 * 1e-7 * 1e-3;
+    const double dissolved = solid_start - matrix_moles(s, si);
+    QVERIFY(dissolved > 1e-8);
+    // What the water gained is what dissolved, but for what the transport terms carried
+    // across the row's ends (the inlet ghost holds the step's start, and cells of unlike
+    // porosity do not share a face flux evenly).
+    const double gained = water_moles(s, si) - water_start;
+    const double carried = s.closure_exchange[si];
+    QVERIFY2(std::fabs(gained - carried - dissolved) < 1e-3 * dissolved,
+             qPrintable(QString("gained %1, carried %2, dissolved %3").arg(gained).arg(carried).arg(dissolved)));
+    QVERIFY(std::fabs(s.closure_of(si) - (gained - carried - dissolved)) < 1e-6 * dissolved);
+    qInfo("closure %g of %g dissolved", gained - carried - dissolved, dissolved);
+}
+
+void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
+{
+    // Two equal sets of the same grains hold what one set of their total holds.
+    run_folder::run one, two;
+    one.put("q", quartz_batch("    SP quartz VF 0.6 GR 0.01\n"));
+    two.put("q", quartz_batch("    SP quartz VF 0.2 GR 0.01\n    SP quartz VF 0.4 GR 0.01\n"));
+    QCOMPARE(one.start("q"), int(tovubk::run_finished));
+    QCOMPARE(two.start("q"), int(tovubk::run_finished));
+    const tovubk &a = *one.sim, &b = *two.sim;
+    const int si = a.index_chem_element("si");
+    const pt_cell &ca = *a.batch_cell, &cb = *b.batch_cell;
+    QCOMPARE(cb.solid[1].nset, 2);
+    const double solid_a = ca.solid[1].moles, solid_b = cb.solid[1].moles;
+    const double dissolved = 0.6 * 1000.0 * 0.0441 - solid_a;
+    QVERIFY2(dissolved > 1e-3 * ca.elem[si].moles_water, qPrintable(QString::number(dissolved)));
+    QVERIFY2(std::fabs(solid_b / solid_a - 1.0) < 1e-12, qPrintable(QString::number(solid_b / solid_a - 1.0)));
+    QVERIFY(std::fabs(cb.solute[4].molal / ca.solute[4].molal - 1.0) < 1e-9);
+    // The sets shared the change by their surface: their volumes keep the ratio 1 : 2.
+    QVERIFY(std::fabs(cb.solid[1].set[2].volume / cb.solid[1].set[1].volume - 2.0) < 1e-6);
+    // What the solid lost the water gained.
+    for (const tovubk *s : {&a, &b}) {
+        const pt_cell_element &e = s->batch_cell->elem[si];
+        QVERIFY2(std::fabs(s->closure_of(si)) < 1e-9 * e.moles_water,
+                 qPrintable(QString::number(s->closure_of(si) / e.moles_water)));
+    }
+}
+
+void test_sim_mass::recovered_grain_sets_go_on_as_the_whole_run()
+{
+    // Two sets of unlike grains, output at every step; the second run resumes from the
+    // fourth block of the first one's data file.
+    const std::string sdb = replaced(quartz_batch("    SP quartz VF 0.2 GR 0.01\n    SP quartz VF 0.4 GR 0.003\n"),
+                                     {{"SIMULATION_CONTROL\n", "SIMULATION_CONTROL\n  OUT_STEP 1\n"}});
+    run_folder::run whole, resumed;
+    whole.put("case", sdb);
+    QCOMPARE(whole.start("case"), int(tovubk::run_finished));
+    resumed.put("case", sdb);
+    resumed.take_output(whole);
+    QCOMPARE(resumed.start("case", {"-recover", "dout", "4"}), int(tovubk::run_finished));
+    const pt_solids_property &a = whole.sim->batch_cell->solid[1], &b = resumed.sim->batch_cell->solid[1];
+    QCOMPARE(b.nset, 2);
+    QCOMPARE(resumed.sim->step_count, whole.sim->step_count);
+    // The data file holds six digits; the rest of the run keeps to them.
+    for (int g = 1; g <= 2; ++g) {
+        const pt_grain_set &x = a.set[g], &y = b.set[g];
+        QVERIFY2(std::fabs(y.volume / x.volume - 1.0) < 1e-5, qPrintable(QString("set %1").arg(g)));
+        QVERIFY2(std::fabs(y.length / x.length - 1.0) < 1e-5, qPrintable(QString("%1 %2 n %3 %4").arg(x.length).arg(y.length).arg(x.number_density).arg(y.number_density)));
+        QVERIFY(std::fabs(y.area_ff / x.area_ff - 1.0) < 1e-5);
+        QVERIFY(std::fabs(y.number_density / x.number_density - 1.0) < 1e-4);
+    }
+    QVERIFY(std::fabs(b.volume / a.volume - 1.0) < 1e-5);
+}
+
+void test_sim_mass::exit_status_of_the_ends_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("end reached") << "quartz_batch.sdb" << "" << "" << 0 << "END OF SIMULATION REACHED.";
+    QTest::newRow("step too small") << "quartz_batch.sdb" << "SYS_DTINIT    0.01" << "SYS_DTINIT 0" << 1
+                                    << "TOO SMALL.";
+    QTest::newRow("error status") << "closed_tracer.sdb" << "OPT_DIR1D     1" << "OPT_DIR1D     7" << 1
+                                  << "ERROR STATUS";
+}
+
+void test_sim_mass::exit_status_of_the_ends()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, code);
+    QFETCH(QString, line);
+    std::string sdb = text(fixture.toUtf8().constData());
+    if (!from.isEmpty())
+        sdb = replaced(sdb, {{from.toStdString(), to.toStdString()}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("case", sdb);
+    QProcess p;
+    p.setWorkingDirectory(r.dir.path());
+    p.start(QStringLiteral(TOVUBK_PROGRAM), {"-ip", ".", "-i", "case", "-op", "out"});
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QVERIFY2(out.contains(line), qPrintable(out.right(400)));
+    QCOMPARE(p.exitCode(), code);
+}
+
+QTEST_GUILESS_MAIN(test_sim_mass)
+#include "test_sim_mass.moc"
