@@ -4,6 +4,7 @@
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
 #include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/QCustom3DItem>
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
@@ -23,6 +24,13 @@ constexpr float zoomScale = 0.8f;
 // The library draws labels at a size relative to its font; the renderer's point sizes are those
 // of the 2-D charts, which read about this many times smaller in the graph.
 constexpr double fontScale = 2.5;
+
+// Opaque, whatever alpha the colour has: see the header.
+QColor opaque(QColor c)
+{
+    c.setAlpha(255);
+    return c;
+}
 
 // Tick labels that say nothing: the library has no switch to hide them.
 class BlankLabelFormatter : public QValue3DAxisFormatter
@@ -46,6 +54,9 @@ DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
     surface->setAxisX(new QValue3DAxis);
     surface->setAxisY(new QValue3DAxis);
     surface->setAxisZ(new QValue3DAxis);
+    // The plane is placed relative to the ranges: it follows them.
+    for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()})
+        QObject::connect(a, &QValue3DAxis::rangeChanged, container, [this] { placePlane(); });
     // Labels on the floor turn towards the camera instead of lying edge-on to a low view.
     for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()})
         a->setLabelAutoRotation(90.0f);
@@ -141,12 +152,15 @@ void DataVisSurfaceScene::setSeriesLook(SeriesId id, const SceneSeriesLook &look
     s->setFlatShadingEnabled(look.flatShading);
     if (look.gradient) {
         QLinearGradient g;
-        g.setStops(look.stops);
+        QGradientStops stops = look.stops;
+        for (QGradientStop &stop : stops)
+            stop.second = opaque(stop.second);
+        g.setStops(stops);
         s->setBaseGradient(g);
         s->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
     } else {
         s->setColorStyle(Q3DTheme::ColorStyleUniform);
-        s->setBaseColor(look.color);
+        s->setBaseColor(opaque(look.color));
     }
     s->setVisible(look.visible);
 }
@@ -158,6 +172,67 @@ void DataVisSurfaceScene::removeSeries(SeriesId id)
         return;
     surface->removeSeries(s);
     delete s;
+}
+
+void DataVisSurfaceScene::setPlane(const SceneRows &corners, const QColor &color, bool visible)
+{
+    if (!visible) {
+        if (plane)
+            plane->setVisible(false);
+        return;
+    }
+    if (corners.size() != 2 || corners[0].size() != 2 || corners[1].size() != 2)
+        return;
+    // Flat along the axis on which all four corners agree.
+    const QVector3D a = corners[0][0], b = corners[0][1], c = corners[1][0], d = corners[1][1];
+    const int mesh = (a.y() == b.y() && a.y() == c.y() && a.y() == d.y())   ? 0
+                     : (a.x() == b.x() && a.x() == c.x() && a.x() == d.x()) ? 1
+                                                                            : 2;
+    static const char *const meshes[] = {":/surface3d/meshes/plane_level.obj", ":/surface3d/meshes/plane_across.obj",
+                                         ":/surface3d/meshes/plane_depth.obj"};
+    QImage texture(2, 2, QImage::Format_ARGB32);
+    texture.fill(color);
+    if (!plane) {
+        // Mesh and texture before the item goes in: the first texture of an item already in
+        // the graph is not drawn.
+        plane = new QCustom3DItem;
+        plane->setScalingAbsolute(false);
+        plane->setShadowCasting(false);
+        plane->setMeshFile(QString::fromLatin1(meshes[mesh]));
+        plane->setTextureImage(texture);
+        planeMesh = mesh;
+        surface->addCustomItem(plane);
+    } else {
+        if (mesh != planeMesh) {
+            plane->setMeshFile(QString::fromLatin1(meshes[mesh]));
+            planeMesh = mesh;
+        }
+        plane->setTextureImage(texture);
+    }
+    planeCorners = corners;
+    placePlane();
+    plane->setVisible(true);
+}
+
+void DataVisSurfaceScene::placePlane()
+{
+    if (!plane || planeCorners.isEmpty())
+        return;
+    QVector3D lo = planeCorners[0][0], hi = lo;
+    for (const QList<QVector3D> &row : std::as_const(planeCorners)) {
+        for (const QVector3D &p : row) {
+            lo = QVector3D(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()), std::min(lo.z(), p.z()));
+            hi = QVector3D(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()), std::max(hi.z(), p.z()));
+        }
+    }
+    // A relative scale of 1 spans an axis' whole range with the square's -1..1.
+    auto share = [](float from, float to, const QValue3DAxis *ax) {
+        const float range = ax->max() - ax->min();
+        return range > 0 ? std::max((to - from) / range, 1e-4f) : 1.0f;
+    };
+    plane->setPosition((lo + hi) / 2);
+    plane->setScaling(QVector3D(share(lo.x(), hi.x(), surface->axisX()), share(lo.y(), hi.y(), surface->axisY()),
+                                share(lo.z(), hi.z(), surface->axisZ())));
 }
 
 void DataVisSurfaceScene::setAxisLook(Axis a, const SceneAxisLook &look)

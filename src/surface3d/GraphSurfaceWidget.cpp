@@ -67,8 +67,6 @@ GraphSurfaceWidget::GraphSurfaceWidget(QWidget *parent) : QWidget(parent)
 GraphSurfaceWidget::~GraphSurfaceWidget()
 {
     clearSliceContours();
-    if (scene && planeId)
-        scene->removeSeries(planeId);
     scene.reset();
 }
 

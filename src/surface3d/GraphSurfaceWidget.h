@@ -91,7 +91,6 @@ public:
     const GraphPlotStyle &currentStyle() const { return plotStyle; }
     const QList<SurfaceScene::SeriesId> &surfaceSeries() const { return surfaceIds; }
     const QList<SurfaceScene::SeriesId> &markerSeries() const { return markerIds; }
-    SurfaceScene::SeriesId planeSeries() const { return planeId; }
     double displayScaleX() const { return scaleX; }
     double displayScaleY() const { return scaleY; }
     double displayScaleZ() const { return scaleZ; }
@@ -113,7 +112,6 @@ private:
     std::unique_ptr<SurfaceScene> scene;
     QList<SurfaceScene::SeriesId> surfaceIds;
     QList<SurfaceScene::SeriesId> markerIds;
-    SurfaceScene::SeriesId planeId = 0; // 0: no plane series yet
 
     GraphPlotData plotData;
     GraphPlotFrame plotFrame;

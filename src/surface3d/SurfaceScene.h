@@ -25,7 +25,7 @@ struct SceneSeriesLook {
     int drawMode = 0;          // 0 surface, 1 wireframe, 2 surface and wireframe
     bool flatShading = false;
     bool gradient = false;     // coloured by height through stops, else one colour
-    QColor color;              // the one colour (alpha is the opacity)
+    QColor color;              // the one colour (alpha is the opacity; see DataVisSurfaceScene)
     QGradientStops stops;      // the height gradient
     bool visible = true;
 };
@@ -61,6 +61,10 @@ public:
     virtual void setSeriesLook(SeriesId id, const SceneSeriesLook &look) = 0;
     // Takes the series off the graph and frees it.
     virtual void removeSeries(SeriesId id) = 0;
+
+    // The slice plane: a flat rectangle given by its corners in graph positions (two rows of
+    // two), in a colour whose alpha is its opacity. Drawn blended with what lies behind it.
+    virtual void setPlane(const SceneRows &corners, const QColor &color, bool visible) = 0;
 
     virtual void setAxisLook(Axis axis, const SceneAxisLook &look) = 0;
     virtual void setAxisRange(Axis axis, float min, float max) = 0;
