@@ -54,9 +54,6 @@ DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
     surface->setAxisX(new QValue3DAxis);
     surface->setAxisY(new QValue3DAxis);
     surface->setAxisZ(new QValue3DAxis);
-    // The plane is placed relative to the ranges: it follows them.
-    for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()})
-        QObject::connect(a, &QValue3DAxis::rangeChanged, container, [this] { placePlane(); });
     // Labels on the floor turn towards the camera instead of lying edge-on to a low view.
     for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()})
         a->setLabelAutoRotation(90.0f);
@@ -225,14 +222,14 @@ void DataVisSurfaceScene::placePlane()
             hi = QVector3D(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()), std::max(hi.z(), p.z()));
         }
     }
-    // A relative scale of 1 spans an axis' whole range with the square's -1..1.
-    auto share = [](float from, float to, const QValue3DAxis *ax) {
-        const float range = ax->max() - ax->min();
-        return range > 0 ? std::max((to - from) / range, 1e-4f) : 1.0f;
+    // Relative scaling counts in axis units: a scale of 1 spans one unit with the square's
+    // -1..1. The flat direction keeps a sliver of its axis.
+    auto extent = [](float from, float to, const QValue3DAxis *ax) {
+        return std::max(to - from, 1e-4f * std::max(ax->max() - ax->min(), 1e-6f));
     };
     plane->setPosition((lo + hi) / 2);
-    plane->setScaling(QVector3D(share(lo.x(), hi.x(), surface->axisX()), share(lo.y(), hi.y(), surface->axisY()),
-                                share(lo.z(), hi.z(), surface->axisZ())));
+    plane->setScaling(QVector3D(extent(lo.x(), hi.x(), surface->axisX()), extent(lo.y(), hi.y(), surface->axisY()),
+                                extent(lo.z(), hi.z(), surface->axisZ())));
 }
 
 void DataVisSurfaceScene::setAxisLook(Axis a, const SceneAxisLook &look)

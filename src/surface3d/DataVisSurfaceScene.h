@@ -71,7 +71,7 @@ public:
 
 private:
     void fill(QSurface3DSeries *series, const SceneRows &rows) const;
-    // Places the plane item over its corners in the axes' current ranges.
+    // Places the plane item over its corners.
     void placePlane();
 
     Q3DSurface *surface = nullptr; // owned by the container

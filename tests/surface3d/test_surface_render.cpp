@@ -265,9 +265,8 @@ private slots:
         QVERIFY(plane && plane->isVisible());
         QVERIFY(plane->meshFile().endsWith(QStringLiteral("plane_across.obj")));
         QVERIFY(std::abs(plane->position().x() - 7.0f) < 1e-3f);
-        // Scaled as a share of each axis' range: the data's depth.
-        const double depthShare = (data.y.last() - data.y.first()) / double(depth->max() - depth->min());
-        QVERIFY2(std::abs(plane->scaling().z() - depthShare) < 1e-3, qPrintable(QString::number(plane->scaling().z())));
+        // Scaled in axis units: the data's depth.
+        QVERIFY(std::abs(plane->scaling().z() - (data.y.last() - data.y.first())) < 1e-4);
         QVERIFY(!w.sliceContours().isEmpty());
         w.setSlicePlane(false, 1, 7.0);
         QVERIFY(!plane->isVisible());
