@@ -23,7 +23,7 @@ namespace {
 constexpr float zoomScale = 0.8f;
 // The library draws labels at a size relative to its font; the renderer's point sizes are those
 // of the 2-D charts, which read about this many times smaller in the graph.
-constexpr double fontScale = 2.5;
+constexpr double fontScale = 4.0;
 
 // Opaque, whatever alpha the colour has: see the header.
 QColor opaque(QColor c)
@@ -54,9 +54,12 @@ DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
     surface->setAxisX(new QValue3DAxis);
     surface->setAxisY(new QValue3DAxis);
     surface->setAxisZ(new QValue3DAxis);
-    // Labels on the floor turn towards the camera instead of lying edge-on to a low view.
-    for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()})
+    // Labels on the floor turn towards the camera instead of lying edge-on to a low view, and
+    // the titles with them: fixed along their axes they read as small tilted boxes.
+    for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()}) {
         a->setLabelAutoRotation(90.0f);
+        a->setTitleFixed(false);
+    }
     // The library starts level with the floor; start where the records' camera says (30 degrees
     // up, zoom 100).
     Q3DCamera *camera = surface->scene()->activeCamera();
@@ -399,9 +402,24 @@ void DataVisSurfaceScene::requestRender()
     surface->requestUpdate();
 }
 
-QImage DataVisSurfaceScene::renderImage(const QSize &size)
+QImage DataVisSurfaceScene::renderImage(const QSize &size, bool transparent)
 {
     if (size.isEmpty())
         return QImage();
-    return surface->renderToImage(0, size);
+    QImage image = surface->renderToImage(0, size);
+    const Q3DTheme *theme = surface->activeTheme();
+    if (!transparent || image.isNull() || !theme)
+        return image;
+    // The library fills its window opaque; drawn without smoothing, every pixel of the window's
+    // colour is window.
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb window = theme->windowColor().rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] | 0xff000000u) == window)
+                line[x] = 0;
+        }
+    }
+    return image;
 }

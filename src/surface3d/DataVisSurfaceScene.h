@@ -60,7 +60,7 @@ public:
     void setCameraYRotation(float degrees) override;
 
     void requestRender() override;
-    QImage renderImage(const QSize &size) override;
+    QImage renderImage(const QSize &size, bool transparent) override;
 
     // The library objects, for tests that look at what was drawn.
     Q3DSurface *graph() const { return surface; }

@@ -97,7 +97,8 @@ public:
     double baseAspectRatio() const { return baseAspect; }
 
     // The graph as an image of the given pixel size; null without a graph.
-    QImage renderGraphImage(const QSize &size) const;
+    // Transparent: clear where the graph shows only its window.
+    QImage renderGraphImage(const QSize &size, bool transparent = false) const;
 
 signals:
     // After every change of the contour list, also when it stays empty.

@@ -103,7 +103,7 @@ struct RecordingScene : SurfaceScene
     void setCameraYRotation(float d) override { yRotation = d; }
 
     void requestRender() override { ++renders; }
-    QImage renderImage(const QSize &size) override
+    QImage renderImage(const QSize &size, bool) override
     {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(fill);

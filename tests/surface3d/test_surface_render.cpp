@@ -288,7 +288,7 @@ private slots:
         Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
         QCOMPARE(theme->type(), Q3DTheme::ThemeRetro);
         QVERIFY(!theme->isGridEnabled());
-        QCOMPARE(theme->font().pointSizeF(), 13 * 2.5); // on the library's label scale
+        QCOMPARE(theme->font().pointSizeF(), 13 * 4.0); // on the library's label scale
         QVERIFY(theme->isLabelBackgroundEnabled());
         QVERIFY(!theme->isBackgroundEnabled());
         w.setTheme(GraphThemePreset(9));
@@ -360,9 +360,15 @@ private slots:
         QTest::qWait(300);
 
         gates.saveAnswers << dir.filePath(QStringLiteral("surface"));
-        QVERIFY(d->exportPlot(ExportPng, 1.0, false));
+        QVERIFY(d->exportPlot(ExportPng, 1.0, true));
         const QImage png(dir.filePath(QStringLiteral("surface.png")));
-        QCOMPARE(png.size(), d->contentWidget()->size());
+        QCOMPARE(png.size(), d->chartImage(false).size());
+        // Clear around the graph, as "Transparent PNG background" asks; the surface opaque.
+        QWidget *view = d->renderer()->graphScene()->view();
+        const QPoint corner = view->mapTo(d->contentWidget(), QPoint(2, 2));
+        QCOMPARE(png.pixelColor(corner).alpha(), 0);
+        QCOMPARE(gates.boxes.size(), 1);
+        QVERIFY(gates.boxes[0].text.startsWith(QStringLiteral("Saved:\n")));
         // The first colour of the "Mixed Series" theme covers a good part of the picture.
         const QColor blue(52, 152, 219);
         QVERIFY2(shareOfHue(png, blue) > 0.05, qPrintable(QString::number(shareOfHue(png, blue))));
