@@ -1,6 +1,16 @@
-// Gridding scattered samples onto a 100 x 100 surface: 2 000 and 20 000 samples.
+// Gridding scattered samples onto a 100 x 100 surface: 2 000 and 20 000 samples. Under Xvfb
+// (xvfb-run), also the 3-D view: a change of the slice plane's opacity until the frame shows it,
+// on surfaces of 200 x 200 and 1000 x 1000, and the first surface panel until its first frame.
 
 #include "GraphGridGenerator.h"
+#include "GraphSurfaceDriver.h"
+#include "GraphSurfacePanel.h"
+#include "GraphSurfaceWidget.h"
+#include "SurfaceScene.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +43,105 @@ void BM_GridScattered(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Runs the event loop until the widget's window is on screen, for at most five seconds.
+bool shown(QWidget &w)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (w.windowHandle() && w.windowHandle()->isExposed())
+            return true;
+    }
+    return false;
+}
+
+// A smooth hill on an n x n grid.
+GraphPlotData hill(int n)
+{
+    GraphPlotData d;
+    d.nx = d.ny = n;
+    for (int i = 0; i < n; ++i) {
+        d.x.append(6 + 3.0 * i / (n - 1));
+        d.y.append(0.001 + 0.099 * i / (n - 1));
+    }
+    QList<double> z;
+    z.reserve(qsizetype(n) * n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            z.append(-2 - 0.5 * (d.x[i] - 6) + std::sin(40 * d.y[j]));
+    d.z = {z};
+    d.names = {QStringLiteral("log a(Ca++)")};
+    return d;
+}
+
+// The first panel of the process: the 3-D library and its OpenGL context start here.
+void BM_FirstSurfacePanel(benchmark::State &state)
+{
+    if (!SurfaceScene::openGLAvailable()) {
+        state.SkipWithError("no OpenGL here (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        GraphSurfacePanel panel;
+        panel.resize(1180, 760);
+        const GraphPlotData data = hill(20);
+        GraphPlotStyle style;
+        style.surfaceStyles = {GraphSurfaceSeriesStyle()};
+        style.pointStyles = {GraphPointSeriesStyle()};
+        panel.driver()->setFrame(GraphPlotFrame());
+        panel.driver()->setStyle(style);
+        panel.driver()->setData(data);
+        panel.show();
+        if (!shown(panel))
+            state.SkipWithError("the panel was not shown");
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(panel.driver()->renderer()->renderGraphImage(QSize(64, 64)));
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+    }
+}
+
+// A new plane opacity until a frame with it is drawn, over an n x n surface.
+void BM_PlaneOpacityChange(benchmark::State &state)
+{
+    if (!SurfaceScene::openGLAvailable()) {
+        state.SkipWithError("no OpenGL here (run under xvfb-run)");
+        return;
+    }
+    const int n = int(state.range(0));
+    GraphSurfaceWidget w;
+    w.resize(800, 600);
+    GraphPlotStyle style;
+    style.surfaceStyles = {GraphSurfaceSeriesStyle()};
+    style.pointStyles = {GraphPointSeriesStyle()};
+    style.pointStyles[0].visible = false;
+    w.setStyle(style);
+    w.setData(hill(n));
+    w.setSlicePlane(true, 0, -2.5);
+    w.show();
+    if (!shown(w))
+        state.SkipWithError("the graph was not shown");
+    w.renderGraphImage(QSize(800, 600));
+    int k = 0;
+    for (auto _ : state) {
+        w.setSlicePlaneOpacity(0.2 + 0.1 * (k++ % 7));
+        benchmark::DoNotOptimize(w.renderGraphImage(QSize(800, 600)));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_GridScattered)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSurfacePanel)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaneOpacityChange)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

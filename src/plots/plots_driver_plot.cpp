@@ -262,12 +262,13 @@ bool plots_driver::evaluate_data1D(QList<set_data2D> sets)
 
 void plots_driver::plot_config_surfacePlot()
 {
+    // Tested on the values drawn: the logarithms change which points lie on a line.
+    surface_config::log_sets(plotSets.surfaces, form->checkBox_axisX_log->isChecked(),
+                             form->checkBox_axisY_log->isChecked(), form->checkBox_axisZ_log->isChecked());
     if (evaluate_data1D(plotSets.surfaces)) {
         notice(tr("This looks like a 1D data"));
         return;
     }
-    surface_config::log_sets(plotSets.surfaces, form->checkBox_axisX_log->isChecked(),
-                             form->checkBox_axisY_log->isChecked(), form->checkBox_axisZ_log->isChecked());
     const bool split = form->checkBox_splitFiles->isChecked();
     const QList<surface_link::IrregularSurfaceData> surfaces = surface_config::scattered(plotSets.surfaces, split);
     if (!split && surfaces.isEmpty()) {

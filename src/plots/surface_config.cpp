@@ -1,6 +1,7 @@
 #include "surface_config.h"
 
 #include <QDebug>
+#include <QPointF>
 
 #include <algorithm>
 #include <cmath>
@@ -25,34 +26,48 @@ int parse_grid_size(const QString &text, int current, bool *capped)
 
 bool is_one_dimensional(const QList<set_data2D> &sets)
 {
-    bool flat = sets.size() < 2;
+    // Logarithms of zero or negatives are not drawn, so they count for nothing here either.
+    QList<QPointF> pts;
+    for (const set_data2D &s : sets) {
+        if (std::isfinite(s.x) && std::isfinite(s.y))
+            pts.append({s.x, s.y});
+    }
+    bool flat = pts.size() < 3;
     if (!flat) {
-        const double x0 = sets.first().x;
-        const double y0 = sets.first().y;
-        const double tol = 1e-8 * std::max(std::fabs(x0), 1.0);
-
-        bool sameX = true, sameY = true;
-        // The point farthest from the first gives the line the others must lie on.
-        double far = 0.0, fx = 0.0, fy = 0.0;
-        for (const set_data2D &s : sets) {
-            const double dx = s.x - x0, dy = s.y - y0;
-            sameX = sameX && std::fabs(dx) <= tol;
-            sameY = sameY && std::fabs(dy) <= tol;
-            const double d = std::hypot(dx, dy);
-            if (d > far) {
-                far = d;
-                fx = dx;
-                fy = dy;
-            }
+        // Each axis measured against its own spread, so trace values of 1e-12 weigh as much as
+        // pH values; an axis whose spread is only rounding of its size counts as shared.
+        double loX = pts.first().x(), hiX = loX, loY = pts.first().y(), hiY = loY;
+        for (const QPointF &p : pts) {
+            loX = std::min(loX, p.x());
+            hiX = std::max(hiX, p.x());
+            loY = std::min(loY, p.y());
+            hiY = std::max(hiY, p.y());
         }
-        bool onLine = true;
-        if (far > tol) {
-            for (const set_data2D &s : sets) {
-                const double cross = (s.x - x0) * fy - (s.y - y0) * fx;
-                onLine = onLine && std::fabs(cross) / far <= tol;
+        const double spanX = hiX - loX, spanY = hiY - loY;
+        const bool sameX = spanX <= shared_tolerance * std::max(std::fabs(loX), std::fabs(hiX));
+        const bool sameY = spanY <= shared_tolerance * std::max(std::fabs(loY), std::fabs(hiY));
+        flat = sameX || sameY;
+        if (!flat) {
+            // On the unit box of the spreads: the point farthest from the first gives the line
+            // the others must lie on.
+            const QPointF o((pts.first().x() - loX) / spanX, (pts.first().y() - loY) / spanY);
+            QList<QPointF> unit;
+            double far = 0.0;
+            QPointF f;
+            for (const QPointF &p : pts) {
+                const QPointF u((p.x() - loX) / spanX - o.x(), (p.y() - loY) / spanY - o.y());
+                unit.append(u);
+                const double d = std::hypot(u.x(), u.y());
+                if (d > far) {
+                    far = d;
+                    f = u;
+                }
             }
+            bool onLine = true;
+            for (const QPointF &u : unit)
+                onLine = onLine && std::fabs(u.x() * f.y() - u.y() * f.x()) / far <= shared_tolerance;
+            flat = onLine;
         }
-        flat = sameX || sameY || onLine;
     }
     if (flat)
         qDebug() << " ####  data configured for 1D.";

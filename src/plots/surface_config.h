@@ -20,8 +20,13 @@ inline constexpr int grid_cap = 1000;
 // any other text keeps current. capped tells that the text asked for more than the cap.
 int parse_grid_size(const QString &text, int current, bool *capped = nullptr);
 
-// True when the sets cannot span a surface: fewer than two, or every point shares its x with
-// the first, or its y, or all points lie on one line, within 1e-8·max(|x0|, 1).
+// Relative tolerance of the one-dimensional test.
+inline constexpr double shared_tolerance = 1e-8;
+
+// True when the sets cannot span a surface: fewer than three points with finite x and y, or
+// every x is the same, or every y, or all points lie on one line. Each axis is measured
+// against its own spread, so the test does not depend on the data's scale; run it on the
+// values drawn (after the logarithms).
 bool is_one_dimensional(const QList<set_data2D> &sets);
 
 // log10 of the chosen coordinates, in the sets; no substitute for zero or negatives.

@@ -4,6 +4,7 @@
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
 #include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/QCustom3DItem>
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
@@ -22,7 +23,14 @@ namespace {
 constexpr float zoomScale = 0.8f;
 // The library draws labels at a size relative to its font; the renderer's point sizes are those
 // of the 2-D charts, which read about this many times smaller in the graph.
-constexpr double fontScale = 2.5;
+constexpr double fontScale = 4.0;
+
+// Opaque, whatever alpha the colour has: see the header.
+QColor opaque(QColor c)
+{
+    c.setAlpha(255);
+    return c;
+}
 
 // Tick labels that say nothing: the library has no switch to hide them.
 class BlankLabelFormatter : public QValue3DAxisFormatter
@@ -46,9 +54,12 @@ DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
     surface->setAxisX(new QValue3DAxis);
     surface->setAxisY(new QValue3DAxis);
     surface->setAxisZ(new QValue3DAxis);
-    // Labels on the floor turn towards the camera instead of lying edge-on to a low view.
-    for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()})
+    // Labels on the floor turn towards the camera instead of lying edge-on to a low view, and
+    // the titles with them: fixed along their axes they read as small tilted boxes.
+    for (QValue3DAxis *a : {surface->axisX(), surface->axisY(), surface->axisZ()}) {
         a->setLabelAutoRotation(90.0f);
+        a->setTitleFixed(false);
+    }
     // The library starts level with the floor; start where the records' camera says (30 degrees
     // up, zoom 100).
     Q3DCamera *camera = surface->scene()->activeCamera();
@@ -141,12 +152,15 @@ void DataVisSurfaceScene::setSeriesLook(SeriesId id, const SceneSeriesLook &look
     s->setFlatShadingEnabled(look.flatShading);
     if (look.gradient) {
         QLinearGradient g;
-        g.setStops(look.stops);
+        QGradientStops stops = look.stops;
+        for (QGradientStop &stop : stops)
+            stop.second = opaque(stop.second);
+        g.setStops(stops);
         s->setBaseGradient(g);
         s->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
     } else {
         s->setColorStyle(Q3DTheme::ColorStyleUniform);
-        s->setBaseColor(look.color);
+        s->setBaseColor(opaque(look.color));
     }
     s->setVisible(look.visible);
 }
@@ -158,6 +172,67 @@ void DataVisSurfaceScene::removeSeries(SeriesId id)
         return;
     surface->removeSeries(s);
     delete s;
+}
+
+void DataVisSurfaceScene::setPlane(const SceneRows &corners, const QColor &color, bool visible)
+{
+    if (!visible) {
+        if (plane)
+            plane->setVisible(false);
+        return;
+    }
+    if (corners.size() != 2 || corners[0].size() != 2 || corners[1].size() != 2)
+        return;
+    // Flat along the axis on which all four corners agree.
+    const QVector3D a = corners[0][0], b = corners[0][1], c = corners[1][0], d = corners[1][1];
+    const int mesh = (a.y() == b.y() && a.y() == c.y() && a.y() == d.y())   ? 0
+                     : (a.x() == b.x() && a.x() == c.x() && a.x() == d.x()) ? 1
+                                                                            : 2;
+    static const char *const meshes[] = {":/surface3d/meshes/plane_level.obj", ":/surface3d/meshes/plane_across.obj",
+                                         ":/surface3d/meshes/plane_depth.obj"};
+    QImage texture(2, 2, QImage::Format_ARGB32);
+    texture.fill(color);
+    if (!plane) {
+        // Mesh and texture before the item goes in: the first texture of an item already in
+        // the graph is not drawn.
+        plane = new QCustom3DItem;
+        plane->setScalingAbsolute(false);
+        plane->setShadowCasting(false);
+        plane->setMeshFile(QString::fromLatin1(meshes[mesh]));
+        plane->setTextureImage(texture);
+        planeMesh = mesh;
+        surface->addCustomItem(plane);
+    } else {
+        if (mesh != planeMesh) {
+            plane->setMeshFile(QString::fromLatin1(meshes[mesh]));
+            planeMesh = mesh;
+        }
+        plane->setTextureImage(texture);
+    }
+    planeCorners = corners;
+    placePlane();
+    plane->setVisible(true);
+}
+
+void DataVisSurfaceScene::placePlane()
+{
+    if (!plane || planeCorners.isEmpty())
+        return;
+    QVector3D lo = planeCorners[0][0], hi = lo;
+    for (const QList<QVector3D> &row : std::as_const(planeCorners)) {
+        for (const QVector3D &p : row) {
+            lo = QVector3D(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()), std::min(lo.z(), p.z()));
+            hi = QVector3D(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()), std::max(hi.z(), p.z()));
+        }
+    }
+    // Relative scaling counts in axis units: a scale of 1 spans one unit with the square's
+    // -1..1. The flat direction keeps a sliver of its axis.
+    auto extent = [](float from, float to, const QValue3DAxis *ax) {
+        return std::max(to - from, 1e-4f * std::max(ax->max() - ax->min(), 1e-6f));
+    };
+    plane->setPosition((lo + hi) / 2);
+    plane->setScaling(QVector3D(extent(lo.x(), hi.x(), surface->axisX()), extent(lo.y(), hi.y(), surface->axisY()),
+                                extent(lo.z(), hi.z(), surface->axisZ())));
 }
 
 void DataVisSurfaceScene::setAxisLook(Axis a, const SceneAxisLook &look)
@@ -327,9 +402,24 @@ void DataVisSurfaceScene::requestRender()
     surface->requestUpdate();
 }
 
-QImage DataVisSurfaceScene::renderImage(const QSize &size)
+QImage DataVisSurfaceScene::renderImage(const QSize &size, bool transparent)
 {
     if (size.isEmpty())
         return QImage();
-    return surface->renderToImage(0, size);
+    QImage image = surface->renderToImage(0, size);
+    const Q3DTheme *theme = surface->activeTheme();
+    if (!transparent || image.isNull() || !theme)
+        return image;
+    // The library fills its window opaque; drawn without smoothing, every pixel of the window's
+    // colour is window.
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb window = theme->windowColor().rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] | 0xff000000u) == window)
+                line[x] = 0;
+        }
+    }
+    return image;
 }

@@ -13,5 +13,6 @@ public:
     GraphCapture() = delete;
 
     // The widget in device pixels with a device pixel ratio of 1; null when it cannot be grabbed.
-    static QImage grab(QWidget *widget);
+    // Transparent: nothing behind the widgets' own drawing and the graphs' backgrounds.
+    static QImage grab(QWidget *widget, bool transparent = false);
 };

@@ -3,6 +3,7 @@
 #include "GraphCapture.h"
 #include "GraphImageFile.h"
 #include "GraphPlotEngine.h"
+#include "GraphPlotLegend.h"
 #include "GraphSurfaceDriver.h"
 
 #include "dialog_gates.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPageSize>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
@@ -56,7 +59,7 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
     const bool clearBackground = format == ExportPng && transparentBackground && plotEngine;
     if (clearBackground)
         plotEngine->setBackgroundVisible(false);
-    QImage image = GraphCapture::grab(content);
+    QImage image = chartImage(clearBackground);
     if (clearBackground)
         plotEngine->setBackgroundVisible(plotStyle.backgroundVisible);
     if (image.isNull()) {
@@ -69,6 +72,7 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
             gates.warn(content, caption, tr("Unable to create the PDF document."));
             return false;
         }
+        gates.inform(content, caption, tr("Saved:\n") + path);
         return true;
     }
 
@@ -82,7 +86,26 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
         gates.warn(content, caption, tr("Unable to write the image:\n%1").arg(error));
         return false;
     }
+    gates.inform(content, caption, tr("Saved:\n") + path);
     return true;
+}
+
+QImage GraphSurfaceDriver::chartImage(bool transparent) const
+{
+    QImage chart = GraphCapture::grab(chartArea, transparent);
+    if (chart.isNull() || !plotLegend || !plotLegend->isVisibleTo(content) || plotLegend->height() <= 0)
+        return chart;
+    const QImage legendImage = GraphCapture::grab(plotLegend, transparent);
+    if (legendImage.isNull())
+        return chart;
+    QImage both(std::max(chart.width(), legendImage.width()), chart.height() + legendImage.height(),
+                QImage::Format_ARGB32_Premultiplied);
+    both.fill(transparent ? QColor(Qt::transparent) : content->palette().color(QPalette::Window));
+    QPainter p(&both);
+    p.drawImage(0, 0, chart);
+    p.drawImage((both.width() - legendImage.width()) / 2, chart.height(), legendImage);
+    p.end();
+    return both;
 }
 
 bool GraphSurfaceDriver::copyImageToClipboard()

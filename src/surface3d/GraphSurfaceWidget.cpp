@@ -67,8 +67,6 @@ GraphSurfaceWidget::GraphSurfaceWidget(QWidget *parent) : QWidget(parent)
 GraphSurfaceWidget::~GraphSurfaceWidget()
 {
     clearSliceContours();
-    if (scene && planeId)
-        scene->removeSeries(planeId);
     scene.reset();
 }
 
@@ -489,9 +487,9 @@ void GraphSurfaceWidget::requestGraphRender()
         scene->requestRender();
 }
 
-QImage GraphSurfaceWidget::renderGraphImage(const QSize &size) const
+QImage GraphSurfaceWidget::renderGraphImage(const QSize &size, bool transparent) const
 {
-    return scene ? scene->renderImage(size) : QImage();
+    return scene ? scene->renderImage(size, transparent) : QImage();
 }
 
 void GraphSurfaceWidget::setSurfaces(const QList<GraphSurfaceData> &surfaces)

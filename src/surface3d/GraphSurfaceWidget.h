@@ -91,14 +91,14 @@ public:
     const GraphPlotStyle &currentStyle() const { return plotStyle; }
     const QList<SurfaceScene::SeriesId> &surfaceSeries() const { return surfaceIds; }
     const QList<SurfaceScene::SeriesId> &markerSeries() const { return markerIds; }
-    SurfaceScene::SeriesId planeSeries() const { return planeId; }
     double displayScaleX() const { return scaleX; }
     double displayScaleY() const { return scaleY; }
     double displayScaleZ() const { return scaleZ; }
     double baseAspectRatio() const { return baseAspect; }
 
     // The graph as an image of the given pixel size; null without a graph.
-    QImage renderGraphImage(const QSize &size) const;
+    // Transparent: clear where the graph shows only its window.
+    QImage renderGraphImage(const QSize &size, bool transparent = false) const;
 
 signals:
     // After every change of the contour list, also when it stays empty.
@@ -113,7 +113,6 @@ private:
     std::unique_ptr<SurfaceScene> scene;
     QList<SurfaceScene::SeriesId> surfaceIds;
     QList<SurfaceScene::SeriesId> markerIds;
-    SurfaceScene::SeriesId planeId = 0; // 0: no plane series yet
 
     GraphPlotData plotData;
     GraphPlotFrame plotFrame;

@@ -26,12 +26,8 @@ void GraphSurfaceWidget::updateSlicePlane()
 {
     if (!scene)
         return;
-    SceneSeriesLook look;
-    look.drawMode = 2;
-    look.flatShading = true;
     QColor grey(150, 150, 150);
     grey.setAlphaF(float(planeOpacity));
-    look.color = grey;
 
     const SliceRanges r = GraphSliceMath::ranges(plotFrame, plotData);
     if (sliceEnabled && sliceAxis >= 0 && sliceAxis <= 2 && r.usable) {
@@ -46,19 +42,12 @@ void GraphSurfaceWidget::updateSlicePlane()
             rows = {{{s, v0, y0}, {s, v1, y0}}, {{s, v0, y1}, {s, v1, y1}}};
         else
             rows = {{{x0, v0, s}, {x1, v0, s}}, {{x0, v1, s}, {x1, v1, s}}};
-        if (!planeId)
-            planeId = scene->addSeries(QString(), rows);
-        else
-            scene->setSeriesRows(planeId, rows);
-        scene->setSeriesLook(planeId, look);
+        scene->setPlane(rows, grey, true);
         updateSliceContours();
         requestGraphRender();
         return;
     }
-    if (planeId) {
-        look.visible = false;
-        scene->setSeriesLook(planeId, look);
-    }
+    scene->setPlane({}, grey, false);
     clearSliceContours();
     requestGraphRender();
 }

@@ -25,7 +25,7 @@ struct SceneSeriesLook {
     int drawMode = 0;          // 0 surface, 1 wireframe, 2 surface and wireframe
     bool flatShading = false;
     bool gradient = false;     // coloured by height through stops, else one colour
-    QColor color;              // the one colour (alpha is the opacity)
+    QColor color;              // the one colour (alpha is the opacity; see DataVisSurfaceScene)
     QGradientStops stops;      // the height gradient
     bool visible = true;
 };
@@ -62,6 +62,10 @@ public:
     // Takes the series off the graph and frees it.
     virtual void removeSeries(SeriesId id) = 0;
 
+    // The slice plane: a flat rectangle given by its corners in graph positions (two rows of
+    // two), in a colour whose alpha is its opacity. Drawn blended with what lies behind it.
+    virtual void setPlane(const SceneRows &corners, const QColor &color, bool visible) = 0;
+
     virtual void setAxisLook(Axis axis, const SceneAxisLook &look) = 0;
     virtual void setAxisRange(Axis axis, float min, float max) = 0;
     virtual void setAxisAutoAdjust(Axis axis, bool on) = 0;
@@ -94,7 +98,8 @@ public:
 
     virtual void requestRender() = 0;
     // The graph drawn into an image of the given size in pixels; null when it cannot be drawn.
-    virtual QImage renderImage(const QSize &size) = 0;
+    // Transparent: the window's colour around the graph left clear.
+    virtual QImage renderImage(const QSize &size, bool transparent) = 0;
 
     // The scene for a renderer: the installed factory's, else a Data Visualization scene when
     // OpenGL works, else none.

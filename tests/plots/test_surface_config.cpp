@@ -96,6 +96,55 @@ private slots:
         QCOMPARE(surface_config::is_one_dimensional(sets_at(xy)), flat);
     }
 
+    // Four waters at pH 7, 8, 9 and 7.5 against a variable of scale·(1, 3, 2, 4): a surface at
+    // every scale, with or without logarithms; a shared variable value, or a variable
+    // proportional to the pH, is a line at every scale.
+    void scale_free_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("logs");
+        for (const double scale : {1e-12, 1e-9, 1e-7, 1e-2, 1.0, 1e3}) {
+            for (const bool logs : {false, true}) {
+                const QByteArray row = QByteArray::number(scale, 'g', 1) + (logs ? " log" : " linear");
+                QTest::newRow(row.constData()) << scale << logs;
+            }
+        }
+    }
+    void scale_free()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, logs);
+        const QList<double> ph{7, 8, 9, 7.5};
+        const QList<double> factor{1, 3, 2, 4};
+        auto tested = [&](auto y) {
+            QList<set_data2D> sets;
+            for (int k = 0; k < ph.size(); ++k)
+                sets.append(valued("a", ph[k], y(k), {"v"}, {1.0}));
+            surface_config::log_sets(sets, logs, logs, false);
+            return surface_config::is_one_dimensional(sets);
+        };
+        QVERIFY(!tested([&](int k) { return scale * factor[k]; }));
+        QVERIFY(tested([&](int) { return scale * 2; }));
+        QVERIFY(tested([&](int k) { return scale * ph[k]; }));
+        // The same spread on x, around a large value, is still a surface.
+        QList<set_data2D> wide;
+        for (int k = 0; k < ph.size(); ++k)
+            wide.append(valued("a", 1e3 + scale * 1e3 * ph[k], scale * factor[k], {"v"}, {1.0}));
+        surface_config::log_sets(wide, logs, logs, false);
+        QCOMPARE(surface_config::is_one_dimensional(wide), scale < 1e-8);
+    }
+
+    // Points whose logarithm is not finite are not drawn and do not count.
+    void unloggable_points_do_not_count()
+    {
+        QList<set_data2D> sets{valued("a", 1, 1, {}, {}), valued("a", 2, 3, {}, {}), valued("a", 3, 0, {}, {}),
+                               valued("a", 4, -2, {}, {})};
+        surface_config::log_sets(sets, false, true, false);
+        QVERIFY(surface_config::is_one_dimensional(sets));
+        sets.append(valued("a", 5, std::log10(7.0), {}, {}));
+        QVERIFY(!surface_config::is_one_dimensional(sets));
+    }
+
     void scattered_without_split()
     {
         const QList<set_data2D> sets{valued("a", 1, 2, {"Ca++", "Cl-"}, {0.1, 0.2}),

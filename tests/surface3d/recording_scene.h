@@ -48,6 +48,15 @@ struct RecordingScene : SurfaceScene
         series.remove(id);
         ++removed;
     }
+    void setPlane(const SceneRows &corners, const QColor &color, bool visible) override
+    {
+        if (visible) {
+            plane.rows = corners;
+            plane.look.color = color;
+        }
+        plane.look.visible = visible;
+        ++plane.looks;
+    }
 
     void setAxisLook(Axis axis, const SceneAxisLook &look) override { axes[axis] = look; }
     void setAxisRange(Axis axis, float min, float max) override
@@ -94,7 +103,7 @@ struct RecordingScene : SurfaceScene
     void setCameraYRotation(float d) override { yRotation = d; }
 
     void requestRender() override { ++renders; }
-    QImage renderImage(const QSize &size) override
+    QImage renderImage(const QSize &size, bool) override
     {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(fill);
@@ -103,6 +112,7 @@ struct RecordingScene : SurfaceScene
 
     QWidget *widget;
     QMap<SeriesId, Series> series;
+    Series plane; // the slice plane; looks counts its calls
     SeriesId nextId = 1;
     int added = 0;
     int removed = 0;

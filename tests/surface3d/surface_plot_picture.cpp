@@ -54,9 +54,13 @@ int main(int argc, char *argv[])
     d->setFrame(frame);
     d->setStyle(style);
     d->setData(data);
-    if (sliceAxis >= 0)
-        d->setSlicePlane(true, sliceAxis, sliceAxis == 0 ? -2.6 : sliceAxis == 1 ? 7.5 : 0.04);
     panel.show();
+    if (sliceAxis >= 0) {
+        // Through the panel, as a user sets it: a translucent plane over the surface.
+        panel.form()->slicePlaneAxisComboBox->setCurrentIndex(sliceAxis);
+        panel.form()->slicePlaneEnabledCheckBox->setChecked(true);
+        panel.form()->slicePlanePositionSpinBox->setValue(sliceAxis == 0 ? -2.6 : sliceAxis == 1 ? 7.5 : 0.04);
+    }
     // Turned a little, as a user would, so the surface shows its relief.
     panel.form()->horizontalRotationSlider->setValue(-35);
     panel.form()->verticalRotationSlider->setValue(25);

@@ -355,24 +355,36 @@ private slots:
         gates.saveAnswers << dir.filePath(QStringLiteral("plot"));
         QVERIFY(d.exportPlot(ExportPng, 1.0, true));
         QImage png(dir.filePath(QStringLiteral("plot.png")));
-        QCOMPARE(png.size(), d.contentWidget()->size());
-        // The 3-D area holds the graph's own rendering, not the blank of a window container.
+        // The chart alone: title, graph and legend, without the series tables below.
+        QCOMPARE(png.size(), d.chartImage(false).size());
+        QCOMPARE(png.width(), d.contentWidget()->width());
+        QVERIFY(png.height() <= d.contentWidget()->height() - d.informationRegion()->height() + d.legend()->height());
+        // The 3-D area holds the graph's own rendering, not the blank of a window container;
+        // around it the picture is clear, as asked.
         QWidget *view = d.renderer()->graphScene()->view();
         const QPoint mid = view->mapTo(d.contentWidget(), view->rect().center());
         QCOMPARE(png.pixelColor(mid), QColor(200, 30, 30));
+        QVERIFY(png.hasAlphaChannel());
+        QCOMPARE(png.pixelColor(0, 0).alpha(), 0);
         QVERIFY(RecordingScene::last->background); // switched back on after the capture
+        QCOMPARE(gates.boxes.size(), 1);
+        QCOMPARE(gates.boxes[0].text, QStringLiteral("Saved:\n") + dir.filePath(QStringLiteral("plot.png")));
+        gates.boxes.clear();
 
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.jpeg"));
         QVERIFY(d.exportPlot(ExportJpg, 0.5, false));
         QCOMPARE(QImage(dir.filePath(QStringLiteral("plot.jpeg"))).size(),
-                 GraphSurfaceDriver::exportSize(d.contentWidget()->size(), 0.5));
+                 GraphSurfaceDriver::exportSize(d.chartImage(false).size(), 0.5));
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("plot.jpeg"))).pixelColor(0, 0).alpha(), 255);
 
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.pdf"));
         QVERIFY(d.exportPlot(ExportPdf, 3.0, false));
         QFile pdf(dir.filePath(QStringLiteral("plot.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(4) == "%PDF");
-        QVERIFY(gates.boxes.isEmpty()); // success stays silent
+        QCOMPARE(gates.boxes.size(), 2); // each success says where the file went
+        QCOMPARE(gates.boxes[1].text, QStringLiteral("Saved:\n") + dir.filePath(QStringLiteral("plot.pdf")));
+        gates.boxes.clear();
 
         // A cancelled dialog says nothing; every failure says why.
         QVERIFY(!d.exportPlot(ExportPng, 1.0, false));

@@ -15,6 +15,7 @@
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
 #include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/QCustom3DItem>
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
@@ -59,6 +60,52 @@ GraphPlotStyle styleFor(const GraphPlotData &data)
 DataVisSurfaceScene *sceneOf(GraphSurfaceWidget *w)
 {
     return dynamic_cast<DataVisSurfaceScene *>(w->graphScene());
+}
+
+// Two level surfaces over the unit square: a blue floor at 0 and a red roof at 1.
+GraphPlotData floorAndRoof()
+{
+    GraphPlotData d;
+    d.nx = d.ny = 3;
+    d.x = d.y = {0.0, 0.5, 1.0};
+    d.z = {QList<double>(9, 0.25), QList<double>(9, 0.75)};
+    d.names = {QStringLiteral("floor"), QStringLiteral("roof")};
+    return d;
+}
+
+GraphPlotStyle floorAndRoofStyle(double roofOpacity)
+{
+    GraphPlotStyle st;
+    st.surfaceStyles = {{0, true, 0, 0, 1.0, QColor(0, 0, 255), 0}, {1, true, 0, 0, roofOpacity, QColor(255, 0, 0), 0}};
+    st.pointStyles = {{false, 0.03, QColor(Qt::lightGray), 0}, {false, 0.03, QColor(Qt::lightGray), 0}};
+    st.shadowQuality = 0;
+    return st;
+}
+
+// The colour in the middle of the graph as drawn from above.
+QColor middle(GraphSurfaceWidget &w)
+{
+    QTest::qWait(50);
+    const QImage img = w.renderGraphImage(QSize(240, 240));
+    return img.isNull() ? QColor() : img.pixelColor(120, 120);
+}
+
+// a·over + (1 − a)·under, channel by channel.
+QColor blend(const QColor &over, const QColor &under, double a)
+{
+    auto mix = [a](int o, int u) { return int(std::lround(a * o + (1 - a) * u)); };
+    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 20 && std::abs(a.green() - b.green()) <= 20 &&
+           std::abs(a.blue() - b.blue()) <= 20;
+}
+
+QString rgb(const QColor &c)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
 } // namespace
@@ -144,7 +191,8 @@ private slots:
         st.surfaceStyles[1].opacity = 0.5;
         w.setStyle(st);
         QCOMPARE(second->colorStyle(), Q3DTheme::ColorStyleRangeGradient);
-        QVERIFY(std::abs(second->baseGradient().stops().first().second.alphaF() - 0.5) < 1e-3);
+        // The library cannot blend series: they are handed over opaque.
+        QCOMPARE(second->baseGradient().stops().first().second.alpha(), 255);
     }
 
     void axis_formats_and_clamps()
@@ -210,12 +258,18 @@ private slots:
         w.setStyle(st);
         QVERIFY(scene->graph()->isOrthoProjection());
 
-        // A vertical slice plane across the data's x still advances across.
+        // A vertical slice plane across the data's x: the upright square at x = 7, over the
+        // whole depth and height.
         w.setSlicePlane(true, 1, 7.0);
-        const QSurfaceDataProxy *plane = scene->series(w.planeSeries())->dataProxy();
-        QVERIFY(plane->itemAt(0, 0)->x() < plane->itemAt(0, 1)->x());
-        QVERIFY(std::abs(plane->itemAt(0, 0)->x() - 7.0f) < 1e-3f);
+        const QCustom3DItem *plane = scene->planeItem();
+        QVERIFY(plane && plane->isVisible());
+        QVERIFY(plane->meshFile().endsWith(QStringLiteral("plane_across.obj")));
+        QVERIFY(std::abs(plane->position().x() - 7.0f) < 1e-3f);
+        // Scaled in axis units: the data's depth.
+        QVERIFY(std::abs(plane->scaling().z() - (data.y.last() - data.y.first())) < 1e-4);
         QVERIFY(!w.sliceContours().isEmpty());
+        w.setSlicePlane(false, 1, 7.0);
+        QVERIFY(!plane->isVisible());
     }
 
     void themes_keep_the_frame()
@@ -234,12 +288,56 @@ private slots:
         Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
         QCOMPARE(theme->type(), Q3DTheme::ThemeRetro);
         QVERIFY(!theme->isGridEnabled());
-        QCOMPARE(theme->font().pointSizeF(), 13 * 2.5); // on the library's label scale
+        QCOMPARE(theme->font().pointSizeF(), 13 * 4.0); // on the library's label scale
         QVERIFY(theme->isLabelBackgroundEnabled());
         QVERIFY(!theme->isBackgroundEnabled());
         w.setTheme(GraphThemePreset(9));
         QCOMPARE(theme->type(), Q3DTheme::ThemeQt);
         QVERIFY(!theme->isGridEnabled());
+    }
+
+    // Read back from frames, in even light: a translucent slice plane blends with the surface
+    // behind it, as set and after every change of opacity or data; surfaces stay opaque at any
+    // opacity (the library cannot blend them) instead of coming out in stray colours.
+    void plane_blends_and_surfaces_stay_opaque()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        GraphSurfaceWidget w;
+        w.resize(300, 300);
+        Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
+        theme->setLightStrength(0.0f);
+        theme->setAmbientLightStrength(1.0f);
+        w.setStyle(floorAndRoofStyle(1.0));
+        QVERIFY(w.setData(floorAndRoof()));
+        w.cameraTop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QColor roof = middle(w);
+        GraphPlotStyle floorOnly = floorAndRoofStyle(1.0);
+        floorOnly.surfaceStyles[1].visible = false;
+        w.setStyle(floorOnly);
+        const QColor floor = middle(w);
+        QVERIFY2(!near(roof, floor), qPrintable(rgb(roof) + rgb(floor)));
+        for (const double opacity : {0.3, 0.7}) {
+            w.setStyle(floorAndRoofStyle(opacity));
+            QVERIFY2(near(middle(w), roof), qPrintable(rgb(middle(w))));
+        }
+
+        // The plane between floor and roof, the roof hidden.
+        w.setStyle(floorOnly);
+        w.setSlicePlane(true, 0, 0.5);
+        // The plane's own grey, as the library draws it without light.
+        const QColor plane(150, 150, 150);
+        for (const double opacity : {0.35, 0.8, 0.1}) {
+            w.setSlicePlaneOpacity(opacity);
+            const QColor seen = middle(w), expected = blend(plane, floor, opacity);
+            QVERIFY2(near(seen, expected), qPrintable(QStringLiteral("plane at %1: %2, expected %3")
+                                                          .arg(opacity).arg(rgb(seen), rgb(expected))));
+        }
+        QVERIFY(w.setData(floorAndRoof()));
+        const QColor seen = middle(w), expected = blend(plane, floor, 0.1);
+        QVERIFY2(near(seen, expected), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(expected)));
     }
 
     void exported_picture_holds_the_surface()
@@ -262,9 +360,15 @@ private slots:
         QTest::qWait(300);
 
         gates.saveAnswers << dir.filePath(QStringLiteral("surface"));
-        QVERIFY(d->exportPlot(ExportPng, 1.0, false));
+        QVERIFY(d->exportPlot(ExportPng, 1.0, true));
         const QImage png(dir.filePath(QStringLiteral("surface.png")));
-        QCOMPARE(png.size(), d->contentWidget()->size());
+        QCOMPARE(png.size(), d->chartImage(false).size());
+        // Clear around the graph, as "Transparent PNG background" asks; the surface opaque.
+        QWidget *view = d->renderer()->graphScene()->view();
+        const QPoint corner = view->mapTo(d->contentWidget(), QPoint(2, 2));
+        QCOMPARE(png.pixelColor(corner).alpha(), 0);
+        QCOMPARE(gates.boxes.size(), 1);
+        QVERIFY(gates.boxes[0].text.startsWith(QStringLiteral("Saved:\n")));
         // The first colour of the "Mixed Series" theme covers a good part of the picture.
         const QColor blue(52, 152, 219);
         QVERIFY2(shareOfHue(png, blue) > 0.05, qPrintable(QString::number(shareOfHue(png, blue))));

@@ -353,8 +353,7 @@ private slots:
 
         // Beyond the values the plane sits at their top.
         w.setSlicePlane(true, 0, 1e9);
-        QVERIFY(w.planeSeries() != 0);
-        const RecordingScene::Series &plane = scene().series[w.planeSeries()];
+        const RecordingScene::Series &plane = scene().plane;
         QCOMPARE(plane.rows[0][0], QVector3D(0, 204, 0));
         QVERIFY(plane.look.visible);
         QVERIFY(std::abs(plane.look.color.alphaF() - 0.35) < 1e-3);
@@ -379,11 +378,11 @@ private slots:
         QCOMPARE(w.sliceContours()[0].points.size(), 4);
 
         w.setSlicePlaneOpacity(7);
-        QCOMPARE(scene().series[w.planeSeries()].look.color.alphaF(), 1.0f);
+        QCOMPARE(scene().plane.look.color.alphaF(), 1.0f);
 
         changed.clear();
         w.setSlicePlane(true, 3, 0.5);
-        QVERIFY(!scene().series[w.planeSeries()].look.visible);
+        QVERIFY(!scene().plane.look.visible);
         QVERIFY(w.sliceContours().isEmpty());
         QCOMPARE(changed.size(), 1);
         w.setSlicePlane(false, 0, 0);
