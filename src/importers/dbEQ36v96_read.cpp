@@ -38,15 +38,9 @@ bool dbEQ36v96_read::damaged(QTextStream *stream)
     while (!stream->atEnd()) {
         const QString line = stream->readLine();
         ++number;
-        if (line.contains(QChar(0))) {
-            fault = QStringLiteral("line %1: the line holds a NUL byte; the file is damaged").arg(number);
-        } else if (line.size() > text_limit && eq36::longestPart(line, false) > text_limit) {
-            fault = QStringLiteral("line %1: a name or formula of %2 characters, longer than the 4 096 a database "
-                                   "may hold")
-                        .arg(number)
-                        .arg(eq36::longestPart(line, false));
-        }
-        if (!fault.isEmpty()) {
+        const QString damage = eq36::lineDamage(line, true, false);
+        if (!damage.isEmpty()) {
+            fault = QStringLiteral("line %1: ").arg(number) + damage;
             qDebug() << "## data0: " << fault;
             return true;
         }

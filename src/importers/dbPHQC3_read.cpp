@@ -96,20 +96,11 @@ bool dbPHQC3_read::nextLine(QTextStream *stream, QString &line, bool tokens)
         return false;
     line = stream->readLine();
     ++line_no;
-    if (line.contains(QChar(0))) {
-        fail(read_damaged, line_no, QStringLiteral("the line holds a NUL byte; the file is damaged"));
-        return false;
-    }
-    if (tokens && line.size() > text_limit) {
-        const qsizetype longest = eq36::longestPart(line, true);
-        if (longest > text_limit) {
-            fail(read_damaged, line_no,
-                 QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database may hold")
-                     .arg(longest));
-            return false;
-        }
-    }
-    return true;
+    const QString damage = eq36::lineDamage(line, tokens, true);
+    if (damage.isEmpty())
+        return true;
+    fail(read_damaged, line_no, damage);
+    return false;
 }
 
 int dbPHQC3_read::fmPHQC3(QString path)

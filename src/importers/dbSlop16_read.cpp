@@ -83,20 +83,11 @@ bool dbSlop16::nextLine(QTextStream *stream, QString &line, bool record)
         return false;
     line = stream->readLine();
     ++line_no;
-    if (line.contains(QChar(0))) {
-        fail(read_damaged, line_no, QStringLiteral("the line holds a NUL byte; the file is damaged"));
-        return false;
-    }
-    if (record && line.size() > text_limit) {
-        const qsizetype longest = eq36::longestPart(line, false);
-        if (longest > text_limit) {
-            fail(read_damaged, line_no,
-                 QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database may hold")
-                     .arg(longest));
-            return false;
-        }
-    }
-    return true;
+    const QString damage = eq36::lineDamage(line, record, false);
+    if (damage.isEmpty())
+        return true;
+    fail(read_damaged, line_no, damage);
+    return false;
 }
 
 bool dbSlop16::recordLines(QTextStream *stream, int count, QList<QList<QString>> &lines, const char *block)

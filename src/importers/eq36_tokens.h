@@ -70,6 +70,24 @@ inline qsizetype longestPart(const QString &line, bool stopAtHash)
     return longest;
 }
 
+// The longest name or formula a database may hold.
+constexpr qsizetype text_limit = 4096;
+
+// Why a line of a data file cannot be read, or empty: a NUL byte, or (with names) a part
+// longer than a database may hold, counted as longestPart does with stopAtHash.
+inline QString lineDamage(const QString &line, bool names, bool stopAtHash)
+{
+    if (line.contains(QChar(0)))
+        return QStringLiteral("the line holds a NUL byte; the file is damaged");
+    if (names && line.size() > text_limit) {
+        const qsizetype longest = longestPart(line, stopAtHash);
+        if (longest > text_limit)
+            return QStringLiteral("a name or formula of %1 characters, longer than the 4 096 a database may hold")
+                .arg(longest);
+    }
+    return QString();
+}
+
 // piece.toDouble() != 0.0, without parsing a piece that starts with a letter: of those
 // only "inf", "infinity" and "nan" are numbers, and most pieces of a reaction line are names.
 inline bool isNonzeroNumber(const QString &piece)
