@@ -20,7 +20,8 @@ inline const QRegularExpression &tokenPattern()
 }
 
 // The same parts as line.split(tokenPattern()), by a plain scan: the importers split every
-// line of a file, and the expression engine costs most of a read.
+// line of a file, and the expression engine costs most of a read. With atEquals each "="
+// ends a part too.
 inline bool isBlank(QChar c)
 {
     // What \s matches without Unicode properties: blank, tab, line feed, vertical tab,
@@ -29,14 +30,18 @@ inline bool isBlank(QChar c)
     return u == u' ' || (u >= u'\t' && u <= u'\r');
 }
 
-inline QList<QString> split(const QString &line)
+inline QList<QString> split(const QString &line, bool atEquals = false)
 {
     QList<QString> parts;
     const qsizetype n = line.size();
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < n) {
-        if (isBlank(line.at(i))) {
+        const QChar c = line.at(i);
+        if (atEquals && c == QLatin1Char('=')) {
+            parts.append(line.mid(start, i - start));
+            start = ++i;
+        } else if (isBlank(c)) {
             parts.append(line.mid(start, i - start));
             while (i < n && isBlank(line.at(i)))
                 ++i;
@@ -106,29 +111,7 @@ inline bool isNonzeroNumber(const QString &piece)
 
 // The parts of a reaction line between runs of white space and single "=" signs, empty
 // parts kept: what splitting at "\s+|\t|\=|\n|\r" gives.
-inline QList<QString> splitAtBlanksAndEquals(const QString &line)
-{
-    QList<QString> parts;
-    const qsizetype n = line.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('=')) {
-            parts.append(line.mid(start, i - start));
-            start = ++i;
-        } else if (isBlank(c)) {
-            parts.append(line.mid(start, i - start));
-            while (i < n && isBlank(line.at(i)))
-                ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    parts.append(line.mid(start));
-    return parts;
-}
+inline QList<QString> splitAtBlanksAndEquals(const QString &line) { return split(line, true); }
 
 // Token i, or an empty text past the end of the list.
 inline QString tok(const QList<QString> &t, qsizetype i)
