@@ -19,7 +19,7 @@
 class dbEQ36v96_read;
 class db_prompt;
 
-class dbEQ36v96_write
+class dbEQ36v96_write : public db_writer_settings
 {
 public:
     // Results of fmEQ3v1996.
@@ -32,21 +32,12 @@ public:
     // Fixed tag of every row: 1996-01-01 00:00:00 UTC in Unix seconds.
     static constexpr int tag_1996 = 820454400;
 
-    // Layout of one table: its name, CREATE statement and columns in order.
-    struct table_layout
-    {
-        const char *name;
-        const char *create;
-        QList<QString> columns;
-    };
-    // INFO first, then the twelve data tables in creation order.
+    using table_layout = db_table_layout;
+    // INFO first, then the twelve data tables in creation order: the column names and the
+    // CREATE statement as written.
     static const QList<table_layout> &layout();
 
     dbEQ36v96_write();
-
-    void setVersion(QString source, QString version, QString format);
-    // Questions and notices go to prompt; null uses db_prompt::installed().
-    void setPrompt(db_prompt *prompt);
 
     int fmEQ3v1996(QString path, dbEQ36v96_read *reader);
 
@@ -62,9 +53,6 @@ public:
     void dbTable_add_gases(QList<one_gas *> gases);
     void dbTable_add_eqRxns(QList<one_rxn *> rxns);
 
-    QString source;
-    QString version;
-    QString format;
     QString db_file;
 
 private:
@@ -80,7 +68,6 @@ private:
                    const QList<int> &positions);
 
     global gl;
-    db_prompt *prompt = nullptr;
     QSqlDatabase *db = nullptr; // the open working copy during a write
     int failures = 0;
     uint32_t id_comp_elements = 0;

@@ -1,12 +1,6 @@
 // Tables of the SQLite thermodynamic database (PHREEQC layout), in creation order.
 #include "dbPHQC3_write.h"
 
-QString dbPHQC3_write::table_layout::create() const
-{
-    return QStringLiteral("CREATE TABLE ") + QLatin1String(name) + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-           + QLatin1Char(')');
-}
-
 const QList<dbPHQC3_write::table_layout> &dbPHQC3_write::layout()
 {
     static const QList<table_layout> tables = {

@@ -15,13 +15,7 @@ const QString commentRow = QStringLiteral("pqc_3_dat");
 
 QVariant text(const QString &s) { return QVariant(s); } // a null text binds as NULL
 
-int widthOf(const char *table)
-{
-    for (const dbPHQC3_write::table_layout &t : dbPHQC3_write::layout())
-        if (qstrcmp(t.name, table) == 0)
-            return t.width();
-    return 0;
-}
+int widthOf(const char *table) { return db_table_width(dbPHQC3_write::layout(), table); }
 
 // Power of T (K) of each term of PHREEQC's analytic expression
 // log K = A1 + A2 T + A3 / T + A4 log10 T + A5 / T^2 + A6 T^2; NULL for the log term.
@@ -36,15 +30,6 @@ QVariant analyticPower(qsizetype k)
 } // namespace
 
 dbPHQC3_write::dbPHQC3_write() = default;
-
-void dbPHQC3_write::setVersion(QString source_, QString version_, QString format_)
-{
-    source = source_;
-    version = version_;
-    format = format_;
-}
-
-void dbPHQC3_write::setPrompt(db_prompt *p) { prompt = p; }
 
 int dbPHQC3_write::fmPHQC3(QString path, dbPHQC3_read *reader)
 {

@@ -56,7 +56,7 @@ struct slop16_aq
     double c1 = 0.0, c2 = 0.0, omega = 0.0, charge = 0.0;
 };
 
-class dbSlop16
+class dbSlop16 : public db_writer_settings
 {
 public:
     // Results of dbSlop16_read.
@@ -90,8 +90,8 @@ public:
     dbSlop16(const dbSlop16 &) = delete;
     dbSlop16 &operator=(const dbSlop16 &) = delete;
 
-    // Questions, notices and the wait cursor go to prompt; null uses db_prompt::installed().
-    void setPrompt(db_prompt *prompt);
+    // setPrompt (db_writer_settings): questions, notices and the wait cursor of the read
+    // and the write go to prompt; null uses db_prompt::installed().
 
     int dbSlop16_read(QString path);
     int dbSlop16_read(QTextStream *stream);
@@ -103,7 +103,6 @@ public:
     // Skips past the first line that holds marker; 0, or read_missing at the end.
     int readTo(QTextStream *stream, QString marker);
 
-    void setVersion(QString source, QString version, QString format);
     int dbSlop16_write(QString path);
     int dbTable_header();
     int dbTable_content();
@@ -112,9 +111,6 @@ public:
     void dbTable_add_gases();
     int dbTable_add_solids(const QList<slop16_pt *> &minerals, int n, int rows);
 
-    QString db_source;
-    QString db_version;
-    QString db_format;
     QString db_file;
     QList<slop16_pt *> list_minerals0;
     QList<slop16_pt *> list_minerals1;
@@ -143,7 +139,6 @@ private:
     int readAll(QTextStream *stream, bool open);
 
     global gl;
-    db_prompt *prompt = nullptr;
     QSqlDatabase *db = nullptr; // the open working copy during a write
     int failures = 0;
     qint64 line_no = 0;     // lines read so far

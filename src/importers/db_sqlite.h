@@ -5,6 +5,7 @@
 
 #include "sql_names.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -81,6 +82,39 @@ private:
     QSqlQuery query;
     QSqlQuery end;
     bool begun = false;
+};
+
+// One table of a writer's layout: its name, its columns and its CREATE statement. The
+// statement is built from the columns ("name type") unless the layout gives it as
+// written (statement), the columns then being the names alone.
+struct db_table_layout
+{
+    const char *name;
+    QList<QString> columns;
+    const char *statement = nullptr;
+
+    QString create() const;
+    int width() const { return int(columns.size()); }
+};
+
+// Width of the table of that name in layout; 0 when layout has none.
+int db_table_width(const QList<db_table_layout> &layout, const char *table);
+
+// What every database writer is told before it writes: the source, version and format of
+// its INFO row, and where its questions and notices go.
+class db_writer_settings
+{
+public:
+    void setVersion(QString source, QString version, QString format);
+    // Questions and notices go to prompt; null uses db_prompt::installed().
+    void setPrompt(db_prompt *prompt);
+
+    QString source;
+    QString version;
+    QString format;
+
+protected:
+    db_prompt *prompt = nullptr;
 };
 
 // Results of db_write_pass, shared by the EQ3/6, PHREEQC and SLOP16 writers.
