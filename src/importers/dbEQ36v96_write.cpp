@@ -92,13 +92,7 @@ void dbEQ36v96_write::dbTable_content(dbEQ36v96_read *reader)
     dbTable_add_eqRxns(reader->rxns_liquids);
     dbTable_add_eqRxns(reader->rxns_gases);
 
-    const struct { const char *sql; const char *table; } indexes[] = {
-        {"CREATE INDEX idx_elements ON comp_elements (name)", "comp_elements"},
-        {"CREATE INDEX idx_solutes ON rxn_stoich (name)", "rxn_stoich"},
-        {"CREATE INDEX idx_eqks ON eqk (name)", "eqk"}};
-    for (const auto &ix : indexes)
-        exec(QString::fromLatin1(ix.sql), QStringLiteral("DP WRITE : create index on table ")
-                                              + QLatin1String(ix.table) + QStringLiteral(" failed, [ "));
+    db_create_name_indexes(*db, failures);
     qDebug() << ">> all data written to reference database.";
 }
 

@@ -22,16 +22,7 @@ class db_prompt;
 class dbEQ36v96_write : public db_writer_settings
 {
 public:
-    // Results of fmEQ3v1996.
-    static constexpr int write_ok = db_write::ok;
-    static constexpr int write_cannot_open = db_write::cannot_open;
-    static constexpr int write_cancelled = db_write::cancelled;
-    static constexpr int write_statement_failed = db_write::statement_failed;
-    static constexpr int write_replace_failed = db_write::replace_failed;
-
-    // Fixed tag of every row: 1996-01-01 00:00:00 UTC in Unix seconds.
-    static constexpr int tag_1996 = 820454400;
-
+    // Results (write_ok ...) and tag_1996: db_writer_settings.
     using table_layout = db_table_layout;
     // INFO first, then the twelve data tables in creation order: the column names and the
     // CREATE statement as written.

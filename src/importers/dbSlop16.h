@@ -72,18 +72,11 @@ public:
     static QString reason(int code);
     // The line that says where and why the last dbSlop16_read failed; empty after success.
     QString failure() const { return fault; }
-    // Results of dbSlop16_write.
-    static constexpr int write_ok = db_write::ok;
-    static constexpr int write_cannot_open = db_write::cannot_open;
-    static constexpr int write_cancelled = db_write::cancelled;
-    static constexpr int write_statement_failed = db_write::statement_failed;
-    static constexpr int write_replace_failed = db_write::replace_failed;
+    // Results of dbSlop16_write (write_ok ...) and tag_1996: db_writer_settings.
     // Results of dbTable_header.
     static constexpr int header_drop_failed = 2501;
     static constexpr int header_create_failed = 2502;
     static constexpr int header_insert_failed = 2503;
-    // Fixed INFO id and tag of every row: 1996-01-01 00:00:00 UTC in Unix seconds.
-    static constexpr int tag_1996 = 820454400;
 
     dbSlop16();
     ~dbSlop16();

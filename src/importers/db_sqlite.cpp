@@ -140,6 +140,18 @@ bool db_row_batch::row(const QVariantList &values, QString &error)
     return false;
 }
 
+void db_create_name_indexes(QSqlDatabase &db, int &failures)
+{
+    const struct { const char *sql; const char *table; } indexes[] = {
+        {"CREATE INDEX idx_elements ON comp_elements (name)", "comp_elements"},
+        {"CREATE INDEX idx_solutes ON rxn_stoich (name)", "rxn_stoich"},
+        {"CREATE INDEX idx_eqks ON eqk (name)", "eqk"}};
+    for (const auto &ix : indexes)
+        db_exec(db, QString::fromLatin1(ix.sql),
+                QStringLiteral("DP WRITE : create index on table ") + QLatin1String(ix.table) + QStringLiteral(" failed, [ "),
+                failures);
+}
+
 QString db_table_layout::create() const
 {
     if (statement)

@@ -100,11 +100,30 @@ struct db_table_layout
 // Width of the table of that name in layout; 0 when layout has none.
 int db_table_width(const QList<db_table_layout> &layout, const char *table);
 
+// Results of db_write_pass, shared by the EQ3/6, PHREEQC and SLOP16 writers.
+namespace db_write {
+constexpr int ok = 0;
+constexpr int cannot_open = 1;       // target (or its folder) not writable
+constexpr int cancelled = 2;         // the overwrite question was declined
+constexpr int statement_failed = 3;  // a statement failed; target untouched
+constexpr int replace_failed = 4;    // the finished file could not replace the target
+} // namespace db_write
+
 // What every database writer is told before it writes: the source, version and format of
 // its INFO row, and where its questions and notices go.
 class db_writer_settings
 {
 public:
+    // Results of a write (db_write).
+    static constexpr int write_ok = db_write::ok;
+    static constexpr int write_cannot_open = db_write::cannot_open;
+    static constexpr int write_cancelled = db_write::cancelled;
+    static constexpr int write_statement_failed = db_write::statement_failed;
+    static constexpr int write_replace_failed = db_write::replace_failed;
+
+    // Fixed tag of every row and the INFO id: 1996-01-01 00:00:00 UTC in Unix seconds.
+    static constexpr int tag_1996 = 820454400;
+
     void setVersion(QString source, QString version, QString format);
     // Questions and notices go to prompt; null uses db_prompt::installed().
     void setPrompt(db_prompt *prompt);
@@ -117,14 +136,6 @@ protected:
     db_prompt *prompt = nullptr;
 };
 
-// Results of db_write_pass, shared by the EQ3/6, PHREEQC and SLOP16 writers.
-namespace db_write {
-constexpr int ok = 0;
-constexpr int cannot_open = 1;       // target (or its folder) not writable
-constexpr int cancelled = 2;         // the overwrite question was declined
-constexpr int statement_failed = 3;  // a statement failed; target untouched
-constexpr int replace_failed = 4;    // the finished file could not replace the target
-} // namespace db_write
 
 // What a db_write code means, as the message pane and the programs say it.
 QString db_write_reason(int code);
@@ -139,6 +150,10 @@ int db_write_pass(const QString &target, db_prompt *ask, const std::function<int
 // as "  MSG <code>. [ " with the driver's text.
 int db_write_header(QSqlDatabase &db, const QString &table, const QString &create, const QVariantList &row,
                     const int (&codes)[3]);
+
+// Creates the by-name indexes of comp_elements, rxn_stoich and eqk; each failure logged
+// and counted in failures.
+void db_create_name_indexes(QSqlDatabase &db, int &failures);
 
 // Drops table name if it exists and creates it anew; a failed CREATE logs
 // "Trouble creating table " with shown (name when empty) and counts in failures.
