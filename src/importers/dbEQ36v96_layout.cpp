@@ -1,9 +1,9 @@
 // Tables of the SQLite thermodynamic database (EQ3/6 layout), in creation order.
 #include "dbEQ36v96_write.h"
 
-const QList<dbEQ36v96_write::table_layout> &dbEQ36v96_write::layout()
+const QList<db_table_layout> &dbEQ36v96_write::layout()
 {
-    static const QList<table_layout> tables = {
+    static const QList<db_table_layout> tables = {
         {"INFO",
          {"id", "source", "version", "format", "time", "comment"},
          "CREATE TABLE INFO (id int primary key, source varchar(20), version varchar(20), "

@@ -67,7 +67,7 @@ void dbEQ36v96_write::dbTable_header()
 
 void dbEQ36v96_write::dbTable_create_tables()
 {
-    const QList<table_layout> &tables = layout();
+    const QList<db_table_layout> &tables = layout();
     for (qsizetype i = 1; i < tables.size(); ++i) {
         const QString name = QString::fromLatin1(tables.at(i).name);
         db_recreate_table(*db, name, tables.at(i).create(), failures,

@@ -5,7 +5,8 @@
 //
 // The file is built in a temporary copy beside the target and renamed over it only
 // when every statement succeeded, so a failed or cancelled write leaves the target as
-// it was. Tables of other tools in an existing target (redox_rxns) are kept.
+// it was. Tables of other tools in an existing target (redox_rxns) are kept. The write
+// codes (write_ok ...), tag_1996, setVersion and setPrompt come from db_writer_settings.
 
 #include "data_struct.h"
 #include "db_sqlite.h"
@@ -17,16 +18,13 @@
 #include <cstdint>
 
 class dbEQ36v96_read;
-class db_prompt;
 
 class dbEQ36v96_write : public db_writer_settings
 {
 public:
-    // Results (write_ok ...) and tag_1996: db_writer_settings.
-    using table_layout = db_table_layout;
     // INFO first, then the twelve data tables in creation order: the column names and the
     // CREATE statement as written.
-    static const QList<table_layout> &layout();
+    static const QList<db_table_layout> &layout();
 
     dbEQ36v96_write();
 

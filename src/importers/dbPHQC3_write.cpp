@@ -61,7 +61,7 @@ void dbPHQC3_write::dbTable_header()
 
 void dbPHQC3_write::dbTable_create_tables()
 {
-    const QList<table_layout> &tables = layout();
+    const QList<db_table_layout> &tables = layout();
     for (qsizetype i = 1; i < tables.size(); ++i) {
         db_recreate_table(*db, QString::fromLatin1(tables.at(i).name), tables.at(i).create(), failures);
     }

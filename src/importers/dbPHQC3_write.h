@@ -11,7 +11,8 @@
 //
 // The file is built in a copy beside the target and renamed over it only when every
 // statement succeeded, so a failed or cancelled write leaves the target as it was.
-// Tables of other layouts in an existing target are kept.
+// Tables of other layouts in an existing target are kept. The write codes (write_ok ...),
+// tag_1996, setVersion and setPrompt come from db_writer_settings.
 
 #include "data_struct.h"
 #include "db_sqlite.h"
@@ -24,15 +25,12 @@
 
 class QSqlDatabase;
 class dbPHQC3_read;
-class db_prompt;
 
 class dbPHQC3_write : public db_writer_settings
 {
 public:
-    // Results (write_ok ...) and tag_1996: db_writer_settings.
-    using table_layout = db_table_layout;
     // INFO first, then the eleven data tables in creation order, columns "name type".
-    static const QList<table_layout> &layout();
+    static const QList<db_table_layout> &layout();
 
     dbPHQC3_write();
 
