@@ -14,13 +14,7 @@ namespace {
 
 const QString commentRow = QStringLiteral("EQ3v1996");
 
-int widthOf(const char *table)
-{
-    for (const dbEQ36v96_write::table_layout &t : dbEQ36v96_write::layout())
-        if (qstrcmp(t.name, table) == 0)
-            return int(t.columns.size());
-    return 0;
-}
+int widthOf(const char *table) { return db_table_width(dbEQ36v96_write::layout(), table); }
 
 // One table's rows, as many columns as its layout names.
 struct row_batch : db_row_batch
@@ -36,15 +30,6 @@ QVariant text(const QString &s) { return QVariant(s); } // a null text binds as 
 } // namespace
 
 dbEQ36v96_write::dbEQ36v96_write() = default;
-
-void dbEQ36v96_write::setVersion(QString source_, QString version_, QString format_)
-{
-    source = source_;
-    version = version_;
-    format = format_;
-}
-
-void dbEQ36v96_write::setPrompt(db_prompt *p) { prompt = p; }
 
 bool dbEQ36v96_write::exec(const QString &sql, const QString &failure)
 {
@@ -71,7 +56,7 @@ int dbEQ36v96_write::fmEQ3v1996(QString path, dbEQ36v96_read *reader)
 void dbEQ36v96_write::dbTable_header()
 {
     exec(QStringLiteral("DROP TABLE IF EXISTS main.INFO"), QStringLiteral("  MSG 100. [ "));
-    exec(QString::fromLatin1(layout().at(0).create), QStringLiteral("  MSG 101. [ "));
+    exec(layout().at(0).create(), QStringLiteral("  MSG 101. [ "));
     row_batch batch(*db, "INFO", failures);
     QString error;
     if (!batch.row({QString::number(tag), text(source), text(version), text(format), time,
@@ -82,10 +67,10 @@ void dbEQ36v96_write::dbTable_header()
 
 void dbEQ36v96_write::dbTable_create_tables()
 {
-    const QList<table_layout> &tables = layout();
+    const QList<db_table_layout> &tables = layout();
     for (qsizetype i = 1; i < tables.size(); ++i) {
         const QString name = QString::fromLatin1(tables.at(i).name);
-        db_recreate_table(*db, name, QString::fromLatin1(tables.at(i).create), failures,
+        db_recreate_table(*db, name, tables.at(i).create(), failures,
                           name == QLatin1String("thermodata") ? QStringLiteral("data") : QString());
     }
 }
@@ -107,13 +92,7 @@ void dbEQ36v96_write::dbTable_content(dbEQ36v96_read *reader)
     dbTable_add_eqRxns(reader->rxns_liquids);
     dbTable_add_eqRxns(reader->rxns_gases);
 
-    const struct { const char *sql; const char *table; } indexes[] = {
-        {"CREATE INDEX idx_elements ON comp_elements (name)", "comp_elements"},
-        {"CREATE INDEX idx_solutes ON rxn_stoich (name)", "rxn_stoich"},
-        {"CREATE INDEX idx_eqks ON eqk (name)", "eqk"}};
-    for (const auto &ix : indexes)
-        exec(QString::fromLatin1(ix.sql), QStringLiteral("DP WRITE : create index on table ")
-                                              + QLatin1String(ix.table) + QStringLiteral(" failed, [ "));
+    db_create_name_indexes(*db, failures);
     qDebug() << ">> all data written to reference database.";
 }
 

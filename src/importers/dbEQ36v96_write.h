@@ -5,7 +5,8 @@
 //
 // The file is built in a temporary copy beside the target and renamed over it only
 // when every statement succeeded, so a failed or cancelled write leaves the target as
-// it was. Tables of other tools in an existing target (redox_rxns) are kept.
+// it was. Tables of other tools in an existing target (redox_rxns) are kept. The write
+// codes (write_ok ...), tag_1996, setVersion and setPrompt come from db_writer_settings.
 
 #include "data_struct.h"
 #include "db_sqlite.h"
@@ -17,36 +18,15 @@
 #include <cstdint>
 
 class dbEQ36v96_read;
-class db_prompt;
 
-class dbEQ36v96_write
+class dbEQ36v96_write : public db_writer_settings
 {
 public:
-    // Results of fmEQ3v1996.
-    static constexpr int write_ok = db_write::ok;
-    static constexpr int write_cannot_open = db_write::cannot_open;
-    static constexpr int write_cancelled = db_write::cancelled;
-    static constexpr int write_statement_failed = db_write::statement_failed;
-    static constexpr int write_replace_failed = db_write::replace_failed;
-
-    // Fixed tag of every row: 1996-01-01 00:00:00 UTC in Unix seconds.
-    static constexpr int tag_1996 = 820454400;
-
-    // Layout of one table: its name, CREATE statement and columns in order.
-    struct table_layout
-    {
-        const char *name;
-        const char *create;
-        QList<QString> columns;
-    };
-    // INFO first, then the twelve data tables in creation order.
-    static const QList<table_layout> &layout();
+    // INFO first, then the twelve data tables in creation order: the column names and the
+    // CREATE statement as written.
+    static const QList<db_table_layout> &layout();
 
     dbEQ36v96_write();
-
-    void setVersion(QString source, QString version, QString format);
-    // Questions and notices go to prompt; null uses db_prompt::installed().
-    void setPrompt(db_prompt *prompt);
 
     int fmEQ3v1996(QString path, dbEQ36v96_read *reader);
 
@@ -62,9 +42,6 @@ public:
     void dbTable_add_gases(QList<one_gas *> gases);
     void dbTable_add_eqRxns(QList<one_rxn *> rxns);
 
-    QString source;
-    QString version;
-    QString format;
     QString db_file;
 
 private:
@@ -80,7 +57,6 @@ private:
                    const QList<int> &positions);
 
     global gl;
-    db_prompt *prompt = nullptr;
     QSqlDatabase *db = nullptr; // the open working copy during a write
     int failures = 0;
     uint32_t id_comp_elements = 0;

@@ -1,15 +1,9 @@
 // Tables of the SQLite thermodynamic database (PHREEQC layout), in creation order.
 #include "dbPHQC3_write.h"
 
-QString dbPHQC3_write::table_layout::create() const
+const QList<db_table_layout> &dbPHQC3_write::layout()
 {
-    return QStringLiteral("CREATE TABLE ") + QLatin1String(name) + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-           + QLatin1Char(')');
-}
-
-const QList<dbPHQC3_write::table_layout> &dbPHQC3_write::layout()
-{
-    static const QList<table_layout> tables = {
+    static const QList<db_table_layout> tables = {
         {"INFO",
          {"id int primary key", "source varchar(20)", "version varchar(20)", "format varchar(20)", "time varchar(30)",
           "comment text"}},

@@ -15,13 +15,7 @@ const QString commentRow = QStringLiteral("pqc_3_dat");
 
 QVariant text(const QString &s) { return QVariant(s); } // a null text binds as NULL
 
-int widthOf(const char *table)
-{
-    for (const dbPHQC3_write::table_layout &t : dbPHQC3_write::layout())
-        if (qstrcmp(t.name, table) == 0)
-            return t.width();
-    return 0;
-}
+int widthOf(const char *table) { return db_table_width(dbPHQC3_write::layout(), table); }
 
 // Power of T (K) of each term of PHREEQC's analytic expression
 // log K = A1 + A2 T + A3 / T + A4 log10 T + A5 / T^2 + A6 T^2; NULL for the log term.
@@ -36,15 +30,6 @@ QVariant analyticPower(qsizetype k)
 } // namespace
 
 dbPHQC3_write::dbPHQC3_write() = default;
-
-void dbPHQC3_write::setVersion(QString source_, QString version_, QString format_)
-{
-    source = source_;
-    version = version_;
-    format = format_;
-}
-
-void dbPHQC3_write::setPrompt(db_prompt *p) { prompt = p; }
 
 int dbPHQC3_write::fmPHQC3(QString path, dbPHQC3_read *reader)
 {
@@ -76,7 +61,7 @@ void dbPHQC3_write::dbTable_header()
 
 void dbPHQC3_write::dbTable_create_tables()
 {
-    const QList<table_layout> &tables = layout();
+    const QList<db_table_layout> &tables = layout();
     for (qsizetype i = 1; i < tables.size(); ++i) {
         db_recreate_table(*db, QString::fromLatin1(tables.at(i).name), tables.at(i).create(), failures);
     }
@@ -93,14 +78,7 @@ void dbPHQC3_write::dbTable_content(dbPHQC3_read *reader)
     dbTable_add_eqRxns(reader->rxns_gases);
     dbTable_add_eqRxns(reader->rxns_solids);
 
-    const struct { const char *sql; const char *table; } indexes[] = {
-        {"CREATE INDEX idx_elements ON comp_elements (name)", "comp_elements"},
-        {"CREATE INDEX idx_solutes ON rxn_stoich (name)", "rxn_stoich"},
-        {"CREATE INDEX idx_eqks ON eqk (name)", "eqk"}};
-    for (const auto &ix : indexes)
-        db_exec(*db, QString::fromLatin1(ix.sql),
-                QStringLiteral("DP WRITE : create index on table ") + QLatin1String(ix.table) + QStringLiteral(" failed, [ "),
-                failures);
+    db_create_name_indexes(*db, failures);
     qDebug() << ">> all data written to reference database.";
 }
 

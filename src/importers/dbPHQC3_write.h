@@ -11,7 +11,8 @@
 //
 // The file is built in a copy beside the target and renamed over it only when every
 // statement succeeded, so a failed or cancelled write leaves the target as it was.
-// Tables of other layouts in an existing target are kept.
+// Tables of other layouts in an existing target are kept. The write codes (write_ok ...),
+// tag_1996, setVersion and setPrompt come from db_writer_settings.
 
 #include "data_struct.h"
 #include "db_sqlite.h"
@@ -24,43 +25,17 @@
 
 class QSqlDatabase;
 class dbPHQC3_read;
-class db_prompt;
 
-class dbPHQC3_write
+class dbPHQC3_write : public db_writer_settings
 {
 public:
-    // Results of fmPHQC3.
-    static constexpr int write_ok = db_write::ok;
-    static constexpr int write_cannot_open = db_write::cannot_open;
-    static constexpr int write_cancelled = db_write::cancelled;
-    static constexpr int write_statement_failed = db_write::statement_failed;
-    static constexpr int write_replace_failed = db_write::replace_failed;
-
-    // Fixed tag of every row and the INFO id: 1996-01-01 00:00:00 UTC in Unix seconds.
-    static constexpr int tag_1996 = 820454400;
-
-    // One table of the layout: its name and its columns with their SQL types.
-    struct table_layout
-    {
-        const char *name;
-        QList<QString> columns; // "name type"
-        QString create() const;
-        int width() const { return int(columns.size()); }
-    };
-    // INFO first, then the eleven data tables in creation order.
-    static const QList<table_layout> &layout();
+    // INFO first, then the eleven data tables in creation order, columns "name type".
+    static const QList<db_table_layout> &layout();
 
     dbPHQC3_write();
 
-    void setVersion(QString source, QString version, QString format);
-    // Questions and notices go to prompt; null uses db_prompt::installed().
-    void setPrompt(db_prompt *prompt);
-
     int fmPHQC3(QString file_db, dbPHQC3_read *reader);
 
-    QString source;
-    QString version;
-    QString format;
     QString file_db;
 
 private:
@@ -80,7 +55,6 @@ private:
                          const QList<QString> &names, bool byCount, const char *msg);
 
     global gl;
-    db_prompt *prompt = nullptr;
     QSqlDatabase *db = nullptr; // the open working copy during a write
     int failures = 0;
     uint32_t id_comp_elements = 0;

@@ -56,7 +56,7 @@ struct slop16_aq
     double c1 = 0.0, c2 = 0.0, omega = 0.0, charge = 0.0;
 };
 
-class dbSlop16
+class dbSlop16 : public db_writer_settings
 {
 public:
     // Results of dbSlop16_read.
@@ -72,26 +72,19 @@ public:
     static QString reason(int code);
     // The line that says where and why the last dbSlop16_read failed; empty after success.
     QString failure() const { return fault; }
-    // Results of dbSlop16_write.
-    static constexpr int write_ok = db_write::ok;
-    static constexpr int write_cannot_open = db_write::cannot_open;
-    static constexpr int write_cancelled = db_write::cancelled;
-    static constexpr int write_statement_failed = db_write::statement_failed;
-    static constexpr int write_replace_failed = db_write::replace_failed;
+    // Results of dbSlop16_write (write_ok ...) and tag_1996: db_writer_settings.
     // Results of dbTable_header.
     static constexpr int header_drop_failed = 2501;
     static constexpr int header_create_failed = 2502;
     static constexpr int header_insert_failed = 2503;
-    // Fixed INFO id and tag of every row: 1996-01-01 00:00:00 UTC in Unix seconds.
-    static constexpr int tag_1996 = 820454400;
 
     dbSlop16();
     ~dbSlop16();
     dbSlop16(const dbSlop16 &) = delete;
     dbSlop16 &operator=(const dbSlop16 &) = delete;
 
-    // Questions, notices and the wait cursor go to prompt; null uses db_prompt::installed().
-    void setPrompt(db_prompt *prompt);
+    // setPrompt (db_writer_settings): questions, notices and the wait cursor of the read
+    // and the write go to prompt; null uses db_prompt::installed().
 
     int dbSlop16_read(QString path);
     int dbSlop16_read(QTextStream *stream);
@@ -103,7 +96,6 @@ public:
     // Skips past the first line that holds marker; 0, or read_missing at the end.
     int readTo(QTextStream *stream, QString marker);
 
-    void setVersion(QString source, QString version, QString format);
     int dbSlop16_write(QString path);
     int dbTable_header();
     int dbTable_content();
@@ -112,9 +104,6 @@ public:
     void dbTable_add_gases();
     int dbTable_add_solids(const QList<slop16_pt *> &minerals, int n, int rows);
 
-    QString db_source;
-    QString db_version;
-    QString db_format;
     QString db_file;
     QList<slop16_pt *> list_minerals0;
     QList<slop16_pt *> list_minerals1;
@@ -143,7 +132,6 @@ private:
     int readAll(QTextStream *stream, bool open);
 
     global gl;
-    db_prompt *prompt = nullptr;
     QSqlDatabase *db = nullptr; // the open working copy during a write
     int failures = 0;
     qint64 line_no = 0;     // lines read so far

@@ -54,8 +54,6 @@ dbSlop16::dbSlop16()
 
 dbSlop16::~dbSlop16() = default;
 
-void dbSlop16::setPrompt(db_prompt *p) { prompt = p; }
-
 QString dbSlop16::reason(int code)
 {
     switch (code) {

@@ -10,25 +10,33 @@ namespace {
 
 const char *const createInfo = "create table INFO (id int primary key, source varchar(20), version varchar(20), "
                                "format varchar(20), time varchar(30), comment text)";
-const struct { const char *name; const char *create; int width; } dataTables[] = {
-    {"solutes",
-     "CREATE TABLE solutes (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
-     "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
-     "entropy double, a1 double, a2 double, a3 double, a4 double, c1 double, c2 double, omega double, "
-     "charge double)",
-     19},
-    {"solids",
-     "CREATE TABLE solids (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
-     "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
-     "entropy double, volume double, phase int, nPhases int, ai double, bi double, ci double, Tti double, "
-     "deltaHti double, deltaVti double, dPdTti double, Tmax double)",
-     22},
-    {"gases",
-     "CREATE TABLE gases (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
-     "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
-     "entropy double, volume double, a double, b double, c double, Tmax double)",
-     16},
-};
+const QList<db_table_layout> &dataTables()
+{
+    static const QList<db_table_layout> tables = {
+        {"solutes",
+         {"id", "tag", "name", "abbr", "form_str", "form_elem", "reference", "date_rev", "deltaG", "deltaH",
+          "entropy", "a1", "a2", "a3", "a4", "c1", "c2", "omega", "charge"},
+         "CREATE TABLE solutes (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
+         "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
+         "entropy double, a1 double, a2 double, a3 double, a4 double, c1 double, c2 double, omega double, "
+         "charge double)"},
+        {"solids",
+         {"id", "tag", "name", "abbr", "form_str", "form_elem", "reference", "date_rev", "deltaG", "deltaH",
+          "entropy", "volume", "phase", "nPhases", "ai", "bi", "ci", "Tti", "deltaHti", "deltaVti", "dPdTti",
+          "Tmax"},
+         "CREATE TABLE solids (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
+         "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
+         "entropy double, volume double, phase int, nPhases int, ai double, bi double, ci double, Tti double, "
+         "deltaHti double, deltaVti double, dPdTti double, Tmax double)"},
+        {"gases",
+         {"id", "tag", "name", "abbr", "form_str", "form_elem", "reference", "date_rev", "deltaG", "deltaH",
+          "entropy", "volume", "a", "b", "c", "Tmax"},
+         "CREATE TABLE gases (id int primary key, tag int, name varchar(30), abbr varchar(30), form_str varchar(50), "
+         "form_elem varchar(50), reference varchar(30), date_rev varchar(30), deltaG double, deltaH double, "
+         "entropy double, volume double, a double, b double, c double, Tmax double)"},
+    };
+    return tables;
+}
 
 // A text that is never bound as NULL.
 QVariant filled(const QString &s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
@@ -42,13 +50,6 @@ QVariantList texts(const T *r)
 }
 
 } // namespace
-
-void dbSlop16::setVersion(QString source, QString version, QString format)
-{
-    db_source = source;
-    db_version = version;
-    db_format = format;
-}
 
 int dbSlop16::dbSlop16_write(QString path)
 {
@@ -71,7 +72,7 @@ int dbSlop16::dbSlop16_write(QString path)
 int dbSlop16::dbTable_header()
 {
     return db_write_header(*db, QStringLiteral("INFO"), QString::fromLatin1(createInfo),
-                           {time_stamp, filled(db_source), filled(db_version), filled(db_format), time_text,
+                           {time_stamp, filled(source), filled(version), filled(format), time_text,
                             QStringLiteral("new table")},
                            {header_drop_failed, header_create_failed, header_insert_failed});
 }
@@ -91,15 +92,15 @@ int dbSlop16::dbTable_content()
 
 void dbSlop16::dbTable_create_tables()
 {
-    for (const auto &t : dataTables)
-        db_recreate_table(*db, QString::fromLatin1(t.name), QString::fromLatin1(t.create), failures);
+    for (const db_table_layout &t : dataTables())
+        db_recreate_table(*db, QString::fromLatin1(t.name), t.create(), failures);
     qDebug() << "dbS: finished creating database tables";
 }
 
 void dbSlop16::dbTable_add_solutes()
 {
     {
-        db_row_batch batch(*db, QStringLiteral("solutes"), dataTables[0].width, failures);
+        db_row_batch batch(*db, QStringLiteral("solutes"), dataTables().at(0).width(), failures);
         QString error;
         for (qsizetype i = 0; i < list_aqueous.size(); ++i) {
             const slop16_aq *a = list_aqueous.at(i);
@@ -116,7 +117,7 @@ void dbSlop16::dbTable_add_solutes()
 int dbSlop16::dbTable_add_solids(const QList<slop16_pt *> &minerals, int n, int rows)
 {
     {
-        db_row_batch batch(*db, QStringLiteral("solids"), dataTables[1].width, failures);
+        db_row_batch batch(*db, QStringLiteral("solids"), dataTables().at(1).width(), failures);
         QString error;
         for (qsizetype i = 0; i < minerals.size(); ++i) {
             const slop16_pt *m = minerals.at(i);
@@ -138,7 +139,7 @@ int dbSlop16::dbTable_add_solids(const QList<slop16_pt *> &minerals, int n, int 
 void dbSlop16::dbTable_add_gases()
 {
     {
-        db_row_batch batch(*db, QStringLiteral("gases"), dataTables[2].width, failures);
+        db_row_batch batch(*db, QStringLiteral("gases"), dataTables().at(2).width(), failures);
         QString error;
         for (qsizetype i = 0; i < list_gases.size(); ++i) {
             const slop16_gas *g = list_gases.at(i);

@@ -140,6 +140,43 @@ bool db_row_batch::row(const QVariantList &values, QString &error)
     return false;
 }
 
+void db_create_name_indexes(QSqlDatabase &db, int &failures)
+{
+    const struct { const char *sql; const char *table; } indexes[] = {
+        {"CREATE INDEX idx_elements ON comp_elements (name)", "comp_elements"},
+        {"CREATE INDEX idx_solutes ON rxn_stoich (name)", "rxn_stoich"},
+        {"CREATE INDEX idx_eqks ON eqk (name)", "eqk"}};
+    for (const auto &ix : indexes)
+        db_exec(db, QString::fromLatin1(ix.sql),
+                QStringLiteral("DP WRITE : create index on table ") + QLatin1String(ix.table) + QStringLiteral(" failed, [ "),
+                failures);
+}
+
+QString db_table_layout::create() const
+{
+    if (statement)
+        return QString::fromLatin1(statement);
+    return QStringLiteral("CREATE TABLE ") + QLatin1String(name) + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+           + QLatin1Char(')');
+}
+
+int db_table_width(const QList<db_table_layout> &layout, const char *table)
+{
+    for (const db_table_layout &t : layout)
+        if (qstrcmp(t.name, table) == 0)
+            return t.width();
+    return 0;
+}
+
+void db_writer_settings::setVersion(QString source_, QString version_, QString format_)
+{
+    source = source_;
+    version = version_;
+    format = format_;
+}
+
+void db_writer_settings::setPrompt(db_prompt *p) { prompt = p; }
+
 QString db_write_reason(int code)
 {
     switch (code) {

@@ -5,6 +5,7 @@
 
 #include "sql_names.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -83,6 +84,22 @@ private:
     bool begun = false;
 };
 
+// One table of a writer's layout: its name, its columns and its CREATE statement. The
+// statement is built from the columns ("name type") unless the layout gives it as
+// written (statement), the columns then being the names alone.
+struct db_table_layout
+{
+    const char *name;
+    QList<QString> columns;
+    const char *statement = nullptr;
+
+    QString create() const;
+    int width() const { return int(columns.size()); }
+};
+
+// Width of the table of that name in layout; 0 when layout has none.
+int db_table_width(const QList<db_table_layout> &layout, const char *table);
+
 // Results of db_write_pass, shared by the EQ3/6, PHREEQC and SLOP16 writers.
 namespace db_write {
 constexpr int ok = 0;
@@ -91,6 +108,34 @@ constexpr int cancelled = 2;         // the overwrite question was declined
 constexpr int statement_failed = 3;  // a statement failed; target untouched
 constexpr int replace_failed = 4;    // the finished file could not replace the target
 } // namespace db_write
+
+// What every database writer is told before it writes: the source, version and format of
+// its INFO row, and where its questions and notices go.
+class db_writer_settings
+{
+public:
+    // Results of a write (db_write).
+    static constexpr int write_ok = db_write::ok;
+    static constexpr int write_cannot_open = db_write::cannot_open;
+    static constexpr int write_cancelled = db_write::cancelled;
+    static constexpr int write_statement_failed = db_write::statement_failed;
+    static constexpr int write_replace_failed = db_write::replace_failed;
+
+    // Fixed tag of every row and the INFO id: 1996-01-01 00:00:00 UTC in Unix seconds.
+    static constexpr int tag_1996 = 820454400;
+
+    void setVersion(QString source, QString version, QString format);
+    // Questions and notices go to prompt; null uses db_prompt::installed().
+    void setPrompt(db_prompt *prompt);
+
+    QString source;
+    QString version;
+    QString format;
+
+protected:
+    db_prompt *prompt = nullptr;
+};
+
 
 // What a db_write code means, as the message pane and the programs say it.
 QString db_write_reason(int code);
@@ -105,6 +150,10 @@ int db_write_pass(const QString &target, db_prompt *ask, const std::function<int
 // as "  MSG <code>. [ " with the driver's text.
 int db_write_header(QSqlDatabase &db, const QString &table, const QString &create, const QVariantList &row,
                     const int (&codes)[3]);
+
+// Creates the by-name indexes of comp_elements, rxn_stoich and eqk; each failure logged
+// and counted in failures.
+void db_create_name_indexes(QSqlDatabase &db, int &failures);
 
 // Drops table name if it exists and creates it anew; a failed CREATE logs
 // "Trouble creating table " with shown (name when empty) and counts in failures.

@@ -94,8 +94,10 @@ public:
     // --- runs (model_mixing_runs.cpp)
     void set_waterComposition(double x);
     int waterMixing_prep();
-    // True when the run failed.
+    // Speciates water and completes its result as the set-up page does; true when the
+    // run failed (the water keeps the result it had).
     bool waterMixing_simulate(one_water *water);
+    // Shows the completed result of the model water in column 3.
     void manage_results_waterMixing(one_water *water);
     bool waterTitration_element_prep();
     int waterTitration_pH_prep();
@@ -223,8 +225,6 @@ private:
     void clear_conditions(one_water *water);
     // The record of the model run, filled from the window's members.
     void attach_mixdata(one_water *water, bool titration);
-    // Rebuilds the result's solid reaction list from the batch's solid reactions, zeroed.
-    void reset_solidRxns(one_water_result *result);
     // The value shown in an element field: the element's total in the chosen unit.
     double element_value(const one_water *water, int element, units_concn unit) const;
     // A water chosen in the list of water one (first) or two.

@@ -76,37 +76,14 @@ bool model_mixing::waterTitration_prepCheck()
 
 // ------------------------------------------------------------------ view
 
-void model_mixing::reset_solidRxns(one_water_result *result)
-{
-    // The new entries go to the result's owner; the old ones stay with it until it goes,
-    // since a viewer opened earlier may still read them.
-    auto *owner = const_cast<sim_data *>(sim_data::owner_of(result));
-    if (!owner)
-        owner = models.get();
-    QList<one_waterResult_rxn *> fresh;
-    for (const one_rxn *x : std::as_const(batch->sdata->rxnsSolid)) {
-        auto *e = owner->make<one_waterResult_rxn>();
-        e->name = x->name;
-        e->formula = x->formula;
-        fresh.append(e);
-    }
-    result->soln_solidrxns = fresh;
-}
-
 void model_mixing::view_modelResults()
 {
     if (!water_model || !water_model->results || !batch)
         return;
-    // Without a viewer the solid lists are left alone: nothing would fill them again.
     if (!viewer.create || !viewer.show_mixed) {
         qDebug() << "MM: no result viewer installed";
         return;
     }
-    for (one_water *w : std::as_const(batch->sdata->waters)) {
-        if (w->results)
-            reset_solidRxns(w->results);
-    }
-    reset_solidRxns(water_model->results);
 
     if (!viewer_model) {
         QWidget *v = viewer.create();

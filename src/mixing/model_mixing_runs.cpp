@@ -3,10 +3,9 @@
 
 #include "model_mixing.h"
 
-#include "conversion.h"
 #include "dialog_gates.h"
-#include "eqn_functions.h"
 #include "mixing_model.h"
+#include "result_completion.h"
 #include "sbatch.h"
 #include "sim_data.h"
 #include "ui_model_mixing.h"
@@ -97,10 +96,11 @@ bool model_mixing::waterMixing_simulate(one_water *water)
             log(e);
         return true;
     }
-    one_water_result *r = water->results;
-    conversion().cvt_concn_waterResult(water, batch);
-    if (water->redox && batch->sdata->rxnH2ORedox)
-        r->resultEh = eqn_functions().get_Eh_redoxRxnPair(batch, batch->sdata->rxnH2ORedox, r, water->TC);
+    // The same completion as the set-up page's run, the alkalinity from the model's equation.
+    props.setup_alkalinityEqn(batch, *water);
+    for (const QString &note : complete_speciation_result(batch, models.get(), water, nullptr, true))
+        log(note);
+    const one_water_result *r = water->results;
     log("--  model completed, cvg err " + number(r->cvgerror) + "; iteration " + QString::number(r->loops));
     water->pHcomp = r->resultpH;
     water->pHspcn = r->resultpH;
@@ -109,14 +109,9 @@ bool model_mixing::waterMixing_simulate(one_water *water)
 
 void model_mixing::manage_results_waterMixing(one_water *water)
 {
+    // The run has completed the result (alkalinity, TDS and the rest).
     if (!water || !water->results)
         return;
-    one_water_result *r = water->results;
-    props.setup_alkalinityEqn(batch, *water);
-    r->alkCarb = props.total_carbAlkalinity(water, r);
-    r->tds = props.total_dissolvedSolid(batch, r);
-    r->conduct = props.conductivity(r);
-    r->dielectConst = props.dielectricConst(r);
     populate_solutes_columnWater(water, 3);
 }
 

@@ -101,8 +101,6 @@ one_water_result *viewResult_spcn::shown_result() const
     return w ? w->results : nullptr;
 }
 
-void viewResult_spcn::get_saturation_indices(one_water_result *result) { ::get_saturation_indices(batch, result); }
-
 int viewResult_spcn::find_idxResult_solute(QString name, one_water_result *result)
 {
     return ::find_idxResult_solute(name, result);
@@ -148,11 +146,6 @@ void viewResult_spcn::update_ui_resultMixedWater(sbatch *b, one_water *water)
     waters.append(water);
     idx_water = int(simdata->waters.size());
     load_lists();
-
-    // Every listed result is completed against this batch, the model water's included.
-    for (one_water *w : std::as_const(waters))
-        if (w && w->results)
-            get_saturation_indices(w->results);
     show_water();
 }
 

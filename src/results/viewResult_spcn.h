@@ -2,7 +2,7 @@
 // The result viewer: one water of a batch at a time. The first tab shows the water's
 // properties and its solute and gas concentrations in a chosen unit and order, optionally
 // grouped by element; the second lists its aqueous, gas or solid reactions with log K and
-// saturation ratio. It reads the batch and writes no file.
+// saturation ratio, as the run stored them. It reads the batch and writes no file.
 //
 // The viewer points into the batch (not owned): the batch, its waters and the extra water of
 // the mixed view must outlive the viewer or its next load. The working copies (view_*) are
@@ -46,13 +46,10 @@ public:
     // Shows water index of the batch's list (a valid position), then applies the default
     // sorts: element groups, solid reactions, highest saturation first.
     void update_ui_result(sbatch *batch, int index);
-    // Shows a model water that is not in the batch, listed after the batch's waters, with
-    // log K and saturation recomputed for every listed water that has a result. No default
-    // sort. The caller owns water, which must stay valid until the next load.
+    // Shows a model water that is not in the batch, listed after the batch's waters. No
+    // default sort. The caller owns water, which must stay valid until the next load.
     void update_ui_resultMixedWater(sbatch *batch, one_water *water);
 
-    // Log K and saturation of the result from the bound batch's reactions.
-    void get_saturation_indices(one_water_result *result);
     // Index of the first aqueous species of result named exactly name, or -9.
     int find_idxResult_solute(QString name, one_water_result *result);
 

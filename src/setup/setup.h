@@ -72,7 +72,9 @@ public:
     // Status of setup_simulation_data: a redox pair of the project could not be resolved.
     static constexpr int redox_pairs_unresolved = 2010;
 
+    // The page with its tables and tool bar; no project until set_simType.
     explicit setup(QWidget *parent = nullptr);
+    // Frees the mixing window and every result window the page opened.
     ~setup() override;
     setup(const setup &) = delete;
     setup &operator=(const setup &) = delete;
@@ -82,29 +84,45 @@ public:
     void set_simType(simulation_type type, jsdbfile_mgr *mgr, dbreader *reader, sbatch *b);
     // Loads the bound project into the batch and the page.
     void setup_system();
+    // The bound batch, or none.
     sbatch *retrieve_sbatch() { return batch; }
+    // Restores the window's place, when the page is a window of its own.
     void settings_read();
+    // Stores the window's place and, inside the main window, its scroll area's size.
     void settings_write();
     // True while the page holds edits that were not saved.
     bool is_modified() const { return modified; }
 
     // --- chemical-system tables (setup_chemsys_tables.cpp)
+    // Places and sizes the chemical-system widgets and sets up their tables.
     void setup_tables();
+    // The one-letter type key shown for a solute.
     QString typeKey_solute(one_solute *solute);
+    // The type key shown for a reaction ("S" for a solid one).
     QString typeKey_rxn(one_rxn *rxn);
+    // Refills the solute table from the batch's solutes.
     void populateTable_solutes();
+    // Shows these reactions in the reaction table (filter set to the default).
     void populateTable_rxns(QList<one_rxn *> rxns);
+    // Shows first, then second.
     void populateTable_rxns(QList<one_rxn *> first, QList<one_rxn *> second);
+    // Sets the filter to the default entry, then fills the table with rxns.
     void populateTable_rxnsCore(QList<one_rxn *> rxns);
+    // Sorts the batch's solutes by name, with case, and refills the table.
     void sortTable_solutes_caseSensitive();
+    // The same without case.
     void sortTable_solutes_caseInsensitive();
+    // Sorts the reactions the filter shows by name, with case, and refills the table.
     void sortTable_rxns_caseSensitive();
+    // The same without case.
     void sortTable_rxns_caseInsensitive();
     // Each gives the first row whose column 0 shows the name exactly, or -9.
     int find_idx_solute_table(QString name);
     int find_idx_gas_table(QString name);
     int find_idx_rxn_table(QString name);
+    // True when the element tree shows the element.
     bool locate_element_onTable(QString name);
+    // True when the gas table shows the gas.
     bool locate_gas_onTable(QString name);
 
     // --- loading a project's chemical system (setup_chemsys_load.cpp)
@@ -117,19 +135,29 @@ public:
     bool collect_redoxRxns();
 
     // --- adding records to the batch (setup_chemsys_add.cpp)
+    // Adds the element to the batch and the tree unless shown; fixed: not removable.
     void add_one_element(one_element *element, bool fixed);
+    // Adds the gas to the batch and the gas table unless shown; fixed: not removable.
     void add_one_gas(one_gas *gas, bool fixed);
+    // Adds a solute unless the batch knows its name; flag: its in-use flag.
     void add_one_solute(one_solute *solute, bool flag);
+    // Adds the solid unless the batch has it.
     void add_one_solid(one_solid *solid);
+    // Adds an aqueous, redox or gas reaction with its missing solutes; no duplicate names.
     void add_one_rxnAqueous(one_rxn *rxn, bool flag);
     // The loaded solutes that the reaction names and the batch lacks, in stoichiometry order.
     QList<one_solute *> collect_solutes_on_reactions(one_rxn *rxn);
+    // Fills the reaction-type filter combo.
     void accumulate_list_rxns();
+    // Shows the batch's reactions of that type (basis: aqueous and gas) in the table.
     void updateTable_rxnsList(data_species_type type);
 
     // --- water list (setup_waters_list.cpp)
+    // Fills the element-unit combo (molal, Molar, ppm) and selects molal.
     void accumulate_list_options_water();
+    // Adds the water to the batch unless its name is taken (reported in the pane).
     void add_one_water(one_water *water);
+    // Refills the water list, keeping the current choice; not an edit.
     void accumulate_list_waters();
     // Greys and empties the run-status field; an edit after a run.
     void statusDriver_reset();
@@ -148,23 +176,39 @@ public:
     void statusDriver_error(const QList<QString> &texts);
 
     // --- water tables (setup_water_tables.cpp)
+    // Places and sizes the water-page widgets and sets up their tables.
     void setup_tables_waters();
+    // Fills the H table (H+ condition) of the water.
     void populate_sW_Waters_compElement_H(one_water *water);
+    // Fills the element table of the water's composition.
     void populate_sW_Waters_compElements(one_water *water);
+    // Fills the solid-swap table of the water.
     void populate_sW_Waters_compSolids(one_water *water);
+    // Fills the gas-condition table of the water.
     void populate_sW_Waters_compGases(one_water *water);
+    // Fills the redox-condition table of the water.
     void populate_sW_Waters_compRedox(one_water *water);
+    // Shows the water's density, temperature, activity models, alkalinity and charge balance.
     void populate_sW_Waters_solnProperties(one_water *water);
+    // Inserts the solid-swap row of the entry at row.
     void populate_one_compSolid(one_water *water, one_elementComp *comp, int row);
+    // Inserts the redox row of the entry at row.
     void populate_one_compRedox(one_water *water, one_elementComp *comp, int row);
 
     // --- option combos of the water rows (setup_water_options.cpp); each is new, unparented
+    // The condition combo of an element row (empty for O and H2O).
     QComboBox *comboBox_Water_elementOptions(QString element);
+    // The condition combo of the H row.
     QComboBox *comboBox_Water_elementOptions_H(QString element);
+    // The condition combo of the O2(aq) row.
     QComboBox *comboBox_Water_elementOptions_O2aq(QString species);
+    // The [H+] / pH combo, set to the water's H condition.
     QComboBox *comboBox_Water_typeH();
+    // The element, its solutes and its gases as a combo.
     QComboBox *comboBox_Water_solutesList(one_elementComp *comp);
+    // The float / fixed combo of a gas row.
     QComboBox *comboBox_gasComp_options(one_gas *gas);
+    // Refills the charge-balance combo with the charged basis solutes of the batch's elements.
     void comboBox_chargeBalance_basesList();
     // Index of the element's entry in the water's composition, appending a default entry
     // when there is none; -9 only for an empty name or a water that does not exist.
@@ -173,23 +217,33 @@ public:
     int find_idxRxn_redoxPair(QString name);
 
     // --- solution properties (setup_water_props.cpp)
+    // Fills the solute activity-model combo, keeping the water's model; not an edit.
     void accumulate_list_acSolutes();
+    // Fills the water activity-model combo, keeping the water's model; not an edit.
     void accumulate_list_acWater();
     // Keeps the water's O2(aq) condition and the batch's O2(aq) solute in step.
     void cleanup_batch_solute_O2aq();
 
     // --- values shown (setup_water_edits.cpp)
+    // The H entry's value shown: type 1 pH, else its molality; 0 without one.
     double select_concn_typeH(one_water *water, int type);
+    // The O2(aq) molality (set to 1e-8 when not positive); 0 without an O2(aq) entry.
     double select_concn_typeO2aq(one_water *water, units_concn_gas unit);
+    // The element's value in the unit; 0.001 without an entry.
     double select_concn_element(one_water *water, units_concn unit, QString element);
     // Position of the solute in the entry's solute list counted from 1; 0 when absent.
     int find_elementsSoluteIdx(one_elementComp *comp, QString solute);
 
     // --- water list and refresh (setup_waters_list.cpp)
+    // Shows the water on the water pages; not an edit.
     void populate_stackedWidget_Waters(one_water *water);
+    // Brings the water's conditions in step with the batch, then shows it.
     void update_stackedWidget_Waters(one_water *water);
+    // Gives the water an entry for every batch element.
     void populate_sW_consistency_elements(one_water *water);
+    // Turns conditions the batch can no longer meet (a missing solid, gas or pair) into totals.
     void check_water_optionsSetup(one_water *water);
+    // Sorts the composition by element name, stably.
     void sort_elements_water(one_water *water);
     // The side tables keep the order of the lists they show.
     void sort_compSolids_water(one_water *) {}
@@ -202,45 +256,69 @@ public:
     // members forward to them and keep the page's tables in step.
 
     // --- collection rules (setup_chemsys_add.cpp)
+    // Aqueous reactions the element makes possible, after the redox screen; changes nothing.
     QList<one_rxn *> collect_rxnsAqueous_on_element(one_element *element);
+    // Solid reactions of solids of the element and batch elements; changes nothing.
     QList<one_rxn *> collect_rxnsSolids_on_element(one_element *element);
+    // The aqueous rule, then adds the reactions the batch does not use yet.
     void collect_rxnsAqueous_on_elements_list(one_element *element);
+    // The solid rule, then adds the reactions the batch lacks.
     void collect_rxnsSolids_on_elements_list(one_element *element);
+    // The solid rule for every batch element but H and O.
     void collect_rxnsSolid();
+    // Adds a solid reaction whose species the batch has, with its solid; flag: in use.
     void add_one_rxnSolid(one_rxn *rxn, bool flag);
+    // Adds the solid the reaction forms, unless the batch has it.
     void locate_solid_rxnSolid(one_rxn *rxn);
 
     // --- adding and removing elements and gases (setup_chemsys_edit.cpp)
     // Collects what a new element brings; a warning box when it brings nothing.
     void collect_data_on_element(one_element *element);
+    // Removes the element of that tree row with what it brought, from the batch and the tables.
     void delete_one_treeWidget_element(int row);
+    // Removes what the element brought from the batch and the tables.
     void remove_data_on_element(one_element *element);
+    // Removes the O2(aq) solute when no reaction in use names it.
     void screen_solutes_on_rxns();
+    // Adds the gas's new elements with what they bring, then the gas and its reaction.
     void collect_data_on_gas(one_gas *gas);
+    // Builds the gas redox pair of a gas reaction that names O2(aq).
     void check_redox_gasRxn(one_gas *gas, one_rxn *rxn);
+    // Removes the gas of that table row with its reaction.
     void delete_one_treeWidget_gas(int row);
 
     // --- redox pairs (setup_redox.cpp)
+    // Rebuilds the batch's compiled pair list from the loaded redox reactions.
     void compile_redoxPairsList();
     // One new record per pair the reaction forms; the caller adopts them.
     QList<one_rxnRedox *> evaluate_redoxRxn(one_rxn *rxn);
+    // The one element other than H, O and C of a species, else empty.
     QString evaluate_redoxElement(one_solute *solute);
     // Checks the browser's choice of pairs and adds what they need; true when rejected.
     bool add_redoxComponents(one_element *element, setup_add_element *browser);
+    // Drops redox reactions and reactions with a redox solute or one the database lacks.
     QList<one_rxn *> screen_rxnsRedox(QList<one_rxn *> rxns);
+    // Keeps the reactions that name a solute of the batch's redox pairs of that element.
     QList<one_rxn *> screen_rxnsRedox_supplements(QString element, QList<one_rxn *> rxns);
 
     // --- reaction matrix (setup_matrix.cpp)
+    // Fills the matrix tab's count fields and element combo, which builds the full matrix.
     void rxnsMatrix_setup_initial();
+    // Shows the number of batch elements.
     void rxnsMatrix_setField_nElements();
     // The full matrix: every batch aqueous reaction against every batch solute.
     void rxnsMatrix_setup_matrix();
+    // The matrix of these reactions against these solutes.
     void rxnsMatrix_setup_matrix(QList<one_rxn *> rows, QList<one_solute *> columns);
+    // One fixed-or-not record per matrix row.
     void rxnsMatrix_rxnsFixed_setup();
+    // The number of batch aqueous reactions in use.
     int rxnsMatrix_rxns_status();
     // Sets every batch solute's in-use flag from the reactions in use; the count in use.
     int rxnsMatrix_solutes_status();
+    // Shows n of the batch's aqueous reactions in use.
     void rxnsMatrix_setField_nRxns(int n);
+    // Shows n of the batch's solutes in use.
     void rxnsMatrix_setField_nSolutes(int n);
     // ===== end chemical system =====
 
@@ -341,28 +419,45 @@ public slots:
     // ===== end chemical system =====
 
 signals:
+    // Asks the main window to write the project; the answer comes to setup_save_status.
     void signal_setup_save();
+    // The page was closed.
     void signal_setup_close();
+    // Asks for the plots window.
     void signal_plots();
+    // Asks for the About window.
     void signal_docAbout_open();
+    // Closes it.
     void signal_docAbout_close();
+    // Asks for the user guide.
     void signal_docUserGuide_open();
+    // Closes it.
     void signal_docUserGuide_close();
+    // Asks for the plots guide.
     void signal_docPlotsGuide_open();
+    // Closes it.
     void signal_docPlotsGuide_close();
 
 private:
     // --- the page's members
+    // The form, owned.
     Ui::setup *ui;
     jsdbfile_mgr *jsdb_mgr = nullptr;   // the bound project's file manager, not owned
     sbatch *batch = nullptr;            // the bound batch, not owned; every edit writes here
     dbreader *db_reader = nullptr;      // the bound database reader, not owned
+    // Unit and type names.
     global glob;
+    // New default records.
     allocate_struct allocator;
+    // Screen sizes and the result window's size.
     screen_info screen;
+    // The bound project's simulation type.
     simulation_type sim_type = batchSpcn;
+    // Deep copies of records.
     copy_struct copier;
+    // The alkalinity equation of a run.
     properties_water water_props;
+    // Eh and log K helpers.
     eqn_functions eqn;
     bool modified = false;              // edits not saved yet
     // Windows and dialogs the page opens; guarded, since the user may close them.
@@ -371,6 +466,7 @@ private:
     QPointer<model_mixing> win_mixing;           // made on first use, then reused
     // The one mixing window, made with its result viewer on first use, shown and raised.
     model_mixing *mixing_window();
+    // Tool-bar actions of the three tabs and the pattern search, owned by the menus.
     QAction *act_chem_system = nullptr;
     QAction *act_water_comp = nullptr;
     QAction *act_rxn_set = nullptr;
@@ -386,6 +482,7 @@ private:
     int col_solute_type = 1;
     int col_rxn_type = 2;
     int col_rxn_option = 3;
+    // Cell heights and fonts of the tables.
     format_style fmt;
     QColor color_cell_background;       // plain cell
     QColor color_cell_selected;         // marked cell

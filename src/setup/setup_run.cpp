@@ -1,19 +1,17 @@
 // The speciation run of the current water: the alkalinity equation, the consistency and
-// completeness check, one engine run, the page-side completion of its result (ppm,
-// alkalinity, TDS, Eh, Molar values, log K and saturation) and the run-status field.
+// completeness check, one engine run and its completion (results_core's
+// complete_speciation_result, shared with the mixing window) and the run-status field.
 
 #include "setup.h"
 
-#include "conversion.h"
 #include "one_chargeBalance_setup.h"
-#include "saturation_indices.h"
+#include "result_completion.h"
 #include "sbatch.h"
 #include "sim0D.h"
 #include "ui_setup.h"
 
 #include <QDebug>
 
-#include <cmath>
 
 namespace {
 
@@ -21,35 +19,6 @@ const QString style_done = QStringLiteral("background-color: #adf;");
 const QString style_error = QStringLiteral("background-color: #fd7;");
 
 QString num(double v) { return QString::number(v, 'g', 6); }
-
-double input_pH(const one_water &w)
-{
-    if (w.typeH == units_H::pH)
-        return w.pHcomp;
-    return w.Hmolal > 0.0 ? -std::log10(w.Hmolal) : 0.0;
-}
-
-// Drops every reaction entry of a result that no data set owns yet.
-void clear_rxn_lists(one_water_result *r)
-{
-    for (QList<one_waterResult_rxn *> *list : {&r->soln_aqrxns, &r->soln_gasrxns, &r->soln_solidrxns}) {
-        qDeleteAll(*list);
-        list->clear();
-    }
-}
-
-// One zero entry per reaction, with its name and formula, in list order.
-QList<one_waterResult_rxn *> fresh_entries(const QList<one_rxn *> &rxns)
-{
-    QList<one_waterResult_rxn *> out;
-    for (const one_rxn *rxn : rxns) {
-        auto *e = new one_waterResult_rxn();
-        e->name = rxn->name;
-        e->formula = rxn->formula;
-        out.append(e);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -100,9 +69,6 @@ void setup::on_pushButton_run_clicked()
         ui->lineEdit_spcnStat->setText(QStringLiteral("     DONE"));
         ui->lineEdit_spcnStat->setStyleSheet(style_done);
         show_run_reason(QString());
-        conversion().cvt_concn_waterResult(water, batch);
-        setup_waterResults_list_solids();
-        get_saturation_indices(batch, water->results);
     }
     if (const one_water_result *r = water->results) {
         message_append("   convergence value " + num(r->cvgerror));
@@ -268,91 +234,11 @@ bool setup::speciation_driver(int index)
     const bool engineFailed = engine.driver(sd, cb.get(), water);
     const QList<QString> errors = engine.listErrorMsgs();
     const bool failed = engineFailed || !errors.isEmpty();
-    one_water_result *r = sd->attach_result(water, engine.results());
+    sd->attach_result(water, engine.results());
     // The new result replaces the stored one: Close must ask before dropping it.
     modified = true;
-    // The pH the run was given: the water's pH, or that of its H+ molality.
-    r->pH = input_pH(*water);
-
-    // Log K at the water's temperature: the k-th reaction in use takes the k-th entry.
-    qsizetype k = 0;
-    for (one_rxn *rxn : std::as_const(sd->rxnsAq)) {
-        if (!rxn->inuse)
-            continue;
-        if (k < r->soln_aqrxns.size())
-            rxn->eqk10 = r->soln_aqrxns.at(k)->eqk10;
-        ++k;
-    }
-    if (sd->ctrlset && sd->ctrlset->redox && sd->rxnH2ORedox && r->soln_rxnH2O)
-        sd->rxnH2ORedox->eqk10 = r->soln_rxnH2O->eqk10;
-
-    // Element totals in ppm by the same definition as the composition's (mg per kg of
-    // solution): the dissolved mass sum runs over the elements other than H and O.
-    cvt_concn totals;
-    totals.density = water->densitymass;
-    QList<one_waterResult_element *> listed;
-    for (one_waterResult_element *e : std::as_const(r->soln_elem)) {
-        if (e->element == sd->nameH || e->element == sd->nameO)
-            continue;
-        const int i = batch->find_idxBatch_element(e->element);
-        if (i == tovu_not_found || !(sd->elements.at(i)->molwt > 0.0)) {
-            message_append("## result ppm: no molecular weight for element " + e->element + "; ppm not computed");
-            continue;
-        }
-        listed.append(e);
-        totals.names.append(e->element);
-        totals.molwt.append(sd->elements.at(i)->molwt);
-        totals.molal.append(e->cmolal);
-    }
-    const QList<double> ppm = conversion().cvt_molal_to_ppm(&totals);
-    double dissolved = 0.0;
-    for (qsizetype i = 0; i < listed.size(); ++i) {
-        listed.at(i)->cppm = ppm.value(i);
-        dissolved += totals.molal.at(i) * totals.molwt.at(i);
-    }
-    for (one_waterResult_element *e : std::as_const(r->soln_elem)) {
-        if (e->element != sd->nameH && e->element != sd->nameO)
-            continue;
-        const int i = batch->find_idxBatch_element(e->element);
-        if (i != tovu_not_found)
-            e->cppm = 1e6 * e->cmolal * sd->elements.at(i)->molwt / (dissolved + 1000.0);
-    }
-
-    for (one_waterResult_solute *s : std::as_const(r->soln_aq))
-        s->cshow = s->cmolal;
-    for (one_waterResult_solute *s : std::as_const(r->soln_gas))
-        s->cshow = s->cmolal;
-    water->pHspcn = r->resultpH;
-
-    water_props.setup_properties(batch, db_reader);
-    r->alkCarb = water_props.total_carbAlkalinity(water, r);
-    r->tds = water_props.total_dissolvedSolid(batch, r);
-    r->conduct = water_props.conductivity(r);
-    r->dielectConst = water_props.dielectricConst(r);
-    r->Eh = water->Ehimposed;
-    r->resultEh = 0.0;
-
-    // Eh of the first redox pair, then of the water half reaction with an O2(aq) condition.
-    if (!sd->redoxpairs.isEmpty() && !sd->rxnsAq.isEmpty()) {
-        const QString pair = sd->redoxpairs.first()->rxnname;
-        for (one_rxn *rxn : std::as_const(sd->rxnsAq))
-            if (rxn->name == pair) {
-                r->resultEh = eqn.get_Eh_redoxRxnPair(batch, rxn, r, water->TC);
-                break;
-            }
-    }
-    if (water->redox && sd->rxnH2ORedox)
-        r->resultEh = eqn.get_Eh_redoxRxnPair(batch, sd->rxnH2ORedox, r, water->TC);
-    // A water that holds a redox pair at its imposed Eh reports that Eh, not the one of
-    // an O2(aq) molality that the run left free.
-    const auto atEh = [](const one_elementComp *c) {
-        return c && c->compoption == comp_redox && (c->typeeqn == eqn_nernst || c->typeeqn == eqn_nernst_h2o);
-    };
-    bool imposed = water->redox && atEh(water->redoxO2g);
-    for (const one_elementComp *c : std::as_const(water->composition))
-        imposed = imposed || atEh(c);
-    if (imposed)
-        r->resultEh = water->Ehimposed;
+    for (const QString &note : complete_speciation_result(batch, sd, water, db_reader, !failed))
+        message_append(note);
 
     if (failed)
         statusDriver_error(errors);
@@ -385,20 +271,7 @@ std::unique_ptr<one_chargeBalance_setup> setup::chargeBalance_system_setup()
     return cb;
 }
 
-void setup::setup_waterResults_list_solids()
-{
-    one_water *water = current_water();
-    sim_data *sd = batch ? batch->sdata : nullptr;
-    if (!water || !water->results || !sd || !sd->ctrlset || !sd->ctrlset->dbaccess)
-        return;
-    // A copy with fresh reaction lists replaces the result, so its owner frees the old one.
-    one_water_result *fresh = copier.copy_water_result(water->results);
-    clear_rxn_lists(fresh);
-    fresh->soln_aqrxns = fresh_entries(sd->rxnsAq);
-    fresh->soln_gasrxns = fresh_entries(sd->rxnsGas);
-    fresh->soln_solidrxns = fresh_entries(sd->rxnsSolid);
-    sd->attach_result(water, fresh);
-}
+void setup::setup_waterResults_list_solids() { fresh_reaction_lists(batch, batch ? batch->sdata : nullptr, current_water()); }
 
 void setup::statusDriver_error(const QList<QString> &texts)
 {

@@ -14,7 +14,7 @@
 #include <QStringList>
 
 #include <atomic>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -146,7 +146,7 @@ class table_scan
 {
 public:
     table_scan(const sqlite_file *file, scan_context *context, const QString &table,
-               std::initializer_list<const char *> wanted, const row_range *range = nullptr);
+               std::span<const char *const> wanted, const row_range *range = nullptr);
 
     // Whether the selection ran.
     bool ok() const { return started; }
@@ -166,7 +166,7 @@ public:
 
 private:
     static QString selection(const scan_context *context, const QString &table,
-                             std::initializer_list<const char *> wanted, const row_range *range,
+                             std::span<const char *const> wanted, const row_range *range,
                              std::vector<int> &positions);
     int at(int i) const { return i < int(positions.size()) ? positions[i] : -1; }
     void stop(const QString &problem) const;

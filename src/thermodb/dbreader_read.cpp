@@ -8,9 +8,88 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <type_traits>
 
 namespace {
+
+// A column of a table and how a row fills its record from it: the name and the member
+// stand together, and a scan selects the columns of its table in this order.
+template <class R>
+struct column
+{
+    const char *name;
+    void (*read)(const table_scan &, int, R &);
+};
+
+template <class T>
+struct list_of : std::false_type
+{
+};
+template <class T>
+struct list_of<QList<T>> : std::true_type
+{
+    using item = T;
+};
+
+template <class V>
+V cell(const table_scan &s, int i)
+{
+    if constexpr (std::is_same_v<V, int>)
+        return s.integer(i);
+    else if constexpr (std::is_same_v<V, double>)
+        return s.real(i);
+    else
+        return s.text(i);
+}
+
+template <auto M>
+struct record_of;
+template <class R, class V, V R::*M>
+struct record_of<M>
+{
+    using type = R;
+};
+
+// The column that fills the member reached by First, then More (a member of a member);
+// a list member takes one value a row.
+template <auto First, auto... More>
+constexpr column<typename record_of<First>::type> col(const char *name)
+{
+    using R = typename record_of<First>::type;
+    return {name, [](const table_scan &s, int i, R &r) {
+                auto &m = ((r.*First) .* ... .* More);
+                using V = std::remove_cvref_t<decltype(m)>;
+                if constexpr (list_of<V>::value)
+                    m.append(cell<typename list_of<V>::item>(s, i));
+                else
+                    m = cell<V>(s, i);
+            }};
+}
+
+template <class R, std::size_t N>
+std::array<const char *, N> names_of(const column<R> (&columns)[N])
+{
+    std::array<const char *, N> names{};
+    for (std::size_t i = 0; i < N; ++i)
+        names[i] = columns[i].name;
+    return names;
+}
+
+// Fills r from the current row, column by column from first, in table order.
+template <class R, std::size_t N>
+void read_row(const table_scan &s, const column<R> (&columns)[N], R &r, std::size_t first = 0)
+{
+    for (std::size_t i = first; i < N; ++i)
+        columns[i].read(s, int(i), r);
+}
+
+template <class R, std::size_t N>
+constexpr int width(const column<R> (&)[N])
+{
+    return int(N);
+}
 
 // Marks the table read, or keeps SQLite's reason; true when its rows follow.
 template <class T>
@@ -22,164 +101,157 @@ bool started(const table_scan &s, table_rows<T> &into)
     return into.read;
 }
 
-void read_info(const sqlite_file *file, scan_context *context, const row_range *, table_rows<info_row> &into)
+// A table of one record a row.
+template <class R, std::size_t N>
+void read_rows(const sqlite_file *file, scan_context *context, const row_range *range, const char *table,
+               const column<R> (&columns)[N], table_rows<R> &into)
 {
-    table_scan s(file, context, QStringLiteral("INFO"), {"source", "version", "format", "time", "comment"});
-    if (!started(s, into))
-        return;
-    info_row row;
-    while (s.next())
-        row = {s.text(0), s.text(1), s.text(2), s.text(3), s.text(4)};
-    into.rows.push_back(row);
-}
-
-void read_bdot(const sqlite_file *file, scan_context *context, const row_range *,
-               table_rows<one_bdot_properties> &into)
-{
-    table_scan s(file, context, QStringLiteral("bdot"), {"TC", "DHa", "adh", "DHb", "bdh", "DHbdot", "bdot", "ehLogK"});
-    if (!started(s, into))
-        return;
-    one_bdot_properties table;
-    while (s.next()) {
-        table.TC.append(s.real(0));
-        table.DHa.append(s.real(1));
-        table.adh.append(s.real(2));
-        table.DHb.append(s.real(3));
-        table.bdh.append(s.real(4));
-        table.DHbdot.append(s.real(5));
-        table.bdot.append(s.real(6));
-        table.ehLogK.append(s.real(7));
-    }
-    into.rows.push_back(std::move(table));
-}
-
-void read_elements(const sqlite_file *file, scan_context *context, const row_range *range,
-                   table_rows<one_element> &into)
-{
-    table_scan s(file, context, QStringLiteral("elements"), {"id", "tag", "name", "mol_wt", "basis_id", "basis_name"},
-                 range);
+    const auto names = names_of(columns);
+    table_scan s(file, context, QString::fromLatin1(table), names, range);
     if (!started(s, into))
         return;
     while (s.next()) {
-        one_element e;
-        e.id = s.integer(0);
-        e.tag = s.integer(1);
-        e.symbol = s.text(2);
-        e.molwt = s.real(3);
-        e.basis_id = s.integer(4);
-        e.basis = s.text(5);
-        into.rows.push_back(std::move(e));
-    }
-}
-
-// The columns every species table shares, in this order at the front of each scan.
-#define TOVU_SPECIES_COLUMNS "id", "tag", "type", "name", "formula", "formulaSTD", "mol_wt", \
-                             "date", "date_revised", "comment"
-constexpr int species_columns = 10;
-
-void read_species(table_scan &s, table_rows<species_row> &into, int reals, int integers)
-{
-    if (!started(s, into))
-        return;
-    while (s.next()) {
-        species_row r;
-        r.id = s.integer(0);
-        r.tag = s.integer(1);
-        r.type = s.text(2);
-        r.name = s.text(3);
-        r.formula = s.text(4);
-        r.formulaSTD = s.text(5);
-        r.molwt = s.real(6);
-        r.date = s.text(7);
-        r.date_revised = s.text(8);
-        r.comment = s.text(9);
-        if (reals > 0)
-            r.real = s.real(species_columns);
-        if (integers > 0)
-            r.integer = s.integer(species_columns + reals);
+        R r;
+        read_row(s, columns, r);
         into.rows.push_back(std::move(r));
     }
 }
 
-void read_solutes(const sqlite_file *file, scan_context *context, const row_range *range,
-                 table_rows<species_row> &into)
+// INFO: the last row counts.
+constexpr column<info_row> info_columns[] = {
+    col<&info_row::source>("source"), col<&info_row::version>("version"), col<&info_row::format>("format"),
+    col<&info_row::time>("time"),     col<&info_row::comment>("comment"),
+};
+
+void read_info(const sqlite_file *file, scan_context *context, const row_range *, table_rows<info_row> &into)
 {
-    table_scan s(file, context, QStringLiteral("solutes"), {TOVU_SPECIES_COLUMNS, "DHazero", "charge"}, range);
-    read_species(s, into, 1, 1);
+    const auto names = names_of(info_columns);
+    table_scan s(file, context, QStringLiteral("INFO"), names);
+    if (!started(s, into))
+        return;
+    info_row row;
+    while (s.next()) {
+        row = info_row();
+        read_row(s, info_columns, row);
+    }
+    into.rows.push_back(row);
+}
+
+// bdot: one record, a list entry of each column a row.
+constexpr column<one_bdot_properties> bdot_columns[] = {
+    col<&one_bdot_properties::TC>("TC"),         col<&one_bdot_properties::DHa>("DHa"),
+    col<&one_bdot_properties::adh>("adh"),       col<&one_bdot_properties::DHb>("DHb"),
+    col<&one_bdot_properties::bdh>("bdh"),       col<&one_bdot_properties::DHbdot>("DHbdot"),
+    col<&one_bdot_properties::bdot>("bdot"),     col<&one_bdot_properties::ehLogK>("ehLogK"),
+};
+
+void read_bdot(const sqlite_file *file, scan_context *context, const row_range *,
+               table_rows<one_bdot_properties> &into)
+{
+    const auto names = names_of(bdot_columns);
+    table_scan s(file, context, QStringLiteral("bdot"), names);
+    if (!started(s, into))
+        return;
+    one_bdot_properties table;
+    while (s.next())
+        read_row(s, bdot_columns, table);
+    into.rows.push_back(std::move(table));
+}
+
+constexpr column<one_element> element_columns[] = {
+    col<&one_element::id>("id"),           col<&one_element::tag>("tag"),
+    col<&one_element::symbol>("name"),     col<&one_element::molwt>("mol_wt"),
+    col<&one_element::basis_id>("basis_id"), col<&one_element::basis>("basis_name"),
+};
+
+void read_elements(const sqlite_file *file, scan_context *context, const row_range *range,
+                   table_rows<one_element> &into)
+{
+    read_rows(file, context, range, "elements", element_columns, into);
+}
+
+// The columns every species table shares, at the front of each species table.
+#define TOVU_SPECIES_COLUMNS                                                                                       \
+    col<&species_row::id>("id"), col<&species_row::tag>("tag"), col<&species_row::type>("type"),                  \
+        col<&species_row::name>("name"), col<&species_row::formula>("formula"),                                    \
+        col<&species_row::formulaSTD>("formulaSTD"), col<&species_row::molwt>("mol_wt"),                           \
+        col<&species_row::date>("date"), col<&species_row::date_revised>("date_revised"),                          \
+        col<&species_row::comment>("comment")
+
+constexpr column<species_row> solute_columns[] = {TOVU_SPECIES_COLUMNS, col<&species_row::real>("DHazero"),
+                                                  col<&species_row::integer>("charge")};
+constexpr column<species_row> solid_columns[] = {TOVU_SPECIES_COLUMNS, col<&species_row::real>("molar_volume")};
+constexpr column<species_row> gas_columns[] = {TOVU_SPECIES_COLUMNS};
+#undef TOVU_SPECIES_COLUMNS
+
+void read_solutes(const sqlite_file *file, scan_context *context, const row_range *range,
+                  table_rows<species_row> &into)
+{
+    read_rows(file, context, range, "solutes", solute_columns, into);
 }
 
 void read_solids(const sqlite_file *file, scan_context *context, const row_range *range,
                  table_rows<species_row> &into)
 {
-    table_scan s(file, context, QStringLiteral("solids"), {TOVU_SPECIES_COLUMNS, "molar_volume"}, range);
-    read_species(s, into, 1, 0);
+    read_rows(file, context, range, "solids", solid_columns, into);
 }
 
 void read_liquids(const sqlite_file *file, scan_context *context, const row_range *range,
-                 table_rows<species_row> &into)
+                  table_rows<species_row> &into)
 {
-    table_scan s(file, context, QStringLiteral("liquids"), {TOVU_SPECIES_COLUMNS, "molar_volume"}, range);
-    read_species(s, into, 1, 0);
+    read_rows(file, context, range, "liquids", solid_columns, into);
 }
 
 void read_gases(const sqlite_file *file, scan_context *context, const row_range *range,
-                 table_rows<species_row> &into)
+                table_rows<species_row> &into)
 {
-    table_scan s(file, context, QStringLiteral("gases"), {TOVU_SPECIES_COLUMNS}, range);
-    read_species(s, into, 0, 0);
+    read_rows(file, context, range, "gases", gas_columns, into);
 }
+
+constexpr column<reaction_row> reaction_columns[] = {
+    col<&reaction_row::id>("id"),
+    col<&reaction_row::tag>("tag"),
+    {"type",
+     [](const table_scan &s, int i, reaction_row &r) {
+         r.typeIsText = s.isText(i);
+         r.type = s.text(i);
+     }},
+    col<&reaction_row::name>("name"),
+    col<&reaction_row::formula>("formula"),
+    col<&reaction_row::formulaSTD>("formulaSTD"),
+    col<&reaction_row::date>("date"),
+    col<&reaction_row::date_revised>("date_revised"),
+    col<&reaction_row::comment>("comment"),
+};
 
 void read_reactions(const sqlite_file *file, scan_context *context, const row_range *range,
                     table_rows<reaction_row> &into)
 {
-    table_scan s(file, context, QStringLiteral("reaction"),
-                 {"id", "tag", "type", "name", "formula", "formulaSTD", "date", "date_revised", "comment"}, range);
-    if (!started(s, into))
-        return;
-    while (s.next()) {
-        reaction_row r;
-        r.id = s.integer(0);
-        r.tag = s.integer(1);
-        r.typeIsText = s.isText(2);
-        r.type = s.text(2);
-        r.name = s.text(3);
-        r.formula = s.text(4);
-        r.formulaSTD = s.text(5);
-        r.date = s.text(6);
-        r.date_revised = s.text(7);
-        r.comment = s.text(8);
-        into.rows.push_back(std::move(r));
-    }
+    read_rows(file, context, range, "reaction", reaction_columns, into);
 }
+
+constexpr column<one_thermoData> thermodata_columns[] = {
+    col<&one_thermoData::id>("id"),
+    col<&one_thermoData::tag>("tag"),
+    {"type", [](const table_scan &s, int i,
+                one_thermoData &t) { t.type = global().speciesType_toEnum(s.text(i)); }},
+    col<&one_thermoData::name>("name"),
+    col<&one_thermoData::id_species>("id_species"),
+    col<&one_thermoData::gibbsFm>("gibbsFm"),
+    col<&one_thermoData::unitGFm>("unitGFm"),
+    col<&one_thermoData::enthalpyFm>("enthalpyFm"),
+    col<&one_thermoData::unitHFm>("unitHFm"),
+    col<&one_thermoData::entropyFm>("entropyFm"),
+    col<&one_thermoData::unitSFm>("unitSFm"),
+    col<&one_thermoData::date>("date"),
+    col<&one_thermoData::date_revised>("date_revised"),
+    col<&one_thermoData::comment>("comment"),
+};
 
 void read_thermodata(const sqlite_file *file, scan_context *context, const row_range *range,
                      table_rows<one_thermoData> &into)
 {
-    table_scan s(file, context, QStringLiteral("thermodata"),
-                 {"id", "tag", "type", "name", "id_species", "gibbsFm", "unitGFm", "enthalpyFm", "unitHFm",
-                  "entropyFm", "unitSFm", "date", "date_revised", "comment"},
-                 range);
-    if (!started(s, into))
-        return;
-    global gl;
-    while (s.next()) {
-        one_thermoData t;
-        t.id = s.integer(0);
-        t.tag = s.integer(1);
-        t.type = gl.speciesType_toEnum(s.text(2));
-        t.name = s.text(3);
-        t.id_species = s.integer(4);
-        t.gibbsFm = s.real(5);
-        t.unitGFm = s.text(6);
-        t.enthalpyFm = s.real(7);
-        t.unitHFm = s.text(8);
-        t.entropyFm = s.real(9);
-        t.unitSFm = s.text(10);
-        t.date = s.text(11);
-        t.date_revised = s.text(12);
-        t.comment = s.text(13);
-        into.rows.push_back(std::move(t));
-    }
+    read_rows(file, context, range, "thermodata", thermodata_columns, into);
 }
 
 // The rows of one part of a detail table, one group for each run of rows of one name, in
@@ -218,28 +290,44 @@ void read_by_name(table_scan &s, detail_part<T> &into, Fill fill)
     }
 }
 
+// The detail tables: "name" first, the key of the group a row joins; the list members
+// take one value a row.
+constexpr column<one_comp_elements> comp_columns[] = {
+    {"name", nullptr},
+    col<&one_comp_elements::element>("element"),
+    col<&one_comp_elements::element_id>("element_id"),
+    col<&one_comp_elements::stoich>("stoich"),
+};
+
 void read_comp(const sqlite_file *file, scan_context *context, const row_range *range,
                detail_part<one_comp_elements> &into)
 {
-    table_scan s(file, context, QStringLiteral("comp_elements"), {"name", "element", "element_id", "stoich"}, range);
+    const auto names = names_of(comp_columns);
+    table_scan s(file, context, QStringLiteral("comp_elements"), names, range);
     read_by_name(s, into, [&s](one_comp_elements &comp) {
         if (comp.count == 0) {
             comp.element.reserve(4);
             comp.element_id.reserve(4);
             comp.stoich.reserve(4);
         }
-        comp.element.append(s.text(1));
-        comp.element_id.append(s.integer(2));
-        comp.stoich.append(s.real(3));
+        read_row(s, comp_columns, comp, 1);
         ++comp.count;
     });
 }
 
+constexpr column<one_comp_solutes> stoich_columns[] = {
+    {"name", nullptr},
+    col<&one_comp_solutes::solute>("solute"),
+    col<&one_comp_solutes::formulaSTD>("formulaSTD"),
+    col<&one_comp_solutes::solute_id>("solute_id"),
+    col<&one_comp_solutes::stoich>("stoich"),
+};
+
 void read_stoich(const sqlite_file *file, scan_context *context, const row_range *range,
                  detail_part<one_comp_solutes> &into)
 {
-    table_scan s(file, context, QStringLiteral("rxn_stoich"), {"name", "solute", "formulaSTD", "solute_id", "stoich"},
-                 range);
+    const auto names = names_of(stoich_columns);
+    table_scan s(file, context, QStringLiteral("rxn_stoich"), names, range);
     read_by_name(s, into, [&s](one_comp_solutes &comp) {
         if (comp.count == 0) {
             comp.solute.reserve(6);
@@ -247,36 +335,46 @@ void read_stoich(const sqlite_file *file, scan_context *context, const row_range
             comp.solute_id.reserve(6);
             comp.stoich.reserve(6);
         }
-        comp.solute.append(s.text(1));
-        comp.formulaSTD.append(s.text(2));
-        comp.solute_id.append(s.integer(3));
-        comp.stoich.append(s.real(4));
+        read_row(s, stoich_columns, comp, 1);
         ++comp.count;
     });
 }
 
+// The header fields of a log K come from the first row of its name.
+constexpr column<eqk_rows> eqk_columns[] = {
+    {"name", nullptr},
+    {"id", [](const table_scan &s, int i, eqk_rows &r) {
+         if (r.terms.count == 0)
+             r.terms.id = s.integer(i);
+     }},
+    {"tag", [](const table_scan &s, int i, eqk_rows &r) {
+         if (r.terms.count == 0)
+             r.terms.tag = s.integer(i);
+     }},
+    {"type_eqn", [](const table_scan &s, int i, eqk_rows &r) {
+         if (r.terms.count == 0)
+             r.typeText = s.text(i);
+     }},
+    col<&eqk_rows::terms, &one_rxn_eqk::order_idx>("order_idx"),
+    col<&eqk_rows::terms, &one_rxn_eqk::coeff>("coeff"),
+    col<&eqk_rows::terms, &one_rxn_eqk::quotient>("quotient"),
+    col<&eqk_rows::terms, &one_rxn_eqk::eqkLog10>("eqkLog10"),
+    col<&eqk_rows::terms, &one_rxn_eqk::temperature>("temperature"),
+};
+
 void read_eqk(const sqlite_file *file, scan_context *context, const row_range *range, detail_part<eqk_rows> &into)
 {
-    table_scan s(file, context, QStringLiteral("eqk"),
-                 {"name", "id", "tag", "type_eqn", "order_idx", "coeff", "quotient", "eqkLog10", "temperature"},
-                 range);
+    const auto names = names_of(eqk_columns);
+    table_scan s(file, context, QStringLiteral("eqk"), names, range);
     read_by_name(s, into, [&s](eqk_rows &rows) {
         one_rxn_eqk &k = rows.terms;
-        // The header fields come from the first row; the shipped databases hold eight rows
-        // for each name.
+        // The shipped databases hold eight rows for each name.
         if (k.count == 0) {
             for (QList<double> *terms : {&k.coeff, &k.quotient, &k.eqkLog10, &k.temperature})
                 terms->reserve(8);
             k.order_idx.reserve(8);
-            k.id = s.integer(1);
-            k.tag = s.integer(2);
-            rows.typeText = s.text(3);
         }
-        k.order_idx.append(s.integer(4));
-        k.coeff.append(s.real(5));
-        k.quotient.append(s.real(6));
-        k.eqkLog10.append(s.real(7));
-        k.temperature.append(s.real(8));
+        read_row(s, eqk_columns, rows, 1);
         ++k.count;
     });
 }
@@ -436,18 +534,18 @@ void dbreader::read_tables()
     split_read<table_rows<species_row>, decltype(&read_solutes)> solutes, solids, liquids, gases;
     split_read<table_rows<one_thermoData>, decltype(&read_thermodata)> thermodata;
     constexpr int many = 64;
-    comp.plan(*load, "comp_elements", read_comp, 4, many, jobs);
-    stoich.plan(*load, "rxn_stoich", read_stoich, 5, many, jobs);
-    eqk.plan(*load, "eqk", read_eqk, 9, many, jobs);
-    reactions.plan(*load, "reaction", read_reactions, 9, many, jobs);
-    info.plan(*load, "INFO", read_info, 5, 1, jobs);
-    bdot.plan(*load, "bdot", read_bdot, 8, 1, jobs);
-    elements.plan(*load, "elements", read_elements, 6, many, jobs);
-    solutes.plan(*load, "solutes", read_solutes, 12, many, jobs);
-    solids.plan(*load, "solids", read_solids, 11, many, jobs);
-    liquids.plan(*load, "liquids", read_liquids, 11, many, jobs);
-    gases.plan(*load, "gases", read_gases, 10, many, jobs);
-    thermodata.plan(*load, "thermodata", read_thermodata, 14, many, jobs);
+    comp.plan(*load, "comp_elements", read_comp, width(comp_columns), many, jobs);
+    stoich.plan(*load, "rxn_stoich", read_stoich, width(stoich_columns), many, jobs);
+    eqk.plan(*load, "eqk", read_eqk, width(eqk_columns), many, jobs);
+    reactions.plan(*load, "reaction", read_reactions, width(reaction_columns), many, jobs);
+    info.plan(*load, "INFO", read_info, width(info_columns), 1, jobs);
+    bdot.plan(*load, "bdot", read_bdot, width(bdot_columns), 1, jobs);
+    elements.plan(*load, "elements", read_elements, width(element_columns), many, jobs);
+    solutes.plan(*load, "solutes", read_solutes, width(solute_columns), many, jobs);
+    solids.plan(*load, "solids", read_solids, width(solid_columns), many, jobs);
+    liquids.plan(*load, "liquids", read_liquids, width(solid_columns), many, jobs);
+    gases.plan(*load, "gases", read_gases, width(gas_columns), many, jobs);
+    thermodata.plan(*load, "thermodata", read_thermodata, width(thermodata_columns), many, jobs);
 
     std::vector<std::size_t> order(jobs.size());
     for (std::size_t i = 0; i < order.size(); ++i)

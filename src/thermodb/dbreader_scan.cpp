@@ -38,7 +38,7 @@ QStringList table_columns(const sqlite_file &file, const QString &table, bool *c
 // ---------------------------------------------------------------- table scan
 
 QString table_scan::selection(const scan_context *context, const QString &table,
-                              std::initializer_list<const char *> wanted, const row_range *range,
+                              std::span<const char *const> wanted, const row_range *range,
                               std::vector<int> &positions)
 {
     if (!context || context->stopped)
@@ -69,7 +69,7 @@ QString table_scan::selection(const scan_context *context, const QString &table,
 }
 
 table_scan::table_scan(const sqlite_file *file, scan_context *c, const QString &t,
-                       std::initializer_list<const char *> wanted, const row_range *range)
+                       std::span<const char *const> wanted, const row_range *range)
     : context(c), table(t), rows(file, selection(c, t, wanted, range, positions)), last(positions.size()),
       shared(range ? range->rows : nullptr)
 {

@@ -9,6 +9,7 @@
 #include "dbreader.h"
 #include "global.h"
 #include "sbatch.h"
+#include "setup/examples/eq3nr_input.h"
 #include "sim_data.h"
 #include "water_struct.h"
 
@@ -23,38 +24,8 @@
 
 namespace seawater_case {
 
-// One constraint line of the input: species, value and unit.
-struct constraint
-{
-    QString species;
-    double value = 0.0;
-    QString unit;
-};
-
-// The constraint table of an EQ3NR ".3i" file (the "Aqueous Basis Species" block).
-inline QList<constraint> read_constraints(const QString &path)
-{
-    QList<constraint> out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return out;
-    QTextStream in(&f);
-    bool inBlock = false;
-    static const QRegularExpression row(R"(^\|(\S+)\s*\|\s*([-+0-9.Ee]+)\|([^|\s]+)\s*\|)");
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith("|Aqueous Basis Species"))
-            inBlock = true;
-        else if (inBlock && line.startsWith("*"))
-            break;
-        else if (inBlock) {
-            const auto m = row.match(line);
-            if (m.hasMatch())
-                out.append({m.captured(1), m.captured(2).toDouble(), m.captured(3)});
-        }
-    }
-    return out;
-}
+using eq3nr::constraint;
+using eq3nr::read_constraints;
 
 // The elements that only take part in redox couples; without redox they are left out.
 inline QSet<QString> redox_elements()

@@ -157,6 +157,13 @@ private slots:
             x * std::pow(10.0, -sea->results->resultpH) + (1.0 - x) * std::pow(10.0, -river->results->resultpH);
         QVERIFY(pH + std::log10(h) > 0.1);
         QVERIFY(model->results->tds > 0.0);
+        // Completed as the set-up page completes a run: the pH the run was given (the mixed
+        // H+), element ppm and saturation of the batch's solids.
+        QVERIFY(std::fabs(model->results->pH + std::log10(h)) < 1e-9);
+        for (const one_waterResult_element *e : model->results->soln_elem)
+            if (e->element == "Na")
+                QVERIFY(e->cppm > 0.0);
+        QCOMPARE(model->results->soln_solidrxns.size(), sd->rxnsSolid.size());
     }
 
     void acidAndBaseMixToNeutral()

@@ -572,7 +572,7 @@ private slots:
 
         c.mixing_inputs();
         c.button("pushButton_mix")->click();
-        // No viewer installed: nothing happens, the stored saturation stays.
+        // The viewer reads what the runs stored: the stored saturation stays, viewer or not.
         auto *stale = c.b.batch.sdata->make<one_waterResult_rxn>();
         stale->sat = 0.5;
         c.b.sea->results->soln_solidrxns = {stale};
@@ -585,12 +585,7 @@ private slots:
         QCOMPARE(made.size(), 1);
         QCOMPARE(made.first()->windowTitle(), QStringLiteral("Speciation Result"));
         QCOMPARE(shown, (QList<one_water *>{c.window.model_water(), c.window.model_water()}));
-        // Every result's solid list is rebuilt from the batch, for the viewer to fill.
-        for (one_water *w : {c.b.river, c.b.sea, c.window.model_water()}) {
-            QCOMPARE(w->results->soln_solidrxns.size(), 1);
-            QCOMPARE(w->results->soln_solidrxns.first()->name, QStringLiteral("Calcite"));
-            QCOMPARE(w->results->soln_solidrxns.first()->sat, 0.0);
-        }
+        QCOMPARE(c.b.sea->results->soln_solidrxns, (QList<one_waterResult_rxn *>{stale}));
 
         // A titration set-up keeps the viewer, a mixing set-up opens a new one.
         c.window.setup_modelData_titration(&c.b.batch);

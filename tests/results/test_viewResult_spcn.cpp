@@ -506,13 +506,11 @@ private slots:
         for (const one_waterResult_rxn *x : r->soln_solidrxns)
             runSat << x->sat;
 
-        // A model water as the mixing window makes one: a copy, not in the batch, with its
-        // reaction values cleared; the batch water's values are spoilt too.
+        // A model water as the mixing window makes one: a copy, not in the batch, whose
+        // stored saturations the viewer shows; the batch water's values it leaves alone.
         sim_data models;
         one_water *model = models.adopt(copy_struct().copy_water(sea_water));
         model->name = "swmaj 50% + swmaj 50%";
-        for (one_waterResult_rxn *x : model->results->soln_solidrxns)
-            x->eqk10 = x->sat = 0.0;
         for (one_waterResult_rxn *x : sea_water->results->soln_solidrxns)
             x->sat = -1.0;
 
@@ -534,9 +532,9 @@ private slots:
         QCOMPARE(column(table(v, "tableWidget_solutes"), 0), stored);
         QCOMPARE(column(table(v, "tableWidget_solutes"), 1).first(), num(model->results->soln_aq.first()->cmolal));
 
-        // Saturation recomputed for every listed water with a result.
+        // The viewer reads what the runs stored: nothing is recomputed.
         for (qsizetype i = 0; i < runSat.size(); ++i) {
-            QCOMPARE(sea_water->results->soln_solidrxns.at(i)->sat, runSat.at(i));
+            QCOMPARE(sea_water->results->soln_solidrxns.at(i)->sat, -1.0);
             QCOMPARE(model->results->soln_solidrxns.at(i)->sat, runSat.at(i));
         }
 
@@ -778,6 +776,9 @@ private slots:
         sim_data models;
         one_water *model = models.adopt(copy_struct().copy_water(s.water(0)));
         model->name = "model";
+        // As the run completes the results it stores.
+        get_saturation_indices(&s.batch, model->results);
+        get_saturation_indices(&s.batch, s.water(2)->results);
         viewResult_spcn v;
         v.update_ui_resultMixedWater(&s.batch, model);
         QCOMPARE(combo(v, "comboBox_waters")->count(), 5);
@@ -787,7 +788,7 @@ private slots:
                                                   - std::log10(1e-8 * 0.8) - 1.85);
         QVERIFY(std::fabs(r->soln_solidrxns.at(0)->sat / calcite - 1.0) < 1e-12);
         QCOMPARE(r->soln_solidrxns.at(2)->sat, 1.0); // nothing dissolved, log K 0: saturated
-        // The other listed water with a result is completed too, from its own activities.
+        // The other listed water's ratio comes from its own activities.
         const double spring =
             std::pow(10.0, std::log10(0.02 * 0.25) + std::log10(0.004 * 0.67) - std::log10(1e-8 * 0.8) - 1.85);
         QVERIFY(std::fabs(s.water(2)->results->soln_solidrxns.at(0)->sat / spring - 1.0) < 1e-12);

@@ -11,6 +11,7 @@
 #include "comp_options.h"
 #include "dbreader.h"
 #include "dialog_gates.h"
+#include "eq3nr_input.h"
 #include "jsdbfile_mgr.h"
 #include "sbatch.h"
 #include "setup.h"
@@ -50,35 +51,8 @@ struct scripted_gates : dialog_gates
     int run_dialog(QDialog *dialog) override { return play(dialog); }
 };
 
-struct constraint
-{
-    QString species;
-    double value = 0.0;
-    QString unit;
-};
-
-// The "Aqueous Basis Species" table of an EQ3NR input file.
-QList<constraint> read_constraints(const QString &path)
-{
-    QList<constraint> out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return out;
-    QTextStream in(&f);
-    bool inBlock = false;
-    static const QRegularExpression row(R"(^\|(\S+)\s*\|\s*([-+0-9.Ee]+)\|([^|\s]+)\s*\|)");
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(QLatin1String("|Aqueous Basis Species")))
-            inBlock = true;
-        else if (inBlock && line.startsWith('*'))
-            break;
-        else if (inBlock)
-            if (const auto m = row.match(line); m.hasMatch())
-                out.append({m.captured(1), m.captured(2).toDouble(), m.captured(3)});
-    }
-    return out;
-}
+using eq3nr::constraint;
+using eq3nr::read_constraints;
 
 struct database
 {

@@ -1,0 +1,172 @@
+#include "result_completion.h"
+
+#include "conversion.h"
+#include "copy_struct.h"
+#include "data_struct.h"
+#include "eqn_functions.h"
+#include "global.h"
+#include "properties_water.h"
+#include "saturation_indices.h"
+#include "sbatch.h"
+#include "sim_data.h"
+#include "water_struct.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+double input_pH(const one_water &w)
+{
+    if (w.typeH == units_H::pH)
+        return w.pHcomp;
+    return w.Hmolal > 0.0 ? -std::log10(w.Hmolal) : 0.0;
+}
+
+// One zero entry per reaction, with its name and formula, in list order.
+QList<one_waterResult_rxn *> fresh_entries(const QList<one_rxn *> &rxns)
+{
+    QList<one_waterResult_rxn *> out;
+    for (const one_rxn *rxn : rxns) {
+        auto *e = new one_waterResult_rxn();
+        e->name = rxn->name;
+        e->formula = rxn->formula;
+        out.append(e);
+    }
+    return out;
+}
+
+// Log K at the water's temperature: the k-th reaction in use takes the k-th entry.
+void store_logK(sim_data *sd, const one_water_result *r)
+{
+    qsizetype k = 0;
+    for (one_rxn *rxn : std::as_const(sd->rxnsAq)) {
+        if (!rxn->inuse)
+            continue;
+        if (k < r->soln_aqrxns.size())
+            rxn->eqk10 = r->soln_aqrxns.at(k)->eqk10;
+        ++k;
+    }
+    if (sd->ctrlset && sd->ctrlset->redox && sd->rxnH2ORedox && r->soln_rxnH2O)
+        sd->rxnH2ORedox->eqk10 = r->soln_rxnH2O->eqk10;
+}
+
+// Element totals in ppm by the same definition as the composition's (mg per kg of
+// solution): the dissolved mass sum runs over the elements other than H and O.
+void element_ppm(sbatch *batch, one_water *water, one_water_result *r, QList<QString> &notes)
+{
+    sim_data *sd = batch->sdata;
+    cvt_concn totals;
+    totals.density = water->densitymass;
+    QList<one_waterResult_element *> listed;
+    for (one_waterResult_element *e : std::as_const(r->soln_elem)) {
+        if (e->element == sd->nameH || e->element == sd->nameO)
+            continue;
+        const int i = batch->find_idxBatch_element(e->element);
+        if (i == tovu_not_found || !(sd->elements.at(i)->molwt > 0.0)) {
+            notes.append("## result ppm: no molecular weight for element " + e->element + "; ppm not computed");
+            continue;
+        }
+        listed.append(e);
+        totals.names.append(e->element);
+        totals.molwt.append(sd->elements.at(i)->molwt);
+        totals.molal.append(e->cmolal);
+    }
+    const QList<double> ppm = conversion().cvt_molal_to_ppm(&totals);
+    double dissolved = 0.0;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        listed.at(i)->cppm = ppm.value(i);
+        dissolved += totals.molal.at(i) * totals.molwt.at(i);
+    }
+    for (one_waterResult_element *e : std::as_const(r->soln_elem)) {
+        if (e->element != sd->nameH && e->element != sd->nameO)
+            continue;
+        const int i = batch->find_idxBatch_element(e->element);
+        if (i != tovu_not_found)
+            e->cppm = 1e6 * e->cmolal * sd->elements.at(i)->molwt / (dissolved + 1000.0);
+    }
+}
+
+double result_Eh(sbatch *batch, one_water *water, one_water_result *r)
+{
+    // A water that holds a redox pair at its imposed Eh reports that Eh, not the one of
+    // an O2(aq) molality that the run left free.
+    const auto atEh = [](const one_elementComp *c) {
+        return c && c->compoption == comp_redox && (c->typeeqn == eqn_nernst || c->typeeqn == eqn_nernst_h2o);
+    };
+    bool imposed = water->redox && atEh(water->redoxO2g);
+    for (const one_elementComp *c : std::as_const(water->composition))
+        imposed = imposed || atEh(c);
+    if (imposed)
+        return water->Ehimposed;
+
+    sim_data *sd = batch->sdata;
+    eqn_functions eqn;
+    if (water->redox && sd->rxnH2ORedox)
+        return eqn.get_Eh_redoxRxnPair(batch, sd->rxnH2ORedox, r, water->TC);
+    if (!sd->redoxpairs.isEmpty()) {
+        const QString pair = sd->redoxpairs.first()->rxnname;
+        for (one_rxn *rxn : std::as_const(sd->rxnsAq))
+            if (rxn->name == pair)
+                return eqn.get_Eh_redoxRxnPair(batch, rxn, r, water->TC);
+    }
+    return 0.0;
+}
+
+} // namespace
+
+QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_water *water, dbreader *loader,
+                                          bool converged)
+{
+    QList<QString> notes;
+    if (!batch || !owner || !water || !water->results)
+        return notes;
+    one_water_result *r = water->results;
+    sim_data *sd = batch->sdata;
+
+    store_logK(sd, r);
+    r->pH = input_pH(*water);
+    element_ppm(batch, water, r, notes);
+    for (one_waterResult_solute *s : std::as_const(r->soln_aq))
+        s->cshow = s->cmolal;
+    for (one_waterResult_solute *s : std::as_const(r->soln_gas))
+        s->cshow = s->cmolal;
+    water->pHspcn = r->resultpH;
+
+    properties_water props;
+    props.setup_properties(batch, loader);
+    r->alkCarb = props.total_carbAlkalinity(water, r);
+    r->tds = props.total_dissolvedSolid(batch, r);
+    r->conduct = props.conductivity(r);
+    r->dielectConst = props.dielectricConst(r);
+    r->Eh = water->Ehimposed;
+    r->resultEh = result_Eh(batch, water, r);
+
+    if (converged) {
+        conversion().cvt_concn_waterResult(water, batch);
+        fresh_reaction_lists(batch, owner, water);
+        get_saturation_indices(batch, water->results);
+    }
+    return notes;
+}
+
+void fresh_reaction_lists(sbatch *batch, sim_data *owner, one_water *water)
+{
+    sim_data *sd = batch ? batch->sdata : nullptr;
+    if (!water || !water->results || !owner || !sd || !sd->ctrlset || !sd->ctrlset->dbaccess)
+        return;
+    // A copy without the reaction lists replaces the result; the owner frees the old one
+    // with its entries.
+    one_water_result *old = water->results;
+    auto aq = std::exchange(old->soln_aqrxns, {});
+    auto gas = std::exchange(old->soln_gasrxns, {});
+    auto solid = std::exchange(old->soln_solidrxns, {});
+    one_water_result *fresh = copy_struct().copy_water_result(old);
+    old->soln_aqrxns = std::move(aq);
+    old->soln_gasrxns = std::move(gas);
+    old->soln_solidrxns = std::move(solid);
+    fresh->soln_aqrxns = fresh_entries(sd->rxnsAq);
+    fresh->soln_gasrxns = fresh_entries(sd->rxnsGas);
+    fresh->soln_solidrxns = fresh_entries(sd->rxnsSolid);
+    owner->attach_result(water, fresh);
+}

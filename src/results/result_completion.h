@@ -1,0 +1,33 @@
+#pragma once
+// The page-side completion of a speciation result: the one place where the quantities an
+// engine run leaves to its callers are derived, so the set-up page and the mixing window
+// give the same result for the same water, and a new quantity or a unit fix is made once.
+
+#include <QList>
+#include <QString>
+
+class dbreader;
+class sbatch;
+struct sim_data;
+struct one_water;
+
+// Completes the result the engine has just hung on water (owned by owner; the chemical
+// system is batch's):
+// - the log K of the batch's aqueous reactions in use (and of the water half reaction
+//   with redox on) at the water's temperature, from the result's reaction entries;
+// - element ppm, display concentrations, the water's pHspcn, the result's input pH (the
+//   water's pH, or that of its H+ molality), carbonate alkalinity (the water's equation
+//   must be built), TDS, conductivity, dielectric constant, Eh and resultEh;
+// - when converged: Molar values, fresh reaction lists (database access on) and their
+//   log K and saturation.
+// resultEh: a water holding a redox pair at its imposed Eh reports that Eh; else the Eh
+// of the water half reaction when the water carries O2(aq); else that of the batch's
+// first redox pair; else 0. Returns the notes for the caller's log (elements whose ppm
+// could not be computed). Water without a result is left alone.
+QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_water *water, dbreader *loader,
+                                          bool converged);
+
+// Replaces the reaction lists of water's result by one zero entry per batch reaction of
+// each kind (name and formula), in batch order, when database access is on. The result
+// is replaced through owner, which frees the one it replaces.
+void fresh_reaction_lists(sbatch *batch, sim_data *owner, one_water *water);
