@@ -3,6 +3,10 @@
 // speciation run. Rows are ordered maps (column -> value); fill-in is inserted where
 // it arises. The entered matrix is kept apart from the factors, so it can be factorised
 // again with another tolerance.
+//
+// A small system (the reduced system of a pass, one row per basis species) fills in
+// almost completely, so it is eliminated in a dense array kept from call to call: the
+// same pivots and the same operations in the same order, without merging rows.
 
 #include <QList>
 #include <QString>
@@ -44,7 +48,15 @@ private:
     std::vector<Row> rows;
     std::vector<Row> lu;
     std::vector<int> perm;
+    bool factorizeSparse(double tol);
+    bool factorizeDense(double tol);
+    bool singular(int k, double bestMag);
+
     // Work space of factorize.
     std::vector<std::size_t> cur;
     Row merged;
+    // Factors of a small system, row-major n x n; used when denseFactors is set.
+    std::vector<double> dense;
+    bool denseFactors = false;
+    mutable std::vector<double> y;
 };
