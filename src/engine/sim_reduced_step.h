@@ -94,6 +94,14 @@ private:
     std::vector<int> basisPos;
     std::vector<int> varRows;
     std::vector<double> Q;           // nl x basis, row-major by step
+    // The non-zero entries of each row of Q: a secondary species moves with a few basis
+    // species only, so a pass's products skip the zeros of the dense rows.
+    std::vector<std::size_t> qBegin, qEnd; // by step, into qItems
+    std::vector<std::pair<int, double>> qItems;
+    std::span<const std::pair<int, double>> qrow(int t) const
+    {
+        return {qItems.data() + qBegin[std::size_t(t)], qEnd[std::size_t(t)] - qBegin[std::size_t(t)]};
+    }
     pt0D_packed_rows columns;        // per basis unknown: (unknown, sensitivity)
     std::vector<double> g;           // forward-reduced residuals of the constant rows
     std::vector<double> p;           // secondary step of the constant rows, by step
