@@ -18,6 +18,7 @@ SparseLUSolver::SparseLUSolver(int size)
 void SparseLUSolver::setSize(int size)
 {
     n = std::max(size, 0);
+    enteredDense = false;
     rows.resize(std::size_t(n));
     for (Row &r : rows)
         r.clear();
@@ -33,16 +34,42 @@ const double *SparseLUSolver::find(const Row &row, int col)
     return (it != row.end() && it->first == col) ? &it->second : nullptr;
 }
 
+void SparseLUSolver::setMatrix(int size, const double *const *a)
+{
+    setSize(size);
+    if (n > denseLimit) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (a[i][j] < 0.0 || a[i][j] > 0.0)
+                    rows[std::size_t(i)].push_back({j, a[i][j]});
+        return;
+    }
+    const std::size_t w = std::size_t(n);
+    entered.resize(w * w);
+    for (std::size_t i = 0; i < w; ++i)
+        for (std::size_t j = 0; j < w; ++j) {
+            const double v = a[i][j];
+            entered[i * w + j] = (v < 0.0 || v > 0.0) ? v : 0.0;
+        }
+    enteredDense = true;
+}
+
 double SparseLUSolver::entry(int row, int col) const
 {
+    if (enteredDense)
+        return entered[std::size_t(row) * std::size_t(n) + std::size_t(col)];
     const double *v = find(rows[std::size_t(row)], col);
     return v ? *v : 0.0;
 }
 
 void SparseLUSolver::setEntry(int row, int col, double value)
 {
-    Row &r = rows[std::size_t(row)];
     factorized = false;
+    if (enteredDense) {
+        entered[std::size_t(row) * std::size_t(n) + std::size_t(col)] = (value < 0.0 || value > 0.0) ? value : 0.0;
+        return;
+    }
+    Row &r = rows[std::size_t(row)];
     // Entries given in column order, as the linear systems of a pass are, append.
     if ((value < 0.0 || value > 0.0) && (r.empty() || r.back().first < col)) {
         r.push_back({col, value});
@@ -85,10 +112,14 @@ bool SparseLUSolver::factorize(double tol)
 bool SparseLUSolver::factorizeDense(double tol)
 {
     const std::size_t w = std::size_t(n);
-    dense.assign(w * w, 0.0);
-    for (std::size_t r = 0; r < w; ++r)
-        for (const auto &[c, v] : rows[r])
-            dense[r * w + std::size_t(c)] = v;
+    if (enteredDense) {
+        dense = entered;
+    } else {
+        dense.assign(w * w, 0.0);
+        for (std::size_t r = 0; r < w; ++r)
+            for (const auto &[c, v] : rows[r])
+                dense[r * w + std::size_t(c)] = v;
+    }
     for (int k = 0; k < n; ++k) {
         // Pivot: largest magnitude in column k; the first position wins a tie.
         int best = -1;

@@ -23,6 +23,8 @@ public:
     void setSize(int n);
     // Stores a non-zero value at (row, col); zero or NaN removes the entry.
     void setEntry(int row, int col, double value);
+    // Sets the size and enters the matrix of n rows of n values, as setEntry would each.
+    void setMatrix(int n, const double *const *a);
     // LU with row partial pivoting; false when a pivot is missing or below tol.
     bool factorize(double tol);
     // Solves A x = b with the factors; false on a missing factorisation, a size
@@ -58,5 +60,8 @@ private:
     // Factors of a small system, row-major n x n; used when denseFactors is set.
     std::vector<double> dense;
     bool denseFactors = false;
+    // A small matrix entered whole is kept row-major here instead of in rows.
+    std::vector<double> entered;
+    bool enteredDense = false;
     mutable std::vector<double> y;
 };

@@ -16,17 +16,14 @@ namespace sim0D_internal {
 // directly (a run converts hundreds of them).
 inline std::string u8(const QString &s)
 {
-    // Two plain loops the compiler turns into vector code: any non-ASCII unit, then the copy.
-    const char16_t *c = reinterpret_cast<const char16_t *>(s.constData());
-    const std::size_t n = std::size_t(s.size());
-    char16_t any = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        any |= c[i];
-    if (any >= 0x80)
-        return s.toStdString();
-    std::string out(n, '\0');
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = char(c[i]);
+    std::string out(std::size_t(s.size()), '\0');
+    const QChar *c = s.constData();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80)
+            return s.toStdString();
+        out[std::size_t(i)] = char(u);
+    }
     return out;
 }
 

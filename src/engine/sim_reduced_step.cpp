@@ -191,14 +191,6 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
     return true;
 }
 
-double sim_reduced_step::sensitivity(int j, int k) const
-{
-    const int s = colStep[std::size_t(j)];
-    if (s < 0)
-        return basisCols[std::size_t(k)] == j ? 1.0 : 0.0;
-    return -Q[std::size_t(s) * basisCols.size() + std::size_t(k)];
-}
-
 void sim_reduced_step::forward_back(const std::vector<pt0D_eqn_row> &rows)
 {
     for (int t = 0; t < nl; ++t) {

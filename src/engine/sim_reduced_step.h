@@ -64,8 +64,15 @@ public:
     const std::vector<int> &variable_rows() const { return varRows; }
     // Position of unknown j in basis(), or -1 for a secondary unknown.
     int basis_position(int j) const { return basisPos[std::size_t(j)]; }
-    // d(ln m_j)/d(ln m_b) along the constant rows, b = basis()[k].
-    double sensitivity(int j, int k) const;
+    // d(ln m_j)/d(ln m_b) along the constant rows, b = basis()[k]. Inline: the start
+    // asks for it once per balance term and sweep.
+    double sensitivity(int j, int k) const
+    {
+        const int s = colStep[std::size_t(j)];
+        if (s < 0)
+            return basisCols[std::size_t(k)] == j ? 1.0 : 0.0;
+        return -Q[std::size_t(s) * basisCols.size() + std::size_t(k)];
+    }
     // The unknowns that move with basis unknown k along the constant rows, with their
     // sensitivities (the basis unknown itself with 1).
     std::span<const std::pair<int, double>> column(int k) const { return columns.row(std::size_t(k)); }
