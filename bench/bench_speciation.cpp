@@ -4,7 +4,11 @@
 // line per water (size, passes, start sweeps), then times whole runs (transfer, start,
 // passes, result record and its attachment to the water) with the sparse and the dense
 // solver, and the engine alone (driver and result record, the attachment left out).
+// A redox water is timed too: the iron water of the shipped examples (Na, Cl, Ca, C, Fe
+// at pH 7, calcium by calcite saturation, Fe+++/Fe++ = 1e-13 by the Fe+++ pair), over
+// the chemical system the collection rules make of its elements with redox on.
 
+#include "chemsys_rules.h"
 #include "seawater_case.h"
 #include "sim0D.h"
 
@@ -56,6 +60,79 @@ std::unique_ptr<bench_water> makeWater(const QString &label, const QString &inpu
     return w;
 }
 
+seawater_case::database *redoxDatabase()
+{
+    static std::unique_ptr<seawater_case::database> db = [] {
+        auto d = std::make_unique<seawater_case::database>();
+        const QString path = TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db";
+        if (!QFileInfo::exists(path) || !d->load(path, true))
+            d.reset();
+        return d;
+    }();
+    return db.get();
+}
+
+// The iron water of the examples; null when it cannot be built.
+std::unique_ptr<bench_water> ironWater()
+{
+    seawater_case::database *db = redoxDatabase();
+    if (!db)
+        return nullptr;
+    auto w = std::make_unique<bench_water>();
+    w->label = "iron-redox";
+    seawater_case::water_case &wc = w->wc;
+    wc.init_batch(*db);
+    sbatch *sb = wc.sb.get();
+    sim_data *sd = wc.batch;
+    chemsys_rules rules(sb, db->loader.get());
+    if (rules.assemble_system({"Na", "Cl", "Ca", "C", "Fe"}) != chemsys_rules::status_ok) {
+        std::printf("iron-redox: not built, %s\n", qPrintable(rules.messages.join("; ")));
+        return nullptr;
+    }
+    rules.compile_redoxPairsList();
+    // The Fe+++ couple chosen, the other iron couples unused, as the element browser does.
+    chemsys_rules::redox_choice choice;
+    for (one_rxnRedox *p : sd->redoxpairs_compiled) {
+        if (!p->element || p->element->symbol != "Fe")
+            continue;
+        const bool chosen = p->rxnname == "Fe+++";
+        (chosen ? choice.pairs_selected : choice.pairs_unused).append(p);
+        for (one_solute *s : p->solutes) {
+            if (!choice.solutes_all.contains(s))
+                choice.solutes_all.append(s);
+            if (chosen && !choice.solutes_selected.contains(s))
+                choice.solutes_selected.append(s);
+        }
+    }
+    for (one_solute *s : choice.solutes_all)
+        if (!choice.solutes_selected.contains(s))
+            choice.solutes_unused.append(s);
+    const int fe = sb->find_idxBatch_element("Fe");
+    if (choice.pairs_selected.size() != 1 || fe < 0 || rules.add_redoxComponents(sd->elements.at(fe), choice)) {
+        std::printf("iron-redox: not built, no Fe+++ pair\n");
+        return nullptr;
+    }
+    if (!wc.add_water({{"Na", 0.01}, {"Cl", 0.01}, {"Ca", 0.002}, {"C", 0.004}, {"Fe", 1e-4}}, 7.0, 25.0, 1.0,
+                      "iron water")) {
+        std::printf("iron-redox: not built, %s\n", qPrintable(wc.problem));
+        return nullptr;
+    }
+    one_water *water = wc.water;
+    one_elementComp *ca = water->composition.value(sb->find_idxBatch_element("Ca"));
+    one_elementComp *iron = water->composition.value(fe);
+    if (!ca || !iron)
+        return nullptr;
+    ca->compoption = comp_solid;
+    ca->solidname = "Calcite";
+    iron->compoption = comp_redox;
+    iron->redoxname = "Fe+++";
+    iron->typeeqn = eqn_solutes_ratio;
+    iron->solratio = 1e-13;
+    water->redox = true;
+    water->redoxO2g = sd->adopt(sb->setup_one_elementComp(sd->nameO2aq));
+    return w;
+}
+
 std::vector<std::unique_ptr<bench_water>> &waters()
 {
     static std::vector<std::unique_ptr<bench_water>> all = [] {
@@ -69,6 +146,7 @@ std::vector<std::unique_ptr<bench_water>> &waters()
         add(makeWater("swtst", "swtst.3i", redox, 0));
         for (int elements : {9, 13, 17, 21, 26})
             add(makeWater(QString("swtst-%1").arg(elements), "swtst.3i", redox, elements));
+        add(ironWater());
         return out;
     }();
     return all;
@@ -80,10 +158,11 @@ void summary(bench_water &w)
     one_chargeBalance_setup cb;
     const bool failed = engine.driver(w.wc.batch, &cb, w.wc.water);
     const one_water_result *r = w.wc.batch->attach_result(w.wc.water, engine.results());
-    std::printf("%-9s %2d elements %4d species %4d reactions %3d basis: %s in %d passes after %d start sweeps, "
-                "pH %.4f, I %.5f, %d species below the bound\n",
+    std::printf("%-10s %2d elements %4d species %4d reactions %4d solids %3d basis: %s in %d passes after %d start "
+                "sweeps, pH %.4f, I %.5f, %d species below the bound\n",
                 qPrintable(w.label), int(w.wc.batch->elements.size()), engine.model()->nspecies,
-                engine.model()->nrxnfast, int(engine.reduction().basis().size()), failed ? "FAILED" : "converged",
+                engine.model()->nrxnfast, engine.model()->nsolids, int(engine.reduction().basis().size()),
+                failed ? "FAILED" : "converged",
                 r->loops, engine.start_sweeps(), r->resultpH, r->ionicstrength,
                 int(engine.species_below_bound().size()));
 }
@@ -124,6 +203,29 @@ void BM_engine(benchmark::State &state, bench_water *w)
     }
 }
 
+// Attaching a run's result to the water alone: its records registered with the batch
+// and the result it replaces freed.
+void BM_attach(benchmark::State &state, bench_water *w)
+{
+    sim_data *batch = w->wc.batch;
+    int records = 0;
+    for (auto _ : state) {
+        one_water_result *r = nullptr;
+        {
+            sim0D engine;
+            one_chargeBalance_setup cb;
+            benchmark::DoNotOptimize(engine.driver(batch, &cb, w->wc.water));
+            r = engine.results();
+        }
+        records = 1 + int(r->soln_elem.size() + r->soln_aq.size() + r->soln_gas.size() + r->soln_aqrxns.size() +
+                          r->soln_solidrxns.size() + r->soln_gasrxns.size()) + (r->soln_rxnH2O ? 1 : 0);
+        const auto start = std::chrono::steady_clock::now();
+        batch->attach_result(w->wc.water, r);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["records"] = records;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,6 +244,8 @@ int main(int argc, char **argv)
         }
         const std::string engine = "BM_engine/" + w->label.toStdString();
         benchmark::RegisterBenchmark(engine.c_str(), BM_engine, w.get())->UseManualTime()->Unit(benchmark::kMicrosecond);
+        const std::string attach = "BM_attach/" + w->label.toStdString();
+        benchmark::RegisterBenchmark(attach.c_str(), BM_attach, w.get())->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Largest system eliminated densely: the reduced systems of sea waters have some 30 rows.
+constexpr int denseLimit = 96;
+
+} // namespace
+
 SparseLUSolver::SparseLUSolver(int size)
 {
     setSize(size);
@@ -11,6 +18,7 @@ SparseLUSolver::SparseLUSolver(int size)
 void SparseLUSolver::setSize(int size)
 {
     n = std::max(size, 0);
+    enteredDense = false;
     rows.resize(std::size_t(n));
     for (Row &r : rows)
         r.clear();
@@ -26,16 +34,42 @@ const double *SparseLUSolver::find(const Row &row, int col)
     return (it != row.end() && it->first == col) ? &it->second : nullptr;
 }
 
+void SparseLUSolver::setMatrix(int size, const double *const *a)
+{
+    setSize(size);
+    if (n > denseLimit) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (a[i][j] < 0.0 || a[i][j] > 0.0)
+                    rows[std::size_t(i)].push_back({j, a[i][j]});
+        return;
+    }
+    const std::size_t w = std::size_t(n);
+    entered.resize(w * w);
+    for (std::size_t i = 0; i < w; ++i)
+        for (std::size_t j = 0; j < w; ++j) {
+            const double v = a[i][j];
+            entered[i * w + j] = (v < 0.0 || v > 0.0) ? v : 0.0;
+        }
+    enteredDense = true;
+}
+
 double SparseLUSolver::entry(int row, int col) const
 {
+    if (enteredDense)
+        return entered[std::size_t(row) * std::size_t(n) + std::size_t(col)];
     const double *v = find(rows[std::size_t(row)], col);
     return v ? *v : 0.0;
 }
 
 void SparseLUSolver::setEntry(int row, int col, double value)
 {
-    Row &r = rows[std::size_t(row)];
     factorized = false;
+    if (enteredDense) {
+        entered[std::size_t(row) * std::size_t(n) + std::size_t(col)] = (value < 0.0 || value > 0.0) ? value : 0.0;
+        return;
+    }
+    Row &r = rows[std::size_t(row)];
     // Entries given in column order, as the linear systems of a pass are, append.
     if ((value < 0.0 || value > 0.0) && (r.empty() || r.back().first < col)) {
         r.push_back({col, value});
@@ -54,16 +88,72 @@ void SparseLUSolver::setEntry(int row, int col, double value)
     }
 }
 
+bool SparseLUSolver::singular(int k, double bestMag)
+{
+    errorText = QStringLiteral("Singular matrix at elimination step %1 (largest pivot magnitude = %2).")
+                    .arg(k)
+                    .arg(bestMag, 0, 'g', 6);
+    return false;
+}
+
 bool SparseLUSolver::factorize(double tol)
 {
     factorized = false;
     pivotTol = tol;
     errorText = QString();
-    lu = rows; // keeps the capacity of earlier factors
     perm.resize(std::size_t(n));
     for (int i = 0; i < n; ++i)
         perm[std::size_t(i)] = i;
+    denseFactors = n <= denseLimit;
+    factorized = denseFactors ? factorizeDense(tol) : factorizeSparse(tol);
+    return factorized;
+}
 
+bool SparseLUSolver::factorizeDense(double tol)
+{
+    const std::size_t w = std::size_t(n);
+    if (enteredDense) {
+        dense = entered;
+    } else {
+        dense.assign(w * w, 0.0);
+        for (std::size_t r = 0; r < w; ++r)
+            for (const auto &[c, v] : rows[r])
+                dense[r * w + std::size_t(c)] = v;
+    }
+    for (int k = 0; k < n; ++k) {
+        // Pivot: largest magnitude in column k; the first position wins a tie.
+        int best = -1;
+        double bestMag = 0.0;
+        for (int p = k; p < n; ++p) {
+            const double a = std::fabs(dense[std::size_t(perm[std::size_t(p)]) * w + std::size_t(k)]);
+            if (a > bestMag) {
+                bestMag = a;
+                best = p;
+            }
+        }
+        if (best < 0 || tol > bestMag)
+            return singular(k, bestMag);
+        if (best != k)
+            std::swap(perm[std::size_t(k)], perm[std::size_t(best)]);
+        const double *P = dense.data() + std::size_t(perm[std::size_t(k)]) * w;
+        const double f = P[k];
+        for (int j = k + 1; j < n; ++j) {
+            double *R = dense.data() + std::size_t(perm[std::size_t(j)]) * w;
+            // A row without an entry in column k is left as it is, as a sparse row would be.
+            if (R[k] == 0.0)
+                continue;
+            const double mult = R[k] / f;
+            R[k] = mult;
+            for (int c = k + 1; c < n; ++c)
+                R[c] = R[c] - mult * P[c];
+        }
+    }
+    return true;
+}
+
+bool SparseLUSolver::factorizeSparse(double tol)
+{
+    lu = rows; // keeps the capacity of earlier factors
     // cur[r]: index in row r of its first entry at a column not yet eliminated. Columns
     // left of it hold the row's multipliers, so the entry at column k, if any, sits there.
     cur.assign(std::size_t(n), 0);
@@ -80,12 +170,8 @@ bool SparseLUSolver::factorize(double tol)
                 best = p;
             }
         }
-        if (best < 0 || tol > bestMag) {
-            errorText = QStringLiteral("Singular matrix at elimination step %1 (largest pivot magnitude = %2).")
-                            .arg(k)
-                            .arg(bestMag, 0, 'g', 6);
-            return false;
-        }
+        if (best < 0 || tol > bestMag)
+            return singular(k, bestMag);
         if (best != k)
             std::swap(perm[std::size_t(k)], perm[std::size_t(best)]);
         const int pr = perm[std::size_t(k)];
@@ -146,7 +232,6 @@ bool SparseLUSolver::factorize(double tol)
         }
         cur[std::size_t(pr)] = pk + 1;
     }
-    factorized = true;
     return true;
 }
 
@@ -161,7 +246,30 @@ bool SparseLUSolver::solve(const QList<double> &b, QList<double> &x) const
         return false;
     }
     x.resize(n);
-    std::vector<double> y(std::size_t(n), 0.0);
+    y.assign(std::size_t(n), 0.0);
+    if (denseFactors) {
+        const std::size_t w = std::size_t(n);
+        for (int i = 0; i < n; ++i) {
+            const double *R = dense.data() + std::size_t(perm[std::size_t(i)]) * w;
+            double s = b[perm[std::size_t(i)]];
+            for (int c = 0; c < i; ++c)
+                s -= R[c] * y[std::size_t(c)];
+            y[std::size_t(i)] = s;
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            const double *R = dense.data() + std::size_t(perm[std::size_t(i)]) * w;
+            double s = y[std::size_t(i)];
+            for (int c = i + 1; c < n; ++c)
+                s -= R[c] * x[c];
+            const double g = R[i];
+            if (pivotTol > std::fabs(g)) {
+                errorText = QStringLiteral("Near-zero diagonal in U at position %1 during back-substitution.").arg(i);
+                return false;
+            }
+            x[i] = s / g;
+        }
+        return true;
+    }
     for (int i = 0; i < n; ++i) {
         const int r = perm[std::size_t(i)];
         double s = b[r];

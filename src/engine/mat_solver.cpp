@@ -51,14 +51,7 @@ bool mat_solver::driver(pt0D_numeric_mat *system)
     }
 
     SparseLUSolver &lu = sparse;
-    lu.setSize(n);
-    for (int i = 0; i < n; ++i) {
-        const double *row = system->jac[std::size_t(i)];
-        for (int j = 0; j < n; ++j) {
-            if (row[j] != 0.0)
-                lu.setEntry(i, j, row[j]);
-        }
-    }
+    lu.setMatrix(n, system->jac.data());
     b.resize(n);
     for (int i = 0; i < n; ++i)
         b[i] = -system->rhs[std::size_t(i)];

@@ -170,13 +170,17 @@ void sim0D::transfer_data()
     mdl->nelements = int(sdata->elements.size());
     QHash<QString, int> elementPos;
     std::vector<pt0D_chem_comp> blank;
+    mdl->elements.reserve(std::size_t(sdata->elements.size()));
     for (int e = 0; e < sdata->elements.size(); ++e) {
         const one_element *x = sdata->elements[e];
         mdl->elements.push_back({u8(x->symbol), x->molwt});
-        blank.push_back({e, mdl->elements.back().element, 0.0});
         if (!elementPos.contains(x->symbol))
             elementPos.insert(x->symbol, e);
     }
+    // Views of the symbols, taken once the element list no longer grows.
+    blank.reserve(mdl->elements.size());
+    for (std::size_t e = 0; e < mdl->elements.size(); ++e)
+        blank.push_back({int(e), mdl->elements[e].element, 0.0});
     // The gases that are O2, which reactions may be written with.
     o2Gases.clear();
     for (const one_gas *g : sdata->gases) {

@@ -38,6 +38,10 @@ void sim0D::transfer_data_water()
     // matter, so they never enter a mass balance.
     auto elementTerms = [&](pt0D_water_set &set, const one_elementComp *c) {
         if (c->solute == c->element) {
+            const std::size_t terms = std::size_t(c->solutesEl.size());
+            set.terms.reserve(terms);
+            set.termcoef.reserve(terms);
+            set.termidx.reserve(terms);
             for (int k = 0; k < c->solutesEl.size(); ++k)
                 addTerm(set, c->solutesEl[k], c->solutesElStoich.value(k));
         } else {
@@ -91,6 +95,7 @@ void sim0D::transfer_data_water()
                           .arg(water->name)
                           .arg(water->composition.size())
                           .arg(nel));
+    wset->sets.reserve(std::size_t(nel) + 1);
     for (int i = 0; i < nel && i < water->composition.size(); ++i) {
         const one_elementComp *c = water->composition[i];
         pt0D_water_set set;

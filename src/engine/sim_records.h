@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,12 +47,14 @@ struct pt0D_chem
     double molwt = 0.0;    // g/mol
 };
 
-// One element entry of a species' composition.
+// One element entry of a species' composition. Every species holds one per element,
+// some 15 000 entries at full size: the symbol is a view of the model's own element
+// record (sim_model::elements), so an entry is copied and freed as plain bytes.
 struct pt0D_chem_comp
 {
-    int index = 0;         // position of the element in the batch
-    std::string element;   // symbol
-    double stoich = 0.0;   // atoms of the element in the species
+    int index = 0;              // position of the element in the batch
+    std::string_view element;   // symbol
+    double stoich = 0.0;        // atoms of the element in the species
 };
 
 // One species (unknown): a solute in use or a gas in use.

@@ -149,9 +149,13 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
     if (singular || basisCols.size() != varRows.size())
         return false;
 
-    // Q = A_S^-1 A_B by back substitution, last step first.
+    // Q = A_S^-1 A_B by back substitution, last step first; the zeros of a later row
+    // change nothing, so only its non-zero entries are subtracted.
     const std::size_t nb = basisCols.size();
     Q.assign(std::size_t(nl) * nb, 0.0);
+    qBegin.assign(std::size_t(nl), 0);
+    qEnd.assign(std::size_t(nl), 0);
+    qItems.clear();
     for (int t = nl - 1; t >= 0; --t) {
         double *q = Q.data() + std::size_t(t) * nb;
         for (const auto &[c, v] : upper.row(std::size_t(t))) {
@@ -159,14 +163,18 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
             if (bp >= 0) {
                 q[bp] += v;
             } else {
-                const double *qs = Q.data() + std::size_t(colStep[std::size_t(c)]) * nb;
-                for (std::size_t k = 0; k < nb; ++k)
-                    q[k] -= v * qs[k];
+                for (const auto &[k, qs] : qrow(colStep[std::size_t(c)]))
+                    q[k] -= v * qs;
             }
         }
         const double piv = pivotVal[std::size_t(t)];
-        for (std::size_t k = 0; k < nb; ++k)
+        qBegin[std::size_t(t)] = qItems.size();
+        for (std::size_t k = 0; k < nb; ++k) {
             q[k] /= piv;
+            if (q[k] != 0.0)
+                qItems.push_back({int(k), q[k]});
+        }
+        qEnd[std::size_t(t)] = qItems.size();
     }
     columns.clear();
     for (std::size_t k = 0; k < nb; ++k) {
@@ -181,14 +189,6 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
     g.assign(std::size_t(nl), 0.0);
     p.assign(std::size_t(nl), 0.0);
     return true;
-}
-
-double sim_reduced_step::sensitivity(int j, int k) const
-{
-    const int s = colStep[std::size_t(j)];
-    if (s < 0)
-        return basisCols[std::size_t(k)] == j ? 1.0 : 0.0;
-    return -Q[std::size_t(s) * basisCols.size() + std::size_t(k)];
 }
 
 void sim_reduced_step::forward_back(const std::vector<pt0D_eqn_row> &rows)
@@ -238,9 +238,8 @@ void sim_reduced_step::reduce(const std::vector<pt0D_eqn_row> &rows, pt0D_numeri
             }
             const int s = colStep[std::size_t(c)];
             rhs -= v * p[std::size_t(s)];
-            const double *q = Q.data() + std::size_t(s) * std::size_t(nb);
-            for (int b = 0; b < nb; ++b)
-                R[b] -= v * q[b];
+            for (const auto &[b, q] : qrow(s))
+                R[b] -= v * q;
         }
         sys.rhs[std::size_t(k)] = rhs;
     }
@@ -255,9 +254,8 @@ void sim_reduced_step::expand(const double *dB, double lambda, std::vector<doubl
     for (int t = 0; t < nl; ++t) {
         double v = p[std::size_t(t)];
         if (dB) {
-            const double *q = Q.data() + std::size_t(t) * nb;
-            for (std::size_t k = 0; k < nb; ++k)
-                v -= q[k] * lambda * dB[k];
+            for (const auto &[k, q] : qrow(t))
+                v -= q * lambda * dB[std::size_t(k)];
         }
         d[std::size_t(pivotCol[std::size_t(t)])] = v;
     }

@@ -9,6 +9,10 @@
 // as a reaction's elemental composition shared with its species, is freed once.
 // A data set whose records others point to (the loader's) must outlive them, and an
 // owned record is never deleted by hand.
+//
+// A result is taken over as one record: its entries (some 470 for a sea water) become
+// parts of it, freed with it, and are not registered one by one. owner_of() knows the
+// result only; owns() knows its parts as well.
 
 #include "data_struct.h"
 #include "record_nested.h"
@@ -156,7 +160,9 @@ struct sim_data
     template <class T>
     T *adopt(T *record)
     {
-        if (record && take(record, &destroy<T>))
+        if constexpr (std::is_same_v<T, one_water_result>)
+            return adopt_result(record);
+        else if (record && take(record, &destroy<T>))
             adopt_nested(record);
         return record;
     }
@@ -176,7 +182,9 @@ struct sim_data
     template <class T>
     T *release(T *record)
     {
-        if (record && give(record))
+        if constexpr (std::is_same_v<T, one_water_result>)
+            return release_result(record);
+        else if (record && give(record))
             release_nested(record);
         return record;
     }
@@ -208,6 +216,9 @@ private:
     bool take(void *p, void (*deleter)(void *));
     // Unregisters p; false when this data set does not own it.
     bool give(void *p);
+    // A result with its entries as parts: one registration, whatever its size.
+    one_water_result *adopt_result(one_water_result *result);
+    one_water_result *release_result(one_water_result *result);
 
     // The nested records of a record (record_nested.h), adopted or released with it.
     template <class T>

@@ -55,6 +55,9 @@ private slots:
         QTest::newRow("n20 sparse") << 3u << 20 << 0.1;
         QTest::newRow("n60 sparse") << 4u << 60 << 0.05;
         QTest::newRow("n60 half") << 5u << 60 << 0.5;
+        // Beyond the size eliminated in a dense array: rows merged with fill-in.
+        QTest::newRow("n150 sparse") << 6u << 150 << 0.02;
+        QTest::newRow("n97 half") << 7u << 97 << 0.5;
     }
     void bothMethodsSolveRandomSparseSystems()
     {

@@ -228,6 +228,55 @@ private slots:
         QCOMPARE(r->eqk->factor, 1.0);
     }
 
+    // A result is registered once, whatever its entries; they are owned with it, move
+    // with it, and entries made one by one into it stay with their own owner. Freed
+    // twice or lost, LeakSanitizer and AddressSanitizer say so.
+    void resultIsOneRecordWithItsEntries()
+    {
+        auto d = std::make_unique<sim_data>();
+        one_water *water = d->make<one_water>();
+        auto makeResult = [] {
+            auto *r = new one_water_result();
+            for (int i = 0; i < 3; ++i)
+                r->soln_aq.append(new one_waterResult_solute());
+            r->soln_solidrxns = {new one_waterResult_rxn(), new one_waterResult_rxn()};
+            r->soln_rxnH2O = new one_waterResult_rxn();
+            return r;
+        };
+        const std::size_t live = sim_data::live_record_count();
+        const std::size_t records = d->record_count();
+        one_water_result *first = d->attach_result(water, makeResult());
+        QCOMPARE(sim_data::live_record_count(), live + 1);
+        QCOMPARE(d->record_count(), records + 7);
+        QVERIFY(d->owns(first->soln_aq.at(2)) && d->owns(first->soln_rxnH2O));
+        QCOMPARE(sim_data::owner_of(first), d.get());
+
+        // A list replaced by entries made one by one: the old entries stay readable.
+        one_waterResult_rxn *old = first->soln_solidrxns.first();
+        first->soln_solidrxns = {d->make<one_waterResult_rxn>()};
+        d->attach_result(water, makeResult());
+        old->sat = 2.0;
+        QCOMPARE(d->record_count(), records + 7 + 2);
+
+        // Hung on later, taken over by adopting the result again.
+        auto *later = new one_waterResult_solute();
+        water->results->soln_aq.append(later);
+        QVERIFY(!d->owns(later));
+        d->adopt(water->results);
+        QVERIFY(d->owns(later));
+        QCOMPARE(d->record_count(), records + 8 + 2);
+
+        // The water moves to another data set with its result and every entry.
+        sim_data other;
+        other.adopt(d->release(water));
+        QVERIFY(other.owns(water->results) && other.owns(later) && other.owns(water->results->soln_rxnH2O));
+        QVERIFY(!d->owns(later));
+        QCOMPARE(other.record_count(), std::size_t(2 + 7)); // water, result, entries
+        d.reset();
+        later->cmolal = 1.0; // still valid
+        QCOMPARE(sim_data::owner_of(water->results), &other);
+    }
+
     // Thousands of records, half of them handed over in a scattered order: every record
     // still knows its owner, and the counts come back.
     void manyRecordsHandedOverInAnyOrder()
