@@ -91,17 +91,17 @@ QJsonObject with(QJsonObject o, const QStringList &path, const QJsonValue &value
     return o;
 }
 
-// The keys of a field table whose stored values differ between two records: what a round trip
-// through the file changed. The values are compared as the table writes them.
+// The keys of a field table whose stored values differ between two records, what a round trip
+// through the file changed; empty when none. The values are compared as the table writes them.
 template <class R, class Table>
-QStringList differing(const R &a, const R &b, const Table &table)
+QString differing(const R &a, const R &b, const Table &table)
 {
     QStringList keys;
     for (const jsdb::field<R> &f : table) {
         if (f.write(a) != f.write(b))
             keys << f.key.toString();
     }
-    return keys;
+    return keys.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -183,7 +183,7 @@ void test_jsdbfile_mgr::full_document_round_trip()
     // Control parameters: every stored value and flag.
     const one_ctrlset *x = a->ctrlset, *y = b->ctrlset;
     QVERIFY(y && y != x);
-    QCOMPARE(differing(*y, *x, jsdb::ctrlset_fields), QStringList());
+    QCOMPARE(differing(*y, *x, jsdb::ctrlset_fields), QString());
     // Default halves come from the reader, not the file.
     QCOMPARE(y->csolvitmaxDef, 101);
     QCOMPARE(y->csolvcminDef, 1e-42);
@@ -196,15 +196,15 @@ void test_jsdbfile_mgr::full_document_round_trip()
     QCOMPARE(b->elements.size(), a->elements.size());
     for (qsizetype i = 0; i < a->elements.size(); ++i) {
         const one_element *p = a->elements.at(i), *q = b->elements.at(i);
-        QCOMPARE(differing(*q, *p, jsdb::element_fields), QStringList());
+        QCOMPARE(differing(*q, *p, jsdb::element_fields), QString());
     }
 
     QCOMPARE(b->nsolutes, a->nsolutes);
     QCOMPARE(b->solutes.size(), a->solutes.size());
     for (qsizetype i = 0; i < a->solutes.size(); ++i) {
         const one_solute *p = a->solutes.at(i), *q = b->solutes.at(i);
-        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_solute>), QStringList());
-        QCOMPARE(differing(*q, *p, jsdb::solute_fields), QStringList());
+        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_solute>), QString());
+        QCOMPARE(differing(*q, *p, jsdb::solute_fields), QString());
         QVERIFY(same_comp(q->composition, p->composition));
         QVERIFY(q->thermo);
     }
@@ -213,8 +213,8 @@ void test_jsdbfile_mgr::full_document_round_trip()
     QCOMPARE(b->gases.size(), a->gases.size());
     for (qsizetype i = 0; i < a->gases.size(); ++i) {
         const one_gas *p = a->gases.at(i), *q = b->gases.at(i);
-        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_gas>), QStringList());
-        QCOMPARE(differing(*q, *p, jsdb::gas_fields), QStringList());
+        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_gas>), QString());
+        QCOMPARE(differing(*q, *p, jsdb::gas_fields), QString());
         QVERIFY(same_comp(q->composition, p->composition));
     }
 
@@ -222,8 +222,8 @@ void test_jsdbfile_mgr::full_document_round_trip()
     QCOMPARE(b->solids.size(), a->solids.size());
     for (qsizetype i = 0; i < a->solids.size(); ++i) {
         const one_solid *p = a->solids.at(i), *q = b->solids.at(i);
-        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_solid>), QStringList());
-        QCOMPARE(differing(*q, *p, jsdb::solid_fields), QStringList());
+        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_solid>), QString());
+        QCOMPARE(differing(*q, *p, jsdb::solid_fields), QString());
         QCOMPARE(q->idrxns, p->idrxns);
         QCOMPARE(q->nrxns, p->nrxns);
         QVERIFY(same_comp(q->composition, p->composition));
@@ -233,14 +233,14 @@ void test_jsdbfile_mgr::full_document_round_trip()
         QCOMPARE(ql.size(), pl.size());
         for (qsizetype i = 0; i < pl.size(); ++i) {
             const one_rxn *p = pl.at(i), *q = ql.at(i);
-            QCOMPARE(differing(*q, *p, jsdb::rxn_fields), QStringList());
-            QCOMPARE(differing(*q, *p, jsdb::rxn_rate_fields), QStringList());
+            QCOMPARE(differing(*q, *p, jsdb::rxn_fields), QString());
+            QCOMPARE(differing(*q, *p, jsdb::rxn_rate_fields), QString());
             QVERIFY(same_comp(q->elemental, p->elemental));
             QCOMPARE(q->composition->stoich, p->composition->stoich);
             QCOMPARE(q->composition->solute, p->composition->solute);
             QCOMPARE(q->composition->solute_id, p->composition->solute_id);
             QCOMPARE(q->composition->count, p->composition->count);
-            QCOMPARE(differing(*q->eqk, *p->eqk, jsdb::eqk_fields), QStringList());
+            QCOMPARE(differing(*q->eqk, *p->eqk, jsdb::eqk_fields), QString());
             QCOMPARE(q->eqk->count, p->eqk->count);
             QCOMPARE(q->eqk->order_idx, p->eqk->order_idx);
             QCOMPARE(q->eqk->coeff, p->eqk->coeff); // every digit
@@ -262,14 +262,14 @@ void test_jsdbfile_mgr::full_document_round_trip()
 
     QCOMPARE(b->redoxpairs.size(), 1);
     const one_rxnRedox *rp = b->redoxpairs.at(0), *ap = a->redoxpairs.at(0);
-    QCOMPARE(differing(*rp, *ap, jsdb::pair_fields<one_rxnRedox>), QStringList());
+    QCOMPARE(differing(*rp, *ap, jsdb::pair_fields<one_rxnRedox>), QString());
     QCOMPARE(rp->elemname, QString("Fe"));
     QCOMPARE(rp->rxnname, QString("Fe+++"));
     QCOMPARE(rp->solutenames, (QList<QString>{"Fe+++", "Fe++"}));
     QVERIFY(!rp->element && !rp->redoxpair && rp->solutes.isEmpty());
     QCOMPARE(b->redoxgases.size(), 1);
     const one_rxnRedoxGas *rg = b->redoxgases.at(0), *ag = a->redoxgases.at(0);
-    QCOMPARE(differing(*rg, *ag, jsdb::pair_fields<one_rxnRedoxGas>), QStringList());
+    QCOMPARE(differing(*rg, *ag, jsdb::pair_fields<one_rxnRedoxGas>), QString());
     QCOMPARE(rg->elemname, QString("O2(g)"));
     QCOMPARE(rg->rxnname, QString("Fe+++"));
     QCOMPARE(rg->solutenames, (QList<QString>{"Fe++"}));
@@ -279,7 +279,7 @@ void test_jsdbfile_mgr::full_document_round_trip()
     for (qsizetype i = 0; i < 2; ++i) {
         const one_water *p = a->waters.at(i), *q = b->waters.at(i);
         QCOMPARE(q->index, int(i + 1));
-        QCOMPARE(differing(*q, *p, jsdb::water_fields), QStringList());
+        QCOMPARE(differing(*q, *p, jsdb::water_fields), QString());
         QCOMPARE(q->alkElem, p->alkElem);
         QCOMPARE(q->statmixing, p->statmixing);
         QCOMPARE(q->stattitrate, p->stattitrate);
@@ -287,29 +287,29 @@ void test_jsdbfile_mgr::full_document_round_trip()
         QCOMPARE(q->composition.size(), p->composition.size());
         for (qsizetype k = 0; k < p->composition.size(); ++k) {
             const one_elementComp *c = p->composition.at(k), *d = q->composition.at(k);
-            QCOMPARE(differing(*d, *c, jsdb::element_comp_fields), QStringList());
+            QCOMPARE(differing(*d, *c, jsdb::element_comp_fields), QString());
             QCOMPARE(d->solute, c->solute);
         }
         QCOMPARE(q->compositiongas.size(), p->compositiongas.size());
         for (qsizetype k = 0; k < p->compositiongas.size(); ++k) {
             const one_gasComp *g = p->compositiongas.at(k), *h = q->compositiongas.at(k);
-            QCOMPARE(differing(*h, *g, jsdb::gas_comp_fields), QStringList());
+            QCOMPARE(differing(*h, *g, jsdb::gas_comp_fields), QString());
         }
     }
     const one_water *w = b->waters.at(0), *v = a->waters.at(0);
     // The gas swap is linked to the water's gas condition of that name.
     QCOMPARE(w->composition.at(0)->gascomp, w->compositiongas.at(0));
     const one_elementComp *o2 = w->redoxO2g, *o2a = v->redoxO2g;
-    QCOMPARE(differing(*o2, *o2a, jsdb::o2_comp_fields()), QStringList());
+    QCOMPARE(differing(*o2, *o2a, jsdb::o2_comp_fields()), QString());
     const one_water_mixModel *m = w->mixdata, *ma = v->mixdata;
     QVERIFY(m);
-    QCOMPARE(differing(*m, *ma, jsdb::mix_fields), QStringList());
+    QCOMPARE(differing(*m, *ma, jsdb::mix_fields), QString());
     QVERIFY(!b->waters.at(1)->mixdata);
     QVERIFY(!b->waters.at(1)->results);
 
     const one_water_result *r = w->results, *ra = v->results;
     QVERIFY(r);
-    QCOMPARE(differing(*r, *ra, jsdb::result_fields), QStringList());
+    QCOMPARE(differing(*r, *ra, jsdb::result_fields), QString());
     QCOMPARE(r->soln_elem.size(), 2); // an empty element entry stays
     QCOMPARE(r->soln_elem.at(0)->element, QString("Ca"));
     QCOMPARE(r->soln_elem.at(0)->cMolar, 0.0102);
