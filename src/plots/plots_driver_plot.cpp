@@ -270,7 +270,7 @@ void plots_driver::plot_config_surfacePlot()
         return;
     }
     const bool split = form->checkBox_splitFiles->isChecked();
-    const QList<surface_link::IrregularSurfaceData> surfaces = surface_config::scattered(plotSets.surfaces, split);
+    const QList<GraphIrregularSurfaceData> surfaces = surface_config::scattered(plotSets.surfaces, split);
     if (!split && surfaces.isEmpty()) {
         qDebug() << "PDC: ## no variables chosen for surface plots";
         return;

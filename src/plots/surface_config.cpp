@@ -88,11 +88,11 @@ void log_sets(QList<set_data2D> &sets, bool logX, bool logY, bool logZ)
     }
 }
 
-QList<surface_link::IrregularSurfaceData> scattered(const QList<set_data2D> &sets, bool splitFiles)
+QList<GraphIrregularSurfaceData> scattered(const QList<set_data2D> &sets, bool splitFiles)
 {
-    QList<surface_link::IrregularSurfaceData> out;
+    QList<GraphIrregularSurfaceData> out;
     auto pointsOf = [&](const QString &variable, const QString *file) {
-        QList<surface_link::XYZPoint> points;
+        QList<GraphXYZPoint> points;
         for (const set_data2D &s : sets) {
             if (file && s.fileName != *file)
                 continue;
@@ -129,29 +129,26 @@ QList<surface_link::IrregularSurfaceData> scattered(const QList<set_data2D> &set
     return out;
 }
 
-bool grid_usable(const surface_link::PlotData &d)
+bool grid_usable(const GraphPlotData &d)
 {
-    return d.nx > 1 && d.ny > 1 && d.x.size() == d.nx && d.y.size() == d.ny && !d.z.isEmpty()
-           && d.z.first().size() == qsizetype(d.nx) * d.ny;
+    return graphGridUsable(d, 0);
 }
 
-gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces, int nx, int ny,
-                      const gridder &grid)
+gridded grid_surfaces(const QList<GraphIrregularSurfaceData> &surfaces, int nx, int ny, const gridder &grid)
 {
-    QList<surface_link::PlotData> grids;
+    QList<GraphPlotData> grids;
     grids.reserve(surfaces.size());
-    for (const surface_link::IrregularSurfaceData &s : surfaces)
+    for (const GraphIrregularSurfaceData &s : surfaces)
         grids.append(grid(s, nx, ny));
     return grid_surfaces(surfaces, grids);
 }
 
-gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces,
-                      const QList<surface_link::PlotData> &grids)
+gridded grid_surfaces(const QList<GraphIrregularSurfaceData> &surfaces, const QList<GraphPlotData> &grids)
 {
     gridded g;
     for (qsizetype k = 0; k < surfaces.size(); ++k) {
-        const surface_link::IrregularSurfaceData &s = surfaces[k];
-        const surface_link::PlotData d = grids.value(k);
+        const GraphIrregularSurfaceData &s = surfaces[k];
+        const GraphPlotData d = grids.value(k);
         const bool first = g.kept.isEmpty();
         if (!grid_usable(d) || (!first && (d.nx != g.data.nx || d.ny != g.data.ny))) {
             qDebug() << "PDC: surface" << s.name << "left out: no grid of the common size";
@@ -174,24 +171,24 @@ gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces,
     return g;
 }
 
-surface_link::PlotFrame frame()
+GraphPlotFrame frame()
 {
-    surface_link::PlotFrame f;
+    GraphPlotFrame f;
     f.title = QStringLiteral("Scattered Data Surface");
     f.subtitle = QStringLiteral("Delaunay / linear interpolation");
     f.xAxis.title = QStringLiteral("X");
     f.yAxis.title = QStringLiteral("Y");
     f.zAxis.title = QStringLiteral("Z");
-    for (surface_link::AxisSettings *a : {&f.xAxis, &f.yAxis, &f.zAxis}) {
+    for (GraphAxisSettings *a : {&f.xAxis, &f.yAxis, &f.zAxis}) {
         a->unit.clear();
         a->autoRange = true;
     }
     return f;
 }
 
-surface_link::PlotStyle style(int surfaces)
+GraphPlotStyle style(int surfaces)
 {
-    surface_link::PlotStyle st;
+    GraphPlotStyle st;
     st.selectedSurface = 0;
     for (int i = 0; i < surfaces; ++i) {
         st.pointStyles.append({true, 0.03, QColor(Qt::lightGray), 0});

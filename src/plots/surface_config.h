@@ -35,9 +35,9 @@ void log_sets(QList<set_data2D> &sets, bool logX, bool logY, bool logZ);
 // The scattered surfaces. Without split: one per distinct variable, named by it, with a point
 // per set that has it. With split: per source file, one per variable of the first set, named
 // "variable(f)", with the points of that file's sets.
-QList<surface_link::IrregularSurfaceData> scattered(const QList<set_data2D> &sets, bool splitFiles);
+QList<GraphIrregularSurfaceData> scattered(const QList<set_data2D> &sets, bool splitFiles);
 
-using gridder = std::function<surface_link::PlotData(const surface_link::IrregularSurfaceData &, int, int)>;
+using gridder = std::function<GraphPlotData(const GraphIrregularSurfaceData &, int, int)>;
 
 // The gridded plot data: the first surface that grids gives the grid, every further one adds
 // its z grid and name when its grid has the same size, and every surface kept gets its point
@@ -45,23 +45,21 @@ using gridder = std::function<surface_link::PlotData(const surface_link::Irregul
 // in the order of their z grids.
 struct gridded
 {
-    surface_link::PlotData data;
-    QList<surface_link::IrregularSurfaceData> kept;
+    GraphPlotData data;
+    QList<GraphIrregularSurfaceData> kept;
     QList<QString> dropped;  // names of the surfaces left out
 };
-gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces, int nx, int ny,
-                      const gridder &grid);
+gridded grid_surfaces(const QList<GraphIrregularSurfaceData> &surfaces, int nx, int ny, const gridder &grid);
 // The same from grids made already, grids[k] of surfaces[k].
-gridded grid_surfaces(const QList<surface_link::IrregularSurfaceData> &surfaces,
-                      const QList<surface_link::PlotData> &grids);
+gridded grid_surfaces(const QList<GraphIrregularSurfaceData> &surfaces, const QList<GraphPlotData> &grids);
 
 // True when a grid can be shown: both counts above 1, x and y of those lengths and a first
 // z grid of nx·ny values.
-bool grid_usable(const surface_link::PlotData &data);
+bool grid_usable(const GraphPlotData &data);
 
 // Title, subtitle and the X, Y and Z axes with automatic ranges.
-surface_link::PlotFrame frame();
+GraphPlotFrame frame();
 // One surface and one point style per surface.
-surface_link::PlotStyle style(int surfaces);
+GraphPlotStyle style(int surfaces);
 
 } // namespace surface_config

@@ -16,11 +16,11 @@ void provider::install(provider *p)
     installed = p;
 }
 
-QList<PlotData> provider::gridSets(const QList<IrregularSurfaceData> &surfaces, int nx, int ny)
+QList<GraphPlotData> provider::gridSets(const QList<GraphIrregularSurfaceData> &surfaces, int nx, int ny)
 {
-    QList<PlotData> grids;
+    QList<GraphPlotData> grids;
     grids.reserve(surfaces.size());
-    for (const IrregularSurfaceData &s : surfaces)
+    for (const GraphIrregularSurfaceData &s : surfaces)
         grids.append(delaunayLinear(s, nx, ny));
     return grids;
 }

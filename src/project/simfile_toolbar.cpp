@@ -7,18 +7,15 @@
 #include "jsdbfile_mgr.h"
 #include "sbatch.h"
 #include "dialog_gates.h"
+#include "toolbar_menus.h"
 #include "ui_simfile.h"
 
 #include <QAction>
 #include <QDebug>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSettings>
 #include <QToolBar>
-#include <QToolButton>
-
-#include <type_traits>
 
 simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nullptr)
 {
@@ -88,63 +85,41 @@ void simfile::simfile_toolBar()
     toolBar->setOrientation(Qt::Horizontal);
     toolBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->setFixedHeight(fs.tableCell_height());
-    QFile sheet(QStringLiteral(":/styleSheets/qss_toolBar_std.qss"));
-    if (sheet.exists() && sheet.open(QIODevice::ReadOnly))
-        toolBar->setStyleSheet(QString::fromLatin1(sheet.readAll()));
-    else
+    if (!apply_toolbar_style(toolBar))
         qDebug() << "SF: ####  stylesheet for toolbar not found";
     layout->addWidget(toolBar);
 
-    // Menus have no parent widget; the page keeps them and frees them with itself.
-    const auto addMenu = [this](const QString &title) {
-        menus.push_back(std::make_unique<QMenu>());
-        QMenu *menu = menus.back().get();
-        auto *button = new QToolButton(toolBar);
-        button->setText(title);
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        toolBar->addWidget(button);
-        return menu;
-    };
-    const auto addEntry = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto slot) {
-        QAction *action = menu->addAction(text);
-        if (!keys.isEmpty())
-            action->setShortcut(keys);
-        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>)
-            connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    const QString divider = QStringLiteral("-----------------");
-
-    QMenu *files = addMenu(tr("Files  "));
-    addEntry(files, tr("Find/Locate"), QKeySequence(tr("Ctrl+F")), &simfile::on_pushButton_Find_clicked);
-    addEntry(files, tr("Open"), QKeySequence(tr("Ctrl+O")), &simfile::on_pushButton_Open_clicked);
-    addEntry(files, tr("New"), QKeySequence(tr("Ctrl+N")), &simfile::on_pushButton_New_clicked);
-    actionExamples = addEntry(files, tr("Examples"), QKeySequence(tr("Ctrl+N")), &simfile::openFile_examples);
+    toolbar_menus<simfile> bar(this, toolBar, menus);
+    QMenu *files = bar.menu(tr("Files  "));
+    bar.entry(files, tr("Find/Locate"), QKeySequence(tr("Ctrl+F")), &simfile::on_pushButton_Find_clicked);
+    bar.entry(files, tr("Open"), QKeySequence(tr("Ctrl+O")), &simfile::on_pushButton_Open_clicked);
+    bar.entry(files, tr("New"), QKeySequence(tr("Ctrl+N")), &simfile::on_pushButton_New_clicked);
+    actionExamples = bar.entry(files, tr("Examples"), QKeySequence(tr("Ctrl+N")), &simfile::openFile_examples);
     actionExamples->setEnabled(false);
     setupMenu_RecentFiles(files);
-    addEntry(files, divider, QKeySequence(), nullptr)->setEnabled(false);
-    actionLoad = addEntry(files, tr("Load Database"), QKeySequence(tr("Ctrl+L")), &simfile::on_pushButton_Load_clicked);
-    actionSave = addEntry(files, tr("Save"), QKeySequence(), &simfile::configFile_Save_clicked);
-    actionSaveAs = addEntry(files, tr("Save As"), QKeySequence(), &simfile::configFile_SaveAs_clicked);
+    bar.divider(files);
+    actionLoad =
+        bar.entry(files, tr("Load Database"), QKeySequence(tr("Ctrl+L")), &simfile::on_pushButton_Load_clicked);
+    actionSave = bar.entry(files, tr("Save"), QKeySequence(), &simfile::configFile_Save_clicked);
+    actionSaveAs = bar.entry(files, tr("Save As"), QKeySequence(), &simfile::configFile_SaveAs_clicked);
     files->addSeparator();
-    addEntry(files, tr("Close"), QKeySequence(tr("Ctrl+W")), &simfile::on_pushButton_Close_clicked);
-    addEntry(files, divider, QKeySequence(), nullptr)->setEnabled(false);
-    addEntry(files, tr("Quit"), QKeySequence(tr("Ctrl+Q")), &simfile::toolBar_menuFiles_quit);
+    bar.entry(files, tr("Close"), QKeySequence(tr("Ctrl+W")), &simfile::on_pushButton_Close_clicked);
+    bar.divider(files);
+    bar.entry(files, tr("Quit"), QKeySequence(tr("Ctrl+Q")), &simfile::toolBar_menuFiles_quit);
 
-    QMenu *utilities = addMenu(tr("Utilities"));
-    addEntry(utilities, tr("Database Manager"), QKeySequence(), &simfile::toolBar_menuUtilities_Database_Manager);
-    addEntry(utilities, tr("Database Parser"), QKeySequence(), &simfile::toolBar_menuUtilities_Database_Parser);
+    QMenu *utilities = bar.menu(tr("Utilities"));
+    bar.entry(utilities, tr("Database Manager"), QKeySequence(), &simfile::toolBar_menuUtilities_Database_Manager);
+    bar.entry(utilities, tr("Database Parser"), QKeySequence(), &simfile::toolBar_menuUtilities_Database_Parser);
 
-    QMenu *settingsMenu = addMenu(tr("Settings"));
-    actionDisplay = addEntry(settingsMenu, tr("Display"), QKeySequence(), &simfile::menuSetting_Display_triggered);
-    actionControl = addEntry(settingsMenu, tr("Control Parameters"), QKeySequence(),
-                             &simfile::menuSetting_Control_triggered);
+    QMenu *settingsMenu = bar.menu(tr("Settings"));
+    actionDisplay = bar.entry(settingsMenu, tr("Display"), QKeySequence(), &simfile::menuSetting_Display_triggered);
+    actionControl =
+        bar.entry(settingsMenu, tr("Control Parameters"), QKeySequence(), &simfile::menuSetting_Control_triggered);
 
-    QMenu *docs = addMenu(tr("Help/Docs"));
-    addEntry(docs, tr("About Tovu"), QKeySequence(), &simfile::docAbout_open);
-    addEntry(docs, tr("User Guide"), QKeySequence(), &simfile::docUserGuide_open);
-    addEntry(docs, tr("Plots Utility"), QKeySequence(), &simfile::docPlotsGuide_open);
+    QMenu *docs = bar.menu(tr("Help/Docs"));
+    bar.entry(docs, tr("About Tovu"), QKeySequence(), &simfile::docAbout_open);
+    bar.entry(docs, tr("User Guide"), QKeySequence(), &simfile::docUserGuide_open);
+    bar.entry(docs, tr("Plots Utility"), QKeySequence(), &simfile::docPlotsGuide_open);
 
     actionSave->setEnabled(false);
     actionSaveAs->setEnabled(false);

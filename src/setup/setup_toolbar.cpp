@@ -10,23 +10,21 @@
 #include "model_mixing.h"
 #include "sbatch.h"
 #include "setup_platform.h"
+#include "toolbar_menus.h"
 #include "ui_setup.h"
 #include "viewResult_spcn.h"
 #include "water_manager.h"
 
 #include <QAction>
 #include <QDebug>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
-#include <type_traits>
 
 void setup::setup_toolBar()
 {
@@ -36,64 +34,41 @@ void setup::setup_toolBar()
 
     toolbar = new QToolBar(this);
     toolbar->setFixedHeight(fmt.tableCell_height());
-    QFile sheet(QStringLiteral(":/styleSheets/qss_toolBar_std.qss"));
-    if (sheet.exists() && sheet.open(QIODevice::ReadOnly))
-        toolbar->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    apply_toolbar_style(toolbar);
 
-    const auto addMenu = [this](const QString &title) {
-        menus.push_back(std::make_unique<QMenu>());
-        QMenu *menu = menus.back().get();
-        menu->setTitle(title);
-        auto *button = new QToolButton(toolbar);
-        button->setText(title);
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        toolbar->addWidget(button);
-        return menu;
-    };
-    const auto addEntry = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto slot) {
-        QAction *action = menu->addAction(text);
-        if (!keys.isEmpty())
-            action->setShortcut(keys);
-        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>)
-            connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    const QString divider = QStringLiteral("-----------------");
-    const auto addDivider = [&](QMenu *menu) { addEntry(menu, divider, QKeySequence(), nullptr)->setEnabled(false); };
-
-    QMenu *files = addMenu(tr("Files"));
-    addEntry(files, tr("Save"), QKeySequence(tr("Ctrl+S")), &setup::on_pushButton_Save_clicked);
-    addEntry(files, tr("Save As"), QKeySequence(tr("Ctrl+Shift+S")), &setup::on_pushButton_SaveAs_clicked);
+    toolbar_menus<setup> bar(this, toolbar, menus);
+    QMenu *files = bar.menu(tr("Files"));
+    bar.entry(files, tr("Save"), QKeySequence(tr("Ctrl+S")), &setup::on_pushButton_Save_clicked);
+    bar.entry(files, tr("Save As"), QKeySequence(tr("Ctrl+Shift+S")), &setup::on_pushButton_SaveAs_clicked);
     files->addSeparator();
-    addEntry(files, tr("Close"), QKeySequence(tr("Ctrl+W")), &setup::on_pushButton_Close_clicked);
-    addDivider(files);
-    addEntry(files, tr("Quit"), QKeySequence(tr("Ctrl+Q")), &setup::setup_quit);
+    bar.entry(files, tr("Close"), QKeySequence(tr("Ctrl+W")), &setup::on_pushButton_Close_clicked);
+    bar.divider(files);
+    bar.entry(files, tr("Quit"), QKeySequence(tr("Ctrl+Q")), &setup::setup_quit);
 
-    QMenu *navigate = addMenu(tr("Navigate"));
-    addEntry(navigate, tr("Plots Utility"), QKeySequence(), &setup::setup_plots_utility);
-    addDivider(navigate);
-    act_chem_system = addEntry(navigate, tr("Chemical System"), QKeySequence(), &setup::tabWidget_chemicalSystem);
-    act_rxn_set = addEntry(navigate, tr("Reaction Set"), QKeySequence(), &setup::tabWidget_rxnsSet);
-    act_water_comp = addEntry(navigate, tr("Water Composition"), QKeySequence(), &setup::tabWidget_waterComposition);
-    act_pattern_search = addEntry(navigate, tr("Pattern Search"), QKeySequence(), &setup::tabWidget_autoConfiguration);
-    addDivider(navigate);
-    addEntry(navigate, tr("Water Mixing Model"), QKeySequence(), &setup::on_pushButton_SUMixing_clicked);
-    addEntry(navigate, tr("Water Titration Model"), QKeySequence(), &setup::on_pushButton_SUTitration_clicked);
-    addDivider(navigate);
-    addEntry(navigate, tr("Result Viewer"), QKeySequence(), &setup::on_pushButton_viewResult_clicked);
-    addDivider(navigate);
-    addEntry(navigate, tr("Export Data"), QKeySequence(), &setup::function_exportData);
-    addEntry(navigate, tr("Export SDB File"), QKeySequence(), &setup::function_exportSDB);
+    QMenu *navigate = bar.menu(tr("Navigate"));
+    bar.entry(navigate, tr("Plots Utility"), QKeySequence(), &setup::setup_plots_utility);
+    bar.divider(navigate);
+    act_chem_system = bar.entry(navigate, tr("Chemical System"), QKeySequence(), &setup::tabWidget_chemicalSystem);
+    act_rxn_set = bar.entry(navigate, tr("Reaction Set"), QKeySequence(), &setup::tabWidget_rxnsSet);
+    act_water_comp = bar.entry(navigate, tr("Water Composition"), QKeySequence(), &setup::tabWidget_waterComposition);
+    act_pattern_search = bar.entry(navigate, tr("Pattern Search"), QKeySequence(), &setup::tabWidget_autoConfiguration);
+    bar.divider(navigate);
+    bar.entry(navigate, tr("Water Mixing Model"), QKeySequence(), &setup::on_pushButton_SUMixing_clicked);
+    bar.entry(navigate, tr("Water Titration Model"), QKeySequence(), &setup::on_pushButton_SUTitration_clicked);
+    bar.divider(navigate);
+    bar.entry(navigate, tr("Result Viewer"), QKeySequence(), &setup::on_pushButton_viewResult_clicked);
+    bar.divider(navigate);
+    bar.entry(navigate, tr("Export Data"), QKeySequence(), &setup::function_exportData);
+    bar.entry(navigate, tr("Export SDB File"), QKeySequence(), &setup::function_exportSDB);
 
-    QMenu *settingsMenu = addMenu(tr("Settings"));
-    addEntry(settingsMenu, tr("Display"), QKeySequence(), &setup::menuSetting_Display_triggered)->setEnabled(false);
-    addEntry(settingsMenu, tr("Control Parameters"), QKeySequence(), &setup::menuSetting_Control_triggered);
+    QMenu *settingsMenu = bar.menu(tr("Settings"));
+    bar.entry(settingsMenu, tr("Display"), QKeySequence(), &setup::menuSetting_Display_triggered)->setEnabled(false);
+    bar.entry(settingsMenu, tr("Control Parameters"), QKeySequence(), &setup::menuSetting_Control_triggered);
 
-    QMenu *help = addMenu(tr("Help/Docs"));
-    addEntry(help, tr("About Tovu"), QKeySequence(), &setup::docAbout_open);
-    addEntry(help, tr("User Guide"), QKeySequence(), &setup::docUserGuide_open);
-    addEntry(help, tr("Plots Utility"), QKeySequence(), &setup::docPlotsGuide_open);
+    QMenu *help = bar.menu(tr("Help/Docs"));
+    bar.entry(help, tr("About Tovu"), QKeySequence(), &setup::docAbout_open);
+    bar.entry(help, tr("User Guide"), QKeySequence(), &setup::docUserGuide_open);
+    bar.entry(help, tr("Plots Utility"), QKeySequence(), &setup::docPlotsGuide_open);
 
     layout->addWidget(toolbar);
     layout->setDirection(QBoxLayout::LeftToRight);

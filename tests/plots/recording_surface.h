@@ -23,17 +23,17 @@ public:
         connect(closeButton, &QPushButton::clicked, this, &recording_surface_panel::signal_close_panel);
     }
 
-    void setFrame(const surface_link::PlotFrame &f) override
+    void setFrame(const GraphPlotFrame &f) override
     {
         calls << QStringLiteral("frame");
         frame = f;
     }
-    void setStyle(const surface_link::PlotStyle &s) override
+    void setStyle(const GraphPlotStyle &s) override
     {
         calls << QStringLiteral("style");
         style = s;
     }
-    void setData(const surface_link::PlotData &d) override
+    void setData(const GraphPlotData &d) override
     {
         calls << QStringLiteral("data");
         data = d;
@@ -41,9 +41,9 @@ public:
 
     QPushButton *closeButton = nullptr;
     QStringList calls;
-    surface_link::PlotFrame frame;
-    surface_link::PlotStyle style;
-    surface_link::PlotData data;
+    GraphPlotFrame frame;
+    GraphPlotStyle style;
+    GraphPlotData data;
 
 signals:
     void signal_close_panel();
@@ -66,11 +66,11 @@ struct recording_surface : surface_link::provider
         return {p, p};
     }
 
-    surface_link::PlotData delaunayLinear(const surface_link::IrregularSurfaceData &s, int nx, int ny) override
+    GraphPlotData delaunayLinear(const GraphIrregularSurfaceData &s, int nx, int ny) override
     {
         gridded.append({s.name, {nx, ny}});
-        surface_link::PlotData d;
-        QList<surface_link::XYZPoint> finite;
+        GraphPlotData d;
+        QList<GraphXYZPoint> finite;
         for (const auto &p : s.points) {
             if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
                 finite << p;

@@ -38,9 +38,9 @@ set_data2D valued(const QString &file, double x, double y, const QList<QString> 
 
 // A grid of the asked size from the points' box, or none for surfaces named "fail...";
 // "odd..." surfaces come back one column wider.
-surface_link::PlotData fake_grid(const surface_link::IrregularSurfaceData &s, int nx, int ny)
+GraphPlotData fake_grid(const GraphIrregularSurfaceData &s, int nx, int ny)
 {
-    surface_link::PlotData d;
+    GraphPlotData d;
     if (s.name.startsWith("fail"))
         return d;
     if (s.name.startsWith("odd"))
@@ -56,9 +56,9 @@ surface_link::PlotData fake_grid(const surface_link::IrregularSurfaceData &s, in
     return d;
 }
 
-QList<surface_link::IrregularSurfaceData> named(const QList<QString> &names)
+QList<GraphIrregularSurfaceData> named(const QList<QString> &names)
 {
-    QList<surface_link::IrregularSurfaceData> out;
+    QList<GraphIrregularSurfaceData> out;
     for (int k = 0; k < names.size(); ++k)
         out.append({names[k], {{0, 0, double(k)}, {1, 0, double(k)}, {0, 1, double(k)}}});
     return out;
@@ -214,17 +214,17 @@ private slots:
 
     void frame_and_style()
     {
-        const surface_link::PlotFrame f = surface_config::frame();
+        const GraphPlotFrame f = surface_config::frame();
         QCOMPARE(f.title, QString("Scattered Data Surface"));
         QCOMPARE(f.subtitle, QString("Delaunay / linear interpolation"));
         QCOMPARE(f.zAxis.title, QString("Z"));
         QVERIFY(f.xAxis.autoRange && f.yAxis.autoRange && f.zAxis.autoRange);
-        const surface_link::PlotStyle st = surface_config::style(2);
+        const GraphPlotStyle st = surface_config::style(2);
         QCOMPARE(st.surfaceStyles[1].surfaceIndex, 1);
         QCOMPARE(st.surfaceStyles[1].color, QColor(70, 130, 180));
         QCOMPARE(st.surfaceStyles[1].smoothing, 1);
         QCOMPARE(st.pointStyles[0].color, QColor(Qt::lightGray));
-        QCOMPARE(st.pointStyles[0].markerSize, 0.03);
+        QCOMPARE(st.pointStyles[0].size, 0.03);
         QCOMPARE(st.colorTheme, 2);
     }
 

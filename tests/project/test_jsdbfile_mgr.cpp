@@ -2,6 +2,7 @@
 
 #include "tovu_test.h"
 
+#include "jsdb_fields.h"
 #include "jsdb_fixture.h"
 #include "jsdbfile_mgr.h"
 
@@ -90,6 +91,19 @@ QJsonObject with(QJsonObject o, const QStringList &path, const QJsonValue &value
     return o;
 }
 
+// The keys of a field table whose stored values differ between two records, what a round trip
+// through the file changed; empty when none. The values are compared as the table writes them.
+template <class R, class Table>
+QString differing(const R &a, const R &b, const Table &table)
+{
+    QStringList keys;
+    for (const jsdb::field<R> &f : table) {
+        if (f.write(a) != f.write(b))
+            keys << f.key.toString();
+    }
+    return keys.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class test_jsdbfile_mgr : public QObject
@@ -169,32 +183,7 @@ void test_jsdbfile_mgr::full_document_round_trip()
     // Control parameters: every stored value and flag.
     const one_ctrlset *x = a->ctrlset, *y = b->ctrlset;
     QVERIFY(y && y != x);
-    QCOMPARE(y->dbaccess, x->dbaccess);
-    QCOMPARE(y->redox, x->redox);
-    QCOMPARE(y->orgcmpd, x->orgcmpd);
-    QCOMPARE(y->cbext, x->cbext);
-    QCOMPARE(y->matsolver, x->matsolver);
-    QCOMPARE(y->pivottol, x->pivottol);
-    QCOMPARE(y->pivottolchkb, x->pivottolchkb);
-    QCOMPARE(y->csolvitmax, x->csolvitmax);
-    QCOMPARE(y->csolvcvg, x->csolvcvg);
-    QCOMPARE(y->csolvcvgchkb, x->csolvcvgchkb);
-    QCOMPARE(y->csolvcmax, x->csolvcmax);
-    QCOMPARE(y->csolvcmin, x->csolvcmin);
-    QCOMPARE(y->csolvclip, x->csolvclip);
-    QCOMPARE(y->csolvclipchkb, x->csolvclipchkb);
-    QCOMPARE(y->csdxbound, x->csdxbound);
-    QCOMPARE(y->csdxreset, x->csdxreset);
-    QCOMPARE(y->csdxchkb, x->csdxchkb);
-    QCOMPARE(y->cstrimchkb, x->cstrimchkb);
-    QCOMPARE(y->csjtrimflag, x->csjtrimflag);
-    QCOMPARE(y->cscbtrimflag, x->cscbtrimflag);
-    QCOMPARE(y->csalktrimflag, x->csalktrimflag);
-    QCOMPARE(y->csjtrim, x->csjtrim);
-    QCOMPARE(y->cscbtrim, x->cscbtrim);
-    QCOMPARE(y->csalktrim, x->csalktrim);
-    QCOMPARE(y->tlimithigh, x->tlimithigh);
-    QCOMPARE(y->tlimitlow, x->tlimitlow);
+    QCOMPARE(differing(*y, *x, jsdb::ctrlset_fields), QString());
     // Default halves come from the reader, not the file.
     QCOMPARE(y->csolvitmaxDef, 101);
     QCOMPARE(y->csolvcminDef, 1e-42);
@@ -207,29 +196,15 @@ void test_jsdbfile_mgr::full_document_round_trip()
     QCOMPARE(b->elements.size(), a->elements.size());
     for (qsizetype i = 0; i < a->elements.size(); ++i) {
         const one_element *p = a->elements.at(i), *q = b->elements.at(i);
-        QCOMPARE(q->iduse, p->iduse);
-        QCOMPARE(q->redoxuse, p->redoxuse);
-        QCOMPARE(q->tag, p->tag);
-        QCOMPARE(q->symbol, p->symbol);
-        QCOMPARE(q->molwt, p->molwt);
-        QCOMPARE(q->cvtmtoppm, p->cvtmtoppm);
-        QCOMPARE(q->basis, p->basis);
-        QCOMPARE(q->basis_id, p->basis_id);
+        QCOMPARE(differing(*q, *p, jsdb::element_fields), QString());
     }
 
     QCOMPARE(b->nsolutes, a->nsolutes);
     QCOMPARE(b->solutes.size(), a->solutes.size());
     for (qsizetype i = 0; i < a->solutes.size(); ++i) {
         const one_solute *p = a->solutes.at(i), *q = b->solutes.at(i);
-        QCOMPARE(q->inuse, p->inuse);
-        QCOMPARE(q->name, p->name);
-        QCOMPARE(q->formula, p->formula);
-        QCOMPARE(q->formulaSTD, p->formulaSTD);
-        QCOMPARE(q->type, p->type);
-        QCOMPARE(q->tag, p->tag);
-        QCOMPARE(q->charge, p->charge);
-        QCOMPARE(q->molwt, p->molwt);
-        QCOMPARE(q->DHazero, p->DHazero);
+        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_solute>), QString());
+        QCOMPARE(differing(*q, *p, jsdb::solute_fields), QString());
         QVERIFY(same_comp(q->composition, p->composition));
         QVERIFY(q->thermo);
     }
@@ -238,14 +213,8 @@ void test_jsdbfile_mgr::full_document_round_trip()
     QCOMPARE(b->gases.size(), a->gases.size());
     for (qsizetype i = 0; i < a->gases.size(); ++i) {
         const one_gas *p = a->gases.at(i), *q = b->gases.at(i);
-        QCOMPARE(q->inuse, p->inuse);
-        QCOMPARE(q->name, p->name);
-        QCOMPARE(q->formula, p->formula);
-        QCOMPARE(q->formulaSTD, p->formulaSTD);
-        QCOMPARE(q->type, p->type);
-        QCOMPARE(q->tag, p->tag);
-        QCOMPARE(q->molwt, p->molwt);
-        QCOMPARE(q->fcoeff, p->fcoeff);
+        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_gas>), QString());
+        QCOMPARE(differing(*q, *p, jsdb::gas_fields), QString());
         QVERIFY(same_comp(q->composition, p->composition));
     }
 
@@ -253,20 +222,10 @@ void test_jsdbfile_mgr::full_document_round_trip()
     QCOMPARE(b->solids.size(), a->solids.size());
     for (qsizetype i = 0; i < a->solids.size(); ++i) {
         const one_solid *p = a->solids.at(i), *q = b->solids.at(i);
-        QCOMPARE(q->inuse, p->inuse);
-        QCOMPARE(q->name, p->name);
-        QCOMPARE(q->formula, p->formula);
-        QCOMPARE(q->formulaSTD, p->formulaSTD);
-        QCOMPARE(q->type, p->type);
-        QCOMPARE(q->tag, p->tag);
-        QCOMPARE(q->orgcmpd, p->orgcmpd);
-        QCOMPARE(q->molwt, p->molwt);
-        QCOMPARE(q->molarvolume, p->molarvolume);
-        QCOMPARE(q->densitymass, p->densitymass);
-        QCOMPARE(q->densitymolar, p->densitymolar);
+        QCOMPARE(differing(*q, *p, jsdb::species_fields<one_solid>), QString());
+        QCOMPARE(differing(*q, *p, jsdb::solid_fields), QString());
         QCOMPARE(q->idrxns, p->idrxns);
         QCOMPARE(q->nrxns, p->nrxns);
-        QCOMPARE(q->fixeduse, p->fixeduse);
         QVERIFY(same_comp(q->composition, p->composition));
     }
 
@@ -274,36 +233,20 @@ void test_jsdbfile_mgr::full_document_round_trip()
         QCOMPARE(ql.size(), pl.size());
         for (qsizetype i = 0; i < pl.size(); ++i) {
             const one_rxn *p = pl.at(i), *q = ql.at(i);
-            QCOMPARE(q->inuse, p->inuse);
-            QCOMPARE(q->name, p->name);
-            QCOMPARE(q->formula, p->formula);
-            QCOMPARE(q->formulaSTD, p->formulaSTD);
-            QCOMPARE(q->name_species, p->name_species);
-            QCOMPARE(q->expression, p->expression);
-            QCOMPARE(q->type, p->type);
-            QCOMPARE(q->tag, p->tag);
-            QCOMPARE(q->rdxrxn, p->rdxrxn);
-            QCOMPARE(q->rdxpair, p->rdxpair);
-            QCOMPARE(q->orgcmpd, p->orgcmpd);
-            QCOMPARE(q->ne, p->ne);
-            QCOMPARE(q->satfactor, p->satfactor);
-            QCOMPARE(q->rdxcratio, p->rdxcratio);
+            QCOMPARE(differing(*q, *p, jsdb::rxn_fields), QString());
+            QCOMPARE(differing(*q, *p, jsdb::rxn_rate_fields), QString());
             QVERIFY(same_comp(q->elemental, p->elemental));
             QCOMPARE(q->composition->stoich, p->composition->stoich);
             QCOMPARE(q->composition->solute, p->composition->solute);
             QCOMPARE(q->composition->solute_id, p->composition->solute_id);
             QCOMPARE(q->composition->count, p->composition->count);
-            QCOMPARE(q->eqk->tag, p->eqk->tag);
-            QCOMPARE(q->eqk->type_eqn, p->eqk->type_eqn);
+            QCOMPARE(differing(*q->eqk, *p->eqk, jsdb::eqk_fields), QString());
             QCOMPARE(q->eqk->count, p->eqk->count);
             QCOMPARE(q->eqk->order_idx, p->eqk->order_idx);
             QCOMPARE(q->eqk->coeff, p->eqk->coeff); // every digit
             QCOMPARE(q->eqk->quotient, p->eqk->quotient);
             QCOMPARE(q->eqk->eqkLog10, p->eqk->eqkLog10);
             QCOMPARE(q->eqk->temperature, p->eqk->temperature);
-            QCOMPARE(q->preexp, p->preexp);
-            QCOMPARE(q->ea, p->ea);
-            QCOMPARE(q->adjust, p->adjust);
         }
     };
     same_rxns(a->rxnsAq, b->rxnsAq);
@@ -319,23 +262,14 @@ void test_jsdbfile_mgr::full_document_round_trip()
 
     QCOMPARE(b->redoxpairs.size(), 1);
     const one_rxnRedox *rp = b->redoxpairs.at(0), *ap = a->redoxpairs.at(0);
-    QCOMPARE(rp->expression, ap->expression);
-    QCOMPARE(rp->statredox, ap->statredox);
-    QCOMPARE(rp->statredoxpair, ap->statredoxpair);
-    QCOMPARE(rp->ne, ap->ne);
-    QCOMPARE(rp->direction, ap->direction);
-    QCOMPARE(rp->concnratio, ap->concnratio);
+    QCOMPARE(differing(*rp, *ap, jsdb::pair_fields<one_rxnRedox>), QString());
     QCOMPARE(rp->elemname, QString("Fe"));
     QCOMPARE(rp->rxnname, QString("Fe+++"));
     QCOMPARE(rp->solutenames, (QList<QString>{"Fe+++", "Fe++"}));
     QVERIFY(!rp->element && !rp->redoxpair && rp->solutes.isEmpty());
     QCOMPARE(b->redoxgases.size(), 1);
     const one_rxnRedoxGas *rg = b->redoxgases.at(0), *ag = a->redoxgases.at(0);
-    QCOMPARE(rg->expression, ag->expression);
-    QCOMPARE(rg->statredox, ag->statredox);
-    QCOMPARE(rg->ne, ag->ne);
-    QCOMPARE(rg->direction, ag->direction);
-    QCOMPARE(rg->concnratio, ag->concnratio);
+    QCOMPARE(differing(*rg, *ag, jsdb::pair_fields<one_rxnRedoxGas>), QString());
     QCOMPARE(rg->elemname, QString("O2(g)"));
     QCOMPARE(rg->rxnname, QString("Fe+++"));
     QCOMPARE(rg->solutenames, (QList<QString>{"Fe++"}));
@@ -345,115 +279,37 @@ void test_jsdbfile_mgr::full_document_round_trip()
     for (qsizetype i = 0; i < 2; ++i) {
         const one_water *p = a->waters.at(i), *q = b->waters.at(i);
         QCOMPARE(q->index, int(i + 1));
-        QCOMPARE(q->name, p->name);
-        QCOMPARE(q->description, p->description);
-        QCOMPARE(q->date_str, p->date_str);
-        QCOMPARE(q->date_utc, p->date_utc);
-        QCOMPARE(q->date_updated, p->date_updated);
-        QCOMPARE(q->date_utcUpdated, p->date_utcUpdated);
-        QCOMPARE(q->densitymass, p->densitymass);
-        QCOMPARE(q->TC, p->TC);
-        QCOMPARE(q->activitymethod, p->activitymethod);
-        QCOMPARE(q->activitywater, p->activitywater);
-        QCOMPARE(q->chargebalance, p->chargebalance);
-        QCOMPARE(q->chargebalanceSolute, p->chargebalanceSolute);
-        QCOMPARE(q->alkSet, p->alkSet);
+        QCOMPARE(differing(*q, *p, jsdb::water_fields), QString());
         QCOMPARE(q->alkElem, p->alkElem);
-        QCOMPARE(q->alkmmeq, p->alkmmeq);
-        QCOMPARE(q->alkmeq, p->alkmeq);
-        QCOMPARE(q->alkmgeq, p->alkmgeq);
-        QCOMPARE(q->alkUnit, p->alkUnit);
-        QCOMPARE(q->Ehimposed, p->Ehimposed);
-        QCOMPARE(q->Ehresult, p->Ehresult);
-        QCOMPARE(q->typeH, p->typeH);
-        QCOMPARE(q->concnunitElem, p->concnunitElem);
-        QCOMPARE(q->concnunit, p->concnunit);
-        QCOMPARE(q->concnunitGas, p->concnunitGas);
-        QCOMPARE(q->pHcomp, p->pHcomp);
-        QCOMPARE(q->Hmolal, p->Hmolal);
-        QCOMPARE(q->HMolar, p->HMolar);
-        QCOMPARE(q->pHspcn, p->pHspcn);
         QCOMPARE(q->statmixing, p->statmixing);
         QCOMPARE(q->stattitrate, p->stattitrate);
         QCOMPARE(q->redox, p->redox);
         QCOMPARE(q->composition.size(), p->composition.size());
         for (qsizetype k = 0; k < p->composition.size(); ++k) {
             const one_elementComp *c = p->composition.at(k), *d = q->composition.at(k);
-            QCOMPARE(d->element, c->element);
+            QCOMPARE(differing(*d, *c, jsdb::element_comp_fields), QString());
             QCOMPARE(d->solute, c->solute);
-            QCOMPARE(d->molal, c->molal);
-            QCOMPARE(d->Molar, c->Molar);
-            QCOMPARE(d->ppm, c->ppm);
-            QCOMPARE(d->compoption, c->compoption);
-            QCOMPARE(d->solidname, c->solidname);
-            QCOMPARE(d->statsat, c->statsat);
-            QCOMPARE(d->satfactor, c->satfactor);
-            QCOMPARE(d->redoxname, c->redoxname);
-            QCOMPARE(d->typeeqn, c->typeeqn);
-            QCOMPARE(d->solratio, c->solratio);
-            QCOMPARE(d->gasname, c->gasname);
         }
         QCOMPARE(q->compositiongas.size(), p->compositiongas.size());
         for (qsizetype k = 0; k < p->compositiongas.size(); ++k) {
             const one_gasComp *g = p->compositiongas.at(k), *h = q->compositiongas.at(k);
-            QCOMPARE(h->asfloat, g->asfloat);
-            QCOMPARE(h->name, g->name);
-            QCOMPARE(h->ecomp, g->ecomp);
-            QCOMPARE(h->typeog, g->typeog);
-            QCOMPARE(h->concnatm, g->concnatm);
-            QCOMPARE(h->concnfc, g->concnfc);
+            QCOMPARE(differing(*h, *g, jsdb::gas_comp_fields), QString());
         }
     }
     const one_water *w = b->waters.at(0), *v = a->waters.at(0);
     // The gas swap is linked to the water's gas condition of that name.
     QCOMPARE(w->composition.at(0)->gascomp, w->compositiongas.at(0));
     const one_elementComp *o2 = w->redoxO2g, *o2a = v->redoxO2g;
-    QCOMPARE(o2->molal, o2a->molal);
-    QCOMPARE(o2->Molar, o2a->Molar);
-    QCOMPARE(o2->ppm, o2a->ppm);
-    QCOMPARE(o2->compoption, o2a->compoption);
-    QCOMPARE(o2->solidname, o2a->solidname);
-    QCOMPARE(o2->statsat, o2a->statsat);
-    QCOMPARE(o2->satfactor, o2a->satfactor);
-    QCOMPARE(o2->redoxname, o2a->redoxname);
-    QCOMPARE(o2->typeeqn, o2a->typeeqn);
-    QCOMPARE(o2->solratio, o2a->solratio);
+    QCOMPARE(differing(*o2, *o2a, jsdb::o2_comp_fields()), QString());
     const one_water_mixModel *m = w->mixdata, *ma = v->mixdata;
     QVERIFY(m);
-    QCOMPARE(m->idwaterone, ma->idwaterone);
-    QCOMPARE(m->idwatertwo, ma->idwatertwo);
-    QCOMPARE(m->namewaterone, ma->namewaterone);
-    QCOMPARE(m->namewatertwo, ma->namewatertwo);
-    QCOMPARE(m->volumeone, ma->volumeone);
-    QCOMPARE(m->volumetwo, ma->volumetwo);
-    QCOMPARE(m->titrationph, ma->titrationph);
-    QCOMPARE(m->idelement, ma->idelement);
-    QCOMPARE(m->symbolelement, ma->symbolelement);
-    QCOMPARE(m->targetTC, ma->targetTC);
-    QCOMPARE(m->targetph, ma->targetph);
-    QCOMPARE(m->targetconcn, ma->targetconcn);
-    QCOMPARE(m->targetcunit, ma->targetcunit);
+    QCOMPARE(differing(*m, *ma, jsdb::mix_fields), QString());
     QVERIFY(!b->waters.at(1)->mixdata);
     QVERIFY(!b->waters.at(1)->results);
 
     const one_water_result *r = w->results, *ra = v->results;
     QVERIFY(r);
-    QCOMPARE(r->date_str, ra->date_str);
-    QCOMPARE(r->date_utc, ra->date_utc);
-    QCOMPARE(r->TC, ra->TC);
-    QCOMPARE(r->pH, ra->pH);
-    QCOMPARE(r->resultpH, ra->resultpH);
-    QCOMPARE(r->densitymass, ra->densitymass);
-    QCOMPARE(r->ionicstrength, ra->ionicstrength);
-    QCOMPARE(r->chargebalance, ra->chargebalance);
-    QCOMPARE(r->alkCarb, ra->alkCarb);
-    QCOMPARE(r->conduct, ra->conduct);
-    QCOMPARE(r->tds, ra->tds);
-    QCOMPARE(r->dielectConst, ra->dielectConst);
-    QCOMPARE(r->Eh, ra->Eh);
-    QCOMPARE(r->resultEh, ra->resultEh);
-    QCOMPARE(r->loops, ra->loops);
-    QCOMPARE(r->converged, ra->converged);
+    QCOMPARE(differing(*r, *ra, jsdb::result_fields), QString());
     QCOMPARE(r->soln_elem.size(), 2); // an empty element entry stays
     QCOMPARE(r->soln_elem.at(0)->element, QString("Ca"));
     QCOMPARE(r->soln_elem.at(0)->cMolar, 0.0102);

@@ -79,124 +79,15 @@ private slots:
         QSettings().setValue("UPDATE/urlNews", "file:///nonexistent/tovueq-news.json");
     }
 
-    // Every field crosses to the surface plot's records with its own value, and back.
-    void records_cross_field_by_field()
-    {
-        surface_link::PlotFrame f;
-        f.title = "t";
-        f.subtitle = "s";
-        f.titleSize = 21;
-        f.subtitleSize = 22;
-        f.axisLabelSize = 23;
-        f.tickLabelSize = 24;
-        f.legendSize = 25;
-        f.gridShown = false;
-        f.yAxis = {"pH", "-", false, false, false, -2.5, 7.5, 9, 3, 2, true};
-        const GraphPlotFrame gf = plots_surface::to_graph(f);
-        QCOMPARE(gf.title, QString("t"));
-        QCOMPARE(gf.subtitle, QString("s"));
-        QCOMPARE((QList<int>{gf.titleFontSize, gf.subtitleFontSize, gf.axisLabelFontSize, gf.tickLabelFontSize,
-                             gf.legendFontSize}),
-                 (QList<int>{21, 22, 23, 24, 25}));
-        QVERIFY(!gf.showGrid);
-        const GraphAxisSettings &a = gf.yAxis;
-        QCOMPARE(a.title, QString("pH"));
-        QCOMPARE(a.unit, QString("-"));
-        QVERIFY(!a.titleVisible && !a.labelsVisible && !a.autoRange && a.reversed);
-        QCOMPARE(a.min, -2.5);
-        QCOMPARE(a.max, 7.5);
-        QCOMPARE((QList<int>{a.segments, a.decimals, a.notation}), (QList<int>{9, 3, 2}));
-        QVERIFY(gf.xAxis.autoRange && gf.zAxis.titleVisible);
-
-        surface_link::PlotStyle s;
-        s.leadInt = 3;
-        s.leadScale = 2.5;
-        s.colorTheme = 5;
-        s.themeOnSelectedOnly = true;
-        s.selectedSurface = 1;
-        s.surfaceStyles = {{0, true, 0, 1, 1.0, Qt::red, 0}, {4, false, 2, 3, 0.25, Qt::blue, 1}};
-        s.pointStyles = {{false, 0.07, Qt::green, 6}};
-        s.midInt1 = 11;
-        s.midInt2 = 12;
-        s.midReal1 = 1.5;
-        s.midReal2 = -1.5;
-        s.midFlag1 = false;
-        s.midFlag2 = true;
-        s.projection = 1;
-        s.cameraZoom = 250;
-        s.cameraRotationH = -40;
-        s.cameraRotationV = 60;
-        s.backgroundVisible = false;
-        s.shadowQuality = 5;
-        s.selectionMode = 3;
-        s.themePreset = 6;
-        s.legendShown = false;
-        const GraphPlotStyle gs = plots_surface::to_graph(s);
-        QCOMPARE((QList<int>{gs.tag, gs.colorTheme, gs.selectedSurface, gs.carriedInt1, gs.carriedInt2, gs.projection,
-                             gs.shadowQuality, gs.selectionMode, gs.themePreset}),
-                 (QList<int>{3, 5, 1, 11, 12, 1, 5, 3, 6}));
-        QCOMPARE((QList<double>{gs.factor, gs.carriedDouble1, gs.carriedDouble2, gs.zoom, gs.horizontalRotation,
-                                gs.verticalRotation}),
-                 (QList<double>{2.5, 1.5, -1.5, 250, -40, 60}));
-        QVERIFY(gs.colorThemeSelectedOnly && !gs.carriedFlag1 && gs.carriedFlag2 && !gs.backgroundVisible
-                && !gs.showLegend);
-        QCOMPARE(gs.surfaceStyles.size(), 2);
-        const GraphSurfaceSeriesStyle &ss = gs.surfaceStyles[1];
-        QCOMPARE((QList<int>{ss.surfaceIndex, ss.drawMode, ss.smoothing, ss.colorMode}), (QList<int>{4, 2, 3, 1}));
-        QVERIFY(!ss.visible);
-        QCOMPARE(ss.opacity, 0.25);
-        QCOMPARE(ss.color, QColor(Qt::blue));
-        QCOMPARE(gs.pointStyles.size(), 1);
-        QVERIFY(!gs.pointStyles[0].visible);
-        QCOMPARE(gs.pointStyles[0].size, 0.07);
-        QCOMPARE(gs.pointStyles[0].color, QColor(Qt::green));
-        QCOMPARE(gs.pointStyles[0].extra, 6);
-
-        surface_link::PlotData d;
-        d.nx = 2;
-        d.ny = 3;
-        d.x = {1, 2};
-        d.y = {4, 5, 6};
-        d.z = {{1, 2, 3, 4, 5, 6}};
-        d.names = {"Ca++"};
-        d.extraPoints = {{7, 8, 9}};
-        d.overlays = {{"Ca++", {{1, 4, 1}, {2, 6, 6}}, 0}};
-        d.sources = {{"src", {{3, 2, 1}}}};
-        const GraphPlotData gd = plots_surface::to_graph(d);
-        QCOMPARE(gd.nx, 2);
-        QCOMPARE(gd.ny, 3);
-        QCOMPARE(gd.x, d.x);
-        QCOMPARE(gd.y, d.y);
-        QCOMPARE(gd.z, d.z);
-        QCOMPARE(gd.names, d.names);
-        QCOMPARE(gd.points.size(), 1);
-        QCOMPARE(gd.points[0].z, 9.0);
-        QCOMPARE(gd.overlays.size(), 1);
-        QCOMPARE(gd.overlays[0].surfaceIndex, 0);
-        QCOMPARE(gd.overlays[0].points[1].y, 6.0);
-        QCOMPARE(gd.sourceSets.size(), 1);
-        QCOMPARE(gd.sourceSets[0].name, QString("src"));
-        QVERIFY(graphGridUsable(gd, 0));
-
-        const surface_link::PlotData back = plots_surface::from_graph(gd);
-        QCOMPARE((QList<int>{back.nx, back.ny}), (QList<int>{2, 3}));
-        QCOMPARE(back.z, d.z);
-        QCOMPARE(back.names, d.names);
-        QCOMPARE(back.extraPoints[0].x, 7.0);
-        QCOMPARE(back.overlays[0].name, QString("Ca++"));
-        QCOMPARE(back.overlays[0].points[0].y, 4.0);
-        QCOMPARE(back.sources[0].points[0].x, 3.0);
-    }
-
     // Surfaces of different extents come back on one grid over both, ready for the plots window;
     // one that cannot be gridded comes back empty and the window leaves it out.
     void grids_share_one_box()
     {
         plots_surface::provider provider;
-        surface_link::IrregularSurfaceData low{"low", {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}}};
-        surface_link::IrregularSurfaceData high{"high", {{2, 1, 1}, {3, 1, 2}, {2, 3, 3}, {3, 3, 5}}};
-        surface_link::IrregularSurfaceData line{"line", {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}}};
-        const QList<surface_link::PlotData> grids = provider.gridSets({low, line, high}, 4, 5);
+        GraphIrregularSurfaceData low{"low", {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}}};
+        GraphIrregularSurfaceData high{"high", {{2, 1, 1}, {3, 1, 2}, {2, 3, 3}, {3, 3, 5}}};
+        GraphIrregularSurfaceData line{"line", {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}}};
+        const QList<GraphPlotData> grids = provider.gridSets({low, line, high}, 4, 5);
         QCOMPARE(grids.size(), 3);
         QVERIFY(grids[1].z.isEmpty());
         for (int k : {0, 2}) {
@@ -221,7 +112,7 @@ private slots:
         QCOMPARE(g.data.overlays[1].surfaceIndex, 1);
 
         // The grid cap of the plots window is the gridding's own.
-        const surface_link::PlotData big = provider.delaunayLinear(low, 5000, 3);
+        const GraphPlotData big = provider.delaunayLinear(low, 5000, 3);
         QCOMPARE(big.nx, GraphGridGenerator::maxGridSize);
         QCOMPARE(big.z.first().size(), qsizetype(GraphGridGenerator::maxGridSize) * 3);
     }
