@@ -16,7 +16,7 @@
 
 #include "sim_arrays.h"
 #include "sim_history_records.h"
-#include "sim_records.h"
+#include "sim_cell_records.h"
 #include "sim_work_records.h"
 
 #include <atomic>
