@@ -16,6 +16,7 @@
 
 #include "sim_arrays.h"
 #include "sim_history_records.h"
+#include "sim_options.h"
 #include "sim_cell_records.h"
 #include "sim_work_records.h"
 
@@ -49,7 +50,8 @@ struct tovubk_progress
     double dt_yrs = 0.0;
 };
 
-class tovubk
+// The run options (sim_options) are a plain base: their fields are the object's own.
+class tovubk : public sim_options
 {
 public:
     // Results of tovubk_start.
@@ -537,93 +539,6 @@ public:
     std::vector<pt_recover_cell> recover_cells; // [1..NX*NY*NZ] by flat position
     bool output_enabled = false;
     bool porosity_failed = false;
-
-    // Run options of SIMULATION_CONTROL.
-    int OPT_SIMTYPE = 0;
-    int OPT_DIR1D = 0;
-    int OPT_VZ = 0;
-    int OPT_WRI = 0;
-    int OPT_WRMT = 0;
-    int OPT_CHARGE = 0;
-    int OPT_H2O_COMP = 0;
-    int OPT_TORTUOSITY = 0;
-    int OPT_TXTR = 0;
-    int OPT_BCINLET = 0;
-    std::vector<std::string> bcinlet_fixed; // [1..NBCINLET_FIXED]
-    int NBCINLET_FIXED = 0;
-    int OPT_BC_LENGTH = 0;
-    double bc_length = 0.0;
-    int OPT_BC_LENGTH_TOP = 0;
-    double bc_length_top = 0.0;
-    int OPT_BC_LENGTH_BOTTOM = 0;
-    double bc_length_bottom = 0.0;
-    int OPT_T = 0;
-    int OPT_DIFF_COEF = 0;
-    double diff_coef_const = 0.0;
-    int OPT_P1D = 0;
-    int OPT_SLVR_PF = 0;
-    int OPT_CSEQ_METHOD = 0;
-    int OPT_SLVR_RXN = 0;
-
-    // Step and convergence controls.
-    double SYS_DTINIT = 0.0;
-    double SYS_DTMAX = 0.0;
-    double SYS_DTTOL = 0.0;
-    int SYS_ITER_MT = 0;
-    int SYS_ITER_C = 0;
-    double SYS_CVG_MT = 0.0;
-    double SYS_CVG_CLN = 0.0;
-    double SYS_CVG_CLOW = 0.0;
-    double SYS_CVG_CHIGH = 0.0;
-    double SYS_CVG_CLIMIT = 0.0;
-    double SYS_PV_PERM = 0.0;
-    double cvg_rel_tolerance = 0.0; // of the standard cell solver; no keyword
-
-    // Output controls.
-    int OUT_INTERVALS = 0;
-    int OUT_STEP = 0;
-    double OUT_SIM_YRS = 0.0;
-    int OUT_CLOCK_SEC = 0;
-    int OUT_STAT_SEC = 0;
-    int OUT_STAT_STEP = 0;
-    int OUT_MSG_SEC = 0;
-    int OUT_MSG_STEP = 0;
-    int OUT_MSG_NDT = 0;
-    int OUT_MSG_LINES = 0;
-
-    // SIMULATION_CONSTANTS.
-    double PERM_MODEL = 0.0;
-    double PERM_POW_R = 0.0;
-    double PERM_POW_P = 0.0;
-    double PERM_POW_S = 0.0;
-    double PERM_COEF = 0.0;
-    double PERM_FIXED = 0.0;
-    double BC_P_INLET = 0.0;
-    double BC_P_OUTLET = 0.0;
-    bool BC_P_OUTLET_MIRROR = false;
-    std::string BC_P_PATTERN;
-    double BC_P_PATTERN_PCT = 0.0;
-    int DOL_CONFIG = 0;
-    int DOL_VF_OPTION = 0;
-    double DOL_VF_NORM = 0.0;
-    double DOL_VF_BRACKET = 0.0;
-    int DOL_GR_OPTION = 0;
-    double DOL_GR_NORM = 0.0;
-    double DOL_GR_BRACKET = 0.0;
-    int DOL_PERM_MODEL = 0;
-    int CBC_CONFIG = 0;
-    double CBC_CL_INFLUX = 0.0, CBC_SO4_INFLUX = 0.0, CBC_SO4_INLET = 0.0, CBC_SO4_OUTLET = 0.0;
-    double CBC_O2G_INLET = 0.0, CBC_O2G_OUTLET = 0.0, CBC_FE2_INLET = 0.0, CBC_FE2_OUTLET = 0.0;
-    double RATE_ADJ_A = 0.0;
-    double RATE_ADJ_B = 0.0;
-    double RATE_ADJ_C = 0.0;
-    double RATE_ADJ_PF = 0.0;
-    double RATE_ADJ_XN = 0.0;
-    std::vector<int> rate_adj_microbe; // [1..NMICROBE]
-    int NMICROBE = 0;
-    bool rate_adj_microbe_on = false;
-    bool out_microbe = false;
-    double EVAP_FLUX = 0.0;
 
     // Burial-history settings.
     double start_depth = 0.0; // cm
