@@ -16,6 +16,7 @@
 
 #include "sim_arrays.h"
 #include "sim_history_records.h"
+#include "sim_message_log.h"
 #include "sim_options.h"
 #include "sim_cell_records.h"
 #include "sim_work_records.h"
@@ -50,8 +51,8 @@ struct tovubk_progress
     double dt_yrs = 0.0;
 };
 
-// The run options (sim_options) are a plain base: their fields are the object's own.
-class tovubk : public sim_options
+// The run options and the message log are plain bases: their fields are the object's own.
+class tovubk : public sim_options, public sim_message_log
 {
 public:
     // Results of tovubk_start.
@@ -102,7 +103,6 @@ public:
     static constexpr int line_limit = 2001;       // characters of one sdb line
     static constexpr int pattern_limit = 7;       // characters of a BC_P_PATTERN word
     static constexpr int count_limit = 100000;    // largest count an sdb line may give
-    static constexpr int message_limit = 120;     // characters of one log message
 
     tovubk();
     ~tovubk();
@@ -582,13 +582,6 @@ public:
     // Environment.
     std::string env_home, env_ostype, env_host, env_user;
     std::string path_proj; // working folder
-
-    // Message log.
-    std::vector<std::string> msg_table; // [1..msg_capacity]
-    int msg_capacity = 0;
-    int msg_count = 0;
-    std::time_t msg_last_flush = 0;
-    std::string msg_log_path;
 
     // Output.
     std::string path_out, path_stat;
