@@ -16,6 +16,7 @@
 
 #include "sim_arrays.h"
 #include "sim_history_records.h"
+#include "sim_linear.h"
 #include "sim_message_log.h"
 #include "sim_options.h"
 #include "sim_cell_records.h"
@@ -457,21 +458,16 @@ public:
     void fdm3d_discretize_diffusive();
     void fdm3d_discretize_advective();
 
-    // ---- Dense linear solvers (tovubk_linear.cpp) ----
-    static constexpr int lu_done = 0;
-    static constexpr int lu_zero_row = -1;  // a row of zeros
-    static constexpr int lu_singular = -2;  // a zero pivot after pivoting
-    // LU decomposition in place; lu_done, lu_zero_row or lu_singular.
-    static int ludcmp(sim_array_2d &a, int n, std::vector<int> &pivot, double &parity, std::vector<double> &scale);
-    static void lubksb(const sim_array_2d &a, int n, const std::vector<int> &pivot, std::vector<double> &b);
-    // Elimination solvers: 0 solved (b holds x), 1 a zero pivot (b unchanged). Rows of
-    // the first two hold n + 2 doubles; perm is the identity on entry.
-    static int gauss_jordan_pivot(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b);
-    static int gauss_jordan_reduction(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b);
-    static int gauss_jordan_band_diagonal(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b,
-                                          int half_width);
-    // The largest |column - row| of a non-zero entry.
-    static int matrix_half_width(const sim_array_2d &a, int n);
+    // ---- Dense linear solvers (free functions of sim_linear.h), by their old names ----
+    static constexpr int lu_done = sim_linear::lu_done;
+    static constexpr int lu_zero_row = sim_linear::lu_zero_row;
+    static constexpr int lu_singular = sim_linear::lu_singular;
+    static constexpr auto ludcmp = &sim_linear::ludcmp;
+    static constexpr auto lubksb = &sim_linear::lubksb;
+    static constexpr auto gauss_jordan_pivot = &sim_linear::gauss_jordan_pivot;
+    static constexpr auto gauss_jordan_reduction = &sim_linear::gauss_jordan_reduction;
+    static constexpr auto gauss_jordan_band_diagonal = &sim_linear::gauss_jordan_band_diagonal;
+    static constexpr auto matrix_half_width = &sim_linear::matrix_half_width;
     // Solves a chemical system by OPT_SLVR_RXN: 1 solved, 0 singular.
     int rxn_matsolver_driver(pt_numeric_mat &mat);
 
