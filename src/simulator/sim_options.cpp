@@ -88,16 +88,24 @@ void read_bcinlet_fixed(tovubk &sim, const sim_option &, const words &w)
     ++sim.NBCINLET_FIXED;
 }
 
+// The next entry of a trace-element or isotope list, cleared and numbered; a full list ends the run.
+template <class T>
+T &next_entry(tovubk &sim, std::vector<T> &list, int &count, const words &w)
+{
+    if (count >= tovubk::species_capacity - 1) {
+        sim.say("\t##  %s [ %s ] : more than %d entries.\n", w[0].c_str(), word_at(w, 1).c_str(),
+                tovubk::species_capacity - 1);
+        sim.simulation_terminate(sim_text::format("TOO MANY %s ENTRIES", w[0].c_str()));
+    }
+    T &t = list[static_cast<std::size_t>(++count)];
+    t = T{};
+    t.index = count;
+    return t;
+}
+
 void read_trelem(tovubk &sim, const sim_option &, const words &w)
 {
-    if (sim.NTRELEM >= tovubk::species_capacity - 1) {
-        sim.say("\t##  OPT_TRELEM [ %s ] : more than %d entries.\n", word_at(w, 1).c_str(),
-                tovubk::species_capacity - 1);
-        sim.simulation_terminate("TOO MANY OPT_TRELEM ENTRIES");
-    }
-    pt_trelem &t = sim.trelems[static_cast<std::size_t>(++sim.NTRELEM)];
-    t = pt_trelem{};
-    t.index = sim.NTRELEM;
+    pt_trelem &t = next_entry(sim, sim.trelems, sim.NTRELEM, w);
     t.rxn_name = word_at(w, 1);
     t.host_name = word_at(w, 2);
     t.trace_name = word_at(w, 3);
@@ -106,14 +114,7 @@ void read_trelem(tovubk &sim, const sim_option &, const words &w)
 
 void read_isotope(tovubk &sim, const sim_option &, const words &w)
 {
-    if (sim.NISOTOPE >= tovubk::species_capacity - 1) {
-        sim.say("\t##  OPT_ISOTOPE [ %s ] : more than %d entries.\n", word_at(w, 1).c_str(),
-                tovubk::species_capacity - 1);
-        sim.simulation_terminate("TOO MANY OPT_ISOTOPE ENTRIES");
-    }
-    pt_isotope &t = sim.isotopes[static_cast<std::size_t>(++sim.NISOTOPE)];
-    t = pt_isotope{};
-    t.index = sim.NISOTOPE;
+    pt_isotope &t = next_entry(sim, sim.isotopes, sim.NISOTOPE, w);
     t.rxn_name = word_at(w, 1);
     t.isotope_name = word_at(w, 2);
     if (word_at(w, 3) == "OPT")
