@@ -1,9 +1,9 @@
 #pragma once
 // Records of the sdb sections that describe materials and history: lithologies,
 // water compositions, the burial history and the water-column history.
-// Same rules as sim_records.h: 1-based lists, zero-filled records, units cm and s.
+// Same rules as sim_cell_records.h: 1-based lists, zero-filled records, units cm and s.
 
-#include "sim_records.h"
+#include "sim_cell_records.h"
 
 #include <string>
 #include <vector>

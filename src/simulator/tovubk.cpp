@@ -219,7 +219,7 @@ bool tovubk::check_end_simulation()
     bool end = false;
     if (t >= end_time || end_time - t < end_tolerance) {
         end = true;
-    } else if (OPT_SIMTYPE != 1) {
+    } else if (OPT_SIMTYPE != simtype_batch_wcol) {
         // Every cell outside (0, 1) is reported before the run ends.
         for (int i = 1; i <= NX; ++i)
             for (int j = 1; j <= NY; ++j)

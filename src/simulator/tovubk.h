@@ -16,7 +16,10 @@
 
 #include "sim_arrays.h"
 #include "sim_history_records.h"
-#include "sim_records.h"
+#include "sim_linear.h"
+#include "sim_message_log.h"
+#include "sim_options.h"
+#include "sim_cell_records.h"
 #include "sim_work_records.h"
 
 #include <atomic>
@@ -49,7 +52,8 @@ struct tovubk_progress
     double dt_yrs = 0.0;
 };
 
-class tovubk
+// The run options and the message log are plain bases: their fields are the object's own.
+class tovubk : public sim_options, public sim_message_log
 {
 public:
     // Results of tovubk_start.
@@ -100,17 +104,20 @@ public:
     static constexpr int line_limit = 2001;       // characters of one sdb line
     static constexpr int pattern_limit = 7;       // characters of a BC_P_PATTERN word
     static constexpr int count_limit = 100000;    // largest count an sdb line may give
-    static constexpr int message_limit = 120;     // characters of one log message
 
+    // An object with every field zero; program_defaults gives it a run's values.
     tovubk();
+    // Frees the cells and the lists.
     ~tovubk();
+    // Not copyable: a run owns its cells and streams.
     tovubk(const tovubk &) = delete;
+    // Not copyable: a run owns its cells and streams.
     tovubk &operator=(const tovubk &) = delete;
 
     // ---- Driver and time loop ----------------------------------------------------
     // Stores the argument vector (borrowed: it must outlive the run).
     void set_command_argv(int argc, const char *const *argv);
-    // Runs one whole simulation; run_finished, run_terminated or run_stopped.
+    // Runs one whole simulation; run_finished, run_terminated, run_stopped or run_incomplete.
     int tovubk_start();
     // The message of the last stop (empty after a finished run).
     const std::string &termination_message() const { return stop_message; }
@@ -119,10 +126,15 @@ public:
     // Mass closure per element: what the model holds (water and matrix) against its
     // start and what transport carried in or out, in moles.
     void closure_reset();
+    // Adds the exchange of the step just accepted to the run's total.
     void closure_commit();
+    // The moles of an element the model holds now, water and matrix.
     double closure_inventory(int element) const;
+    // An element's closure: inventory less start less what transport carried, in moles.
     double closure_of(int element) const;
+    // Writes the closure table of every element, headed by `when`.
     void output_closure_list(std::ostream &out, const char *when);
+    // Prints and files the closure table at the end of a run.
     void output_closure_end();
     // A settled coupling pass may make or lose at most this part of what it moved.
     double coupling_closure_tolerance = 1e-6;
@@ -130,20 +142,29 @@ public:
     std::vector<double> step_exchange;                   // carried in by the last coupling
     // A failed pass leaves nothing: what it changed goes back to the step's start.
     void pass_state_keep();
+    // Puts the cells and the water column back to the state kept at the step's start.
     void pass_state_restore();
+    // Gives a solid of a recovered cell the grain sets of its record.
     void recover_grain_sets(pt_solids_property &s, const pt_recover_cell &r, std::size_t m);
     // True when the run ends with the step just taken; sets force_output then.
     bool check_end_simulation();
+    // Advances the clock by dt: previous step, total time, years and millions of years.
     void update_time(double dt);
+    // Prints the completion line and stops the run; the text is not used.
     [[noreturn]] void simulation_completed(const std::string &text);
+    // Prints the error lines and stops the run with the message (throws tovubk_run_stopped).
     [[noreturn]] void simulation_terminate(const std::string &message);
+    // No effect: the run has one thread.
     void setup_openmp_init() {}
     // Asks a running loop to stop after its current pass (any thread).
     void request_stop() { stop_requested = true; }
 
     // ---- Defaults, command line, console -----------------------------------------
+    // Sets every run option, capacity, counter and the environment to its start value.
     void program_defaults();
+    // Reads the argument vector into the object, then calls setup_sym_general.
     void command_argv(int argc, const char *const *argv);
+    // Console set-up: the sdb path (asked at the console when none was given) and the output name.
     void setup_sym_general();
     // True when the path names a file that can be opened for reading (not "./").
     static bool exist(const std::string &path);
@@ -153,56 +174,81 @@ public:
     void say(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
     // ---- Message log -----------------------------------------------------------------
+    // Empties the message table, sizes it by OUT_MSG_LINES and names the log file.
     void message_configure();
+    // Holds a message (its first 120 characters); a full table is flushed at once.
     void message_add(const std::string &text);
+    // Flushes the log when forced, full, OUT_MSG_SEC old or on an OUT_MSG_STEP step.
     void message_output(bool force);
+    // Writes the held messages to SIM_LOG.txt; nothing when none are held.
     void message_update();
+    // Appends the held messages to the list file as a start-up block.
     void message_output_lout();
 
     // ---- Output files, headers and status ---------------------------------------------
+    // Makes the output folders and paths, writes the header and the first output.
     void output_configure();
+    // Writes the list file's header: run, grid, species and the variable lines.
     void output_setup_header();
+    // Writes the run options and constants block of the header.
     void output_setup_header_parameters(std::ostream &out);
     // The grain sets of the header and the data lines, from cell (1, 1, 1).
     void output_grain_set_counts();
     // The number of values a data line of this model holds (NVAR of its header).
     int output_variable_count() const;
+    // Writes an output block when the step, clock, interval or end criteria ask for one.
     void output_update();
+    // Writes the SEGMENT line of one output to the list file.
     void output_update_list(std::ostream &out);
+    // Writes the data block of one output (every cell's values).
     void output_data_dout(std::ostream &out);
+    // Builds the list of a cell's values that each data line writes.
     void setup_output_collector(pt_cell *cell);
+    // Builds the list of the water column's values that each data line writes.
     void setup_output_collector_wcol(pt_watercolumn_property *record);
+    // Writes the status report when its step or clock interval has come, or when forced.
     void output_status_std();
+    // The status report of a batch cell.
     void output_status_one_grid(pt_cell *cell);
+    // The status report of a spatial model: cells A, B and the boundary-layer cell.
     void output_status_profile();
+    // The mass-conservation terms of the status report.
     void output_status_conservation_eqn();
     // Cells of the profile report: A, B and the boundary-layer cell.
     struct cell_ijk
     {
         int i = 0, j = 0, k = 0;
     };
+    // Picks the profile report's cells A, B and the boundary-layer cell of an nx by nz grid.
     static void status_profile_cells(int nx, int nz, cell_ijk &a, cell_ijk &b, cell_ijk &layer);
     // Prints a report and writes it to the status file; a first report too long for its
     // table ends the run.
     void status_file(const std::vector<std::string> &lines, std::size_t room);
     // The cell at (i, j, k), or an all-zero cell when there is none.
     pt_cell &cell_or_blank(int i, int j, int k);
-    // Wall-clock and processor hours since the run's start.
+    // Wall-clock hours since the run's start.
     double clock_hours() const;
+    // Processor hours since the run's start.
     double cpu_hours() const;
     // Opens a file for writing (truncating or appending); a failure ends the run.
     void open_output(std::ofstream &file, const std::string &path, bool append);
 
     // ---- sdb reader: lines, sections, header, control and constants ---------------------
-    // Reads one line; eof_code when the file ends before a line feed.
+    // Reads one line; 0, or eof_code when the file ends before a line feed.
     int get_a_line(std::istream &file, std::string &line);
-    // Reads one line and splits it; eof_code at the end of the file.
+    // Reads one line and splits it; 0, or eof_code at the end of the file.
     int get_words(std::istream &file, std::vector<std::string> &words);
+    // Clears the stream's state and goes back to its start.
     static void rewind(std::istream &file);
+    // Reads onward to a line whose first word is the keyword; found, or eof_code (said).
     int dbm_locate_keyword(std::istream &file, const std::string &keyword);
+    // Reads onward to the NAME line; 1 when it names `name`, 0 (said) otherwise.
     int dbm_verify_name(std::istream &file, const std::string &name, const std::string &caller);
+    // Reads the format line: the sdb format number and the three version texts.
     void dbm_format_info(std::istream &file);
+    // Reads SIMULATION_CONTROL through the option table; a missing section keeps the defaults.
     void dbm_simulation_control(std::istream &file);
+    // Reads SIMULATION_CONSTANTS through the option table; a missing section keeps the defaults.
     void dbm_simulation_constants(std::istream &file);
     // A count word checked against 0..count_limit; a bad count ends the run.
     int read_count(const std::string &word, const char *what);
@@ -221,72 +267,122 @@ public:
     [[noreturn]] void refuse_line(const std::string &what);
 
     // ---- sdb reader: reactions, solids, solutes --------------------------------------
+    // Reads the names of the kinetic reactions (REACTIONS_KINETIC_LIST).
     void dbm_rxn_kinetic_list(std::istream &file);
+    // Reads the names of the equilibrium reactions (REACTIONS_EQUILIBRIUM_LIST).
     void dbm_rxn_equilibrium_list(std::istream &file);
+    // Reads a reaction's stoichiometry; 1 read, 0 missing or faulty (said).
     int dbm_rxn_data_stoich(std::istream &file, pt_rxn &rxn, bool found_segment);
+    // Reads a reaction's log K polynomial; 1 read, 0 missing (said).
     int dbm_rxn_data_eqk(std::istream &file, pt_rxn &rxn);
+    // Reads a reaction's rate law in the format of 2007-06-01 and later; always 1.
     int dbm_rxn_data_rate_20070601(std::istream &file, pt_rxn &rxn);
+    // Reads a reaction's rate law in the format of 2004-03-23; always 1.
     int dbm_rxn_data_rate_20040323(std::istream &file, pt_rxn &rxn);
+    // Reads a reaction's empirical rate law; always 1.
     int dbm_rxn_data_rate_empirical(std::istream &file, pt_rxn &rxn);
+    // Builds the solids list from the kinetic reactions' solids.
     void dbm_solids_sort_list();
+    // Reads a solid's composition; 1 read, 0 missing.
     int dbm_solids_data_components(std::istream &file, pt_solid &solid);
+    // Reads a solid's properties; 1 read, 0 missing.
     int dbm_solids_data_prop(std::istream &file, pt_solid &solid);
+    // Reads a solid's texture settings; 1 read, 0 missing.
     int dbm_solids_data_texture(std::istream &file, pt_solid &solid);
+    // Builds the solutes list from the reactions' species.
     void dbm_solutes_sort_list();
+    // Reads a solute's composition; 1 read, 0 missing.
     int dbm_solutes_data_components(std::istream &file, pt_solute &solute, int record);
+    // Reads a solute's properties; 1 read, 0 missing.
     int dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int record);
-    // Reads a SEGMENT_COMPOSITION body (NSP, SP c element, END) into comp.
+    // Reads a SEGMENT_COMPOSITION body (NSP, SP c element, END) into comp; always 1.
     int read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp);
 
     // ---- Species set-up ------------------------------------------------------------------
+    // Reads the species and settings of an sdb file; 1 read, 0 a reaction faulty.
     int setup_data(const std::string &path);
+    // Reads the species and settings of an sdb file; 1 read, 0 a reaction faulty.
     int setup_data(std::istream &file);
+    // Reads every reaction's data; 1 read, 0 a reaction's data missing.
     int setup_data_reactions(std::istream &file);
+    // Reads every solid's data; 1 read, 0 a solid's data missing.
     int setup_data_solids(std::istream &file);
+    // Reads every solute's data; 1 read, 0 a solute's data missing.
     int setup_data_solutes(std::istream &file);
+    // Orders the solute records as the solutes list; always 1.
     int setup_data_solute_sorter(std::vector<pt_solute> &records);
+    // Builds the element list from the species' compositions.
     void setup_data_elements();
+    // Rewrites every solid's composition by element position (entry j is element j).
     void reset_species_stoich();
+    // Resets the feldspar-type solids' compositions to what their reactions' solutes hold.
     void reset_data_elements();
+    // Flags the solutes named by OPT_BCINLET_FIXED.
     void setup_bcinlet_fixed();
+    // Sets the trace-element and isotope entries' start values.
     void setup_fractionation_initial_prop();
+    // Sets every element's atomic weight from the periodic table.
     void setup_data_elements_patch();
+    // The atomic weight of an element by its name, or 0.
     static double atomic_weight_lc(const std::string &name);
+    // Sets the idm_ positions of the solids with fixed names.
     void set_solid_roles();
+    // Sets the idaq_ positions of the solutes with fixed names.
     void set_solute_roles();
+    // Sets the idch_ positions of the elements with fixed names.
     void set_element_roles();
 
     // ---- sdb reader: lithologies, waters, histories ---------------------------------------
+    // Reads LITHOLOGY_LIST; 1 read, 0 the section or its NDATA missing (said).
     int dbm_lithology_list(std::istream &file);
+    // Reads one lithology's settings; always 1.
     int dbm_lithology_data_set(std::istream &file, pt_lith &lith);
+    // Reads a lithology's sediment segment; always 1.
     int dbm_lithology_data_sed_segment(std::istream &file, pt_lith &lith);
+    // Reads a lithology's grain sets; 1 read, 0 a solid not on the list.
     int dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith);
+    // Reads a lithology's rate adjustments; always 1.
     int dbm_lithology_data_rxn_adj(std::istream &file, pt_lith &lith);
+    // Reads WATER_COMPOSITION_LIST; 1 read, 0 the section or its NDATA missing.
     int dbm_water_composition_list(std::istream &file);
+    // Reads one water's composition segment; always 1.
     int dbm_water_composition_segment(std::istream &file, pt_water &water);
+    // Reads SEGMENT_BURIAL_HISTORY into the burial table as read; always 1.
     int dbm_burial_history_segment(std::istream &file);
+    // Reads SEGMENT_WATERCOLUMN; 1 read, 0 the segment missing.
     int dbm_watercolumn_history_segment(std::istream &file);
 
     // ---- History set-up ------------------------------------------------------------------
+    // Reads the waters, lithologies and burial history of an sdb file; 1 read, 0 TEMP_INIT missing with OPT_T 0.
     int setup_history(const std::string &path);
+    // Reads the waters, lithologies and burial history of an sdb file; 1 read, 0 TEMP_INIT missing with OPT_T 0.
     int setup_history(std::istream &file);
+    // Reads the water compositions and sorts them by role; always 1.
     int setup_data_water(std::istream &file);
+    // Reads the lithology list and each lithology's data; always 1.
     int setup_domain_get_lithologies(std::istream &file);
+    // Reads the burial and water-column histories and sets the end time; always 1.
     int setup_burial_history(std::istream &file);
+    // Builds the burial table in run units from the history as read.
     void burial_history_configure();
+    // Sets the inlet and outlet pressure conditions from the options.
     void setup_patch_bc_p();
     // Acetate, carbon, sodium and potassium entries of the waters; CO2 gas as the carbon
-    // constraint. Reads nothing from the file; the start sequence does not call it.
+    // constraint. Reads nothing from the file; the start sequence does not call it; always 1.
     int setup_data_water_special(std::istream &file);
 
     // ---- Records and lookups -------------------------------------------------------------
     // allocate_one_cell: a new cell with one entry per element, solute, solid, reaction.
     std::unique_ptr<pt_cell> allocate_one_cell(int i, int j, int k) const;
+    // Makes the node table [0..NXN][0..NYN][0..NZN].
     void setup_node_space();
     // The 1-based position of the first entry with exactly this name, or 0.
     int index_chem_element(const std::string &name) const;
+    // The 1-based position of the first solute with exactly this name, or 0.
     int index_solute(const std::string &name) const;
+    // The 1-based position of the first solid with exactly this name, or 0.
     int index_solid(const std::string &name) const;
+    // The 1-based position of the first kinetic reaction with exactly this name, or 0.
     int index_rxn_slow(const std::string &name) const;
     // The cell at (i, j, k), or null outside the grid.
     pt_cell *cell_at(int i, int j, int k) const;
@@ -296,41 +392,65 @@ public:
     pt_cell *place_cell(std::unique_ptr<pt_cell> cell);
 
     // ---- Domain set-up (tovubk_domain.cpp, tovubk_reservoir.cpp, tovubk_grid_file.cpp) ----
+    // Builds the domain of the simulation type: batch or grid; always 1.
     int setup_domain(const std::string &path);
+    // Builds the batch cell (and its water column for type 1); 1 built.
     int setup_domain_batch_0D(const std::string &path);
+    // Builds the grid of a spatial model from the lithologies or the grid file; always 1.
     int setup_domain_nD(const std::string &path);
+    // Makes the batch cell and places it; always 1.
     int setup_cell_batch_0D();
+    // Fills the batch cell from its lithology and water.
     void setup_domain_composition_0D(pt_cell &cell, pt_lith &lith);
+    // Fills the batch cell under a water column from its lithology and water.
     void setup_domain_composition_0DW(pt_cell &cell, pt_lith &lith);
+    // Makes the water column of a batch cell under standing water.
     void setup_watercolumn_batchopen(const pt_lith &lith);
+    // Fills a cell's matrix (solids and grain sets) from its lithology.
     void setup_domain_composition_matrix(pt_cell &cell, const pt_lith &lith);
+    // Builds a one-dimensional column along its direction; always 1.
     int setup_reservoir_1D();
+    // Builds a vertical column from the lithology list; always 1.
     int setup_reservoir_1D_vertical();
+    // Builds a horizontal column from the lithology list; always 1.
     int setup_reservoir_1D_horizontal();
+    // Reads the grid file and builds its cells; 1 built.
     int setup_reservoir_domain_STD();
-    // Reads an open grid file from its start; the count argument is not used.
+    // Reads an open grid file from its start; always 1 (a faulty file ends the run); the count is not used.
     int setup_reservoir_get_grid(std::istream &file, int count);
-    // The grid model's cells from the grid just read.
+    // The grid model's cells from the grid just read; always 1.
     int setup_reservoir_grid_cells();
+    // Completes the cells after set-up, by simulation type; always 1.
     int setup_domain_patch();
+    // Completes the batch cell; always 1.
     int setup_domain_patch_0D();
+    // Completes the batch cell under a water column; always 1.
     int setup_domain_patch_0DW();
+    // Completes the cells of a spatial model; always 1.
     int setup_domain_patch_nD();
     // Growth layer 1 of the fractionating grain sets and of the cells' fractionation entries.
     void setup_growth_layers();
+    // Ends the run when NZ is not below NZMAX.
     void check_nzmax();
+    // Sets a cell's centre from its nodes.
     void cell_centre(pt_cell &cell);
     // The water of a cell; an index outside the list ends the run.
     pt_water &water_of(const pt_cell &cell);
+    // Copies a water's composition into a cell.
     void fill_cell_water(pt_cell &cell, const pt_water &water);
 
     // ---- Species rate patches (tovubk_rate_patch.cpp) ----
+    // Rate settings of the standard rate laws.
     void setup_patch_rates_std();
+    // Rate settings common to every model.
     void setup_patch_rates_common();
+    // Rate settings of the extended rate laws.
     void setup_patch_rates_ext();
 
     // ---- Water compositions (tovubk_water_composition.cpp) ----
+    // Speciates a water at the given pressure, temperature and density.
     void water_composition(pt_water &water, double pressure, double temperature, double density);
+    // Speciates a water at the given pressure, temperature and density, keeping its totals.
     void water_composition_set(pt_water &water, double pressure, double temperature, double density);
 
     // ---- Boundary conditions (tovubk_boundary.cpp) ----
@@ -340,24 +460,37 @@ public:
     double update_boundary_conditions_nD(double dt);
     // Evaporation of the water column; the step, kept short enough for the water left.
     double update_boundary_conditions_evaporation(double dt);
+    // Sets the boundary waters of this step by the model's shape.
     void update_boundary_conditions_water();
+    // Top and bottom waters of a vertical model.
     void update_bc_water_vertical();
+    // Inlet and outlet waters of a horizontal model.
     void update_bc_water_horizontal();
+    // Moves to the next inlet water when the time has come; sets inlet_water_changed.
     void update_bcinlet_water();
+    // Applies the CBC_ fixed concentrations to the boundary waters.
     void update_const_cbc_water();
     // Commits a pass: every value kept with a previous value takes the current one.
     void global_data_update();
-    // The inlet water and the burial-history entry of the cursors, or null.
+    // The inlet water of the cursors, or null.
     pt_water *inlet_water() const;
+    // The burial-history entry of the cursors, or null.
     const pt_burial *burial_entry() const;
 
     // ---- Recovery (tovubk_recover.cpp) ----
+    // Resumes a run from its list and data files or its snapshot (the -recover option).
     void recover_simulation_driver();
+    // Reads the list file's header back; the number of values of a data line.
     int recover_from_output_header(std::istream &list, std::istream &data);
+    // Makes room for the recovered cells' values.
     void recover_get_space(int nvar);
+    // Reads the recovered data block into recover_cells.
     void recover_data_read(std::istream &data, bool y_column, int nvar);
+    // Sorts the recovered values of output formats before 2013-11-04 into the cells.
     void recover_data_sorter_pre20131104();
+    // Sorts the recovered values of the 2013-11-04 output format into the cells.
     void recover_data_sorter_20131104();
+    // Sets the run's clock and step from the block resumed from.
     void recover_set_global_data();
     // Cuts the data and list files back to the output `count` resumed from: a block or line
     // cut by a kill, and the output the resumed run writes again, go.
@@ -366,57 +499,101 @@ public:
     int snapshot_count() const;
 
     // ---- Temperature (tovubk_temperature.cpp) ----
+    // Sets the cells' temperatures for the step (geotherm, constant or burial); always 1.
     int T_driver(double dt);
+    // Gives every cell TEMP_INIT.
     void T_constant_initial();
+    // Gives every cell the geotherm's temperature at its depth.
     void T_geotherm_reservoir();
     // The batch cell's temperature interpolated in time from the burial history.
     double temperature_burial_history() const;
 
     // ---- Flow and pressure (tovubk_flow.cpp, tovubk_pressure.cpp) ----
+    // Makes the pressure work storage of the grid.
     void allocate_fixed_pv();
+    // The pressure and velocity step by simulation type; always 1 (an unknown type ends the run).
     int PV_driver(double dt, int status);
+    // True when permeability changed by more than SYS_PV_PERM since the last solve.
     bool PV_perm_change();
+    // A cell's conductance and accumulation terms of the pressure equation.
     void PV_fdsolver_coeffs_1(const pt_cell &cell, int position, double dt);
+    // Solves the pressure of a vertical column; 1 solved, 0 singular.
     int PV_fdsolver1D_linbcg_vertical(double dt);
+    // Solves the pressure of a horizontal column; 1 solved, 0 singular.
     int PV_fdsolver1D_linbcg_horizontal(double dt);
+    // Solves the pressure of a two-dimensional grid; 1 solved, 0 singular.
     int PV_fdsolver2D_linbcg(double dt);
+    // Solves the pressure of a three-dimensional grid; 1 solved, 0 singular.
     int PV_fdsolver3D_linbcg(double dt);
+    // Velocities of a column from the imposed flux.
     void PV_flux_velocities();
+    // Velocities of a vertical column from its pressures.
     void PV_P1D_velocities_vertical();
+    // Velocities of a horizontal column from its pressures.
     void PV_P1D_velocities_horizontal();
+    // Velocities of a two-dimensional grid from its pressures.
     void PV_P2D_velocities_131107();
+    // Velocities of a three-dimensional grid from its pressures.
     void PV_P3D_velocities();
+    // Inlet pressures of a two-dimensional grid (BC_P_PATTERN).
     void PV_P2D_inlet_boundary();
+    // Outlet pressures of a two-dimensional grid.
     void PV_P2D_outlet_boundary();
+    // Inlet pressures of a three-dimensional grid (BC_P_PATTERN).
     void PV_P3D_inlet_boundary();
+    // Outlet pressures of a three-dimensional grid.
     void PV_P3D_outlet_boundary();
+    // Adds the step's water flux to the volume history.
     void PV_water_flux_volume_history();
 
     // ---- Sediment and water properties (tovubk_sediment.cpp, tovubk_water_props.cpp) ----
+    // Every cell's porosity, tortuosity and permeability after the step.
     void update_intrinsic_properties();
+    // A cell's start volumes: bulk, pore and solids.
     void cell_volume_initial(pt_cell &cell);
+    // The batch cell's porosity from its solids.
     void sediment_porosity_batch(pt_cell &cell);
+    // A cell's porosity from its solids; one outside (0, 1) marks the run failed.
     void sediment_porosity(pt_cell &cell);
+    // A cell's tortuosity by OPT_TORTUOSITY.
     void sediment_tortuosity(pt_cell &cell);
+    // A cell's permeability by PERM_MODEL.
     void sediment_permeability(pt_cell &cell);
+    // Every cell's water density from temperature and pressure.
     void water_property_density();
+    // Every cell's water viscosity from temperature.
     void water_property_viscosity();
+    // The density of a water of the list.
     double water_property_density_waterset(const pt_water &w) const;
+    // The density of the water column's water.
     double water_property_density_watercolumn() const;
+    // A new water column with one entry per element and solute.
     std::unique_ptr<pt_watercolumn_property> allocate_watercolumn() const;
+    // The water column's masses from its volume and composition.
     void update_watercolumn_mass();
+    // The water column's volume and composition after the step's fluxes.
     void update_watercolumn_properties(double dt);
+    // The batch cell's volumes and water after the step.
     void update_batch_properties(double dt);
 
     // ---- Reaction step (tovubk_rxn_driver.cpp) ----
+    // The chemistry of the step by simulation type; 1 done, 0 failed (or the test hook's result).
     int rxn_driver_std(double dt);
+    // Transport and chemistry passes of a horizontal column; 1 settled, 0 failed.
     int rxn_sequential_1DX(double dt);
+    // Transport and chemistry passes of a vertical column; 1 settled, 0 failed.
     int rxn_sequential_1DZ(double dt);
+    // Transport and chemistry passes of a two-dimensional grid; 1 settled, 0 failed.
     int rxn_sequential_2D(double dt);
+    // Transport and chemistry passes of a three-dimensional grid; 1 settled, 0 failed.
     int rxn_sequential_3D(double dt);
+    // Every cell's total dissolved solids.
     void get_total_dissolved_solids();
+    // Every cell's charge balance of its solutes.
     void set_solute_charge_balance();
+    // The transport terms of the step, one- or two-dimensional.
     void set_terms_mass_transfer(double dt);
+    // The transport terms of the step, three-dimensional.
     void set_terms_mass_transfer3D(double dt);
     // Test seam: when set, a result of 0 or more replaces the chemistry of the step.
     std::function<int(double dt)> rxn_result_hook;
@@ -424,75 +601,109 @@ public:
     // ---- Constants, activity and diffusion (tovubk_constants.cpp) ----
     // log K of a reaction at T (Celsius); the pressure is not used.
     double equil_constant_rxn(const pt_rxn &rxn, double pressure, double temperature) const;
+    // Every cell's log K of every reaction at its temperature.
     void equil_constant();
+    // Every cell's rate constants at its temperature.
     void rxn_rate_constant();
+    // The activity coefficients of a cell's solutes at its ionic strength.
     void ionic_strength_correction(double temperature, const pt_rxn_C &c, pt_rxn_DH &dh) const;
+    // Every cell's diffusion coefficients by OPT_DIFF_COEF.
     void diffusion_coef();
     // Whether the constants are refreshed: cell (1, 1, 1) changed temperature, the first
     // two steps, or a recovery.
     bool constants_due() const;
 
     // ---- Per-cell chemical solver and rates (tovubk_csolver.cpp, tovubk_rates.cpp) ----
+    // Solves the chemistry of one cell of a spatial model; 1 solved, 0 failed.
     int rxn_csolver_std(int position, double dt);
+    // Solves the chemistry of the batch cell; 1 solved, 0 failed.
     int rxn_csolver_batch(int position, double dt);
+    // A cell's saturation index of every reaction.
     void rxn_saturation(pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh);
+    // A cell's rate of every kinetic reaction.
     void rxn_rate_driver(pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh);
+    // The far-from-equilibrium rate of one solid in a cell.
     double rxn_rate_one_solid_ff(const pt_cell &cell, int solid) const;
+    // Puts the host reactions' stoichiometry back after trace-element revision.
     void trace_element_stoich_restore();
+    // Revises the host reactions' stoichiometry for the cell's trace elements.
     void trace_element_stoich_revise(pt_cell &cell, double dt);
 
     // ---- Finite differences (tovubk_fdm.cpp) ----
     // Position of cell (i, j, k) in the flat cell list.
     int cell_position(int i, int j, int k) const;
+    // Diffusive terms of a horizontal column.
     void fdmx_discretize_diffusive_090616();
+    // Advective terms of a horizontal column.
     void fdmx_discretize_advective_090616();
+    // Diffusive terms of a vertical column.
     void fdmz_discretize_diffusive_091027();
+    // Advective terms of a vertical column.
     void fdmz_discretize_advective_091027();
+    // Diffusive terms of a two-dimensional grid.
     void fdm2d_discretize_diffusive();
+    // Advective terms of a two-dimensional grid.
     void fdm2d_discretize_advective();
+    // Diffusive terms of a two-dimensional grid, 2013-10-18 form.
     void fdm2d_discretize_diffusive_131018();
+    // Advective terms of a two-dimensional grid, 2009-06-16 form.
     void fdm2d_discretize_advective_090616();
+    // Diffusive terms of a three-dimensional grid.
     void fdm3d_discretize_diffusive();
+    // Advective terms of a three-dimensional grid.
     void fdm3d_discretize_advective();
 
-    // ---- Dense linear solvers (tovubk_linear.cpp) ----
-    static constexpr int lu_done = 0;
-    static constexpr int lu_zero_row = -1;  // a row of zeros
-    static constexpr int lu_singular = -2;  // a zero pivot after pivoting
-    // LU decomposition in place; lu_done, lu_zero_row or lu_singular.
-    static int ludcmp(sim_array_2d &a, int n, std::vector<int> &pivot, double &parity, std::vector<double> &scale);
-    static void lubksb(const sim_array_2d &a, int n, const std::vector<int> &pivot, std::vector<double> &b);
-    // Elimination solvers: 0 solved (b holds x), 1 a zero pivot (b unchanged). Rows of
-    // the first two hold n + 2 doubles; perm is the identity on entry.
-    static int gauss_jordan_pivot(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b);
-    static int gauss_jordan_reduction(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b);
-    static int gauss_jordan_band_diagonal(int n, sim_array_2d &a, std::vector<int> &perm, std::vector<double> &b,
-                                          int half_width);
-    // The largest |column - row| of a non-zero entry.
-    static int matrix_half_width(const sim_array_2d &a, int n);
+    // ---- Dense linear solvers (free functions of sim_linear.h), by their old names ----
+    static constexpr int lu_done = sim_linear::lu_done;
+    static constexpr int lu_zero_row = sim_linear::lu_zero_row;
+    static constexpr int lu_singular = sim_linear::lu_singular;
+    static constexpr auto ludcmp = &sim_linear::ludcmp;
+    static constexpr auto lubksb = &sim_linear::lubksb;
+    static constexpr auto gauss_jordan_pivot = &sim_linear::gauss_jordan_pivot;
+    static constexpr auto gauss_jordan_reduction = &sim_linear::gauss_jordan_reduction;
+    static constexpr auto gauss_jordan_band_diagonal = &sim_linear::gauss_jordan_band_diagonal;
+    static constexpr auto matrix_half_width = &sim_linear::matrix_half_width;
     // Solves a chemical system by OPT_SLVR_RXN: 1 solved, 0 singular.
     int rxn_matsolver_driver(pt_numeric_mat &mat);
 
     // ---- Texture (tovubk_texture.cpp) ----
+    // The texture step, batch or spatial; always 1.
     int texture_driver(double dt);
+    // Texture step of the batch cell; always 1.
     int texture_driver_batch(double dt);
+    // Texture step of every cell of a spatial model; always 1.
     int texture_driver_std(double dt);
+    // Grows or dissolves solid m's grain sets in a cell by the step's volume change; always 1.
     int texture_update_geometric_models(double dt, double scale, pt_cell &cell, int m);
+    // A cell's grain-set totals after the texture step; always 1.
     int texture_update_core(pt_cell &cell);
+    // Grows a prism grain set by a volume change.
     void texture_update_prism(pt_solids_property &p, double dv);
+    // Grows a cement grain set by a volume change.
     void texture_update_cement(pt_cell &cell, pt_solids_property &p, double dv);
+    // Starts new grains of solid m in a cell when it nucleates.
     void texture_nucleation_driver(pt_cell &cell, int m);
+    // Nucleates a sphere grain set.
     void texture_nucleation_sphere(pt_solids_property &p);
+    // Nucleates a prism grain set.
     void texture_nucleation_prism(pt_solids_property &p);
+    // A cell's start texture from its grain sets.
     void sediment_texture_init(pt_cell &cell);
+    // Start values of the cementing grain sets.
     void texture_cementation_initialization();
+    // A cell's element masses per unit volume.
     void elemental_mass_unit_volume(pt_cell &cell);
+    // The batch cell's element masses.
     void elemental_mass_batch(pt_cell &cell);
 
     // ---- Work storage (tovubk_work_storage.cpp) ----
+    // Makes the chemistry work storage of every cell and of the water set-up.
     void allocate_fixed_rxn();
+    // Chemistry work storage of one cell.
     pt_rxn_C allocate_rxn_c() const;
+    // Activity work storage of one cell.
     pt_rxn_DH allocate_rxn_dh() const;
+    // A dense system of n unknowns.
     static pt_numeric_mat allocate_numeric_mat(int n);
 
     // ==== State =================================================================
@@ -538,93 +749,6 @@ public:
     bool output_enabled = false;
     bool porosity_failed = false;
 
-    // Run options of SIMULATION_CONTROL.
-    int OPT_SIMTYPE = 0;
-    int OPT_DIR1D = 0;
-    int OPT_VZ = 0;
-    int OPT_WRI = 0;
-    int OPT_WRMT = 0;
-    int OPT_CHARGE = 0;
-    int OPT_H2O_COMP = 0;
-    int OPT_TORTUOSITY = 0;
-    int OPT_TXTR = 0;
-    int OPT_BCINLET = 0;
-    std::vector<std::string> bcinlet_fixed; // [1..NBCINLET_FIXED]
-    int NBCINLET_FIXED = 0;
-    int OPT_BC_LENGTH = 0;
-    double bc_length = 0.0;
-    int OPT_BC_LENGTH_TOP = 0;
-    double bc_length_top = 0.0;
-    int OPT_BC_LENGTH_BOTTOM = 0;
-    double bc_length_bottom = 0.0;
-    int OPT_T = 0;
-    int OPT_DIFF_COEF = 0;
-    double diff_coef_const = 0.0;
-    int OPT_P1D = 0;
-    int OPT_SLVR_PF = 0;
-    int OPT_CSEQ_METHOD = 0;
-    int OPT_SLVR_RXN = 0;
-
-    // Step and convergence controls.
-    double SYS_DTINIT = 0.0;
-    double SYS_DTMAX = 0.0;
-    double SYS_DTTOL = 0.0;
-    int SYS_ITER_MT = 0;
-    int SYS_ITER_C = 0;
-    double SYS_CVG_MT = 0.0;
-    double SYS_CVG_CLN = 0.0;
-    double SYS_CVG_CLOW = 0.0;
-    double SYS_CVG_CHIGH = 0.0;
-    double SYS_CVG_CLIMIT = 0.0;
-    double SYS_PV_PERM = 0.0;
-    double cvg_rel_tolerance = 0.0; // of the standard cell solver; no keyword
-
-    // Output controls.
-    int OUT_INTERVALS = 0;
-    int OUT_STEP = 0;
-    double OUT_SIM_YRS = 0.0;
-    int OUT_CLOCK_SEC = 0;
-    int OUT_STAT_SEC = 0;
-    int OUT_STAT_STEP = 0;
-    int OUT_MSG_SEC = 0;
-    int OUT_MSG_STEP = 0;
-    int OUT_MSG_NDT = 0;
-    int OUT_MSG_LINES = 0;
-
-    // SIMULATION_CONSTANTS.
-    double PERM_MODEL = 0.0;
-    double PERM_POW_R = 0.0;
-    double PERM_POW_P = 0.0;
-    double PERM_POW_S = 0.0;
-    double PERM_COEF = 0.0;
-    double PERM_FIXED = 0.0;
-    double BC_P_INLET = 0.0;
-    double BC_P_OUTLET = 0.0;
-    bool BC_P_OUTLET_MIRROR = false;
-    std::string BC_P_PATTERN;
-    double BC_P_PATTERN_PCT = 0.0;
-    int DOL_CONFIG = 0;
-    int DOL_VF_OPTION = 0;
-    double DOL_VF_NORM = 0.0;
-    double DOL_VF_BRACKET = 0.0;
-    int DOL_GR_OPTION = 0;
-    double DOL_GR_NORM = 0.0;
-    double DOL_GR_BRACKET = 0.0;
-    int DOL_PERM_MODEL = 0;
-    int CBC_CONFIG = 0;
-    double CBC_CL_INFLUX = 0.0, CBC_SO4_INFLUX = 0.0, CBC_SO4_INLET = 0.0, CBC_SO4_OUTLET = 0.0;
-    double CBC_O2G_INLET = 0.0, CBC_O2G_OUTLET = 0.0, CBC_FE2_INLET = 0.0, CBC_FE2_OUTLET = 0.0;
-    double RATE_ADJ_A = 0.0;
-    double RATE_ADJ_B = 0.0;
-    double RATE_ADJ_C = 0.0;
-    double RATE_ADJ_PF = 0.0;
-    double RATE_ADJ_XN = 0.0;
-    std::vector<int> rate_adj_microbe; // [1..NMICROBE]
-    int NMICROBE = 0;
-    bool rate_adj_microbe_on = false;
-    bool out_microbe = false;
-    double EVAP_FLUX = 0.0;
-
     // Burial-history settings.
     double start_depth = 0.0; // cm
     bool start_depth_set = false;
@@ -667,13 +791,6 @@ public:
     // Environment.
     std::string env_home, env_ostype, env_host, env_user;
     std::string path_proj; // working folder
-
-    // Message log.
-    std::vector<std::string> msg_table; // [1..msg_capacity]
-    int msg_capacity = 0;
-    int msg_count = 0;
-    std::time_t msg_last_flush = 0;
-    std::string msg_log_path;
 
     // Output.
     std::string path_out, path_stat;
@@ -780,41 +897,73 @@ public:
 private:
     // Coupling kinds of the sequential transport-chemistry passes.
     static constexpr int coupling_1dx = 0, coupling_1dz = 1, coupling_2d = 2, coupling_3d = 3;
+    // Coupling passes until the solutes settle and the mass closes; 1 settled, 0 failed.
     int rxn_sequential(double dt, int kind);
+    // The transport terms of a coupling kind.
     void coupling_build_terms(int kind);
     // Whether the pass just settled loses no more mass than a small part of what it moved.
     bool coupling_closes(double dt);
+    // Copies the activity coefficients of one cell to another.
     void copy_gamma(const pt_cell &from, pt_cell &to);
+    // Zeroes a system's matrix and right-hand side.
     void csolver_clear(pt_numeric_mat &mat);
+    // The rows of a cell's kinetic reactions.
     void csolver_kinetic_rows(const pt_cell &cell, const pt_rxn_C &c, pt_numeric_mat &mat);
+    // The rows of a cell's equilibrium reactions.
     void csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh, pt_numeric_mat &mat);
+    // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
+    // Centred difference terms of a cell between two neighbours along an axis.
     void fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis);
+    // One-sided difference terms of a boundary cell along an axis.
     void fdm_one_sided(int position, const pt_cell &cell, const pt_cell &toward, int axis);
+    // Upwind advective terms from the upstream cell.
     void fdm_upwind(int position, const pt_cell &upstream, double v, double h, bool from_lower);
+    // Every cell's temperature from the burial history's geotherm.
     void temperature_geotherm();
+    // Marks the run failed when a cell's porosity left (0, 1).
     void porosity_tail(pt_cell &cell);
+    // Clears a grain set's nucleation state.
     void reset_nucleation(const pt_solids_property &p);
+    // A cell's element masses, for a batch cell or per unit volume.
     void elemental_mass(pt_cell &cell, bool batch);
+    // Ends the run for a water without the solutes its speciation needs.
     void water_composition_check(const pt_water &water);
+    // Balances a water's charge on its charge-balance solute.
     void water_charge_balance(pt_water &water);
+    // A cell's lithology fields: porosity, density and the like.
     void compose_lithology_fields(pt_cell &cell, const pt_lith &lith);
+    // A cell's growth-layer arrays.
     void compose_growth_arrays(pt_cell &cell);
+    // A cell's provisional grain geometry from its lithology.
     void compose_provisional_geometry(pt_cell &cell, const pt_lith &lith);
+    // The batch cell's grain sets for its water volume.
     void compose_batch_sets(pt_cell &cell, const pt_lith &lith, double water);
+    // The last completions of the batch cell.
     void batch_patch_tail(pt_cell &cell);
+    // The number of cells along an axis from the lithology list.
     int reservoir_cell_count(const char *axis);
     // The inlet ghost column 0, a distance `d` before the first cell of each row.
     void place_inlet_ghosts(double d);
+    // The outlet ghost column after the last cell of each row.
     void place_outlet_ghosts();
+    // Sets the cells' properties from the grid file's data sets.
     void apply_grid_properties();
+    // Ends the run for a faulty grid file, naming the fault.
     [[noreturn]] void grid_refuse(const std::string &what);
+    // A cell's permeability over viscosity.
     double pv_mobility(const pt_cell &cell) const;
+    // The node spacing along an axis.
     double pv_spacing(int axis) const;
+    // Velocities along a line of cells from their pressures.
     void pv_line_velocities(int count, int axis, const std::function<pt_cell *(int)> &cell_of);
+    // Centred velocities along a line of cells.
     void pv_centred_velocities(int count, int axis, const std::function<pt_cell *(int)> &cell_of);
+    // Zeroes the pressure system of n unknowns.
     void pv_clear(int n);
+    // Solves the pressure system by OPT_SLVR_PF; 1 solved, 0 singular.
     int pv_solve(int n, int half_width, bool always_lu);
+    // Solves the pressure along a line of cells; 1 solved, 0 singular.
     int pv_solve_line(int count, int axis, bool always_lu, double dt, const std::function<pt_cell *(int)> &cell_of);
 };
 

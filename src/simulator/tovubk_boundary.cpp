@@ -56,7 +56,7 @@ double tovubk::update_boundary_conditions(int status, double dt)
 
     // Water-column history: no step passes its next entry; the cursor ends on the entry
     // whose interval holds the end of the step.
-    if (OPT_SIMTYPE == 1 && NWCOL >= 1) {
+    if (OPT_SIMTYPE == simtype_batch_wcol && NWCOL >= 1) {
         auto time_of = [this](int i) { return wcol_history[static_cast<std::size_t>(i)].time_s; };
         if (sim_time >= time_of(NWCOL)) {
             wcol_cursor = NWCOL;
@@ -108,9 +108,9 @@ double tovubk::update_boundary_conditions(int status, double dt)
         }
     }
 
-    if (OPT_SIMTYPE == 0)
+    if (OPT_SIMTYPE == simtype_batch)
         return dt;
-    if (OPT_SIMTYPE != 1)
+    if (OPT_SIMTYPE != simtype_batch_wcol)
         return update_boundary_conditions_nD(dt);
     return update_boundary_conditions_evaporation(dt);
 }
@@ -186,7 +186,7 @@ double tovubk::update_boundary_conditions_nD(double dt)
 
 void tovubk::update_boundary_conditions_water()
 {
-    if (OPT_SIMTYPE < 2)
+    if (OPT_SIMTYPE < simtype_1d)
         return;
     const pt_cell *reference = cell_at(1, 1, NZ);
     if (!reference)
@@ -332,7 +332,7 @@ void tovubk::update_const_cbc_water()
 void tovubk::global_data_update()
 {
     PV_water_flux_volume_history();
-    if (OPT_SIMTYPE == 1 && wcol) {
+    if (OPT_SIMTYPE == simtype_batch_wcol && wcol) {
         if (nodes.size() > 2)
             for (int i = 1; i <= 2; ++i)
                 for (int j = 1; j <= 2; ++j)

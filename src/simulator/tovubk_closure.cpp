@@ -11,7 +11,7 @@
 double tovubk::closure_inventory(int element) const
 {
     // A batch cell's inventory is a whole amount; a grid cell's is per cm3 of bulk.
-    const bool batch = OPT_SIMTYPE == 0 || OPT_SIMTYPE == 1;
+    const bool batch = OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol;
     double total = 0.0;
     for (std::size_t p = 1; p < cell_list.size(); ++p) {
         const pt_cell &cell = *cell_list[p].cell;
@@ -28,7 +28,7 @@ void tovubk::closure_reset()
     step_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
     // The batch cell's inventory is first taken before its solvent mass is known; the
     // start is counted afresh, leaving what the cell shows as it is.
-    pt_cell *batch = (OPT_SIMTYPE == 0 || OPT_SIMTYPE == 1) ? batch_cell : nullptr;
+    pt_cell *batch = (OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol) ? batch_cell : nullptr;
     std::vector<pt_cell_element> shown;
     double shown_solute = 0.0;
     if (batch) {

@@ -216,7 +216,7 @@ int tovubk::rxn_csolver_batch(int position, double dt)
         c.ln_molal[m] = std::log(c.molal[m]);
     }
     // Under a water column evaporation concentrates what the water held.
-    const double factor = OPT_SIMTYPE == 1 && wcol ? wcol->conc_factor : 1.0;
+    const double factor = OPT_SIMTYPE == simtype_batch_wcol && wcol ? wcol->conc_factor : 1.0;
     for (int e = 1; e <= NELEM; ++e) {
         double total = 0.0;
         for (int m = 1; m <= NSOLUTE; ++m)

@@ -10,7 +10,7 @@
 
 int tovubk::setup_domain(const std::string &path)
 {
-    if (OPT_SIMTYPE > 1)
+    if (OPT_SIMTYPE > simtype_batch_wcol)
         setup_domain_nD(path);
     else
         setup_domain_batch_0D(path);
@@ -27,7 +27,7 @@ int tovubk::setup_domain(const std::string &path)
     collector_grid.clear();
     for (std::size_t p = 1; p < cell_list.size(); ++p)
         setup_output_collector(cell_list[p].cell);
-    if (OPT_SIMTYPE == 1)
+    if (OPT_SIMTYPE == simtype_batch_wcol)
         setup_output_collector_wcol(wcol.get());
 
     for (std::size_t p = 1; p < cell_list.size(); ++p) {
@@ -84,7 +84,7 @@ int tovubk::setup_domain_batch_0D(const std::string &)
     }
     pt_lith &lith = liths[static_cast<std::size_t>(chosen)];
     int result;
-    if (OPT_SIMTYPE == 1) {
+    if (OPT_SIMTYPE == simtype_batch_wcol) {
         result = setup_cell_batch_0D();
         if (result == 1)
             setup_watercolumn_batchopen(lith);
@@ -314,7 +314,7 @@ void tovubk::setup_domain_composition_matrix(pt_cell &cell, const pt_lith &lith)
 
 int tovubk::setup_domain_nD(const std::string &)
 {
-    if (OPT_SIMTYPE == 3 || OPT_SIMTYPE == 4) {
+    if (OPT_SIMTYPE == simtype_2d || OPT_SIMTYPE == simtype_3d) {
         OPT_DIR1D = 1;
         setup_reservoir_domain_STD();
     } else if (!grid_given) {
@@ -400,9 +400,9 @@ int tovubk::setup_domain_patch()
             cell.flow.temperature = cell.flow.temperature_prev = first.flow.temperature;
         }
     }
-    if (OPT_SIMTYPE == 0)
+    if (OPT_SIMTYPE == simtype_batch)
         return setup_domain_patch_0D();
-    if (OPT_SIMTYPE == 1)
+    if (OPT_SIMTYPE == simtype_batch_wcol)
         return setup_domain_patch_0DW();
     return setup_domain_patch_nD();
 }

@@ -11,7 +11,7 @@ void tovubk::allocate_fixed_pv()
 {
     const int d = NX * NY * NZ;
     // The dense pressure matrix is d x d: only runs that solve for pressure need it.
-    const bool solves = OPT_SIMTYPE >= 3 || (OPT_SIMTYPE == 2 && OPT_P1D == 1);
+    const bool solves = OPT_SIMTYPE >= simtype_2d || (OPT_SIMTYPE == simtype_1d && OPT_P1D == 1);
     pv_matrix = solves ? allocate_double_2d(d, d + 1) : sim_array_2d{};
     pv_conductance.assign(static_cast<std::size_t>(d) + 1, 0.0);
     pv_accumulation.assign(static_cast<std::size_t>(d) + 1, 0.0);
@@ -44,12 +44,12 @@ int tovubk::PV_driver(double dt, int status)
             f.vz = f.vz_2;
         }
     } else {
-        switch (static_cast<unsigned>(OPT_SIMTYPE)) {
-        case 0:
-        case 1:
+        switch (OPT_SIMTYPE) {
+        case simtype_batch:
+        case simtype_batch_wcol:
             PV_perm_change();
             break;
-        case 2:
+        case simtype_1d:
             if (OPT_P1D == 0) {
                 PV_flux_velocities();
             } else if (PV_perm_change()) {
@@ -62,7 +62,7 @@ int tovubk::PV_driver(double dt, int status)
                 }
             }
             break;
-        case 3:
+        case simtype_2d:
             if (step_count < 2 || recover) {
                 PV_P2D_inlet_boundary();
                 PV_P2D_outlet_boundary();
@@ -72,7 +72,7 @@ int tovubk::PV_driver(double dt, int status)
                 PV_P2D_velocities_131107();
             }
             break;
-        case 4:
+        case simtype_3d:
             if (step_count < 2 || recover) {
                 PV_P3D_inlet_boundary();
                 PV_P3D_outlet_boundary();

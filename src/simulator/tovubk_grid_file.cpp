@@ -126,7 +126,7 @@ int tovubk::setup_reservoir_get_grid(std::istream &file, int)
     NX = NXN - 1;
     NY = NYN - 1;
     NZ = NZN - 1;
-    OPT_SIMTYPE = NY == 1 && NZ == 1 ? 2 : NY == 1 ? 3 : 4;
+    OPT_SIMTYPE = NY == 1 && NZ == 1 ? simtype_1d : NY == 1 ? simtype_2d : simtype_3d;
     if (props_read != nsp) {
         say("\t####  ERR MISMATCH Grid variable count NSP %d and actual count %d", nsp, props_read);
         say("\n");

@@ -27,14 +27,14 @@ bool ensure_folder(tovubk &sim, const std::string &folder, const char *label)
 int dimension_of(int simtype)
 {
     switch (simtype) {
-    case 0:
-    case 1:
+    case simtype_batch:
+    case simtype_batch_wcol:
         return 0;
-    case 2:
+    case simtype_1d:
         return 1;
-    case 3:
+    case simtype_2d:
         return 2;
-    case 4:
+    case simtype_3d:
         return 3;
     default:
         return -1;
@@ -155,7 +155,7 @@ void tovubk::output_setup_header()
     for (const char *v : sediment)
         h.var(v, "TYPE SEDIMENT IDX 0 LABEL SED_%d\n", h.last() + 1);
 
-    if (OPT_SIMTYPE == 1) {
+    if (OPT_SIMTYPE == simtype_batch_wcol) {
         static const char *const column[] = {
             "%3d VAR watercolumn SPC volume total UNIT cc ",
             "%3d VAR watercolumn SPC volume water UNIT g ",
@@ -172,7 +172,7 @@ void tovubk::output_setup_header()
         };
         for (const char *v : column)
             h.var(v, "TYPE WATERCOLUMN IDX 0 LABEL WCOL_%d\n", h.last() + 1);
-    } else if (OPT_SIMTYPE == 0) {
+    } else if (OPT_SIMTYPE == simtype_batch) {
         static const char *const water[] = {
             "%3d VAR water SPC volume UNIT g/cc ",
             "%3d VAR water SPC mass water UNIT g ",
@@ -215,7 +215,7 @@ void tovubk::output_setup_header()
                     h.var_named(groups[g].text, elements[e].name.c_str(), "TYPE ELEMENT IDX %d LABEL VAR_ELEM_%d\n",
                                 e, groups[g].label);
         };
-        if (OPT_SIMTYPE == 1) {
+        if (OPT_SIMTYPE == simtype_batch_wcol) {
             write_groups(column_groups, 12);
             label = 12;
         } else {
@@ -324,12 +324,12 @@ void tovubk::output_grain_set_counts()
 int tovubk::output_variable_count() const
 {
     int n = 16;
-    if (OPT_SIMTYPE == 1)
+    if (OPT_SIMTYPE == simtype_batch_wcol)
         n += 12;
-    else if (OPT_SIMTYPE == 0)
+    else if (OPT_SIMTYPE == simtype_batch)
         n += 9;
     if (out_elem_flag)
-        n += (OPT_SIMTYPE == 1 ? 12 : 6) * NELEM;
+        n += (OPT_SIMTYPE == simtype_batch_wcol ? 12 : 6) * NELEM;
     if (out_eqn_flag)
         n += 3 * NELEM;
     n += 4 * NSOLUTE + 2 * NRXN_KIN + 9 * NSOLID;
@@ -412,7 +412,7 @@ void tovubk::setup_output_collector(pt_cell *cell)
     add(&cell->wat.viscosity_kin);
     add(&cell->wat.tds);
 
-    if (OPT_SIMTYPE == 1) {
+    if (OPT_SIMTYPE == simtype_batch_wcol) {
         // Water column: the record's values in data order, the density from the cell.
         auto wc = [&](std::size_t n) { return n < wcol_collector.size() ? wcol_collector[n] : pt_output_ref{&zero}; };
         r.push_back(wc(5));  // volume_total
@@ -427,7 +427,7 @@ void tovubk::setup_output_collector(pt_cell *cell)
         r.push_back(wc(8));  // evap_rate
         r.push_back(wc(9));  // influx_rate
         r.push_back(wc(10)); // efflux_rate
-    } else if (OPT_SIMTYPE == 0) {
+    } else if (OPT_SIMTYPE == simtype_batch) {
         add(&cell->wat.volume);
         add(&cell->wat.mass_water);
         add(&cell->wat.mass_h2o);
@@ -441,7 +441,7 @@ void tovubk::setup_output_collector(pt_cell *cell)
 
     // The element groups follow the header's flag.
     if (NELEM > 0 && out_elem_flag) {
-        if (OPT_SIMTYPE == 1)
+        if (OPT_SIMTYPE == simtype_batch_wcol)
             for (int e = 0; e < 6 * NELEM; ++e)
                 r.push_back(static_cast<std::size_t>(e) < wcol_collector_elem.size() ? wcol_collector_elem[e]
                                                                                      : pt_output_ref{&zero});

@@ -7,7 +7,8 @@
 
 namespace {
 
-int data_dimension(int simtype) { return simtype >= 2 && simtype <= 4 ? simtype - 1 : 0; }
+// The spatial dimensions of a model; 0 for a batch cell or an unknown type.
+int data_dimension(int simtype) { return simtype >= simtype_1d && simtype <= simtype_3d ? simtype - 1 : 0; }
 
 } // namespace
 
@@ -31,7 +32,7 @@ void tovubk::output_data_dout(std::ostream &out)
     block += sim_text::format("%d D ", data_dimension(OPT_SIMTYPE));
     block += sim_text::format("FILE %s TIMESIM %lg TIMEEND %lg (yrs)\n", output_name.c_str(), sim_time_yrs,
                             end_time / sec_year);
-    if (OPT_SIMTYPE == 4)
+    if (OPT_SIMTYPE == simtype_3d)
         block += sim_text::format("SEGMENT %d %d %d %d : ", NX, NY, NZ, output_nvar);
     else
         block += sim_text::format("SEGMENT %d %d %d : ", NX, NZ, output_nvar);
@@ -48,7 +49,7 @@ void tovubk::output_data_dout(std::ostream &out)
                 if (!cell)
                     continue;
                 std::string line = sim_text::format(" %lg", cell->x * 0.01);
-                if (output_format > 20110709 && OPT_SIMTYPE == 4)
+                if (output_format > 20110709 && OPT_SIMTYPE == simtype_3d)
                     line += sim_text::format(" %lg", cell->y * 0.01);
                 line += sim_text::format(" %lg", (cell->z - z0) * 0.01);
 
@@ -91,7 +92,7 @@ void tovubk::output_data_dout(std::ostream &out)
                 const std::vector<std::string> words = sim_text::words(line);
                 for (std::size_t n = 0; n < words.size(); ++n)
                     if (sim_text::non_finite(words[n])) {
-                        const int coordinates = output_format > 20110709 && OPT_SIMTYPE == 4 ? 3 : 2;
+                        const int coordinates = output_format > 20110709 && OPT_SIMTYPE == simtype_3d ? 3 : 2;
                         say("\t##  OUTPUT %d : CELL (%d, %d, %d) VALUE %d IS %s.\n", output_count, i, j, k,
                             static_cast<int>(n) + 1 - coordinates, words[n].c_str());
                         simulation_terminate(

@@ -436,15 +436,15 @@ void tovubk::recover_data_sorter_20131104()
         };
         for (Q q : own_sediment)
             lead(q);
-        if (OPT_SIMTYPE == 1) {
+        if (OPT_SIMTYPE == simtype_batch_wcol) {
             for (Q q : own_water_column)
                 lead(q, q == Q::wc_evap_rate || q == Q::wc_influx_rate || q == Q::wc_efflux_rate ? sec_year : 1.0);
-        } else if (OPT_SIMTYPE == 0) {
+        } else if (OPT_SIMTYPE == simtype_batch) {
             for (Q q : own_batch_water)
                 lead(q, q == Q::h2o_evol_rate ? sec_year : 1.0);
         }
         if (NELEM > 0 && out_elem_flag) {
-            if (OPT_SIMTYPE == 1)
+            if (OPT_SIMTYPE == simtype_batch_wcol)
                 v.skip(6 * NELEM); // the water column's, derived again from the cell
             r.elem_mass_water = v.block(NELEM);
             r.elem_mass_matrix = v.block(NELEM);
@@ -628,7 +628,7 @@ void tovubk::recover_set_global_data()
                     } else {
                         // Older layouts carry no volume: a batch cell's fraction is of its
                         // whole volume, a grid cell's is the volume per cm3.
-                        s.volume = OPT_SIMTYPE <= 1 ? s.volume_fraction * cell->vol.bulk : s.volume_fraction;
+                        s.volume = OPT_SIMTYPE <= simtype_batch_wcol ? s.volume_fraction * cell->vol.bulk : s.volume_fraction;
                         s.solid_fraction = 0.0;
                         s.mass = solids[at].dmass * s.volume;
                         s.moles = solids[at].dmolar * s.volume;

@@ -16,7 +16,7 @@ constexpr long long cells_limit = 100000;
 
 int tovubk::setup_reservoir_1D()
 {
-    OPT_SIMTYPE = 2;
+    OPT_SIMTYPE = simtype_1d;
     if (OPT_DIR1D == 1) {
         setup_reservoir_1D_horizontal();
     } else if (OPT_DIR1D == 0) {

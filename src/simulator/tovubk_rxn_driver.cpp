@@ -30,20 +30,20 @@ int tovubk::rxn_driver_std(double dt)
 
     int result = 1;
     switch (OPT_SIMTYPE) {
-    case 0:
-    case 1:
+    case simtype_batch:
+    case simtype_batch_wcol:
         result = rxn_csolver_batch(1, dt);
         break;
-    case 2:
+    case simtype_1d:
         if (NX >= 2 && NZ == 1)
             result = rxn_sequential(dt, coupling_1dx);
         else if (NX == 1 && NZ >= 2)
             result = rxn_sequential(dt, coupling_1dz);
         break;
-    case 3:
+    case simtype_2d:
         result = rxn_sequential(dt, coupling_2d);
         break;
-    case 4:
+    case simtype_3d:
         result = rxn_sequential(dt, coupling_3d);
         break;
     default:

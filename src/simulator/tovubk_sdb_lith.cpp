@@ -35,7 +35,7 @@ int tovubk::dbm_lithology_list(std::istream &file)
         else if (w[0] == "NDATA")
             wanted = read_count(word_at(w, 1), "NDATA");
     }
-    if (OPT_SIMTYPE == 1) {
+    if (OPT_SIMTYPE == simtype_batch_wcol) {
         wcol = std::make_unique<pt_watercolumn_property>();
         wcol->elem.assign(static_cast<std::size_t>(NELEM) + 1, pt_watercolumn_element{});
         setup_output_collector_wcol(wcol.get());

@@ -102,7 +102,7 @@ int tovubk::setup_burial_history(std::istream &file)
     end_time = NBURIAL > 0 ? burial[static_cast<std::size_t>(NBURIAL)].time_s : 0.0;
     burial_cursor_prev = 0;
     burial_cursor = 1;
-    if (OPT_SIMTYPE == 1) {
+    if (OPT_SIMTYPE == simtype_batch_wcol) {
         wcol_cursor = 0;
         dbm_watercolumn_history_segment(file);
     }

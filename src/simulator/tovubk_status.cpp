@@ -182,7 +182,7 @@ void tovubk::output_status_one_grid(pt_cell *given)
           cell.ionic_strength);
     t.add(" WATER DENSITY : mass %10.4lg (g/cc), molar %10.4lg (moles/cc), solutes %10.4lg\n", cell.wat.density,
           cell.wat.density_molar, cell.wat.mass_solute);
-    if (OPT_SIMTYPE == 1) {
+    if (OPT_SIMTYPE == simtype_batch_wcol) {
         static const pt_watercolumn_property none;
         const pt_watercolumn_property &w = wcol ? *wcol : none;
         t.add(" WATERCOLUMN : H %8.4g / %8.4g, V %8.4g, dz %8.4g, evap %8.4g, cr %8.4g \n", w.height, w.height_init,

@@ -26,7 +26,7 @@ void tovubk::temperature_geotherm()
 
 void tovubk::T_constant_initial()
 {
-    if (OPT_SIMTYPE == 0 || OPT_SIMTYPE == 1) {
+    if (OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol) {
         if (batch_cell)
             batch_cell->flow.temperature = temperature_burial_history();
         return;
@@ -41,7 +41,7 @@ int tovubk::T_driver(double)
 {
     if (OPT_T != 0) {
         temperature_geotherm();
-    } else if (static_cast<unsigned>(OPT_SIMTYPE) >= 2u) {
+    } else if (static_cast<unsigned>(OPT_SIMTYPE) >= static_cast<unsigned>(simtype_1d)) {
         for (std::size_t p = 1; p < cell_list.size(); ++p)
             cell_list[p].cell->flow.temperature = TEMP_INIT;
     } else if (batch_cell) {

@@ -33,7 +33,7 @@ double nucleation_density(int stype_code)
 
 int tovubk::texture_driver(double dt)
 {
-    if (OPT_SIMTYPE == 0 || OPT_SIMTYPE == 1)
+    if (OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol)
         return texture_driver_batch(dt);
     return texture_driver_std(dt);
 }
@@ -48,7 +48,7 @@ int tovubk::texture_driver_batch(double dt)
     for (int m = 1; m <= NSOLID; ++m)
         texture_update_geometric_models(dt, scale, cell, m);
     texture_update_core(cell);
-    if (OPT_SIMTYPE == 1)
+    if (OPT_SIMTYPE == simtype_batch_wcol)
         update_watercolumn_properties(dt);
     else
         update_batch_properties(dt);
@@ -227,7 +227,7 @@ void tovubk::texture_nucleation_driver(pt_cell &cell, int m)
 void tovubk::texture_nucleation_sphere(pt_solids_property &p)
 {
     // A batch cell counts whole grains, so its nuclei are a thousand times denser.
-    const double factor = OPT_SIMTYPE == 0 ? 1000.0 : 1.0;
+    const double factor = OPT_SIMTYPE == simtype_batch ? 1000.0 : 1.0;
     for (int g = 1; g <= p.nset; ++g) {
         pt_grain_set &set = p.set[g];
         if (set.volume > 0.0)
