@@ -2,8 +2,8 @@
 // 20 series in each of its three styles (a repaint, and a paint after a change), plus the
 // scatter's hover path on the same points.
 
-#include "RadarChartWidget.h"
-#include "ScatterPlotWidget.h"
+#include "charts2d/RadarChartWidget.h"
+#include "charts2d/ScatterPlotWidget.h"
 
 #include <QApplication>
 #include <QImage>

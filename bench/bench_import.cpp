@@ -1,10 +1,10 @@
 // Import of the public cmp.d0 (3 MB): read, fit and write, as the Data Parser runs it;
 // and PHREEQC files of 10 000 and 100 000 aqueous species, read alone and imported.
-#include "dbEQ36v96_read.h"
-#include "dbPHQC3_read.h"
-#include "db_prompt.h"
-#include "dbimport_run.h"
-#include "dbparse_import.h"
+#include "importers/dbEQ36v96_read.h"
+#include "importers/dbPHQC3_read.h"
+#include "importers/db_prompt.h"
+#include "importers/dbimport_run.h"
+#include "dbtools/dbparse_import.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Reading and writing a ".jsdb" project of 100 speciated waters.
 
-#include "jsdbfile_mgr.h"
+#include "project/jsdbfile_mgr.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // Once as built, once from a copy without its indexes: the load reads each table in one
 // pass, so the two should cost the same.
 
-#include "dbreader.h"
+#include "thermodb/dbreader.h"
 
 #include <benchmark/benchmark.h>
 

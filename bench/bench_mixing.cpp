@@ -4,11 +4,11 @@
 // speciated; and a pH titration by bisection. Prints a summary of the 50/50 and 30/70
 // mixtures and one line of the curve and the bisection first.
 
-#include "copy_struct.h"
-#include "mixing_engine.h"
-#include "mixing_model.h"
-#include "properties_water.h"
-#include "saturation_indices.h"
+#include "foundation/copy_struct.h"
+#include "mixing/mixing_engine.h"
+#include "mixing/mixing_model.h"
+#include "foundation/properties_water.h"
+#include "results/saturation_indices.h"
 #include "seawater_river_case.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // the file browser, with n waters already stacked. Every click rebuilds the stack from the
 // selection, so its cost must not grow with what is stacked.
 
-#include "plots_driver.h"
+#include "plots/plots_driver.h"
 #include "plots_fixture.h"
 
 #include <QApplication>

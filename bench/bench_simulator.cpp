@@ -2,7 +2,7 @@
 // sand through which undersaturated water flows: 1000 steps of transport coupled with
 // quartz dissolution. Reported per cell and step.
 
-#include "tovubk.h"
+#include "simulator/tovubk.h"
 
 #include <benchmark/benchmark.h>
 

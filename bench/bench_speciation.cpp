@@ -8,9 +8,9 @@
 // at pH 7, calcium by calcite saturation, Fe+++/Fe++ = 1e-13 by the Fe+++ pair), over
 // the chemical system the collection rules make of its elements with redox on.
 
-#include "chemsys_rules.h"
+#include "setup/chemsys_rules.h"
 #include "seawater_case.h"
-#include "sim0D.h"
+#include "engine/sim0D.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 // (xvfb-run), also the 3-D view: a change of the slice plane's opacity until the frame shows it,
 // on surfaces of 200 x 200 and 1000 x 1000, and the first surface panel until its first frame.
 
-#include "GraphGridGenerator.h"
-#include "GraphSurfaceDriver.h"
-#include "GraphSurfacePanel.h"
-#include "GraphSurfaceWidget.h"
-#include "SurfaceScene.h"
+#include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphSurfaceDriver.h"
+#include "surface3d/GraphSurfacePanel.h"
+#include "surface3d/GraphSurfaceWidget.h"
+#include "surface3d/SurfaceScene.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

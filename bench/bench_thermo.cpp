@@ -1,9 +1,9 @@
 // Cost of the thermodynamic evaluations of a speciation: log10 K of each reaction (once
 // per run) and the Debye-Hückel A, B and B-dot at the water temperature (every pass).
 
-#include "data_struct.h"
-#include "global.h"
-#include "thermo_prop.h"
+#include "foundation/data_struct.h"
+#include "foundation/global.h"
+#include "foundation/thermo_prop.h"
 
 #include <benchmark/benchmark.h>
 

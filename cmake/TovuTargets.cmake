@@ -10,7 +10,9 @@ function(tovu_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;QT;LINKS" ${ARGN})
   add_library(tovu_${name} STATIC ${ARG_SOURCES})
   add_library(tovu::${name} ALIAS tovu_${name})
-  target_include_directories(tovu_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  # Headers of other libraries are included with their folder ("engine/sim0D.h"); a
+  # library's own folder is on its own path only, so a bare name cannot open another's.
+  target_include_directories(tovu_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(tovu_${name} PRIVATE ${TOVU_WARNINGS})
   foreach(qt IN LISTS ARG_QT)
     target_link_libraries(tovu_${name} PUBLIC Qt6::${qt})

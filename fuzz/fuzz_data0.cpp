@@ -1,6 +1,6 @@
 // libFuzzer driver: arbitrary bytes as a data0 file, and as one formula for the sanitizer.
-#include "FormulaSanitizer.h"
-#include "dbEQ36v96_read.h"
+#include "importers/FormulaSanitizer.h"
+#include "importers/dbEQ36v96_read.h"
 #include "fuzz_quiet.h"
 
 #include <QByteArray>

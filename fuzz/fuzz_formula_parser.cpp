@@ -1,8 +1,8 @@
 // libFuzzer driver: arbitrary bytes as a species formula, read with its charge; every element's
 // oxidation state and the organic classification are worked out too.
 
-#include "Eq36OrganicClassifier.h"
-#include "Eq36RxnParser.h"
+#include "thermodb/Eq36OrganicClassifier.h"
+#include "thermodb/Eq36RxnParser.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // reports a status always says why. A document that the reading in parts takes must be one
 // the whole reading parses too.
 
-#include "jsdb_scan.h"
-#include "jsdbfile_mgr.h"
+#include "project/jsdb_scan.h"
+#include "project/jsdbfile_mgr.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // libFuzzer driver: arbitrary bytes as a PHREEQC database, once as they are and once cut
 // in three and set into the keyword blocks, so that entries reach post-processing; and a
 // short slice as one formula and one charge spelling.
-#include "dbPHQC3_read.h"
+#include "importers/dbPHQC3_read.h"
 #include "fuzz_quiet.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // libFuzzer driver: arbitrary bytes as a reaction line, read and analysed as a half reaction.
 // Only the reader's documented errors may come out.
 
-#include "Eq36RxnParser.h"
+#include "thermodb/Eq36RxnParser.h"
 
 #include <cstdint>
 #include <cstdlib>

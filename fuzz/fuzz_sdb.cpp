@@ -1,7 +1,7 @@
 // libFuzzer driver: arbitrary bytes as an sdb input database, read through the format
 // line, the settings, the species and the history sections. A run may stop with its
 // message; it must never crash, hang or read outside its data.
-#include "tovubk.h"
+#include "simulator/tovubk.h"
 
 #include <cstddef>
 #include <cstdint>

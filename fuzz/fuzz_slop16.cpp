@@ -1,6 +1,6 @@
 // libFuzzer driver: arbitrary bytes as a SLOP16 data file, once as they are and once cut
 // in six and set into the six blocks after their headings.
-#include "dbSlop16.h"
+#include "importers/dbSlop16.h"
 #include "fuzz_quiet.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // Tovu: start-up in a fixed order, then the event loop until the program quits.
 
-#include "mainwindow.h"
-#include "shell_startup.h"
+#include "shell/mainwindow.h"
+#include "shell/shell_startup.h"
 
 #include <QApplication>
 

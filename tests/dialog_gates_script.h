@@ -2,7 +2,7 @@
 // A dialog_gates double for tests: every box and dialog is answered from a script and recorded,
 // so no test waits for a click. Construct one in a test; it installs itself for its lifetime.
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 // Record builders shared by the test fixtures that make their data sets in code.
 
-#include "data_struct.h"
-#include "sim_data.h"
+#include "foundation/data_struct.h"
+#include "foundation/sim_data.h"
 
 #include <QList>
 #include <QPair>

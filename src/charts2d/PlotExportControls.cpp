@@ -2,7 +2,7 @@
 
 #include "PlotExportService.h"
 #include "PlotSettingsManager.h"
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

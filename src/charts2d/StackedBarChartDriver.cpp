@@ -8,7 +8,7 @@
 #include "PlotSideColumn.h"
 #include "PlotTableCells.h"
 #include "WheelGuard.h"
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 #include "ui_StackedBarChartDriver.h"
 
 #include <QHeaderView>

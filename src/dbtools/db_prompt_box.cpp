@@ -1,6 +1,6 @@
 #include "db_prompt_box.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -2,7 +2,7 @@
 // The writers' prompt as message boxes without parent, placed beside the Data Parser
 // (settings "DBParser" x and y, plus 150), with the wait cursor while writing.
 
-#include "db_prompt.h"
+#include "importers/db_prompt.h"
 
 class db_prompt_box : public db_prompt
 {

@@ -7,9 +7,9 @@
 // from a loaded database shares the loader's records, so the loader must outlive the page's
 // use of it (the Data Parser keeps its loaders for its whole life).
 
-#include "data_struct.h"
-#include "global.h"
-#include "sim_data.h"
+#include "foundation/data_struct.h"
+#include "foundation/global.h"
+#include "foundation/sim_data.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "dbevaluate.h"
 #include "ui_dbevaluate.h"
 
-#include "db_sqlite.h"
-#include "dialog_gates.h"
+#include "importers/db_sqlite.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "dbmanager.h"
 #include "ui_dbmanager.h"
 
-#include "db_sqlite.h"
-#include "dialog_gates.h"
+#include "importers/db_sqlite.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QDebug>
 #include <QDir>

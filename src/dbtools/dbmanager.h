@@ -8,8 +8,8 @@
 // verify_databaseTypeSet and install with set_DBDefault_locations_extCall. No database
 // connection outlives the operation that opened it.
 
-#include "global.h"
-#include "screen_info.h"
+#include "foundation/global.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,17 +1,17 @@
 #include "dbparse_driver.h"
 #include "ui_dbparse_driver.h"
 
-#include "dbEQ36v96_read.h"
-#include "dbEQ36v96_write.h"
-#include "dbPHQC3_read.h"
-#include "dbPHQC3_write.h"
-#include "dbSlop16.h"
+#include "importers/dbEQ36v96_read.h"
+#include "importers/dbEQ36v96_write.h"
+#include "importers/dbPHQC3_read.h"
+#include "importers/dbPHQC3_write.h"
+#include "importers/dbSlop16.h"
 #include "dbevaluate.h"
-#include "dbimport_run.h"
+#include "importers/dbimport_run.h"
 #include "dbparse_fit.h"
-#include "dbreader.h"
-#include "db_sqlite.h"
-#include "dialog_gates.h"
+#include "thermodb/dbreader.h"
+#include "importers/db_sqlite.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -8,8 +8,8 @@
 // the evaluation pages never point into a released data set; the pointer members name the
 // latest of each kind.
 
-#include "global.h"
-#include "screen_info.h"
+#include "foundation/global.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QList>

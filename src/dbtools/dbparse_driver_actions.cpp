@@ -3,12 +3,12 @@
 #include "dbparse_driver.h"
 #include "ui_dbparse_driver.h"
 
-#include "dbEQ36v96_read.h"
-#include "dbPHQC3_read.h"
-#include "dbSlop16.h"
+#include "importers/dbEQ36v96_read.h"
+#include "importers/dbPHQC3_read.h"
+#include "importers/dbSlop16.h"
 #include "dbevaluate.h"
-#include "dbreader.h"
-#include "dbsolutes_write.h"
+#include "thermodb/dbreader.h"
+#include "importers/dbsolutes_write.h"
 
 #include <QDebug>
 

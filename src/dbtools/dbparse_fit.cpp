@@ -1,8 +1,8 @@
 #include "dbparse_fit.h"
 
-#include "dbEQ36v96_read.h"
-#include "global.h"
-#include "polynom.h"
+#include "importers/dbEQ36v96_read.h"
+#include "foundation/global.h"
+#include "foundation/polynom.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // grid becomes the coefficients of the polynomial in TC (degC) through its points,
 // and each reaction's polynomial is checked at its own points.
 
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "dbparse_import.h"
 
-#include "dbEQ36v96_read.h"
-#include "dbEQ36v96_write.h"
+#include "importers/dbEQ36v96_read.h"
+#include "importers/dbEQ36v96_write.h"
 #include "dbparse_fit.h"
-#include "db_sqlite.h"
+#include "importers/db_sqlite.h"
 
 dbparse_import_result dbparse_import_eq36(const dbparse_import_job &job, db_prompt *prompt)
 {

@@ -2,8 +2,8 @@
 // One EQ3/6 import, read, fit and write, without a dialog: the Data Parser runs it
 // on the user's files and the build runs it on the public data0 files.
 
-#include "dbimport_run.h"
-#include "global.h"
+#include "importers/dbimport_run.h"
+#include "foundation/global.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // Reads, fits and writes exactly as the Data Parser does, answering its question with OK.
 #include "dbparse_import.h"
 
-#include "db_prompt.h"
+#include "importers/db_prompt.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -2,7 +2,7 @@
 // The redox quick guide: the first HTML document of the resource folder ":/quickguides", shown
 // from the element browser of the speciation set-up. Links open in the default browser.
 
-#include "screen_info.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QString>

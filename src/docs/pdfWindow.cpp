@@ -4,7 +4,7 @@
 #include "SearchHitMarks.h"
 #include "SearchResultDelegate.h"
 #include "ZoomSelector.h"
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 #include "pdfPageSelector.h"
 #include "pdfThumbnailModel.h"
 

@@ -4,7 +4,7 @@
 // forward through the pages visited. Qt Pdf does the document work; this is the window
 // around it.
 
-#include "screen_info.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QMainWindow>
 #include <QModelIndex>

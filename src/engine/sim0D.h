@@ -10,7 +10,7 @@
 // starting point, sim0D_driver.cpp iterates and sim0D_results.cpp reports. Each Newton
 // step is solved on the reduced system of sim_reduced_step.
 
-#include "global.h"
+#include "foundation/global.h"
 #include "mat_solver.h"
 #include "one_chargeBalance_setup.h"
 #include "sim_records.h"

@@ -9,9 +9,9 @@
 
 #include "sim0D.h"
 
-#include "eqn_functions.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QDebug>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Small helpers shared by the engine's transfer and condition code.
 
-#include "data_struct.h"
-#include "eqn_functions.h"
-#include "sim_data.h"
+#include "foundation/data_struct.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/sim_data.h"
 #include "sim_records.h"
 
 #include <QString>
@@ -34,7 +34,7 @@ inline int speciesIndex(const sim_model &m, const std::string &name)
         if (m.solutes[std::size_t(i)].name == name)
             return i;
     }
-    return engine_not_found;
+    return tovu_not_found;
 }
 
 // The batch's gas that is O2, as the reported Eh recognises it.

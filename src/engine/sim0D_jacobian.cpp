@@ -9,10 +9,10 @@
 
 #include "sim0D.h"
 
-#include "eqn_functions.h"
-#include "data_struct.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/data_struct.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QDebug>
 
@@ -429,7 +429,7 @@ void sim0D::chargeBalance_system_check(one_chargeBalance_setup *setup, std::vect
         for (const one_chargeBalance_solute &so : e.solutes) {
             if (so.charge == 0.0)
                 continue;
-            const int j = speciesByName.value(so.solute, engine_not_found);
+            const int j = speciesByName.value(so.solute, tovu_not_found);
             if (j >= 0)
                 s += so.charge * gamma[std::size_t(j)] * molality[std::size_t(j)] * so.stoich;
         }

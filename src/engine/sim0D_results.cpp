@@ -3,9 +3,9 @@
 
 #include "sim0D.h"
 
-#include "conversion.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/conversion.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QDateTime>
 #include <QDebug>

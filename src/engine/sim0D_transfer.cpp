@@ -4,9 +4,9 @@
 #include "sim0D.h"
 #include "sim0D_internal.h"
 
-#include "data_struct.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/data_struct.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QDebug>
 
@@ -81,7 +81,7 @@ void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
     for (int j = 0; j < entries; ++j) {
         const double nu = st->stoich.value(j);
         const QString &name = st->solute[j];
-        const int e = speciesByName.value(name, engine_not_found);
+        const int e = speciesByName.value(name, tovu_not_found);
         if (!o2Gases.isEmpty() && o2Gases.contains(name))
             r->o2gShift = nu;
         else if (name == sdata->nameO2aq)

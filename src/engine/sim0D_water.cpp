@@ -5,10 +5,10 @@
 #include "sim0D.h"
 #include "sim0D_internal.h"
 
-#include "data_struct.h"
-#include "eqn_functions.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/data_struct.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QDebug>
 
@@ -31,7 +31,7 @@ void sim0D::transfer_data_water()
     auto addTerm = [&](pt0D_water_set &set, const QString &name, double coef) {
         set.terms.push_back(u8(name));
         set.termcoef.push_back(coef);
-        set.termidx.push_back(speciesByName.value(name, engine_not_found));
+        set.termidx.push_back(speciesByName.value(name, tovu_not_found));
         ++set.nterms;
     };
     // Every solute holding the element, or the one named; gases are not dissolved

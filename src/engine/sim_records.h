@@ -4,16 +4,13 @@
 // never changes the batch. Names are UTF-8 strings, lists are vectors; every record has
 // value semantics. Species positions index every per-species array of the run.
 
-#include "shared_enums.h"
+#include "foundation/shared_enums.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// Position that names no species.
-inline constexpr int engine_not_found = -9;
 
 // Control values of one run, from the batch's control set and the water.
 struct sim_ctrl

@@ -1,6 +1,6 @@
 #include "sim_rxn_prop.h"
 
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QDebug>
 #include <QList>

@@ -16,7 +16,7 @@
 // S counts every species but water and the gases.
 
 #include "sim_records.h"
-#include "thermo_prop.h"
+#include "foundation/thermo_prop.h"
 
 #include <memory>
 

@@ -13,9 +13,6 @@
 #include <QList>
 #include <QString>
 
-// Position or id that is absent; lookups that find nothing return it too.
-inline constexpr int tovu_not_found = -9;
-
 // Standard properties of formation of one species (table thermodata).
 struct one_thermoData
 {

@@ -4,6 +4,9 @@
 // Every enum has int as its type: a record may hold a value beyond the named ones (an
 // unknown stored text reads as one), and readers treat such a value as unknown.
 
+// Position or id that is absent; lookups that find nothing return it too.
+inline constexpr int tovu_not_found = -9;
+
 // Thermodynamic database a project uses; stored as "eq36_96_cmp"...
 enum thermo_data_type : int {
     eq36_96_cmp = 0,

@@ -10,10 +10,10 @@
 // Text can come from a path, an open stream or a string, so that short inline
 // snippets serve as test input. All problems go to the debug log; nothing is shown.
 
-#include "allocate_struct.h"
-#include "data_struct.h"
-#include "global.h"
-#include "sim_data.h"
+#include "foundation/allocate_struct.h"
+#include "foundation/data_struct.h"
+#include "foundation/global.h"
+#include "foundation/sim_data.h"
 
 #include <QHash>
 #include <QList>

@@ -13,11 +13,11 @@
 // Text can come from a path, an open stream or a string. The reader is itself the
 // result and owns every record it makes. Problems go to the debug log ("PHQ: ").
 
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 #include "dbsolutes.h"
-#include "global.h"
+#include "foundation/global.h"
 #include "phqc_records.h"
-#include "sim_data.h"
+#include "foundation/sim_data.h"
 
 #include <QHash>
 #include <QList>

@@ -14,9 +14,9 @@
 // Tables of other layouts in an existing target are kept. The write codes (write_ok ...),
 // tag_1996, setVersion and setPrompt come from db_writer_settings.
 
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 #include "db_sqlite.h"
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QList>
 #include <QString>

@@ -9,7 +9,7 @@
 // every statement succeeded. Problems go to the debug log ("dSLOP: ", "dbS: ").
 
 #include "db_sqlite.h"
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // writers: a connection of its own per operation, a working copy that replaces its
 // target only when complete, and one prepared INSERT per table inside a transaction.
 
-#include "sql_names.h"
+#include "foundation/sql_names.h"
 
 #include <QList>
 #include <QSqlDatabase>

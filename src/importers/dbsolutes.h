@@ -7,9 +7,9 @@
 // The reader owns every record it makes, for as long as it lives; callers that keep
 // the records keep the reader too.
 
-#include "data_struct.h"
-#include "global.h"
-#include "sim_data.h"
+#include "foundation/data_struct.h"
+#include "foundation/global.h"
+#include "foundation/sim_data.h"
 
 #include <QList>
 #include <QString>

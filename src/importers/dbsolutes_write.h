@@ -9,7 +9,7 @@
 // After a successful build the path is stored as "DBParser"/"file_solutesDB", where
 // the PHREEQC importer finds it.
 
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QString>
 

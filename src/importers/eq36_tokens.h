@@ -2,7 +2,7 @@
 // Line tokens of data0 files: split on runs of white space with empty parts kept, so an
 // indented line starts with an empty token 0. Every access is bounds-checked.
 
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // Raw records of a PHREEQC version-3 database as its reader gathers them, before
 // post-processing maps them onto the shared species and reaction records.
 
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 
 #include <QList>
 #include <QString>

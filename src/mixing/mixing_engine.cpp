@@ -1,9 +1,9 @@
 #include "mixing_engine.h"
 
-#include "one_chargeBalance_setup.h"
-#include "sim0D.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "engine/one_chargeBalance_setup.h"
+#include "engine/sim0D.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "mixing_model.h"
 
-#include "sbatch.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "mixing_rows.h"
 
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <algorithm>
 

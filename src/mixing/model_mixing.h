@@ -12,12 +12,12 @@
 // model_mixing_runs.cpp the runs, model_mixing_checks.cpp the checks, view and save,
 // model_mixing_tables.cpp the comparison tables and model_mixing_inputs.cpp the input slots.
 
-#include "format_style.h"
-#include "global.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
 #include "mixing_engine.h"
 #include "mixing_rows.h"
-#include "properties_water.h"
-#include "screen_info.h"
+#include "foundation/properties_water.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,13 +2,13 @@
 
 #include "model_mixing.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 #include "mixing_model.h"
-#include "result_handler.h"
-#include "sbatch.h"
-#include "sim_data.h"
+#include "results/result_handler.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
 #include "ui_model_mixing.h"
-#include "water_struct.h"
+#include "foundation/water_struct.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -3,14 +3,14 @@
 
 #include "model_mixing.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 #include "mixing_model.h"
-#include "result_completion.h"
-#include "sbatch.h"
-#include "sim_data.h"
+#include "results/result_completion.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
 #include "ui_model_mixing.h"
-#include "water_manager.h"
-#include "water_struct.h"
+#include "results/water_manager.h"
+#include "foundation/water_struct.h"
 
 using mixing_model::number;
 

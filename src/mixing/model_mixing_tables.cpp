@@ -4,10 +4,10 @@
 #include "model_mixing.h"
 
 #include "mixing_model.h"
-#include "sbatch.h"
-#include "sim_data.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
 #include "ui_model_mixing.h"
-#include "water_struct.h"
+#include "foundation/water_struct.h"
 
 #include <QComboBox>
 #include <QHeaderView>

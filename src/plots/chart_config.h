@@ -5,9 +5,9 @@
 // The logarithms are taken in the sets themselves, which are rebuilt before every plot.
 // Radar and bar charts count a zero as 1e-25; scatter plots take the plain logarithm.
 
-#include "RadarChartWidget.h"
-#include "ScatterPlotWidget.h"
-#include "StackedBarChartWidget.h"
+#include "charts2d/RadarChartWidget.h"
+#include "charts2d/ScatterPlotWidget.h"
+#include "charts2d/StackedBarChartWidget.h"
 #include "plot_records.h"
 
 #include <QColor>

@@ -6,9 +6,9 @@
 // stacked water of that file share the reader, so a stacked water never outlives the records
 // it points into, and dropping the last record frees the reader and its data set.
 
-#include "jsdbfile_mgr.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "project/jsdbfile_mgr.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QColor>
 #include <QList>

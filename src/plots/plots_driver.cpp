@@ -1,6 +1,6 @@
 #include "plots_driver.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 #include "surface_config.h"
 #include "ui_plots_driver.h"
 #include "variable_lists.h"

@@ -11,9 +11,9 @@
 // later, the rest go with the window. The last-panel pointers are guarded, so data only ever
 // reaches an open panel.
 
-#include "RadarChartDriver.h"
-#include "ScatterPlotDriver.h"
-#include "StackedBarChartDriver.h"
+#include "charts2d/RadarChartDriver.h"
+#include "charts2d/ScatterPlotDriver.h"
+#include "charts2d/StackedBarChartDriver.h"
 #include "plot_records.h"
 #include "plot_sets.h"
 #include "surface_link.h"

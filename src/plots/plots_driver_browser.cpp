@@ -2,7 +2,7 @@
 
 #include "plots_driver.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 #include "result_files.h"
 #include "ui_plots_driver.h"
 

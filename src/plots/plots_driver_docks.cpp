@@ -4,9 +4,9 @@
 
 #include "dock_placement.h"
 
-#include "RadarChartDriver.h"
-#include "ScatterPlotDriver.h"
-#include "StackedBarChartDriver.h"
+#include "charts2d/RadarChartDriver.h"
+#include "charts2d/ScatterPlotDriver.h"
+#include "charts2d/StackedBarChartDriver.h"
 #include "ui_plots_driver.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "plots_driver.h"
 
-#include "RadarChartDriver.h"
-#include "ScatterPlotDriver.h"
-#include "StackedBarChartDriver.h"
+#include "charts2d/RadarChartDriver.h"
+#include "charts2d/ScatterPlotDriver.h"
+#include "charts2d/StackedBarChartDriver.h"
 #include "chart_config.h"
 #include "surface_config.h"
 #include "ui_plots_driver.h"

@@ -4,7 +4,7 @@
 // Both speak the surface plot's own records, so nothing is copied on the way; the window
 // never includes the surface code.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 class QWidget;
 

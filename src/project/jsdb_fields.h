@@ -4,10 +4,10 @@
 // table, stored by hand or not at all; each table says which, and its *_beside count how many,
 // so that the field test finds a field that was added to a record and placed nowhere.
 
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 #include "jsdb_values.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 // One entry a line, so that a field is one line to add or find.
 // clang-format off

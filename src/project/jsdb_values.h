@@ -2,7 +2,7 @@
 // Scalar encoding of ".jsdb" documents: every value is a JSON string, and every value
 // is read through its text, so a number, boolean, null or absent key reads as "".
 
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

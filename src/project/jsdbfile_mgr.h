@@ -8,12 +8,12 @@
 // entry of its record's table (jsdb_fields.h), which the writer and the reader both walk.
 // Writing needs no instance: the writers read only the batch they are given.
 
-#include "allocate_struct.h"
-#include "global.h"
+#include "foundation/allocate_struct.h"
+#include "foundation/global.h"
 #include "jsdb_scan.h"
 #include "jsdb_values.h"
-#include "sbatch.h"
-#include "sim_data.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "simfile.h"
 
-#include "dbreader.h"
+#include "thermodb/dbreader.h"
 #include "file_browser.h"
 #include "jsdbfile_mgr.h"
-#include "sbatch.h"
-#include "dialog_gates.h"
+#include "foundation/sbatch.h"
+#include "foundation/ui/dialog_gates.h"
 #include "ui_simfile.h"
 
 #include <QAbstractItemView>

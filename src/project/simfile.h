@@ -9,12 +9,12 @@
 // so the set-up page (which points into the session the main window handed it) never sees
 // a freed part, and nothing the page replaced stays behind once nobody needs it.
 
-#include "copy_struct.h"
+#include "foundation/copy_struct.h"
 #include "jsdbfile_mgr.h"
 #include "project_session.h"
-#include "global.h"
-#include "format_style.h"
-#include "screen_info.h"
+#include "foundation/global.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QList>
 #include <QString>

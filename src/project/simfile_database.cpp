@@ -3,9 +3,9 @@
 
 #include "simfile.h"
 
-#include "dbreader.h"
-#include "sbatch.h"
-#include "dialog_gates.h"
+#include "thermodb/dbreader.h"
+#include "foundation/sbatch.h"
+#include "foundation/ui/dialog_gates.h"
 #include "ui_simfile.h"
 
 #include <QAction>

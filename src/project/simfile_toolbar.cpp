@@ -3,11 +3,11 @@
 
 #include "simfile.h"
 
-#include "dbreader.h"
+#include "thermodb/dbreader.h"
 #include "jsdbfile_mgr.h"
-#include "sbatch.h"
-#include "dialog_gates.h"
-#include "toolbar_menus.h"
+#include "foundation/sbatch.h"
+#include "foundation/ui/dialog_gates.h"
+#include "foundation/ui/toolbar_menus.h"
 #include "ui_simfile.h"
 
 #include <QAction>

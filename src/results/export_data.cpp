@@ -1,7 +1,7 @@
 #include "export_data.h"
 
-#include "dialog_gates.h"
-#include "sbatch.h"
+#include "foundation/ui/dialog_gates.h"
+#include "foundation/sbatch.h"
 #include "ui_export_data.h"
 
 #include <QAbstractItemView>

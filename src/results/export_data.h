@@ -7,8 +7,8 @@
 // waters and refuses a water that the batch no longer lists.
 
 #include "export_format.h"
-#include "global.h"
-#include "screen_info.h"
+#include "foundation/global.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "export_format.h"
 
-#include "global.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/global.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QDebug>
 #include <QSaveFile>

@@ -1,15 +1,15 @@
 #include "result_completion.h"
 
-#include "conversion.h"
-#include "copy_struct.h"
-#include "data_struct.h"
-#include "eqn_functions.h"
-#include "global.h"
-#include "properties_water.h"
+#include "foundation/conversion.h"
+#include "foundation/copy_struct.h"
+#include "foundation/data_struct.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/global.h"
+#include "foundation/properties_water.h"
 #include "saturation_indices.h"
-#include "sbatch.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "result_handler.h"
 
-#include "sbatch.h"
-#include "sim_data.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
 #include "ui_result_handler.h"
 #include "water_list.h"
 

@@ -7,9 +7,9 @@
 // The copy belongs to the dialog until retrieve_newWater hands it over; a copy never
 // taken is freed with the dialog.
 
-#include "copy_struct.h"
-#include "format_style.h"
-#include "screen_info.h"
+#include "foundation/copy_struct.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QList>

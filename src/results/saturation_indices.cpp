@@ -1,11 +1,11 @@
 #include "saturation_indices.h"
 
-#include "data_struct.h"
-#include "global.h"
-#include "sbatch.h"
-#include "sim_data.h"
-#include "thermo_prop.h"
-#include "water_struct.h"
+#include "foundation/data_struct.h"
+#include "foundation/global.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
+#include "foundation/thermo_prop.h"
+#include "foundation/water_struct.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,13 +3,13 @@
 
 #include "viewResult_spcn.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 #include "saturation_indices.h"
-#include "sbatch.h"
-#include "screen_info.h"
-#include "sim_data.h"
+#include "foundation/sbatch.h"
+#include "foundation/ui/screen_info.h"
+#include "foundation/sim_data.h"
 #include "ui_viewResult_spcn.h"
-#include "water_struct.h"
+#include "foundation/water_struct.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -12,8 +12,8 @@
 // (properties, concentration tables, solute sorts and units), viewResult_spcn_groups.cpp
 // (element groups), viewResult_spcn_rxns.cpp (reaction tables, search and sorts).
 
-#include "format_style.h"
-#include "global.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
 
 #include <QList>
 #include <QString>

@@ -5,10 +5,10 @@
 
 #include "result_cells.h"
 #include "result_order.h"
-#include "sbatch.h"
-#include "sim_data.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
 #include "ui_viewResult_spcn.h"
-#include "water_struct.h"
+#include "foundation/water_struct.h"
 
 #include <QDebug>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "water_list.h"
 
-#include "data_struct.h"
-#include "water_struct.h"
+#include "foundation/data_struct.h"
+#include "foundation/water_struct.h"
 
 #include <algorithm>
 

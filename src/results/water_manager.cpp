@@ -1,7 +1,7 @@
 #include "water_manager.h"
 
-#include "sbatch.h"
-#include "sim_data.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
 #include "ui_water_manager.h"
 #include "water_list.h"
 

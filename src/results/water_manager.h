@@ -11,11 +11,11 @@
 //
 // The mixing window also makes one, never shown, for duplicate_water.
 
-#include "allocate_struct.h"
-#include "copy_struct.h"
-#include "format_style.h"
-#include "global.h"
-#include "screen_info.h"
+#include "foundation/allocate_struct.h"
+#include "foundation/copy_struct.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QList>

@@ -3,8 +3,8 @@
 
 #include "chemsys_rules.h"
 
-#include "dbreader.h"
-#include "sbatch.h"
+#include "thermodb/dbreader.h"
+#include "foundation/sbatch.h"
 
 #include <QDebug>
 

@@ -11,9 +11,9 @@
 // Name comparisons: the batch look-ups of sbatch ignore case, element look-ups and the
 // loaded data's look-ups are exact; every other comparison here is exact.
 
-#include "allocate_struct.h"
-#include "copy_struct.h"
-#include "data_struct.h"
+#include "foundation/allocate_struct.h"
+#include "foundation/copy_struct.h"
+#include "foundation/data_struct.h"
 
 #include <QList>
 #include <QString>

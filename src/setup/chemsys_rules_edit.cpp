@@ -6,10 +6,10 @@
 
 #include "chemsys_rules.h"
 
-#include "data_patches.h"
-#include "dbreader.h"
-#include "sbatch.h"
-#include "thermo_prop.h"
+#include "thermodb/data_patches.h"
+#include "thermodb/dbreader.h"
+#include "foundation/sbatch.h"
+#include "foundation/thermo_prop.h"
 
 #include <QDebug>
 

@@ -1,9 +1,9 @@
 #include "comp_options.h"
 #include "ui_comp_options.h"
 
-#include "dbreader.h"
-#include "dialog_gates.h"
-#include "sbatch.h"
+#include "thermodb/dbreader.h"
+#include "foundation/ui/dialog_gates.h"
+#include "foundation/sbatch.h"
 #include "window_geometry.h"
 
 #include <QDebug>

@@ -5,9 +5,9 @@
 // or by the ratio of the pair's two solutes. It changes nothing itself; the page reads the
 // choice through the retrieve operations after the dialog was accepted.
 
-#include "format_style.h"
-#include "global.h"
-#include "screen_info.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QList>

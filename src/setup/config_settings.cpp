@@ -4,8 +4,8 @@
 
 #include "config_settings.h"
 
-#include "dialog_gates.h"
-#include "sim_data.h"
+#include "foundation/ui/dialog_gates.h"
+#include "foundation/sim_data.h"
 #include "ui_config_settings.h"
 #include "window_geometry.h"
 

@@ -6,9 +6,9 @@
 // that copy back after Save (settingsSpcn_recover). A copy not taken back is freed with the
 // dialog, so Cancel leaves nothing behind and changes nothing.
 
-#include "copy_struct.h"
-#include "format_style.h"
-#include "screen_info.h"
+#include "foundation/copy_struct.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QString>

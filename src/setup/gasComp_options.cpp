@@ -1,7 +1,7 @@
 #include "gasComp_options.h"
 #include "ui_gasComp_options.h"
 
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "window_geometry.h"
 
 #include <QStandardItemModel>

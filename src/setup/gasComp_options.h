@@ -3,8 +3,8 @@
 // of the batch: the gas floats, or is fixed at a fugacity and becomes the element's
 // condition (the gas swap). Edits go to a working copy; only Save writes them back.
 
-#include "format_style.h"
-#include "screen_info.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QString>

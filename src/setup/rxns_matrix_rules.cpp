@@ -1,6 +1,6 @@
 #include "rxns_matrix_rules.h"
 
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 
 #include <QDebug>
 

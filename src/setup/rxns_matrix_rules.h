@@ -7,7 +7,7 @@
 // its own row, or the column of a solute such a reaction names. The counts per cell keep
 // that true across any order of clicks.
 
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 
 #include <QList>
 #include <QPair>

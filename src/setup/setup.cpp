@@ -3,11 +3,11 @@
 
 #include "setup.h"
 
-#include "dbreader.h"
+#include "thermodb/dbreader.h"
 #include "fit_text.h"
-#include "jsdbfile_mgr.h"
-#include "model_mixing.h"
-#include "sbatch.h"
+#include "project/jsdbfile_mgr.h"
+#include "mixing/model_mixing.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
 #include "window_geometry.h"
 

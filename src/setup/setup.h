@@ -8,14 +8,14 @@
 // Records are shared, not copied: after loading, the batch lists the project manager's
 // and the reader's own records, so both must outlive the page's work on the batch.
 
-#include "allocate_struct.h"
-#include "copy_struct.h"
-#include "eqn_functions.h"
-#include "format_style.h"
-#include "global.h"
-#include "properties_water.h"
+#include "foundation/allocate_struct.h"
+#include "foundation/copy_struct.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
+#include "foundation/properties_water.h"
 #include "rxns_matrix_rules.h"
-#include "screen_info.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QColor>
 #include <QList>

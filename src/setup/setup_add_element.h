@@ -3,9 +3,9 @@
 // on, the redox pairs to use with it. The page reads the results after acceptance; the
 // pair records are the batch's compiled pairs, shared, never copied.
 
-#include "format_style.h"
-#include "global.h"
-#include "screen_info.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QList>

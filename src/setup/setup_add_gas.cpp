@@ -1,9 +1,9 @@
 #include "setup_add_gas.h"
 #include "ui_setup_add_gas.h"
 
-#include "dbreader.h"
+#include "thermodb/dbreader.h"
 #include "plain_text.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "setup_platform.h"
 #include "window_geometry.h"
 

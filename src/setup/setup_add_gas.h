@@ -3,9 +3,9 @@
 // Reads the batch and the database and changes neither; the page reads gas_selected()
 // after the dialog was accepted.
 
-#include "format_style.h"
-#include "global.h"
-#include "screen_info.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDialog>
 #include <QList>

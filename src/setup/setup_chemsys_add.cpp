@@ -6,9 +6,9 @@
 
 #include "chemsys_rules.h"
 
-#include "dbreader.h"
+#include "thermodb/dbreader.h"
 #include "fit_text.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
 
 #include <QDebug>

@@ -5,9 +5,9 @@
 #include "setup.h"
 
 #include "chemsys_rules.h"
-#include "dbreader.h"
-#include "dialog_gates.h"
-#include "sbatch.h"
+#include "thermodb/dbreader.h"
+#include "foundation/ui/dialog_gates.h"
+#include "foundation/sbatch.h"
 #include "setup_add_element.h"
 #include "setup_add_gas.h"
 #include "ui_setup.h"

@@ -5,9 +5,9 @@
 #include "setup.h"
 
 #include "chemsys_rules.h"
-#include "dbreader.h"
-#include "jsdbfile_mgr.h"
-#include "sbatch.h"
+#include "thermodb/dbreader.h"
+#include "project/jsdbfile_mgr.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
 
 #include <QSignalBlocker>

@@ -4,14 +4,14 @@
 
 #include "setup.h"
 
-#include "dialog_gates.h"
-#include "model_mixing.h"
-#include "sbatch.h"
+#include "foundation/ui/dialog_gates.h"
+#include "mixing/model_mixing.h"
+#include "foundation/sbatch.h"
 #include "setup_add_element.h"
 #include "setup_add_gas.h"
 #include "ui_setup.h"
-#include "viewResult_spcn.h"
-#include "water_manager.h"
+#include "results/viewResult_spcn.h"
+#include "results/water_manager.h"
 
 #include <QScrollArea>
 

@@ -5,7 +5,7 @@
 #include "setup.h"
 
 #include "VerticalHeaderView.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
 
 #include <QTableWidgetItem>

@@ -1,6 +1,6 @@
 #include "setup_platform.h"
 
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "setup.h"
 
 #include "chemsys_rules.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "setup_add_element.h"
 #include "ui_setup.h"
 

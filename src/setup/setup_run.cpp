@@ -4,10 +4,10 @@
 
 #include "setup.h"
 
-#include "one_chargeBalance_setup.h"
-#include "result_completion.h"
-#include "sbatch.h"
-#include "sim0D.h"
+#include "engine/one_chargeBalance_setup.h"
+#include "results/result_completion.h"
+#include "foundation/sbatch.h"
+#include "engine/sim0D.h"
 #include "ui_setup.h"
 
 #include <QDebug>

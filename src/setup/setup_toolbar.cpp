@@ -4,16 +4,16 @@
 #include "setup.h"
 
 #include "config_settings.h"
-#include "dialog_gates.h"
-#include "export_data.h"
-#include "export_sdb.h"
-#include "model_mixing.h"
-#include "sbatch.h"
+#include "foundation/ui/dialog_gates.h"
+#include "results/export_data.h"
+#include "simulator/export_sdb.h"
+#include "mixing/model_mixing.h"
+#include "foundation/sbatch.h"
 #include "setup_platform.h"
-#include "toolbar_menus.h"
+#include "foundation/ui/toolbar_menus.h"
 #include "ui_setup.h"
-#include "viewResult_spcn.h"
-#include "water_manager.h"
+#include "results/viewResult_spcn.h"
+#include "results/water_manager.h"
 
 #include <QAction>
 #include <QDebug>

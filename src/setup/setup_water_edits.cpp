@@ -4,8 +4,8 @@
 
 #include "setup.h"
 
-#include "conversion.h"
-#include "sbatch.h"
+#include "foundation/conversion.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
 
 #include <QComboBox>

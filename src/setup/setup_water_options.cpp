@@ -4,7 +4,7 @@
 
 #include "setup.h"
 
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
 
 #include <QAbstractItemView>

@@ -3,9 +3,9 @@
 
 #include "setup.h"
 
-#include "conversion.h"
+#include "foundation/conversion.h"
 #include "fit_text.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
 
 #include <QAbstractItemView>

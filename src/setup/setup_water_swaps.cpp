@@ -5,9 +5,9 @@
 #include "setup.h"
 
 #include "comp_options.h"
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 #include "gasComp_options.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
 
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "setup.h"
 
 #include "ScientificDoubleDelegate.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "ui_setup.h"
-#include "viewResult_spcn.h"
+#include "results/viewResult_spcn.h"
 
 #include <QComboBox>
 #include <QDebug>

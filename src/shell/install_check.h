@@ -2,8 +2,8 @@
 // The first-start installer: offers to install the default databases, then explains the
 // optional account.
 
-#include "dbmanager.h"
-#include "global.h"
+#include "dbtools/dbmanager.h"
+#include "foundation/global.h"
 
 #include <QDialog>
 

@@ -4,10 +4,10 @@
 // first-start checks and the update and news check.
 
 #include "UpdateManager.h"
-#include "format_style.h"
-#include "global.h"
-#include "project_session.h"
-#include "screen_info.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
+#include "project/project_session.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QMainWindow>
 #include <QPointer>

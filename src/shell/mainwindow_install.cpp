@@ -4,9 +4,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "dbmanager.h"
+#include "dbtools/dbmanager.h"
 #include "install_check.h"
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QDebug>
 #include <QSettings>

@@ -3,14 +3,14 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "dbmanager.h"
-#include "dbparse_driver.h"
-#include "doc_about.h"
-#include "manage_account.h"
-#include "pdfWindow.h"
-#include "plots_driver.h"
+#include "dbtools/dbmanager.h"
+#include "dbtools/dbparse_driver.h"
+#include "docs/doc_about.h"
+#include "shell/account/manage_account.h"
+#include "docs/pdfWindow.h"
+#include "plots/plots_driver.h"
 #include "plots_surface_provider.h"
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QAction>
 #include <QMenu>

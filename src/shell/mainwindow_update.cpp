@@ -3,7 +3,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,10 +1,10 @@
 #include "plots_surface_provider.h"
 
-#include "GraphGridGenerator.h"
-#include "GraphSurfaceDriver.h"
-#include "GraphSurfacePanel.h"
-#include "SurfaceScene.h"
-#include "surface_config.h"
+#include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphSurfaceDriver.h"
+#include "surface3d/GraphSurfacePanel.h"
+#include "surface3d/SurfaceScene.h"
+#include "plots/surface_config.h"
 
 #include <QDebug>
 #include <QObject>

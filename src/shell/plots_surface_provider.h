@@ -4,7 +4,7 @@
 // records, so this provider hands them across as they are. It lives in the shell, which links
 // both, so neither library has to link the other.
 
-#include "surface_link.h"
+#include "plots/surface_link.h"
 
 namespace plots_surface {
 

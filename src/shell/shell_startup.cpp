@@ -1,9 +1,9 @@
 #include "shell_startup.h"
 
-#include "db_prompt_box.h"
-#include "dbreader.h"
+#include "dbtools/db_prompt_box.h"
+#include "thermodb/dbreader.h"
 #include "eula_handler.h"
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -2,8 +2,8 @@
 
 #include "ui_export_sdb.h"
 
-#include "dialog_gates.h"
-#include "sbatch.h"
+#include "foundation/ui/dialog_gates.h"
+#include "foundation/sbatch.h"
 
 #include <QDebug>
 #include <QDir>

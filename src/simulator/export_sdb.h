@@ -4,9 +4,9 @@
 // solid reactions exported as kinetic ones, chooses the file and exports. The writing
 // is sdb_export's; this window only chooses and reports.
 
-#include "format_style.h"
-#include "global.h"
-#include "screen_info.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
+#include "foundation/ui/screen_info.h"
 #include "sdb_export.h"
 
 #include <QList>

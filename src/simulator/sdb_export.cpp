@@ -1,8 +1,8 @@
 #include "sdb_export.h"
 
-#include "polynom.h"
-#include "sbatch.h"
-#include "thermo_prop.h"
+#include "foundation/polynom.h"
+#include "foundation/sbatch.h"
+#include "foundation/thermo_prop.h"
 
 #include <QDebug>
 #include <QSaveFile>

@@ -18,7 +18,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "water_struct.h"
+#include "foundation/water_struct.h"
 
 class sbatch;
 struct one_rxn;

@@ -4,7 +4,7 @@
 #include "GraphImageFile.h"
 #include "ui_ExportOptionsDialog.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QDialog>
 #include <QPageSize>

@@ -3,7 +3,7 @@
 // them, and the export of any widget's image as PNG, JPEG or PDF. SVG and delimited text are
 // known formats that are refused with a notice.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 #include <QObject>
 #include <QString>

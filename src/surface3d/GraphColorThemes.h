@@ -1,7 +1,7 @@
 #pragma once
 // The eight colour tables of the surface plots, in the order of the panel's "Color theme" box.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 class GraphColorThemes
 {

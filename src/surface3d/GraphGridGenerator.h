@@ -7,7 +7,7 @@
 // their tolerances mean the same at every data span (molalities of 1e-6 lose no sample); the
 // grid coordinates stay in data units.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 // The x and y extent a grid covers.
 struct GraphGridBox {

@@ -2,7 +2,7 @@
 // Refines the grids of a plot by an integer factor with bilinear nodes in between, so a coarse
 // grid is drawn and sliced more smoothly. The input is never changed.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 class GraphGridInterpolator
 {

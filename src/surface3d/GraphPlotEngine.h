@@ -3,7 +3,7 @@
 // last data, frame and style, so a renderer made later starts from the current state. Data,
 // frame, style, camera and view calls are passed on; they do nothing without a renderer.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 #include <QWidget>
 

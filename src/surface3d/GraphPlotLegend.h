@@ -1,7 +1,7 @@
 #pragma once
 // The legend strip under a surface plot: a colour swatch and a name per series, centred in a row.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 #include <QWidget>
 

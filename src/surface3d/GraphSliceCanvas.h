@@ -2,7 +2,7 @@
 // The drawing of the plane view: the slice contours in a framed plot area with a dashed grid,
 // the numbers at both ends of each axis, a title, the slice line and axis labels.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 #include <QRectF>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // The legend beside the plane view's drawing: one swatch and wrapped name per surface.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 #include <QWidget>
 

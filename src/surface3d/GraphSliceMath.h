@@ -3,7 +3,7 @@
 // in, iso-lines of one grid by marching squares (saddle cells split by the cell mean), joining
 // segments into polylines, and profiles along a grid line.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 struct SlicePoint2D {
     double x = 0.0;

@@ -5,7 +5,7 @@
 #include "GraphSliceCanvas.h"
 #include "GraphSliceLegendPane.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // close buttons. The surface driver creates it, feeds it and deletes it; it computes nothing
 // about surfaces itself.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 #include <QWidget>
 

@@ -7,7 +7,7 @@
 #include "GraphSliceMath.h"
 #include "GraphSlicePlaneView.h"
 #include "GraphSurfaceWidget.h"
-#include "PlotSettingsManager.h"
+#include "charts2d/PlotSettingsManager.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 // Afterwards the panel changes copies of the records and hands them back through setFrame and
 // setStyle; the change signals refresh its controls.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 
 #include <QWidget>
 

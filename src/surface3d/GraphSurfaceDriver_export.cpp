@@ -6,7 +6,7 @@
 #include "GraphPlotLegend.h"
 #include "GraphSurfaceDriver.h"
 
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QApplication>
 #include <QClipboard>

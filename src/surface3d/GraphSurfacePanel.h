@@ -5,7 +5,7 @@
 // The panel restores the stored surface preferences when built, closes the plane view whenever
 // it is hidden, closed or destroyed, and keeps an unfocused control from taking wheel turns.
 
-#include "PlotSettingsManager.h"
+#include "charts2d/PlotSettingsManager.h"
 
 #include <QWidget>
 

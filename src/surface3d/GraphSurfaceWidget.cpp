@@ -1,7 +1,7 @@
 #include "GraphSurfaceWidget.h"
 
 #include "GraphGridInterpolator.h"
-#include "PlotAxis.h"
+#include "charts2d/PlotAxis.h"
 
 #include <QHBoxLayout>
 

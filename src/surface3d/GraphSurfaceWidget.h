@@ -9,7 +9,7 @@
 //
 // Without a scene (no OpenGL here) every setter still stores its values and nothing is drawn.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 #include "SurfaceScene.h"
 
 #include <QWidget>

@@ -13,6 +13,6 @@
 // GraphGridGenerator::maxGridSize are cut to it.
 
 #include "GraphGridGenerator.h"
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 #include "GraphSurfaceDriver.h"
 #include "GraphSurfacePanel.h"

@@ -1,9 +1,9 @@
 #include "data_patches.h"
 
 #include "dbreader.h"
-#include "global.h"
-#include "polynom.h"
-#include "thermo_prop.h"
+#include "foundation/global.h"
+#include "foundation/polynom.h"
+#include "foundation/thermo_prop.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // that every redox ratio agrees with the database it was computed with. A database
 // without them gets the built-in van't Hoff form, log K(25 degC) = -43.08.
 
-#include "data_struct.h"
-#include "sim_data.h"
+#include "foundation/data_struct.h"
+#include "foundation/sim_data.h"
 
 class data_patches
 {

@@ -5,7 +5,7 @@
 #include "dbreader.h"
 #include "dbreader_private.h"
 
-#include "thermo_prop.h"
+#include "foundation/thermo_prop.h"
 
 #include <QDebug>
 #include <QHash>

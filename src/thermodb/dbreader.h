@@ -4,10 +4,10 @@
 // then the standard, redox and organic lists and the active lists of a control set.
 
 #include "Eq36OrganicClassifier.h"
-#include "allocate_struct.h"
-#include "data_struct.h"
-#include "global.h"
-#include "sim_data.h"
+#include "foundation/allocate_struct.h"
+#include "foundation/data_struct.h"
+#include "foundation/global.h"
+#include "foundation/sim_data.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // each name).
 
 #include "dbreader.h"
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 #include "sqlite_file.h"
 #include "work_pool.h"
 

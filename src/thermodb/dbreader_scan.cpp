@@ -2,7 +2,7 @@
 
 #include "dbreader.h"
 #include "dbreader_private.h"
-#include "sql_names.h"
+#include "foundation/sql_names.h"
 
 #include <QDebug>
 

@@ -2,7 +2,7 @@
 // Small helpers of the chart tests: form controls by object name, combo texts, table cells,
 // a clean settings store before each test, where snapshots go and where a radar point lies.
 
-#include "RadarChartWidget.h"
+#include "charts2d/RadarChartWidget.h"
 #include "tovu_test.h"
 #include "widget_support.h"
 

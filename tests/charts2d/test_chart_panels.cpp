@@ -2,11 +2,11 @@
 // through the panel, and snapshots of each panel with its demonstration, written into the
 // build tree.
 
-#include "PlotAppearancePanel.h"
-#include "PlotExportControls.h"
-#include "RadarChartDriver.h"
-#include "ScatterPlotDriver.h"
-#include "StackedBarChartDriver.h"
+#include "charts2d/PlotAppearancePanel.h"
+#include "charts2d/PlotExportControls.h"
+#include "charts2d/RadarChartDriver.h"
+#include "charts2d/ScatterPlotDriver.h"
+#include "charts2d/StackedBarChartDriver.h"
 #include "dialog_gates_script.h"
 #include "panel_test_support.h"
 #include "tovu_test.h"

@@ -1,10 +1,10 @@
 // Paints each chart once as the panels show it and writes the picture into the build tree,
 // then checks sizes and a few sampled colours (never whole golden images).
 
-#include "PlotExportService.h"
-#include "RadarChartWidget.h"
-#include "ScatterPlotWidget.h"
-#include "StackedBarChartWidget.h"
+#include "charts2d/PlotExportService.h"
+#include "charts2d/RadarChartWidget.h"
+#include "charts2d/ScatterPlotWidget.h"
+#include "charts2d/StackedBarChartWidget.h"
 #include "panel_test_support.h"
 #include "tovu_test.h"
 

@@ -1,6 +1,6 @@
 // Axis model: nice range rounding, tick texts and the value to position mapping.
 
-#include "PlotAxis.h"
+#include "charts2d/PlotAxis.h"
 #include "tovu_test.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Export service: image sizes, backgrounds, the export marks on the widget, and the PDF page.
 
-#include "PlotExportService.h"
+#include "charts2d/PlotExportService.h"
 #include "tovu_test.h"
 
 #include <QImage>

@@ -3,10 +3,10 @@
 
 #include "dialog_gates_script.h"
 #include "panel_test_support.h"
-#include "PlotDataText.h"
-#include "PlotExportControls.h"
-#include "PlotSettingsManager.h"
-#include "ScatterPlotWidget.h"
+#include "charts2d/PlotDataText.h"
+#include "charts2d/PlotExportControls.h"
+#include "charts2d/PlotSettingsManager.h"
+#include "charts2d/ScatterPlotWidget.h"
 #include "tovu_test.h"
 
 #include <QCheckBox>

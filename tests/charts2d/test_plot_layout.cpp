@@ -1,6 +1,6 @@
 // Layout engine: content, header, footer, legend and plot rectangles.
 
-#include "PlotLayoutEngine.h"
+#include "charts2d/PlotLayoutEngine.h"
 #include "tovu_test.h"
 
 #include <QFontMetricsF>

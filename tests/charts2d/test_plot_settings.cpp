@@ -1,9 +1,9 @@
 // Plot settings store, the appearance panel, the panel base and the control heights.
 
 #include "panel_test_support.h"
-#include "PlotAppearancePanel.h"
-#include "PlotPanelBase.h"
-#include "PlotSettingsManager.h"
+#include "charts2d/PlotAppearancePanel.h"
+#include "charts2d/PlotPanelBase.h"
+#include "charts2d/PlotSettingsManager.h"
 #include "tovu_test.h"
 
 #include <QCheckBox>

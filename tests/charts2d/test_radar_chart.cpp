@@ -1,7 +1,7 @@
 // Radar chart: scale modes, extents, freezing, the hit cache and its tool tips; the kept
 // picture against the chart drawn afresh, and the minor rings.
 
-#include "RadarChartWidget.h"
+#include "charts2d/RadarChartWidget.h"
 #include "panel_test_support.h"
 #include "tovu_test.h"
 

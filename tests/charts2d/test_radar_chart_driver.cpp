@@ -1,9 +1,9 @@
 // The radar panel: its start state, the FixedMax field rules, freezing, setdata's axis ranges,
 // table edits and the stored legend switch.
 
-#include "PlotAppearancePanel.h"
-#include "PlotSettingsManager.h"
-#include "RadarChartDriver.h"
+#include "charts2d/PlotAppearancePanel.h"
+#include "charts2d/PlotSettingsManager.h"
+#include "charts2d/RadarChartDriver.h"
 #include "panel_test_support.h"
 #include "tovu_test.h"
 

@@ -1,6 +1,6 @@
 // Scatter chart: automatic and fixed ranges, setters, layout margins, hits and tool tips.
 
-#include "ScatterPlotWidget.h"
+#include "charts2d/ScatterPlotWidget.h"
 #include "tovu_test.h"
 
 #include <QFontMetricsF>

@@ -1,10 +1,10 @@
 // The scatter panel: the demonstration it starts with, setup_data's copies, table edits that
 // reach the chart or are put back, the fixed range and the stored switches.
 
-#include "PlotAppearancePanel.h"
-#include "PlotDemoData.h"
-#include "PlotSettingsManager.h"
-#include "ScatterPlotDriver.h"
+#include "charts2d/PlotAppearancePanel.h"
+#include "charts2d/PlotDemoData.h"
+#include "charts2d/PlotSettingsManager.h"
+#include "charts2d/ScatterPlotDriver.h"
 #include "panel_test_support.h"
 #include "tovu_test.h"
 

@@ -1,6 +1,6 @@
 // Bar chart: group totals, the Y range, modes, colours, drawn segments and tool tips.
 
-#include "StackedBarChartWidget.h"
+#include "charts2d/StackedBarChartWidget.h"
 #include "tovu_test.h"
 
 #include <QToolTip>

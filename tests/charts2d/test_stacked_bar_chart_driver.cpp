@@ -2,8 +2,8 @@
 // hiding groups and items, totals and fractions, the fixed Y range, the stored switches and
 // the shared-items conversion.
 
-#include "PlotSettingsManager.h"
-#include "StackedBarChartDriver.h"
+#include "charts2d/PlotSettingsManager.h"
+#include "charts2d/StackedBarChartDriver.h"
 #include "panel_test_support.h"
 #include "tovu_test.h"
 

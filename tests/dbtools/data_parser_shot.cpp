@@ -5,8 +5,8 @@
 #include "tovu_test.h"
 #include "widget_support.h"
 
-#include "db_prompt.h"
-#include "dbparse_driver.h"
+#include "importers/db_prompt.h"
+#include "dbtools/dbparse_driver.h"
 #include "dialog_gates_script.h"
 
 #include <QComboBox>

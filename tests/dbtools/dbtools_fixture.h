@@ -2,7 +2,7 @@
 // Shared set-up of the dialog tests: the settings the main window writes at every start,
 // and small SQLite helpers.
 
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QFile>
 #include <QSettings>

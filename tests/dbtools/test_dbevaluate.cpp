@@ -2,7 +2,7 @@
 // redox_rxns in one transaction.
 #include "tovu_test.h"
 
-#include "dbevaluate.h"
+#include "dbtools/dbevaluate.h"
 #include "dbtools_fixture.h"
 #include "dialog_gates_script.h"
 #include "widget_support.h"

@@ -2,7 +2,7 @@
 // choice, the INFO block, the database check and the ways the dialog ends.
 #include "tovu_test.h"
 
-#include "dbmanager.h"
+#include "dbtools/dbmanager.h"
 #include "dbtools_fixture.h"
 #include "dialog_gates_script.h"
 #include "widget_support.h"

@@ -2,10 +2,10 @@
 // writers, the follow-up actions and the stored rows.
 #include "tovu_test.h"
 
-#include "dbEQ36v96_read.h"
-#include "db_prompt.h"
-#include "dbevaluate.h"
-#include "dbparse_driver.h"
+#include "importers/dbEQ36v96_read.h"
+#include "importers/db_prompt.h"
+#include "dbtools/dbevaluate.h"
+#include "dbtools/dbparse_driver.h"
 #include "dbtools_fixture.h"
 #include "dialog_gates_script.h"
 #include "widget_support.h"

@@ -1,8 +1,8 @@
 // Log K and B-dot polynomial fits of a parsed EQ3/6 data set.
 #include "tovu_test.h"
 
-#include "dbEQ36v96_read.h"
-#include "dbparse_fit.h"
+#include "importers/dbEQ36v96_read.h"
+#include "dbtools/dbparse_fit.h"
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
 // The headless EQ3/6 import: read, fit and write as one call.
 #include "tovu_test.h"
 
-#include "db_prompt.h"
-#include "dbparse_import.h"
+#include "importers/db_prompt.h"
+#include "dbtools/dbparse_import.h"
 
 #include <QFile>
 #include <QLoggingCategory>

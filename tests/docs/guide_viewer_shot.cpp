@@ -2,7 +2,7 @@
 // goes to a hit and saves a picture of the window, for the README.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" guide_viewer_shot doc/guide-viewer.png
 
-#include "pdfWindow.h"
+#include "docs/pdfWindow.h"
 #include "tovu_test.h"
 #include "widget_support.h"
 

@@ -3,9 +3,9 @@
 
 #include "tovu_test.h"
 #include "qt_pdf_leaks.h"
-#include "doc_about.h"
-#include "doc_documents.h"
-#include "doc_redoxQG.h"
+#include "docs/doc_about.h"
+#include "docs/doc_documents.h"
+#include "docs/doc_redoxQG.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 
 #include "tovu_test.h"
 #include "qt_pdf_leaks.h"
-#include "guide_writer.h"
-#include "pdf_outline.h"
+#include "docs/guide_writer.h"
+#include "docs/pdf_outline.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -5,10 +5,10 @@
 #include "tovu_test.h"
 #include "qt_pdf_leaks.h"
 #include "dialog_gates_script.h"
-#include "SearchHitMarks.h"
-#include "ZoomSelector.h"
-#include "pdfPageSelector.h"
-#include "pdfWindow.h"
+#include "docs/SearchHitMarks.h"
+#include "docs/ZoomSelector.h"
+#include "docs/pdfPageSelector.h"
+#include "docs/pdfWindow.h"
 
 #include <QAction>
 #include <QLineEdit>

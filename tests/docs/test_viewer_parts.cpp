@@ -3,9 +3,9 @@
 
 #include "tovu_test.h"
 #include "qt_pdf_leaks.h"
-#include "SearchResultDelegate.h"
-#include "ZoomSelector.h"
-#include "pdfPageSelector.h"
+#include "docs/SearchResultDelegate.h"
+#include "docs/ZoomSelector.h"
+#include "docs/pdfPageSelector.h"
 
 #include <QBuffer>
 #include <QLineEdit>

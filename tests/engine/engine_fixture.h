@@ -2,10 +2,10 @@
 // Small chemical systems built in code for the engine tests: elements, solutes,
 // reactions with a constant log K and one water with a condition per element.
 
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 #include "fixture_records.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QList>
 #include <QPair>

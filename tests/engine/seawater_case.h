@@ -5,13 +5,13 @@
 // builds it when the elements are added. Shared by the end-to-end tests, the stress
 // test and the benchmark.
 
-#include "chemsys_rules.h"
-#include "dbreader.h"
-#include "global.h"
-#include "sbatch.h"
+#include "setup/chemsys_rules.h"
+#include "thermodb/dbreader.h"
+#include "foundation/global.h"
+#include "foundation/sbatch.h"
 #include "setup/examples/eq3nr_input.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QFile>
 #include <QHash>

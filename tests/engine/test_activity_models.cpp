@@ -1,7 +1,7 @@
 // Activity models, water activity and log K forms of the property evaluator.
 
-#include "global.h"
-#include "sim_rxn_prop.h"
+#include "foundation/global.h"
+#include "engine/sim_rxn_prop.h"
 #include "tovu_test.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Linear solvers of the Newton passes: sparse LU and dense complete pivoting.
 
-#include "SparseLUSolver.h"
-#include "mat_solver.h"
+#include "engine/SparseLUSolver.h"
+#include "engine/mat_solver.h"
 #include "tovu_test.h"
 
 #include <QRandomGenerator>

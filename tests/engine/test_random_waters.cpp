@@ -10,7 +10,7 @@
 // set and which can be reached from water, H+ and the elements' basis species.
 
 #include "seawater_case.h"
-#include "sim0D.h"
+#include "engine/sim0D.h"
 #include "tovu_test.h"
 
 #include <QFileInfo>

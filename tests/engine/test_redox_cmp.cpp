@@ -6,8 +6,8 @@
 // anything, and the Eh reported from the result must be the one imposed.
 
 #include "seawater_case.h"
-#include "eqn_functions.h"
-#include "sim0D.h"
+#include "foundation/eqn_functions.h"
+#include "engine/sim0D.h"
 #include "tovu_test.h"
 
 #include <QFileInfo>

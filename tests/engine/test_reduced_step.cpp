@@ -2,8 +2,8 @@
 // seeded random systems shaped like speciation systems: constant rows that each form
 // one unknown from others (as reactions do), and dense variable rows (as balances are).
 
-#include "mat_solver.h"
-#include "sim_reduced_step.h"
+#include "engine/mat_solver.h"
+#include "engine/sim_reduced_step.h"
 #include "tovu_test.h"
 
 #include <QtTest>

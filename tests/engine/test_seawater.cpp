@@ -2,7 +2,7 @@
 // cmp database that our importer builds, against the EQ3NR output.
 
 #include "seawater_case.h"
-#include "sim0D.h"
+#include "engine/sim0D.h"
 #include "tovu_test.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // molality bound, where the run must hold it without being kept from converging.
 
 #include "seawater_case.h"
-#include "sim0D.h"
+#include "engine/sim0D.h"
 #include "tovu_test.h"
 
 #include <QFileInfo>

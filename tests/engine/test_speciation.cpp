@@ -2,9 +2,9 @@
 // water is checked from the result record alone.
 
 #include "engine_fixture.h"
-#include "eqn_functions.h"
-#include "sbatch.h"
-#include "sim0D.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/sbatch.h"
+#include "engine/sim0D.h"
 #include "tovu_test.h"
 
 #include <QtTest>

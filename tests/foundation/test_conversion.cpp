@@ -1,9 +1,9 @@
 #include "tovu_test.h"
 
-#include "conversion.h"
-#include "sbatch.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/conversion.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <cmath>
 #include <memory>

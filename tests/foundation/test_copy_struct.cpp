@@ -1,9 +1,9 @@
 #include "tovu_test.h"
 #include "log_capture.h"
 
-#include "allocate_struct.h"
-#include "copy_struct.h"
-#include "sim_data.h"
+#include "foundation/allocate_struct.h"
+#include "foundation/copy_struct.h"
+#include "foundation/sim_data.h"
 
 // Deep copies: every field carried, nested records new, a copy independent of its
 // source down to the result entries. Copies are adopted into a data set so the

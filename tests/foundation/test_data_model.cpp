@@ -1,7 +1,7 @@
 #include "tovu_test.h"
 
-#include "allocate_struct.h"
-#include "sim_data.h"
+#include "foundation/allocate_struct.h"
+#include "foundation/sim_data.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,7 @@
 // Escape answers the escape button.
 
 #include "tovu_test.h"
-#include "dialog_gates.h"
+#include "foundation/ui/dialog_gates.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "tovu_test.h"
 #include "log_capture.h"
 
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QDir>
 #include <QFileInfo>

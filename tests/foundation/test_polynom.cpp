@@ -1,8 +1,8 @@
 #include "tovu_test.h"
 
-#include "data_struct.h"
-#include "polynom.h"
-#include "thermo_prop.h"
+#include "foundation/data_struct.h"
+#include "foundation/polynom.h"
+#include "foundation/thermo_prop.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "tovu_test.h"
 
-#include "data_struct.h"
-#include "eqn_functions.h"
-#include "properties_water.h"
-#include "sbatch.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/data_struct.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/properties_water.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QRegularExpression>
 

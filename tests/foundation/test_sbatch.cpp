@@ -1,7 +1,7 @@
 #include "tovu_test.h"
 #include "log_capture.h"
 
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 
 // The batch: reset of data sets, default water, start concentrations of the
 // composition conditions, species holding an element, and name lookups.

@@ -1,8 +1,8 @@
 #include "tovu_test.h"
 #include "log_capture.h"
 
-#include "format_style.h"
-#include "screen_info.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QColor>
 #include <QGuiApplication>

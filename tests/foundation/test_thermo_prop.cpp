@@ -1,7 +1,7 @@
 #include "tovu_test.h"
 
-#include "data_struct.h"
-#include "thermo_prop.h"
+#include "foundation/data_struct.h"
+#include "foundation/thermo_prop.h"
 
 #include <cmath>
 #include <limits>

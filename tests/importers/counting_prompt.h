@@ -3,7 +3,7 @@
 // notice, question and wait-cursor change, so a test can check that the cursor is
 // shown once and always restored.
 
-#include "db_prompt.h"
+#include "importers/db_prompt.h"
 
 #include <QList>
 #include <QString>

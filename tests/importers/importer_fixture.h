@@ -2,7 +2,7 @@
 // Shared by the importer tests: fixture texts, look-ups by name, and a short-lived
 // SQLite connection of its own for looking into what a writer left on disk.
 
-#include "data_struct.h"
+#include "foundation/data_struct.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // one-line variants of it.
 #include "tovu_test.h"
 
-#include "dbEQ36v96_read.h"
+#include "importers/dbEQ36v96_read.h"
 #include "importer_fixture.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // SQLite writer of the EQ3/6 layout, on the fixture mini.d0.
 #include "tovu_test.h"
 
-#include "db_prompt.h"
-#include "dbEQ36v96_read.h"
-#include "dbEQ36v96_write.h"
+#include "importers/db_prompt.h"
+#include "importers/dbEQ36v96_read.h"
+#include "importers/dbEQ36v96_write.h"
 #include "importer_fixture.h"
 
 #include <QFile>

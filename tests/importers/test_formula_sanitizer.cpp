@@ -1,7 +1,7 @@
 // Strict formula normaliser of the EQ3/6 importer.
 #include "tovu_test.h"
 
-#include "FormulaSanitizer.h"
+#include "importers/FormulaSanitizer.h"
 
 #include <string>
 

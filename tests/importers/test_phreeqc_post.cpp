@@ -4,9 +4,9 @@
 #include "tovu_test.h"
 
 #include "counting_prompt.h"
-#include "dbEQ36v96_read.h"
-#include "dbPHQC3_read.h"
-#include "dbsolutes_write.h"
+#include "importers/dbEQ36v96_read.h"
+#include "importers/dbPHQC3_read.h"
+#include "importers/dbsolutes_write.h"
 #include "importer_fixture.h"
 
 #include <QLoggingCategory>

@@ -4,7 +4,7 @@
 #include "tovu_test.h"
 
 #include "counting_prompt.h"
-#include "dbPHQC3_read.h"
+#include "importers/dbPHQC3_read.h"
 #include "importer_fixture.h"
 
 #include <QFile>

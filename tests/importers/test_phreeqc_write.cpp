@@ -3,8 +3,8 @@
 #include "tovu_test.h"
 
 #include "counting_prompt.h"
-#include "dbPHQC3_read.h"
-#include "dbPHQC3_write.h"
+#include "importers/dbPHQC3_read.h"
+#include "importers/dbPHQC3_write.h"
 #include "importer_fixture.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "tovu_test.h"
 
 #include "counting_prompt.h"
-#include "dbSlop16.h"
-#include "dbimport_run.h"
+#include "importers/dbSlop16.h"
+#include "importers/dbimport_run.h"
 #include "importer_fixture.h"
 
 #include <QFile>

@@ -3,11 +3,11 @@
 #include "tovu_test.h"
 
 #include "counting_prompt.h"
-#include "dbEQ36v96_read.h"
-#include "dbsolutes.h"
-#include "dbsolutes_write.h"
+#include "importers/dbEQ36v96_read.h"
+#include "importers/dbsolutes.h"
+#include "importers/dbsolutes_write.h"
 #include "importer_fixture.h"
-#include "sim_data.h"
+#include "foundation/sim_data.h"
 
 #include <QDateTime>
 #include <QFile>

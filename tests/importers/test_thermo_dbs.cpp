@@ -2,7 +2,7 @@
 // checked against counts taken from the data0 files themselves, and their embedded copies.
 #include "tovu_test.h"
 
-#include "global.h"
+#include "foundation/global.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -6,10 +6,10 @@
 // reports is the one the H condition fixes).
 
 #include "fixture_records.h"
-#include "mixing_engine.h"
-#include "sbatch.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "mixing/mixing_engine.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QHash>
 #include <QList>

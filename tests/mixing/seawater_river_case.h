@@ -5,11 +5,11 @@
 // The river is world-average river water (major ions after Meybeck, pH 7), written as the
 // constraint table of an EQ3NR input so that it shares the sea water's element set.
 
-#include "conversion.h"
-#include "copy_struct.h"
-#include "sbatch.h"
+#include "foundation/conversion.h"
+#include "foundation/copy_struct.h"
+#include "foundation/sbatch.h"
 #include "seawater_case.h"
-#include "sim0D.h"
+#include "engine/sim0D.h"
 
 #include <QList>
 #include <QString>

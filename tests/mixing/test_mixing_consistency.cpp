@@ -1,7 +1,7 @@
 // Mixing water check: which waters qualify, the report lines, and the results' entries
 // brought into the batch's order without losing one.
 
-#include "mixing_consistency.h"
+#include "mixing/mixing_consistency.h"
 #include "mixing_fixture.h"
 #include "tovu_test.h"
 

@@ -1,11 +1,11 @@
 // Mixing model arithmetic: the composition of a mixture, the element interpolation, the pH
 // bisection driven by stand-in pH(u) curves, the run checks and the row sort.
 
-#include "copy_struct.h"
+#include "foundation/copy_struct.h"
 #include "mixing_fixture.h"
-#include "mixing_model.h"
-#include "mixing_rows.h"
-#include "properties_water.h"
+#include "mixing/mixing_model.h"
+#include "mixing/mixing_rows.h"
+#include "foundation/properties_water.h"
 #include "tovu_test.h"
 
 #include <QtTest>

@@ -3,10 +3,10 @@
 
 #include "dialog_gates_script.h"
 #include "mixing_fixture.h"
-#include "model_mixing.h"
-#include "setup.h"
+#include "mixing/model_mixing.h"
+#include "setup/setup.h"
 #include "tovu_test.h"
-#include "viewResult_spcn.h"
+#include "results/viewResult_spcn.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 // base water mixed. A mixture holds the elements, the water and the charge that its
 // parts bring.
 
-#include "copy_struct.h"
-#include "mixing_model.h"
-#include "model_mixing.h"
-#include "properties_water.h"
+#include "foundation/copy_struct.h"
+#include "mixing/mixing_model.h"
+#include "mixing/model_mixing.h"
+#include "foundation/properties_water.h"
 #include "seawater_river_case.h"
 #include "tovu_test.h"
 

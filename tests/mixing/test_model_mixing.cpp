@@ -3,10 +3,10 @@
 
 #include "dialog_gates_script.h"
 #include "mixing_fixture.h"
-#include "mixing_model.h"
-#include "model_mixing.h"
-#include "properties_water.h"
-#include "result_handler.h"
+#include "mixing/mixing_model.h"
+#include "mixing/model_mixing.h"
+#include "foundation/properties_water.h"
+#include "results/result_handler.h"
 #include "tovu_test.h"
 
 #include <QCheckBox>

@@ -4,12 +4,12 @@
 //
 // Values have at most six significant digits, so a file written and read back keeps them.
 
-#include "jsdbfile_mgr.h"
-#include "plot_records.h"
-#include "result_files.h"
-#include "sbatch.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "project/jsdbfile_mgr.h"
+#include "plots/plot_records.h"
+#include "plots/result_files.h"
+#include "foundation/sbatch.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QDir>
 #include <QFile>

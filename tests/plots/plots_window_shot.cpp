@@ -15,14 +15,14 @@
 #include "tovu_test.h"
 #include "widget_support.h"
 
-#include "GraphCapture.h"
-#include "GraphSurfacePanel.h"
-#include "mainwindow.h"
-#include "plots_driver.h"
+#include "surface3d/GraphCapture.h"
+#include "surface3d/GraphSurfacePanel.h"
+#include "shell/mainwindow.h"
+#include "plots/plots_driver.h"
 #include "plots_window_support.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "seawater_case.h"
-#include "sim0D.h"
+#include "engine/sim0D.h"
 #include "ui_GraphSurfacePanel.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // Helpers of the plots window tests: form controls by name, tree items by their names, a click
 // on an item, and a folder of result files written by the project writer.
 
-#include "plots_driver.h"
+#include "plots/plots_driver.h"
 #include "plots_fixture.h"
 #include "tovu_test.h"
 #include "widget_support.h"

@@ -2,7 +2,7 @@
 // A surface provider for tests: its panels are plain widgets with a Close button, its driver
 // records what it is handed, and its gridder grids any three points that do not lie on a line.
 
-#include "surface_link.h"
+#include "plots/surface_link.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

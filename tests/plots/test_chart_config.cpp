@@ -1,7 +1,7 @@
 // Chart input from the plot data sets: colours, logarithms, radar series, grouped bars and the
 // scatter split by source file.
 
-#include "chart_config.h"
+#include "plots/chart_config.h"
 #include "tovu_test.h"
 
 #include <QtTest>

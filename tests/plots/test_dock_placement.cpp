@@ -2,7 +2,7 @@
 // them): inside the available area with the title bar on screen, beside the plots window
 // where there is room, cascaded from it where there is not.
 
-#include "dock_placement.h"
+#include "plots/dock_placement.h"
 #include "tovu_test.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Plot data sets: the per-water lookups, the point sets, series and surface sets built from a
 // data stack, and the notices of builds that stop.
 
-#include "plot_sets.h"
+#include "plots/plot_sets.h"
 #include "plots_fixture.h"
 #include "tovu_test.h"
-#include "variable_lists.h"
+#include "plots/variable_lists.h"
 
 #include <QtTest>
 

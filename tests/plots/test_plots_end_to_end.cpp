@@ -1,8 +1,8 @@
 // End to end: a folder of result files, waters stacked in the browser, variables chosen, and
 // the chart panels' own data copies checked against the values in the files.
 
-#include "PlotDataText.h"
-#include "PlotExportControls.h"
+#include "charts2d/PlotDataText.h"
+#include "charts2d/PlotExportControls.h"
 #include "dialog_gates_script.h"
 #include "plots_window_support.h"
 #include "tovu_test.h"

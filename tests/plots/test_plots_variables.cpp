@@ -3,7 +3,7 @@
 
 #include "dialog_gates_script.h"
 #include "plots_window_support.h"
-#include "setVariable.h"
+#include "plots/setVariable.h"
 #include "tovu_test.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Surface configuration: the one-dimensional test, the scattered surfaces, the grids kept and
 // left out, the frame and style, and the grid-size fields.
 
-#include "surface_config.h"
+#include "plots/surface_config.h"
 #include "tovu_test.h"
 
 #include <QtTest>

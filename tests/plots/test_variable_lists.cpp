@@ -3,7 +3,7 @@
 
 #include "plots_fixture.h"
 #include "tovu_test.h"
-#include "variable_lists.h"
+#include "plots/variable_lists.h"
 
 #include <QtTest>
 

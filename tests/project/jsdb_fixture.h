@@ -3,8 +3,8 @@
 // value that differs from the readers' fallbacks. Its saved form is kept in
 // tests/data/project/full.jsdb, written before the readers and writers were table-driven.
 
-#include "jsdbfile_mgr.h"
-#include "sbatch.h"
+#include "project/jsdbfile_mgr.h"
+#include "foundation/sbatch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

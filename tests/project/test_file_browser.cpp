@@ -1,9 +1,9 @@
 // Examples and templates browser: what the tree shows, how a choice is made, and where
 // the project page points it.
 
-#include "file_browser.h"
+#include "project/file_browser.h"
 #include "dialog_gates_script.h"
-#include "simfile.h"
+#include "project/simfile.h"
 #include "tovu_test.h"
 
 #include <QDir>

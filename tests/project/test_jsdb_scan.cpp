@@ -1,8 +1,8 @@
 // A project file whose waters are read one block at a time must read exactly as the whole
 // document does, and a file that reading does not take must fall back to the whole read.
 
-#include "jsdb_scan.h"
-#include "jsdbfile_mgr.h"
+#include "project/jsdb_scan.h"
+#include "project/jsdbfile_mgr.h"
 #include "tovu_test.h"
 
 #include <QBuffer>

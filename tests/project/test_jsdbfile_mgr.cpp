@@ -2,9 +2,9 @@
 
 #include "tovu_test.h"
 
-#include "jsdb_fields.h"
+#include "project/jsdb_fields.h"
 #include "jsdb_fixture.h"
-#include "jsdbfile_mgr.h"
+#include "project/jsdbfile_mgr.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 
 #include "tovu_test.h"
 
-#include "copy_struct.h"
-#include "jsdb_fields.h"
-#include "record_nested.h"
-#include "sim_data.h"
+#include "foundation/copy_struct.h"
+#include "project/jsdb_fields.h"
+#include "foundation/record_nested.h"
+#include "foundation/sim_data.h"
 
 #include <QJsonObject>
 

@@ -1,11 +1,11 @@
 // Project page: opening, creating and saving project files, the backup copy, the recent
 // files, and the choice and loading of the thermodynamic database.
 
-#include "dbreader.h"
+#include "thermodb/dbreader.h"
 #include "dialog_gates_script.h"
-#include "jsdbfile_mgr.h"
-#include "sbatch.h"
-#include "simfile.h"
+#include "project/jsdbfile_mgr.h"
+#include "foundation/sbatch.h"
+#include "project/simfile.h"
 #include "thermodb/loader_fixture.h"
 #include "tovu_test.h"
 

@@ -5,7 +5,7 @@
 
 #include "setup_page_shot.h"
 #include "tovu_test.h"
-#include "viewResult_spcn.h"
+#include "results/viewResult_spcn.h"
 #include "widget_support.h"
 
 #include <QApplication>

@@ -8,10 +8,10 @@
 // through the data set.
 
 #include "fixture_records.h"
-#include "sbatch.h"
-#include "sim0D.h"
-#include "sim_data.h"
-#include "water_struct.h"
+#include "foundation/sbatch.h"
+#include "engine/sim0D.h"
+#include "foundation/sim_data.h"
+#include "foundation/water_struct.h"
 
 #include <QList>
 #include <QPair>

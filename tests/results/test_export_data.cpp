@@ -3,7 +3,7 @@
 // and a water that the batch dropped while the dialog was open.
 
 #include "dialog_gates_script.h"
-#include "export_data.h"
+#include "results/export_data.h"
 #include "results_fixture.h"
 #include "tovu_test.h"
 

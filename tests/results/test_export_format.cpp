@@ -3,7 +3,7 @@
 // point delimiter's own reading of numbers. Whole files per delimiter are compared with
 // golden files in the dialog's test.
 
-#include "export_format.h"
+#include "results/export_format.h"
 #include "results_fixture.h"
 #include "tovu_test.h"
 

@@ -2,8 +2,8 @@
 // Runs on any project file with a speciated water: a project that the test writes from an
 // engine run, and the shipped sea-water example when the build made it.
 
-#include "export_format.h"
-#include "jsdbfile_mgr.h"
+#include "results/export_format.h"
+#include "project/jsdbfile_mgr.h"
 #include "results_fixture.h"
 #include "tovu_test.h"
 

@@ -3,7 +3,7 @@
 // against the water and its result, read from the records, not from the export's own code.
 
 #include "dialog_gates_script.h"
-#include "export_data.h"
+#include "results/export_data.h"
 #include "setup/water_fixture.h"
 #include "tovu_test.h"
 

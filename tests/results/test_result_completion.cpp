@@ -2,7 +2,7 @@
 // on a sodium chloride water the engine speciates: the derived quantities against their
 // definitions, the converged-only steps, the Eh rule and the ownership of replaced results.
 
-#include "result_completion.h"
+#include "results/result_completion.h"
 #include "results_fixture.h"
 #include "tovu_test.h"
 

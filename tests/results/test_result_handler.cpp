@@ -2,9 +2,9 @@
 // name, the exact-name check on Enter, at the end of editing and after a click on a
 // listed water, the notes, and what Save and Cancel leave.
 
-#include "result_handler.h"
+#include "results/result_handler.h"
 #include "results_fixture.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "tovu_test.h"
 
 #include <QHeaderView>

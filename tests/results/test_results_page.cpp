@@ -2,11 +2,11 @@
 // to the batch's waters marks the project edited, and an open export closes with the page.
 
 #include "dialog_gates_script.h"
-#include "export_data.h"
-#include "sbatch.h"
-#include "setup.h"
+#include "results/export_data.h"
+#include "foundation/sbatch.h"
+#include "setup/setup.h"
 #include "tovu_test.h"
-#include "water_manager.h"
+#include "results/water_manager.h"
 
 #include <QAction>
 #include <QApplication>

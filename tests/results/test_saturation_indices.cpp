@@ -2,9 +2,9 @@
 // calcite and gypsum dissolutions, one aqueous and one gas reaction, log K in the van't
 // Hoff form with no enthalpy so that log K is the same at every temperature.
 
-#include "saturation_indices.h"
+#include "results/saturation_indices.h"
 
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "tovu_test.h"
 
 #include <QtTest>

@@ -3,13 +3,13 @@
 // against the run), and on a small batch built here for the edge cases: waters without a
 // result, case ties, missing species, reaction details and the mixed-water view.
 
-#include "copy_struct.h"
+#include "foundation/copy_struct.h"
 #include "dialog_gates_script.h"
 #include "results_fixture.h"
-#include "saturation_indices.h"
+#include "results/saturation_indices.h"
 #include "setup/water_fixture.h"
 #include "tovu_test.h"
-#include "viewResult_spcn.h"
+#include "results/viewResult_spcn.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 // duplicated waters, the lookups and the stable sort orders.
 
 #include "tovu_test.h"
-#include "water_list.h"
-#include "water_struct.h"
+#include "results/water_list.h"
+#include "foundation/water_struct.h"
 
 #include <memory>
 #include <vector>

@@ -2,9 +2,9 @@
 // sorts, renames (unique, also by Enter) and notes, and what Save and Cancel hand back.
 
 #include "results_fixture.h"
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 #include "tovu_test.h"
-#include "water_manager.h"
+#include "results/water_manager.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 // enough for the chemical-system rules without a database file. Records are made by the
 // reader's data set, as the loader makes them, so the batch only ever points at them.
 
-#include "chemsys_rules.h"
+#include "setup/chemsys_rules.h"
 
-#include "dbreader.h"
-#include "sbatch.h"
+#include "thermodb/dbreader.h"
+#include "foundation/sbatch.h"
 
 #include <QList>
 #include <QPair>

@@ -7,11 +7,11 @@
 // no hydration reaction, one gas and two waters whose names differ only in case and carry
 // markup; variants are made by editing its document before it is read.
 
-#include "copy_struct.h"
-#include "dbreader.h"
-#include "jsdbfile_mgr.h"
-#include "sbatch.h"
-#include "setup.h"
+#include "foundation/copy_struct.h"
+#include "thermodb/dbreader.h"
+#include "project/jsdbfile_mgr.h"
+#include "foundation/sbatch.h"
+#include "setup/setup.h"
 
 #include <QApplication>
 #include <QFile>

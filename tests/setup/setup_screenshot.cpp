@@ -3,8 +3,8 @@
 // Run under Xvfb: setup_screenshot <out.png> [tab index | elements | gases] [redox]
 // "elements" and "gases" picture the browsers, with an element or a gas clicked.
 
-#include "setup_add_element.h"
-#include "setup_add_gas.h"
+#include "setup/setup_add_element.h"
+#include "setup/setup_add_gas.h"
 #include "setup_fixture.h"
 #include "tovu_test.h"
 #include "widget_support.h"

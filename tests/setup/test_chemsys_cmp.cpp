@@ -1,12 +1,12 @@
 // End to end on public data: chemical systems built by the collection rules from the cmp
 // database that our importer writes, checked against the EQ3/6 data file it came from.
 
-#include "chemsys_rules.h"
+#include "setup/chemsys_rules.h"
 #include "cmp_d0.h"
 #include "tovu_test.h"
 
-#include "dbreader.h"
-#include "sbatch.h"
+#include "thermodb/dbreader.h"
+#include "foundation/sbatch.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -3,9 +3,9 @@
 // else the one computed from O2(aq), which the iron pair then shares.
 
 #include "engine/seawater_case.h"
-#include "eqn_functions.h"
-#include "one_chargeBalance_setup.h"
-#include "setup.h"
+#include "foundation/eqn_functions.h"
+#include "engine/one_chargeBalance_setup.h"
+#include "setup/setup.h"
 #include "tovu_test.h"
 
 #include <QFileInfo>

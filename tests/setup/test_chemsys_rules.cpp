@@ -3,7 +3,7 @@
 // from element names, and the reaction matrix's fixed rule and mark counts.
 
 #include "chemsys_fixture.h"
-#include "rxns_matrix_rules.h"
+#include "setup/rxns_matrix_rules.h"
 #include "tovu_test.h"
 
 #include <QTest>

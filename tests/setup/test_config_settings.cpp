@@ -1,11 +1,11 @@
 // Control-set dialog: the working copy, the defaults with and without redox, typed values,
 // the Default boxes, the help boxes, Save and Cancel.
 
-#include "config_settings.h"
+#include "setup/config_settings.h"
 #include "dialog_gates_script.h"
 #include "tovu_test.h"
 
-#include "sim_data.h"
+#include "foundation/sim_data.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 // page reads, and the gas data with its O2(aq) note.
 
 #include "chemsys_fixture.h"
-#include "setup_add_element.h"
-#include "setup_add_gas.h"
+#include "setup/setup_add_element.h"
+#include "setup/setup_add_gas.h"
 #include "setup_fixture.h"
 #include "tovu_test.h"
 
-#include "format_style.h"
+#include "foundation/ui/format_style.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
 // Chemical-system tables of the set-up page: type keys, sort orders, the reaction filter,
 // look-ups on the tables, and the water redox half reaction the page installs.
 
-#include "data_patches.h"
-#include "setup.h"
+#include "thermodb/data_patches.h"
+#include "setup/setup.h"
 #include "setup_fixture.h"
 #include "tovu_test.h"
 
-#include "sbatch.h"
-#include "thermo_prop.h"
+#include "foundation/sbatch.h"
+#include "foundation/thermo_prop.h"
 
 #include <QComboBox>
 #include <QTableWidget>

@@ -4,12 +4,12 @@
 
 #include "chemsys_fixture.h"
 #include "dialog_gates_script.h"
-#include "setup.h"
-#include "setup_add_element.h"
+#include "setup/setup.h"
+#include "setup/setup_add_element.h"
 #include "setup_fixture.h"
 #include "tovu_test.h"
 
-#include "format_style.h"
+#include "foundation/ui/format_style.h"
 
 #include <QCheckBox>
 #include <QComboBox>

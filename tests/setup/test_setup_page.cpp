@@ -5,7 +5,7 @@
 #include "setup_fixture.h"
 #include "tovu_test.h"
 
-#include "jsdbfile_mgr.h"
+#include "project/jsdbfile_mgr.h"
 
 #include <QAction>
 #include <QCheckBox>

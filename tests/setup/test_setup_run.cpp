@@ -2,10 +2,10 @@
 // batch built in the test, the charge-balance record, and Run end to end on the shipped
 // sea-water example against the EQ3NR output of swmaj.
 
-#include "one_chargeBalance_setup.h"
-#include "saturation_indices.h"
+#include "engine/one_chargeBalance_setup.h"
+#include "results/saturation_indices.h"
 #include "tovu_test.h"
-#include "viewResult_spcn.h"
+#include "results/viewResult_spcn.h"
 #include "water_fixture.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // redox-pair and gas swaps set, replaced, removed and cancelled through the dialogs, which
 // the test plays through the dialog seam.
 
-#include "gasComp_options.h"
-#include "jsdbfile_mgr.h"
+#include "setup/gasComp_options.h"
+#include "project/jsdbfile_mgr.h"
 #include "tovu_test.h"
 #include "water_fixture.h"
 

@@ -1,19 +1,19 @@
 // Set-up page tool bar: its four menus, the control-set dialog, the water manager, the
 // mixing window, the exports and the guides, and the full-screen layout of product type 1.
 
-#include "config_settings.h"
+#include "setup/config_settings.h"
 #include "dialog_gates_script.h"
-#include "export_data.h"
-#include "export_sdb.h"
-#include "model_mixing.h"
-#include "setup.h"
+#include "results/export_data.h"
+#include "simulator/export_sdb.h"
+#include "mixing/model_mixing.h"
+#include "setup/setup.h"
 #include "setup_fixture.h"
-#include "setup_platform.h"
+#include "setup/setup_platform.h"
 #include "tovu_test.h"
-#include "viewResult_spcn.h"
-#include "water_manager.h"
+#include "results/viewResult_spcn.h"
+#include "results/water_manager.h"
 
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 
 #include <QAction>
 #include <QApplication>

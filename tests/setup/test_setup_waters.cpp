@@ -2,7 +2,7 @@
 // composition, the solution-property fields, the refresh of the pages and the option
 // combos, on the shipped sea-water example (cmp database).
 
-#include "ScientificDoubleDelegate.h"
+#include "setup/ScientificDoubleDelegate.h"
 #include "tovu_test.h"
 #include "water_fixture.h"
 

@@ -2,10 +2,10 @@
 // reset panel after repeated failures, the security answer, Reset Login, the create panel,
 // and the dialog that needs the current password for every change.
 
-#include "account_store.h"
+#include "shell/account/account_store.h"
 #include "dialog_gates_script.h"
-#include "login_page.h"
-#include "manage_account.h"
+#include "shell/account/login_page.h"
+#include "shell/account/manage_account.h"
 #include "tovu_test.h"
 
 #include <QCheckBox>

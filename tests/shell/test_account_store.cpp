@@ -1,7 +1,7 @@
 // The account's stored form: salted digests, the older unsalted form, the field rules and
 // the settings file that holds them.
 
-#include "account_store.h"
+#include "shell/account/account_store.h"
 #include "tovu_test.h"
 
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 // The main window offscreen: default settings, first installation, the database check, page
 // sizes, quitting, and the update and news outcomes it shows.
 
-#include "UpdateManager.h"
-#include "global.h"
-#include "mainwindow.h"
+#include "shell/UpdateManager.h"
+#include "foundation/global.h"
+#include "shell/mainwindow.h"
 #include "dialog_gates_script.h"
 #include "tovu_test.h"
 

@@ -2,19 +2,19 @@
 // Under Xvfb with Mesa a surface is drawn from result files; on the offscreen platform the same
 // program checks that the surface button says why it opens nothing.
 
-#include "GraphCapture.h"
-#include "GraphGridGenerator.h"
-#include "GraphSurfaceDriver.h"
-#include "GraphSurfacePanel.h"
-#include "GraphSurfaceWidget.h"
-#include "SurfaceScene.h"
+#include "surface3d/GraphCapture.h"
+#include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphSurfaceDriver.h"
+#include "surface3d/GraphSurfacePanel.h"
+#include "surface3d/GraphSurfaceWidget.h"
+#include "surface3d/SurfaceScene.h"
 #include "dialog_gates_script.h"
 #include "hue_share.h"
-#include "mainwindow.h"
+#include "shell/mainwindow.h"
 #include "mesa_drivers.h"
 #include "plots/plots_window_support.h"
-#include "plots_surface_provider.h"
-#include "surface_config.h"
+#include "shell/plots_surface_provider.h"
+#include "plots/surface_config.h"
 #include "tovu_test.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Start-up: the agreement gate, the agreement text and the primary style sheet.
 
-#include "eula_handler.h"
+#include "shell/eula_handler.h"
 #include "dialog_gates_script.h"
-#include "shell_startup.h"
+#include "shell/shell_startup.h"
 #include "tovu_test.h"
 
 #include <QSettings>

@@ -3,22 +3,22 @@
 // menu, the database tools through the dialog seam, the redox quick guide of the element
 // browser, and the simulator launcher behind the disabled Batch button.
 
-#include "dbmanager.h"
-#include "dbparse_driver.h"
-#include "dbreader.h"
+#include "dbtools/dbmanager.h"
+#include "dbtools/dbparse_driver.h"
+#include "thermodb/dbreader.h"
 #include "dialog_gates_script.h"
-#include "doc_about.h"
-#include "doc_redoxQG.h"
-#include "global.h"
-#include "mainwindow.h"
-#include "pdfWindow.h"
-#include "plots_driver.h"
-#include "sbatch.h"
-#include "setup.h"
-#include "setup_add_element.h"
-#include "simfile.h"
+#include "docs/doc_about.h"
+#include "docs/doc_redoxQG.h"
+#include "foundation/global.h"
+#include "shell/mainwindow.h"
+#include "docs/pdfWindow.h"
+#include "plots/plots_driver.h"
+#include "foundation/sbatch.h"
+#include "setup/setup.h"
+#include "setup/setup_add_element.h"
+#include "project/simfile.h"
 #include "tovu_test.h"
-#include "tovubk_main.h"
+#include "simulator/tovubk_main.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The update and news check against local documents only: a server on 127.0.0.1 and file://.
 
-#include "UpdateManager.h"
+#include "shell/UpdateManager.h"
 #include "local_http_server.h"
 #include "tovu_test.h"
 

@@ -6,11 +6,11 @@
 // examples; the database check installs the default databases there.
 
 #include "dialog_gates_script.h"
-#include "mainwindow.h"
-#include "pdfWindow.h"
-#include "setup.h"
-#include "shell_startup.h"
-#include "simfile.h"
+#include "shell/mainwindow.h"
+#include "docs/pdfWindow.h"
+#include "setup/setup.h"
+#include "shell/shell_startup.h"
+#include "project/simfile.h"
 #include "tovu_test.h"
 
 #include <QAction>

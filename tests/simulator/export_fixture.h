@@ -6,7 +6,7 @@
 // calcite with its solid reaction; one gas reaction. The current water "default set" has
 // a result in which no solute holds Na.
 
-#include "sbatch.h"
+#include "foundation/sbatch.h"
 
 #include <QList>
 #include <QPair>

@@ -2,7 +2,7 @@
 // Helpers of the simulator tests: fixtures located at build time, text variants of
 // them, and a simulator whose console is captured and whose input is scripted.
 
-#include "tovubk.h"
+#include "simulator/tovubk.h"
 
 #include <QFile>
 #include <QString>

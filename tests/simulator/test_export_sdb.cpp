@@ -4,7 +4,7 @@
 
 #include "dialog_gates_script.h"
 #include "export_fixture.h"
-#include "export_sdb.h"
+#include "simulator/export_sdb.h"
 #include "sim_fixture.h"
 
 #include <QComboBox>

@@ -4,10 +4,10 @@
 #include "tovu_test.h"
 
 #include "export_fixture.h"
-#include "sdb_export.h"
+#include "simulator/sdb_export.h"
 #include "sim_fixture.h"
 
-#include "thermo_prop.h"
+#include "foundation/thermo_prop.h"
 
 #include <QDir>
 #include <QFile>

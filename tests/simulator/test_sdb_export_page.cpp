@@ -4,9 +4,9 @@
 #include "tovu_test.h"
 
 #include "dialog_gates_script.h"
-#include "export_sdb.h"
+#include "simulator/export_sdb.h"
 #include "setup/water_fixture.h"
-#include "tovubk.h"
+#include "simulator/tovubk.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "tovu_test.h"
 
 #include "sim_fixture.h"
-#include "sim_text.h"
+#include "simulator/sim_text.h"
 
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;

@@ -5,7 +5,7 @@
 #include "tovu_test.h"
 
 #include "sim_fixture.h"
-#include "sim_text.h"
+#include "simulator/sim_text.h"
 
 #include <cmath>
 #include <sstream>

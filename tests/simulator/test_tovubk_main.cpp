@@ -3,7 +3,7 @@
 #include "tovu_test.h"
 
 #include "sim_fixture.h"
-#include "tovubk_main.h"
+#include "simulator/tovubk_main.h"
 
 #include <QPushButton>
 #include <QSettings>

@@ -4,10 +4,10 @@
 // when it has ended. Run under Xvfb: tovubk_screenshot <end.png> [<running.png>]
 
 #include "dialog_gates_script.h"
-#include "export_sdb.h"
+#include "simulator/export_sdb.h"
 #include "setup/water_fixture.h"
 #include "tovu_test.h"
-#include "tovubk_main.h"
+#include "simulator/tovubk_main.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // above it run headless. Installing one (RecordingSceneInstall) makes each new renderer get a
 // fresh recording scene; RecordingScene::last is the newest.
 
-#include "SurfaceScene.h"
+#include "surface3d/SurfaceScene.h"
 
 #include <QMap>
 #include <QWidget>

@@ -1,10 +1,10 @@
 // Draws the surface plot panel on a synthetic result set and saves it as a PNG, for the
 // documentation. Run under Xvfb: surface_plot_picture out.png [slice axis 0..2]
 
-#include "GraphCapture.h"
-#include "GraphGridGenerator.h"
-#include "GraphSurfaceDriver.h"
-#include "GraphSurfacePanel.h"
+#include "surface3d/GraphCapture.h"
+#include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphSurfaceDriver.h"
+#include "surface3d/GraphSurfacePanel.h"
 #include "tovu_test.h"
 #include "ui_GraphSurfacePanel.h"
 

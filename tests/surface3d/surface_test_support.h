@@ -2,7 +2,7 @@
 // Set-ups the surface tests share: the settings store each test starts from empty, and a
 // regular grid to put surfaces on.
 
-#include "GraphPlotTypes.h"
+#include "surface3d/types/GraphPlotTypes.h"
 #include "tovu_test.h"
 
 #include <QSettings>

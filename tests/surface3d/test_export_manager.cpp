@@ -1,7 +1,7 @@
 // Surface plots: the export options manager (stored options, the options dialog, exports and
 // the notices of every failure).
 
-#include "ExportManager.h"
+#include "surface3d/ExportManager.h"
 #include "dialog_gates_script.h"
 #include "tovu_test.h"
 

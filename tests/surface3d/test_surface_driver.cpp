@@ -1,13 +1,13 @@
 // Surface plots: the driver (preferences laid over frame and style, colour themes, series list,
 // legend and tables, the plane view, export and clipboard), headless on a recording scene.
 
-#include "GraphGridGenerator.h"
-#include "GraphPlotEngine.h"
-#include "GraphPlotLegend.h"
-#include "GraphSlicePlaneView.h"
-#include "GraphSliceCanvas.h"
-#include "GraphSurfaceDriver.h"
-#include "GraphSurfaceWidget.h"
+#include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphPlotEngine.h"
+#include "surface3d/GraphPlotLegend.h"
+#include "surface3d/GraphSlicePlaneView.h"
+#include "surface3d/GraphSliceCanvas.h"
+#include "surface3d/GraphSurfaceDriver.h"
+#include "surface3d/GraphSurfaceWidget.h"
 #include "dialog_gates_script.h"
 #include "recording_scene.h"
 #include "surface_test_support.h"

@@ -1,7 +1,7 @@
 // Surface plots: grid usability, scattered-point gridding and grid refinement.
 
-#include "GraphGridGenerator.h"
-#include "GraphGridInterpolator.h"
+#include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphGridInterpolator.h"
 #include "tovu_test.h"
 
 #include <cmath>

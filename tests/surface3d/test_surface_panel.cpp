@@ -1,11 +1,11 @@
 // Surface plots: the panel (controls bound to frame and style, stored preferences, the slice
 // controls, wheel turns over unfocused controls, the plane view closing with the panel).
 
-#include "GraphGridGenerator.h"
-#include "GraphSlicePlaneView.h"
-#include "GraphSurfaceDriver.h"
-#include "GraphSurfacePanel.h"
-#include "GraphSurfaceWidget.h"
+#include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphSlicePlaneView.h"
+#include "surface3d/GraphSurfaceDriver.h"
+#include "surface3d/GraphSurfacePanel.h"
+#include "surface3d/GraphSurfaceWidget.h"
 #include "dialog_gates_script.h"
 #include "recording_scene.h"
 #include "surface_test_support.h"

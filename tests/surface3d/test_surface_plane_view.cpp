@@ -1,9 +1,9 @@
 // Surface plots: the plane view window (canvas ranges and drawing, labels, legend, export and
 // copied text).
 
-#include "GraphSliceCanvas.h"
-#include "GraphSliceLegendPane.h"
-#include "GraphSlicePlaneView.h"
+#include "surface3d/GraphSliceCanvas.h"
+#include "surface3d/GraphSliceLegendPane.h"
+#include "surface3d/GraphSlicePlaneView.h"
 #include "dialog_gates_script.h"
 #include "tovu_test.h"
 

@@ -1,11 +1,11 @@
 // Surface plots on the real 3-D library. Under Xvfb with Mesa the graph is made and drawn; on
 // the offscreen platform the same program checks that the panel runs without a graph.
 
-#include "DataVisSurfaceScene.h"
-#include "GraphGridGenerator.h"
-#include "GraphSurfaceDriver.h"
-#include "GraphSurfacePanel.h"
-#include "GraphSurfaceWidget.h"
+#include "surface3d/DataVisSurfaceScene.h"
+#include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphSurfaceDriver.h"
+#include "surface3d/GraphSurfacePanel.h"
+#include "surface3d/GraphSurfaceWidget.h"
 #include "dialog_gates_script.h"
 #include "hue_share.h"
 #include "mesa_drivers.h"

@@ -1,7 +1,7 @@
 // Surface plots: the renderer and the plot engine, headless on a recording scene.
 
-#include "GraphPlotEngine.h"
-#include "GraphSurfaceWidget.h"
+#include "surface3d/GraphPlotEngine.h"
+#include "surface3d/GraphSurfaceWidget.h"
 #include "recording_scene.h"
 #include "surface_test_support.h"
 #include "tovu_test.h"

@@ -1,7 +1,7 @@
 // Surface plots: the geometry of slices as pure functions (marching squares with the saddle
 // rule, joining segments, profiles along grid lines, slice ranges).
 
-#include "GraphSliceMath.h"
+#include "surface3d/GraphSliceMath.h"
 #include "surface_test_support.h"
 #include "tovu_test.h"
 

@@ -3,7 +3,7 @@
 // every record, every list as positions into the lists that hold the records, and which
 // records are shared. Two loads that give the same text gave the same data.
 
-#include "sim_data.h"
+#include "foundation/sim_data.h"
 
 #include <QHash>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "loader_dump.h"
 #include "loader_fixture.h"
 
-#include "data_patches.h"
-#include "dbreader.h"
+#include "thermodb/data_patches.h"
+#include "thermodb/dbreader.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "tovu_test.h"
 
-#include "dbreader.h"
+#include "thermodb/dbreader.h"
 #include "loader_dump.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "tovu_test.h"
 
-#include "Eq36OrganicClassifier.h"
-#include "Eq36RxnParser.h"
+#include "thermodb/Eq36OrganicClassifier.h"
+#include "thermodb/Eq36RxnParser.h"
 
 #include <QFile>
 #include <QMap>

@@ -3,7 +3,7 @@
 
 #include "tovu_test.h"
 
-#include "Eq36RxnParser.h"
+#include "thermodb/Eq36RxnParser.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "tovu_test.h"
 
-#include "Eq36OrganicClassifier.h"
+#include "thermodb/Eq36OrganicClassifier.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The loader's read-only SQLite layer: values convert as the Qt driver and QVariant
 // converted them, so loads read what they read before; files that are not databases fail.
 
-#include "sqlite_file.h"
+#include "thermodb/sqlite_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

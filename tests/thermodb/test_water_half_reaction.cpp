@@ -3,10 +3,10 @@
 // O2(aq) = O2(g). Checked against the numbers of the data0 files themselves, read here
 // without the importer, and the built-in constants for a database without them.
 
-#include "data_patches.h"
-#include "dbreader.h"
-#include "eqn_functions.h"
-#include "thermo_prop.h"
+#include "thermodb/data_patches.h"
+#include "thermodb/dbreader.h"
+#include "foundation/eqn_functions.h"
+#include "foundation/thermo_prop.h"
 #include "tovu_test.h"
 
 #include <QFile>

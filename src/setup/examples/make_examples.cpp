@@ -8,13 +8,13 @@
 // river water entered in ppm (sup database), and an iron water with the Fe++/Fe+++ redox
 // pair as a solutes ratio and a calcite swap (cmp database, redox on).
 
-#include "comp_options.h"
-#include "dbreader.h"
-#include "dialog_gates.h"
+#include "setup/comp_options.h"
+#include "thermodb/dbreader.h"
+#include "foundation/ui/dialog_gates.h"
 #include "eq3nr_input.h"
-#include "jsdbfile_mgr.h"
-#include "sbatch.h"
-#include "setup.h"
+#include "project/jsdbfile_mgr.h"
+#include "foundation/sbatch.h"
+#include "setup/setup.h"
 
 #include <QApplication>
 #include <QComboBox>

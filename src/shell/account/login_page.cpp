@@ -1,8 +1,8 @@
 #include "login_page.h"
 #include "ui_login_page.h"
 
-#include "dialog_gates.h"
-#include "screen_info.h"
+#include "foundation/ui/dialog_gates.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDebug>
 #include <QEvent>

@@ -4,8 +4,8 @@
 // the clue after repeated failures and lets a right security answer set a new password.
 
 #include "account_store.h"
-#include "format_style.h"
-#include "global.h"
+#include "foundation/ui/format_style.h"
+#include "foundation/global.h"
 
 #include <QWidget>
 

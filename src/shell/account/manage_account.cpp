@@ -1,8 +1,8 @@
 #include "manage_account.h"
 #include "ui_manage_account.h"
 
-#include "dialog_gates.h"
-#include "screen_info.h"
+#include "foundation/ui/dialog_gates.h"
+#include "foundation/ui/screen_info.h"
 
 #include <QDebug>
 #include <QEvent>

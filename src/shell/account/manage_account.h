@@ -4,7 +4,7 @@
 // stored, every change needs the current password.
 
 #include "account_store.h"
-#include "format_style.h"
+#include "foundation/ui/format_style.h"
 
 #include <QDialog>
 
