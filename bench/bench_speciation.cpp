@@ -91,22 +91,7 @@ std::unique_ptr<bench_water> ironWater()
     }
     rules.compile_redoxPairsList();
     // The Fe+++ couple chosen, the other iron couples unused, as the element browser does.
-    chemsys_rules::redox_choice choice;
-    for (one_rxnRedox *p : sd->redoxpairs_compiled) {
-        if (!p->element || p->element->symbol != "Fe")
-            continue;
-        const bool chosen = p->rxnname == "Fe+++";
-        (chosen ? choice.pairs_selected : choice.pairs_unused).append(p);
-        for (one_solute *s : p->solutes) {
-            if (!choice.solutes_all.contains(s))
-                choice.solutes_all.append(s);
-            if (chosen && !choice.solutes_selected.contains(s))
-                choice.solutes_selected.append(s);
-        }
-    }
-    for (one_solute *s : choice.solutes_all)
-        if (!choice.solutes_selected.contains(s))
-            choice.solutes_unused.append(s);
+    const chemsys_rules::redox_choice choice = seawater_case::couple_choice(sd, "Fe", "Fe+++");
     const int fe = sb->find_idxBatch_element("Fe");
     if (choice.pairs_selected.size() != 1 || fe < 0 || rules.add_redoxComponents(sd->elements.at(fe), choice)) {
         std::printf("iron-redox: not built, no Fe+++ pair\n");

@@ -275,4 +275,27 @@ struct reference
     }
 };
 
+// The element browser's choice of one redox couple of an element: that couple selected,
+// the element's other couples unused, and their solutes sorted the same way.
+inline chemsys_rules::redox_choice couple_choice(const sim_data *sd, const QString &element, const QString &couple)
+{
+    chemsys_rules::redox_choice choice;
+    for (one_rxnRedox *p : sd->redoxpairs_compiled) {
+        if (!p->element || p->element->symbol != element)
+            continue;
+        const bool chosen = p->rxnname == couple;
+        (chosen ? choice.pairs_selected : choice.pairs_unused).append(p);
+        for (one_solute *s : p->solutes) {
+            if (!choice.solutes_all.contains(s))
+                choice.solutes_all.append(s);
+            if (chosen && !choice.solutes_selected.contains(s))
+                choice.solutes_selected.append(s);
+        }
+    }
+    for (one_solute *s : choice.solutes_all)
+        if (!choice.solutes_selected.contains(s))
+            choice.solutes_unused.append(s);
+    return choice;
+}
+
 } // namespace seawater_case

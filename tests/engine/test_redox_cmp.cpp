@@ -110,23 +110,7 @@ class TestRedoxCmp : public QObject
         rules.compile_redoxPairsList();
 
         // The element browser's choice: the Fe+++ couple, the other iron couples unused.
-        chemsys_rules::redox_choice choice;
-        for (one_rxnRedox *p : sd->redoxpairs_compiled) {
-            if (!p->element || p->element->symbol != "Fe")
-                continue;
-            const bool chosen = p->rxnname == "Fe+++";
-            (chosen ? choice.pairs_selected : choice.pairs_unused).append(p);
-            for (one_solute *s : p->solutes) {
-                if (!choice.solutes_all.contains(s))
-                    choice.solutes_all.append(s);
-                if (chosen && !choice.solutes_selected.contains(s))
-                    choice.solutes_selected.append(s);
-            }
-        }
-        for (one_solute *s : choice.solutes_all) {
-            if (!choice.solutes_selected.contains(s))
-                choice.solutes_unused.append(s);
-        }
+        const chemsys_rules::redox_choice choice = seawater_case::couple_choice(sd, "Fe", "Fe+++");
         QCOMPARE(choice.pairs_selected.size(), 1);
         one_element *fe = sd->elements.at(sb->find_idxBatch_element("Fe"));
         QVERIFY2(!rules.add_redoxComponents(fe, choice), qPrintable(rules.messages.join('\n')));

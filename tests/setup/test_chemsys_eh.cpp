@@ -29,22 +29,7 @@ class TestChemsysEh : public QObject
         if (rules.assemble_system({"Fe", "Cl"}) != 0)
             return false;
         rules.compile_redoxPairsList();
-        chemsys_rules::redox_choice choice;
-        for (one_rxnRedox *p : sd->redoxpairs_compiled) {
-            if (!p->element || p->element->symbol != "Fe")
-                continue;
-            const bool chosen = p->rxnname == "Fe+++";
-            (chosen ? choice.pairs_selected : choice.pairs_unused).append(p);
-            for (one_solute *s : p->solutes) {
-                if (!choice.solutes_all.contains(s))
-                    choice.solutes_all.append(s);
-                if (chosen && !choice.solutes_selected.contains(s))
-                    choice.solutes_selected.append(s);
-            }
-        }
-        for (one_solute *s : choice.solutes_all)
-            if (!choice.solutes_selected.contains(s))
-                choice.solutes_unused.append(s);
+        const chemsys_rules::redox_choice choice = seawater_case::couple_choice(sd, "Fe", "Fe+++");
         one_element *fe = sd->elements.at(wc.sb->find_idxBatch_element("Fe"));
         if (choice.pairs_selected.size() != 1 || rules.add_redoxComponents(fe, choice))
             return false;
