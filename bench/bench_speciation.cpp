@@ -176,7 +176,7 @@ void BM_engine(benchmark::State &state, bench_water *w)
     sim_data *batch = w->wc.batch;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        one_water_result *r = nullptr;
+        std::unique_ptr<one_water_result> r;
         {
             sim0D engine;
             one_chargeBalance_setup cb;
@@ -184,7 +184,7 @@ void BM_engine(benchmark::State &state, bench_water *w)
             r = engine.results();
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        batch->attach_result(w->wc.water, r);
+        batch->attach_result(w->wc.water, std::move(r));
     }
 }
 
@@ -195,7 +195,7 @@ void BM_attach(benchmark::State &state, bench_water *w)
     sim_data *batch = w->wc.batch;
     int records = 0;
     for (auto _ : state) {
-        one_water_result *r = nullptr;
+        std::unique_ptr<one_water_result> r;
         {
             sim0D engine;
             one_chargeBalance_setup cb;
@@ -205,7 +205,7 @@ void BM_attach(benchmark::State &state, bench_water *w)
         records = 1 + int(r->soln_elem.size() + r->soln_aq.size() + r->soln_gas.size() + r->soln_aqrxns.size() +
                           r->soln_solidrxns.size() + r->soln_gasrxns.size()) + (r->soln_rxnH2O ? 1 : 0);
         const auto start = std::chrono::steady_clock::now();
-        batch->attach_result(w->wc.water, r);
+        batch->attach_result(w->wc.water, std::move(r));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["records"] = records;

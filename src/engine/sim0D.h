@@ -41,8 +41,8 @@ public:
     // One run on water of the batch sdata (both only read); true when the run failed:
     // an error stopped it or it did not converge. cb receives the per-pass charge sums.
     bool driver(sim_data *sdata, one_chargeBalance_setup *cb, one_water *water);
-    // New result record of the run (the caller owns it); valid after any driver() exit.
-    one_water_result *results();
+    // New result record of the run, for its owner's attach_result; valid after any driver() exit.
+    std::unique_ptr<one_water_result> results();
     // Error texts of the run; a non-empty list means the run failed.
     QList<QString> listErrorMsgs() const { return errors; }
 

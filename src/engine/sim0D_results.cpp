@@ -13,9 +13,9 @@
 #include <cmath>
 #include <vector>
 
-one_water_result *sim0D::results()
+std::unique_ptr<one_water_result> sim0D::results()
 {
-    auto *r = new one_water_result();
+    auto r = std::make_unique<one_water_result>();
     if (!mdl || !wset)
         return r;
     const pt0D_results &res = *mdl->results;

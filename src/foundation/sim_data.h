@@ -195,6 +195,10 @@ struct sim_data
     // replaces; takes ownership of result and returns it. This is the one way results
     // are kept, so no caller frees a result's lists by hand.
     one_water_result *attach_result(one_water *water, one_water_result *result);
+    one_water_result *attach_result(one_water *water, std::unique_ptr<one_water_result> result)
+    {
+        return attach_result(water, result.release());
+    }
 
     // Number of records this data set owns.
     std::size_t record_count() const;
