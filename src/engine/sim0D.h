@@ -85,6 +85,12 @@ public:
     int alkalinity_condition() const { return alkidx; }
 
 private:
+    // The steps of transfer_data: the species with their compositions, the aqueous and
+    // gas reactions, the swap reactions of the water's conditions, the redox couples.
+    void transfer_data_species();
+    void transfer_data_reactions();
+    void transfer_data_swaps();
+    void transfer_data_redox();
     // Fills rec from a batch reaction (transfer_data_one_rxn in place).
     void fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec);
     // Checks of the transferred model that would otherwise read out of range or give a

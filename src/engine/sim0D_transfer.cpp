@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -121,6 +123,32 @@ void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
     r->rdxcratio = rxn->rdxcratio;
 }
 
+namespace {
+
+// The control values a run takes from the batch's control set: one pair a field.
+constexpr auto ctrl_fields = std::make_tuple(
+    std::pair{&one_ctrlset::matsolver, &sim_ctrl::matsolver}, std::pair{&one_ctrlset::pivottol, &sim_ctrl::pivottol},
+    std::pair{&one_ctrlset::csolvitmax, &sim_ctrl::csolvitmax}, std::pair{&one_ctrlset::csolvcvg, &sim_ctrl::csolvcvg},
+    std::pair{&one_ctrlset::csolvcmin, &sim_ctrl::csolvcmin}, std::pair{&one_ctrlset::csolvcmax, &sim_ctrl::csolvcmax},
+    std::pair{&one_ctrlset::csdxbound, &sim_ctrl::csdxbound}, std::pair{&one_ctrlset::csdxreset, &sim_ctrl::csdxreset},
+    std::pair{&one_ctrlset::csolvclip, &sim_ctrl::csolvclip},
+    std::pair{&one_ctrlset::csjtrimflag, &sim_ctrl::csjtrimflag}, std::pair{&one_ctrlset::csjtrim, &sim_ctrl::csjtrim},
+    std::pair{&one_ctrlset::cscbtrimflag, &sim_ctrl::cscbtrimflag},
+    std::pair{&one_ctrlset::cscbtrim, &sim_ctrl::cscbtrim},
+    std::pair{&one_ctrlset::csalktrimflag, &sim_ctrl::csalktrimflag},
+    std::pair{&one_ctrlset::csalktrim, &sim_ctrl::csalktrim});
+
+one_rxn *find_rxn(const QList<one_rxn *> &list, const QString &name)
+{
+    for (one_rxn *r : list) {
+        if (r->name == name)
+            return r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void sim0D::transfer_data()
 {
     const one_ctrlset *cs = sdata->ctrlset;
@@ -128,33 +156,16 @@ void sim0D::transfer_data()
 
     // Control record.
     ctrl = std::make_unique<sim_ctrl>();
-    if (cs) {
-        ctrl->matsolver = cs->matsolver;
-        ctrl->pivottol = cs->pivottol;
-        ctrl->csolvitmax = cs->csolvitmax;
-        ctrl->csolvcvg = cs->csolvcvg;
-        ctrl->csolvcmin = cs->csolvcmin;
-        ctrl->csolvcmax = cs->csolvcmax;
-        ctrl->csdxbound = cs->csdxbound;
-        ctrl->csdxreset = cs->csdxreset;
-        ctrl->csolvclip = cs->csolvclip;
-        ctrl->csjtrimflag = cs->csjtrimflag;
-        ctrl->csjtrim = cs->csjtrim;
-        ctrl->cscbtrimflag = cs->cscbtrimflag;
-        ctrl->cscbtrim = cs->cscbtrim;
-        ctrl->csalktrimflag = cs->csalktrimflag;
-        ctrl->csalktrim = cs->csalktrim;
-    } else {
+    if (cs)
+        std::apply([&](auto... f) { ((ctrl.get()->*f.second = cs->*f.first), ...); }, ctrl_fields);
+    else
         errors.append("#### error : the batch has no control set");
-    }
     ctrl->activitymethod = water->activitymethod;
     ctrl->activitywater = water->activitywater;
-    const bool redoxMode = cs && cs->redox;
 
     // Model and results records.
     mdl = std::make_unique<sim_model>();
     mdl->results = std::make_unique<pt0D_results>();
-    pt0D_results &res = *mdl->results;
 
     // Debye-Hueckel reference lists.
     dhref = std::make_unique<pt0D_rxn_DHref>();
@@ -166,6 +177,20 @@ void sim0D::transfer_data()
         }
     }
 
+    transfer_data_species();
+    transfer_data_reactions();
+    transfer_data_swaps();
+    transfer_data_water();
+    if (cs && cs->redox)
+        transfer_data_redox();
+    fold_o2_couples();
+}
+
+// Elements, then the solutes, gases and solids in use, each with its composition over the
+// elements.
+void sim0D::transfer_data_species()
+{
+    pt0D_results &res = *mdl->results;
     // Elements.
     mdl->nelements = int(sdata->elements.size());
     QHash<QString, int> elementPos;
@@ -268,8 +293,12 @@ void sim0D::transfer_data()
         res.solids_property.push_back({});
         ++mdl->nsolids;
     }
+}
 
-    // Aqueous and gas reactions in use.
+// The aqueous and gas reactions in use.
+void sim0D::transfer_data_reactions()
+{
+    pt0D_results &res = *mdl->results;
     auto takeReactions = [&](const QList<one_rxn *> &list, std::vector<pt0D_rxn> &out, int &count,
                              std::vector<pt0D_rxn_property> &props, std::vector<QString> &names, const char *tag) {
         out.clear();
@@ -291,8 +320,12 @@ void sim0D::transfer_data()
     };
     takeReactions(sdata->rxnsAq, mdl->rxnsfast, mdl->nrxnfast, res.rxnsfast_property, fastNames, "SD: aqueous rxn ");
     takeReactions(sdata->rxnsGas, mdl->rxnsgas, mdl->nrxngas, res.rxnsgas_property, gasNames, "SD: gas rxn ");
+}
 
-    // Swap reactions of the water's conditions, then of its O2(aq) condition.
+// The swap reactions of the water's conditions, then of its O2(aq) condition.
+void sim0D::transfer_data_swaps()
+{
+    pt0D_results &res = *mdl->results;
     mdl->rxnsslow.clear();
     mdl->nrxnslow = 0;
     auto addSwap = [&](one_rxn *r, double satfactor, bool setSat) {
@@ -303,13 +336,6 @@ void sim0D::transfer_data()
         ++mdl->nrxnslow;
         return &mdl->rxnsslow.back();
     };
-    auto findRxn = [](const QList<one_rxn *> &list, const QString &name) -> one_rxn * {
-        for (one_rxn *r : list) {
-            if (r->name == name)
-                return r;
-        }
-        return nullptr;
-    };
     auto swapFor = [&](const one_elementComp *c, bool gasAllowed) {
         switch (c->compoption) {
         case comp_solid:
@@ -317,7 +343,7 @@ void sim0D::transfer_data()
             if (c->compoption == comp_gas && !gasAllowed)
                 break;
             const QString &name = c->compoption == comp_solid ? c->solidname : c->gasname;
-            one_rxn *r = findRxn(c->compoption == comp_solid ? sdata->rxnsSolid : sdata->rxnsGas, name);
+            one_rxn *r = find_rxn(c->compoption == comp_solid ? sdata->rxnsSolid : sdata->rxnsGas, name);
             if (!r) {
                 qDebug() << "SD: ## swap reaction " << name << " not in this set";
                 break;
@@ -354,44 +380,41 @@ void sim0D::transfer_data()
     if (water->redoxO2g && (water->redoxO2g->compoption == comp_solid || water->redoxO2g->compoption == comp_redox))
         swapFor(water->redoxO2g, false);
     res.rxnsslow_property.assign(mdl->rxnsslow.size(), pt0D_rxn_property());
+}
 
-    // Water conditions.
-    transfer_data_water();
-
-    // Redox mode: the water half reaction, and the aqueous reaction each redox pair
-    // condition uses in place of its own.
-    if (redoxMode) {
-        if (sdata->rxnH2ORedox) {
-            mdl->rxnH2O.reset(transfer_data_one_rxn(sdata->rxnH2ORedox));
-        } else {
-            errors.append("#### error : redox mode, but the batch has no water half reaction");
-        }
-        for (pt0D_water_set &set : wset->sets) {
-            if (set.swapkind != comp_redox || set.swapidx < 0 || set.swapidx >= int(mdl->rxnsslow.size()))
-                continue;
-            pt0D_rxn &s = mdl->rxnsslow[std::size_t(set.swapidx)];
-            if (set.typeeqn == eqn_nernst_h2o) {
-                set.found = false;
-                if (mdl->rxnH2O) {
-                    s.ne = mdl->rxnH2O->ne;
-                    s.rdxcratio = mdl->rxnH2O->rdxcratio;
-                }
-                continue;
-            }
-            pt0D_rxn *hit = nullptr;
-            for (pt0D_rxn &f : mdl->rxnsfast) {
-                if (f.name == set.swapname)
-                    hit = &f;
-            }
-            if (!hit) {
-                qDebug() << "S0: #### swap redox reaction not found";
-                continue;
-            }
-            set.found = true;
-            hit->rdxused = true;
-            s.ne = hit->ne;
-            s.rdxcratio = hit->rdxcratio;
-        }
+// Redox mode: the water half reaction, and the aqueous reaction each redox pair condition
+// uses in place of its own.
+void sim0D::transfer_data_redox()
+{
+    if (sdata->rxnH2ORedox) {
+        mdl->rxnH2O.reset(transfer_data_one_rxn(sdata->rxnH2ORedox));
+    } else {
+        errors.append("#### error : redox mode, but the batch has no water half reaction");
     }
-    fold_o2_couples();
+    for (pt0D_water_set &set : wset->sets) {
+        if (set.swapkind != comp_redox || set.swapidx < 0 || set.swapidx >= int(mdl->rxnsslow.size()))
+            continue;
+        pt0D_rxn &s = mdl->rxnsslow[std::size_t(set.swapidx)];
+        if (set.typeeqn == eqn_nernst_h2o) {
+            set.found = false;
+            if (mdl->rxnH2O) {
+                s.ne = mdl->rxnH2O->ne;
+                s.rdxcratio = mdl->rxnH2O->rdxcratio;
+            }
+            continue;
+        }
+        pt0D_rxn *hit = nullptr;
+        for (pt0D_rxn &f : mdl->rxnsfast) {
+            if (f.name == set.swapname)
+                hit = &f;
+        }
+        if (!hit) {
+            qDebug() << "S0: #### swap redox reaction not found";
+            continue;
+        }
+        set.found = true;
+        hit->rdxused = true;
+        s.ne = hit->ne;
+        s.rdxcratio = hit->rdxcratio;
+    }
 }
