@@ -94,6 +94,15 @@ void model_mixing::close_viewers()
     viewer_model = nullptr;
 }
 
+QList<QWidget *> model_mixing::open_viewers() const
+{
+    QList<QWidget *> open;
+    for (const QPointer<QWidget> &v : viewers)
+        if (v)
+            open.append(v.data());
+    return open;
+}
+
 QString model_mixing::prepared_model() const
 {
     return is_titration ? QStringLiteral("titration") : QStringLiteral("mixing");

@@ -88,6 +88,8 @@ public:
     // Deletes the result viewers this window opened: they read the batch, which goes with
     // the page that opened the window.
     void close_viewers();
+    // The result viewers this window opened that are still open.
+    QList<QWidget *> open_viewers() const;
     // The model water of the last run, or none; the window owns it.
     one_water *model_water() const { return water_model; }
 

@@ -56,6 +56,10 @@ void setup::setup_save_status(int status)
             for (const QPointer<QScrollArea> &area : std::as_const(result_windows))
                 if (auto *viewer = area ? qobject_cast<viewResult_spcn *>(area->widget()) : nullptr)
                     viewer->project_file_changed(batch);
+            if (win_mixing)
+                for (QWidget *w : win_mixing->open_viewers())
+                    if (auto *viewer = qobject_cast<viewResult_spcn *>(w))
+                        viewer->project_file_changed(batch);
         }
         return;
     }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -71,6 +72,13 @@ private slots:
         QCOMPARE(opened.size(), 1);
         QPointer<viewResult_spcn> viewer = opened.first();
         QVERIFY(viewer->isVisible());
+
+        // A Save As on the page names the new file in this viewer too.
+        QTemporaryDir dir;
+        gates.saveAnswers = {dir.filePath("renamed")};
+        child<QPushButton>(&page, "pushButton_SaveAs")->click();
+        page.setup_save_status(0); // as the main window answers a written file
+        QCOMPARE(child<QLineEdit>(viewer, "lineEdit_configFile")->text(), QStringLiteral("renamed.jsdb"));
 
         // The page closes and its batch goes, as when the main window enters it again.
         child<QPushButton>(&page, "pushButton_Close")->click();
