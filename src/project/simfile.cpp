@@ -131,13 +131,7 @@ void simfile::start_afresh()
     ui->comboBox_path->clear();
 
     settings_read_dbManager();
-    reloadFlag = true;
-    loadedFlag = false;
-    loadedDBType = eq36_96_cmp;
-    dbTypeIndex = 0;
-    ui->comboBox_DBTypes->setCurrentIndex(0);
-    set_db_paths_of(0);
-    ui->lineEdit_DBUser->setText(userFiles.value(0));
+    show_first_database();
 
     ui->textEdit_Messages->clear();
     append(QStringLiteral("----- Starting Speciation"));

@@ -85,6 +85,8 @@ public:
 
     // --- database choice and loading
     void settings_read_dbManager();
+    // The database choice of a fresh page: the first type with its files, nothing loaded.
+    void show_first_database();
     // 0 when the database was loaded, -1 when it failed.
     int database_load();
     bool verify_databaseFiles();

@@ -17,6 +17,17 @@
 #include <QSettings>
 #include <QToolBar>
 
+void simfile::show_first_database()
+{
+    reloadFlag = true;
+    loadedFlag = false;
+    loadedDBType = eq36_96_cmp;
+    dbTypeIndex = 0;
+    ui->comboBox_DBTypes->setCurrentIndex(0);
+    set_db_paths_of(0);
+    ui->lineEdit_DBUser->setText(userFiles.value(0));
+}
+
 simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nullptr)
 {
     ui->setupUi(this);
@@ -39,14 +50,7 @@ simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nu
         ui->comboBox_DBTypes->addItems(typeNames);
     }
 
-    reloadFlag = true;
-    loadedFlag = false;
-    loadedDBType = eq36_96_cmp;
-    dbTypeIndex = 0;
-    ui->comboBox_DBTypes->setCurrentIndex(0);
-
-    set_db_paths_of(0);
-    ui->lineEdit_DBUser->setText(userFiles.value(0));
+    show_first_database();
 
     ui->checkBox_redox->setChecked(false);
     ui->checkBox_organicCmpd->setChecked(false);
