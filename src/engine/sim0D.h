@@ -154,6 +154,10 @@ private:
     std::vector<int> condRow;      // first row of each condition
     QHash<QString, int> speciesByName; // species position of each name, first match
     QSet<QString> o2Gases;         // names of the batch's O2 gases
+    // What a name stands for in a reaction: an O2 gas, O2(aq), H2O or H+, or another species.
+    enum class species_role : unsigned char { other, o2_gas, o2_aq, water_or_proton };
+    species_role role_of(const QString &name) const;
+    std::vector<species_role> speciesRole; // role of each species, by position
     // The batch's texts of the species (name, formula) and reactions, for the results.
     std::vector<std::pair<QString, QString>> speciesText;
     std::vector<QString> fastNames;

@@ -13,17 +13,19 @@
 namespace sim0D_internal {
 
 // UTF-8 of a name; species and reaction names are mostly ASCII, which is copied
-// directly (a run converts hundreds of them).
+// directly (a run converts hundreds of them). Both loops are plain enough to vectorise.
 inline std::string u8(const QString &s)
 {
-    std::string out(std::size_t(s.size()), '\0');
-    const QChar *c = s.constData();
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = c[i].unicode();
-        if (u >= 0x80)
-            return s.toStdString();
-        out[std::size_t(i)] = char(u);
-    }
+    const std::size_t n = std::size_t(s.size());
+    const char16_t *c = reinterpret_cast<const char16_t *>(s.constData());
+    char16_t any = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        any |= c[i];
+    if (any >= 0x80)
+        return s.toStdString();
+    std::string out(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = char(c[i]);
     return out;
 }
 

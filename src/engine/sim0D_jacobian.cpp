@@ -180,7 +180,7 @@ int sim0D::formed_species(const pt0D_rxn &rxn) const
 {
     if (rxn.species.empty() || rxn.species[0].empty())
         return -1;
-    return speciesByName.value(QString::fromStdString(rxn.species[0]), -1);
+    return speciesByName.value(QString::fromUtf8(rxn.species[0].data(), qsizetype(rxn.species[0].size())), -1);
 }
 
 int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)

@@ -79,17 +79,14 @@ std::unique_ptr<one_water_result> sim0D::results()
 
     // Element totals of the dissolved species; H and O are not totalled, and gas
     // fugacities are no amounts of matter.
-    // Summed species by species, so the compositions are read in the order they lie
-    // in; each total still adds its species in species order.
+    // Summed species by species; each total adds its species in species order.
     const int nel = mdl->nelements;
     std::vector<double> totals(std::size_t(nel), 0.0);
     for (int j = 0; j < naq; ++j) {
-        const std::vector<pt0D_chem_comp> &comp = mdl->solutes[std::size_t(j)].composition;
         const double m = res.solutes_property[std::size_t(j)].molality;
-        for (int e = 0; e < nel; ++e) {
-            const double a = comp[std::size_t(e)].stoich;
-            if (a != 0.0)
-                totals[std::size_t(e)] += a * m;
+        for (const pt0D_chem_comp &c : mdl->solutes[std::size_t(j)].composition) {
+            if (c.stoich != 0.0)
+                totals[std::size_t(c.index)] += c.stoich * m;
         }
     }
     cvt_concn cv;

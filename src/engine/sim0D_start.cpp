@@ -42,9 +42,14 @@ void sim0D::start_values(sim_rxn_prop &prop)
     std::vector<double> u = conc->lnmolality;
     // m = e^u of every species, kept up to date with u (most updates are a product).
     std::vector<double> mu(static_cast<std::size_t>(n));
+    // Right after store(): the stored molality is e^u wherever u needed no clip.
     auto refresh = [&]() {
-        for (int j = 0; j < n; ++j)
-            mu[std::size_t(j)] = expFinite(u[std::size_t(j)]);
+        for (int j = 0; j < n; ++j) {
+            const double uj = u[std::size_t(j)];
+            mu[std::size_t(j)] = conc->lnmolality[std::size_t(j)] == uj && uj >= -745.0 && uj <= hugeLn
+                                     ? conc->molality[std::size_t(j)]
+                                     : expFinite(uj);
+        }
     };
     auto store = [&]() {
         for (int j = 0; j < n; ++j) {

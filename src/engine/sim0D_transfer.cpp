@@ -19,15 +19,16 @@ namespace {
 
 using namespace sim0D_internal;
 
-// One entry per batch element (copied from blank, which holds them all at 0); the
-// species' own entries give their coefficients.
-void buildComposition(const QHash<QString, int> &elementPos, const std::vector<pt0D_chem_comp> &blank,
+// The species' own entries: one per element it names, the later coefficient kept when
+// an element is named twice.
+void buildComposition(const QHash<QString, int> &elementPos, const std::vector<pt0D_chem> &elements,
                       const one_comp_elements *comp, std::vector<pt0D_chem_comp> &out, QList<QString> &errors,
                       const QString &prefix)
 {
-    out = blank;
+    out.clear();
     if (!comp)
         return;
+    out.reserve(std::size_t(comp->element.size()));
     for (int k = 0; k < comp->element.size(); ++k) {
         const QString &name = comp->element[k];
         const int found = elementPos.value(name, -1);
@@ -35,7 +36,12 @@ void buildComposition(const QHash<QString, int> &elementPos, const std::vector<p
             errors.append(prefix + "idx of element [ " + name + " ] not found");
             continue;
         }
-        out[std::size_t(found)].stoich = comp->stoich.value(k);
+        const double stoich = comp->stoich.value(k);
+        auto it = std::find_if(out.begin(), out.end(), [found](const pt0D_chem_comp &c) { return c.index == found; });
+        if (it != out.end())
+            it->stoich = stoich;
+        else
+            out.push_back({found, elements[std::size_t(found)].element, stoich});
     }
 }
 
@@ -57,6 +63,17 @@ void sim0D::setup_pt_rxn_C()
     conc->lnmolality.assign(n, std::log(c0));
 }
 
+sim0D::species_role sim0D::role_of(const QString &name) const
+{
+    if (!o2Gases.isEmpty() && o2Gases.contains(name))
+        return species_role::o2_gas;
+    if (name == sdata->nameO2aq)
+        return species_role::o2_aq;
+    if (name == sdata->nameH2O || name == sdata->nameHplus)
+        return species_role::water_or_proton;
+    return species_role::other;
+}
+
 pt0D_rxn *sim0D::transfer_data_one_rxn(one_rxn *rxn)
 {
     auto *r = new pt0D_rxn();
@@ -71,7 +88,7 @@ void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
 
     const one_comp_solutes *st = rxn->composition;
     const int entries = st ? int(st->solute.size()) : 0;
-    r->species.assign(std::size_t(entries), std::string());
+    r->species.assign(std::size_t(entries), std::string_view());
     r->speciesstoich.assign(std::size_t(entries), 0.0);
     r->stoich.reserve(std::size_t(entries));
     if (st && st->stoich.size() < st->solute.size())
@@ -84,11 +101,13 @@ void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
         const double nu = st->stoich.value(j);
         const QString &name = st->solute[j];
         const int e = speciesByName.value(name, tovu_not_found);
-        if (!o2Gases.isEmpty() && o2Gases.contains(name))
+        // A species' role was found from its name once; other names are looked at here.
+        const species_role role = e >= 0 ? speciesRole[std::size_t(e)] : role_of(name);
+        if (role == species_role::o2_gas)
             r->o2gShift = nu;
-        else if (name == sdata->nameO2aq)
+        else if (role == species_role::o2_aq)
             o2aq = nu;
-        else if (name != sdata->nameH2O && name != sdata->nameHplus)
+        else if (role == species_role::other)
             couple = true;
         if (e < 0)
             continue;
@@ -194,7 +213,6 @@ void sim0D::transfer_data_species()
     // Elements.
     mdl->nelements = int(sdata->elements.size());
     QHash<QString, int> elementPos;
-    std::vector<pt0D_chem_comp> blank;
     mdl->elements.reserve(std::size_t(sdata->elements.size()));
     for (int e = 0; e < sdata->elements.size(); ++e) {
         const one_element *x = sdata->elements[e];
@@ -202,10 +220,6 @@ void sim0D::transfer_data_species()
         if (!elementPos.contains(x->symbol))
             elementPos.insert(x->symbol, e);
     }
-    // Views of the symbols, taken once the element list no longer grows.
-    blank.reserve(mdl->elements.size());
-    for (std::size_t e = 0; e < mdl->elements.size(); ++e)
-        blank.push_back({int(e), mdl->elements[e].element, 0.0});
     // The gases that are O2, which reactions may be written with.
     o2Gases.clear();
     for (const one_gas *g : sdata->gases) {
@@ -220,6 +234,8 @@ void sim0D::transfer_data_species()
     res.solutes_property.reserve(most);
     speciesText.clear();
     speciesText.reserve(most);
+    speciesRole.clear();
+    speciesRole.reserve(most);
     for (int i = 0; i < sdata->solutes.size(); ++i) {
         const one_solute *s = sdata->solutes[i];
         if (!s->inuse) {
@@ -244,8 +260,9 @@ void sim0D::transfer_data_species()
             ctrl->idxH2O = pos;
         else if (s->name == sdata->nameO2aq)
             ctrl->idxO2 = pos;
-        buildComposition(elementPos, blank, s->composition, sp.composition, errors, "#### ");
+        buildComposition(elementPos, mdl->elements, s->composition, sp.composition, errors, "#### ");
         mdl->solutes.push_back(std::move(sp));
+        speciesRole.push_back(role_of(s->name));
         speciesText.push_back({s->name, s->formula});
         res.solutes_property.push_back({});
     }
@@ -265,8 +282,9 @@ void sim0D::transfer_data_species()
         sp.formula = u8(g->formula);
         sp.type = "gas";
         sp.molwt = g->molwt;
-        buildComposition(elementPos, blank, g->composition, sp.composition, errors, QString());
+        buildComposition(elementPos, mdl->elements, g->composition, sp.composition, errors, QString());
         mdl->solutes.push_back(std::move(sp));
+        speciesRole.push_back(role_of(g->name));
         speciesText.push_back({g->name, g->formula});
         res.solutes_property.push_back({});
         ++mdl->nspecies;
@@ -288,7 +306,6 @@ void sim0D::transfer_data_species()
         so.formula = u8(s->formula);
         so.densitymolar = s->densitymolar;
         so.densitymass = s->densitymass;
-        buildComposition(elementPos, blank, nullptr, so.composition, errors, QString());
         mdl->solids.push_back(std::move(so));
         res.solids_property.push_back({});
         ++mdl->nsolids;

@@ -218,7 +218,7 @@ void sim0D::fold_o2_couples()
             continue;
         }
         const eqn_functions::o2g_fold f = eqn_functions::fold_o2g_couple(r.o2gShift + r.o2aqShift, 0.0, 0.0);
-        std::vector<std::pair<int, double>> folded;
+        decltype(r.stoich) folded;
         for (const auto &t : r.stoich) {
             const bool carrier = (r.o2aqShift != 0.0 && t.first == ctrl->idxO2) ||
                                  (r.o2gShift != 0.0 &&

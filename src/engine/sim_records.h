@@ -1,10 +1,12 @@
 #pragma once
 // Solver-side records of a speciation run. The engine copies the batch and the water
 // into these plain records at the start of a run and computes only on them, so a run
-// never changes the batch. Names are UTF-8 strings, lists are vectors; every record has
-// value semantics. Species positions index every per-species array of the run.
+// never changes the batch. Names are UTF-8 strings, lists are vectors (a reaction's
+// short lists kept in place); every record has value semantics. Species positions
+// index every per-species array of the run.
 
 #include "foundation/shared_enums.h"
+#include "small_vector.h"
 
 #include <memory>
 #include <string>
@@ -44,9 +46,9 @@ struct pt0D_chem
     double molwt = 0.0;    // g/mol
 };
 
-// One element entry of a species' composition. Every species holds one per element,
-// some 15 000 entries at full size: the symbol is a view of the model's own element
-// record (sim_model::elements), so an entry is copied and freed as plain bytes.
+// One element entry of a species' composition. A species lists the elements it holds
+// only (a full row per species would cost species x elements); the symbol is a view
+// of the model's own element record (sim_model::elements).
 struct pt0D_chem_comp
 {
     int index = 0;              // position of the element in the batch
@@ -64,7 +66,7 @@ struct pt0D_solute
     double charge = 0.0;
     double DHazero = 0.0;      // ion-size parameter, angstrom
     double molwt = 0.0;
-    std::vector<pt0D_chem_comp> composition; // one entry per batch element
+    std::vector<pt0D_chem_comp> composition; // the elements it holds, in its own order
 };
 
 // Result entry of one species.
@@ -83,7 +85,7 @@ struct pt0D_solid
     std::string formula;
     double densitymolar = 0.0;
     double densitymass = 0.0;
-    std::vector<pt0D_chem_comp> composition;
+    std::vector<pt0D_chem_comp> composition; // empty: solids are carried, not solved for
 };
 
 // Solid results; not filled by this engine.
@@ -100,13 +102,15 @@ struct pt0D_rxn
     std::string name;
     // Coefficient of each species in the reaction by species position: the non-zero
     // ones, in species order (a full row per reaction would cost reactions x species).
-    std::vector<std::pair<int, double>> stoich;
-    std::vector<std::string> species;  // names in the reaction's own entry order, empty for no species
-    std::vector<double> speciesstoich; // their coefficients, 0 for no species
+    small_vector<std::pair<int, double>, 8> stoich;
+    // Names in the reaction's own entry order, empty for no species: views of the
+    // species' own names (sim_model::solutes, which no longer grows once reactions are made).
+    small_vector<std::string_view, 8> species;
+    small_vector<double, 8> speciesstoich; // their coefficients, 0 for no species
     int eqntype = -1;                  // 0 polynomial, 3 van't Hoff, -1 unknown form
     int order = 0;                     // number of polynomial terms
-    std::vector<double> coeff;
-    std::vector<double> quotient;      // powers of T (degC)
+    small_vector<double, 8> coeff;
+    small_vector<double, 8> quotient;  // powers of T (degC)
     double satfactor = 1.0;            // factor on K
     double lnK25 = 0.0;                // van't Hoff: ln K at 25 degC
     double dH = 0.0;                   // van't Hoff: kcal/mol

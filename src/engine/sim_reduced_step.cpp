@@ -150,41 +150,60 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
         return false;
 
     // Q = A_S^-1 A_B by back substitution, last step first; the zeros of a later row
-    // change nothing, so only its non-zero entries are subtracted.
+    // change nothing, so only its non-zero entries are subtracted, and only the entries
+    // a row touches are visited (a row of Q holds a few basis unknowns of many).
     const std::size_t nb = basisCols.size();
     Q.assign(std::size_t(nl) * nb, 0.0);
     qBegin.assign(std::size_t(nl), 0);
     qEnd.assign(std::size_t(nl), 0);
     qItems.clear();
+    std::vector<char> hit(nb, 0);
+    std::vector<int> hits;
     for (int t = nl - 1; t >= 0; --t) {
         double *q = Q.data() + std::size_t(t) * nb;
+        hits.clear();
+        auto mark = [&](int k) {
+            if (!hit[std::size_t(k)]) {
+                hit[std::size_t(k)] = 1;
+                hits.push_back(k);
+            }
+        };
         for (const auto &[c, v] : upper.row(std::size_t(t))) {
             const int bp = basisPos[std::size_t(c)];
             if (bp >= 0) {
                 q[bp] += v;
+                mark(bp);
             } else {
-                for (const auto &[k, qs] : qrow(colStep[std::size_t(c)]))
+                for (const auto &[k, qs] : qrow(colStep[std::size_t(c)])) {
                     q[k] -= v * qs;
+                    mark(k);
+                }
             }
         }
+        std::sort(hits.begin(), hits.end());
         const double piv = pivotVal[std::size_t(t)];
         qBegin[std::size_t(t)] = qItems.size();
-        for (std::size_t k = 0; k < nb; ++k) {
+        for (int k : hits) {
+            hit[std::size_t(k)] = 0;
             q[k] /= piv;
             if (q[k] != 0.0)
-                qItems.push_back({int(k), q[k]});
+                qItems.push_back({k, q[k]});
         }
         qEnd[std::size_t(t)] = qItems.size();
     }
-    columns.clear();
-    for (std::size_t k = 0; k < nb; ++k) {
-        columns.items.push_back({basisCols[k], 1.0});
-        for (int t = 0; t < nl; ++t) {
-            const double q = Q[std::size_t(t) * nb + k];
-            if (q != 0.0)
-                columns.items.push_back({pivotCol[std::size_t(t)], -q});
-        }
-        columns.close_row();
+    // The columns of Q, each in step order, by counting the entries of each basis unknown.
+    columns.start.assign(nb + 1, 0);
+    for (const auto &[k, q] : qItems)
+        ++columns.start[std::size_t(k) + 1];
+    for (std::size_t k = 0; k < nb; ++k)
+        columns.start[k + 1] += columns.start[k] + 1;
+    columns.items.resize(columns.start[nb]);
+    std::vector<std::size_t> fill(columns.start.begin(), columns.start.end() - 1);
+    for (std::size_t k = 0; k < nb; ++k)
+        columns.items[fill[k]++] = {basisCols[k], 1.0};
+    for (int t = 0; t < nl; ++t) {
+        for (const auto &[k, q] : qrow(t))
+            columns.items[fill[std::size_t(k)]++] = {pivotCol[std::size_t(t)], -q};
     }
     g.assign(std::size_t(nl), 0.0);
     p.assign(std::size_t(nl), 0.0);

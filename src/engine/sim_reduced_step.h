@@ -16,6 +16,8 @@
 // which is the step of the full system J d = F, at a cost of elements^2 per pass
 // instead of species^2.
 
+#include "small_vector.h"
+
 #include <span>
 #include <utility>
 #include <vector>
@@ -25,7 +27,7 @@ struct pt0D_numeric_mat;
 // One equation of a pass: its residual and its Jacobian entries (unknown, value).
 struct pt0D_eqn_row
 {
-    std::vector<std::pair<int, double>> J;
+    small_vector<std::pair<int, double>, 8> J; // a reaction's few entries in place
     double F = 0.0;
 };
 

@@ -18,20 +18,21 @@ const QList<double> &noTable()
     return none;
 }
 
-void appendEntry(pt0D_rxn_DH &b, double log10g)
+// Entry j of a block sized by size(): log10 gamma, ln gamma and gamma.
+void setEntry(pt0D_rxn_DH &b, std::size_t j, double log10g)
 {
-    // 10^x as e^(x ln 10): the same value to rounding, at a fraction of pow's cost.
-    const double g = std::exp(log10g * ln10);
-    b.gamma.push_back(g);
-    b.lngamma.push_back(log10g * ln10);
-    b.log10gamma.push_back(log10g);
+    // 10^x as e^(x ln 10): the same value to rounding, at a fraction of pow's cost; a
+    // neutral species needs no exponential at all.
+    b.gamma[j] = log10g == 0.0 ? 1.0 : std::exp(log10g * ln10);
+    b.lngamma[j] = log10g * ln10;
+    b.log10gamma[j] = log10g;
 }
 
-void reserve(pt0D_rxn_DH &b, int count)
+void size(pt0D_rxn_DH &b, int count)
 {
-    b.gamma.reserve(std::size_t(count));
-    b.lngamma.reserve(std::size_t(count));
-    b.log10gamma.reserve(std::size_t(count));
+    b.gamma.resize(std::size_t(count));
+    b.lngamma.resize(std::size_t(count));
+    b.log10gamma.resize(std::size_t(count));
 }
 
 } // namespace
@@ -141,7 +142,7 @@ std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::debye_hueckel(dh_form form, int count
                                                          const pt0D_rxn_C *conc)
 {
     auto b = std::make_unique<pt0D_rxn_DH>();
-    reserve(*b, count);
+    size(*b, count);
     const double I = ionic_strength(count, species, conc);
     const double sqrtI = std::sqrt(I);
     b->ionicstrength = I;
@@ -160,7 +161,7 @@ std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::debye_hueckel(dh_form form, int count
             else
                 lg = -b->DHa * z2 * sqrtI / (1.0 + s.DHazero * b->DHb * sqrtI) + b->DHbdot * I;
         }
-        appendEntry(*b, lg);
+        setEntry(*b, std::size_t(j), lg);
     }
     return b;
 }
@@ -190,7 +191,7 @@ std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::activityCoef_Davies(int count, const 
                                                                const pt0D_rxn_DHref *)
 {
     auto b = std::make_unique<pt0D_rxn_DH>();
-    reserve(*b, count);
+    size(*b, count);
     const double I = ionic_strength(count, species, conc);
     const double sqrtI = std::sqrt(I);
     b->ionicstrength = I;
@@ -198,7 +199,7 @@ std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::activityCoef_Davies(int count, const 
     const double f = sqrtI / (1.0 + sqrtI) - 0.3 * I;
     for (int j = 0; j < count; ++j) {
         const double z = species[std::size_t(j)].charge;
-        appendEntry(*b, z == 0.0 ? 0.0 : -b->DHa * z * z * f);
+        setEntry(*b, std::size_t(j), z == 0.0 ? 0.0 : -b->DHa * z * z * f);
     }
     return b;
 }
