@@ -13,19 +13,20 @@
 namespace sim0D_internal {
 
 // UTF-8 of a name; species and reaction names are mostly ASCII, which is copied
-// directly (a run converts hundreds of them). Both loops are plain enough to vectorise.
+// directly (a run converts hundreds of them); the loop is plain enough to vectorise.
 inline std::string u8(const QString &s)
 {
     const std::size_t n = std::size_t(s.size());
     const char16_t *c = reinterpret_cast<const char16_t *>(s.constData());
+    std::string out(n, '\0');
+    char *o = out.data();
     char16_t any = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         any |= c[i];
+        o[i] = char(c[i]);
+    }
     if (any >= 0x80)
         return s.toStdString();
-    std::string out(n, '\0');
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = char(c[i]);
     return out;
 }
 

@@ -22,7 +22,7 @@ using namespace sim0D_internal;
 // The species' own entries: one per element it names, the later coefficient kept when
 // an element is named twice.
 void buildComposition(const QHash<QString, int> &elementPos, const std::vector<pt0D_chem> &elements,
-                      const one_comp_elements *comp, std::vector<pt0D_chem_comp> &out, QList<QString> &errors,
+                      const one_comp_elements *comp, decltype(pt0D_solute::composition) &out, QList<QString> &errors,
                       const QString &prefix)
 {
     out.clear();

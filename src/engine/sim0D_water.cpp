@@ -29,9 +29,11 @@ void sim0D::transfer_data_water()
     const std::string O2aq = u8(sdata->nameO2aq);
 
     auto addTerm = [&](pt0D_water_set &set, const QString &name, double coef) {
-        set.terms.push_back(u8(name));
+        const int j = speciesByName.value(name, tovu_not_found);
+        // A species' name is already at hand in UTF-8.
+        set.terms.push_back(j >= 0 ? mdl->solutes[std::size_t(j)].name : u8(name));
         set.termcoef.push_back(coef);
-        set.termidx.push_back(speciesByName.value(name, tovu_not_found));
+        set.termidx.push_back(j);
         ++set.nterms;
     };
     // Every solute holding the element, or the one named; gases are not dissolved

@@ -66,7 +66,7 @@ struct pt0D_solute
     double charge = 0.0;
     double DHazero = 0.0;      // ion-size parameter, angstrom
     double molwt = 0.0;
-    std::vector<pt0D_chem_comp> composition; // the elements it holds, in its own order
+    small_vector<pt0D_chem_comp, 4> composition; // the elements it holds, in its own order
 };
 
 // Result entry of one species.
@@ -85,7 +85,7 @@ struct pt0D_solid
     std::string formula;
     double densitymolar = 0.0;
     double densitymass = 0.0;
-    std::vector<pt0D_chem_comp> composition; // empty: solids are carried, not solved for
+    small_vector<pt0D_chem_comp, 1> composition; // empty: solids are carried, not solved for
 };
 
 // Solid results; not filled by this engine.

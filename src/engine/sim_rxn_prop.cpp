@@ -5,7 +5,11 @@
 #include <QDebug>
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -18,12 +22,36 @@ const QList<double> &noTable()
     return none;
 }
 
-// Entry j of a block sized by size(): log10 gamma, ln gamma and gamma.
-void setEntry(pt0D_rxn_DH &b, std::size_t j, double log10g)
+// 10^x as e^(x ln 10): the same value to rounding, at a fraction of pow's cost. Species
+// of one charge and ion size share their coefficient, so the values already taken are
+// kept by x (a few dozen distinct ones among hundreds of species).
+class ten_to
 {
-    // 10^x as e^(x ln 10): the same value to rounding, at a fraction of pow's cost; a
-    // neutral species needs no exponential at all.
-    b.gamma[j] = log10g == 0.0 ? 1.0 : std::exp(log10g * ln10);
+public:
+    ten_to() { std::fill(std::begin(key), std::end(key), std::numeric_limits<double>::quiet_NaN()); }
+    double operator()(double x)
+    {
+        if (x == 0.0)
+            return 1.0;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        const std::size_t slot = std::size_t((bits * 0x9E3779B97F4A7C15ull) >> 58);
+        if (key[slot] == x)
+            return value[slot];
+        key[slot] = x;
+        value[slot] = std::exp(x * ln10);
+        return value[slot];
+    }
+
+private:
+    double key[64];
+    double value[64];
+};
+
+// Entry j of a block sized by size(): log10 gamma, ln gamma and gamma.
+void setEntry(pt0D_rxn_DH &b, std::size_t j, double log10g, ten_to &tenTo)
+{
+    b.gamma[j] = tenTo(log10g);
     b.lngamma[j] = log10g * ln10;
     b.log10gamma[j] = log10g;
 }
@@ -151,6 +179,7 @@ std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::debye_hueckel(dh_form form, int count
         b->DHb = DebyeHuckel_coefB(noTable(), T);
     if (form == dh_form::bdot)
         b->DHbdot = DebyeHuckel_bDot(noTable(), T);
+    ten_to tenTo;
     for (int j = 0; j < count; ++j) {
         const pt0D_solute &s = species[std::size_t(j)];
         double lg = 0.0;
@@ -161,7 +190,7 @@ std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::debye_hueckel(dh_form form, int count
             else
                 lg = -b->DHa * z2 * sqrtI / (1.0 + s.DHazero * b->DHb * sqrtI) + b->DHbdot * I;
         }
-        setEntry(*b, std::size_t(j), lg);
+        setEntry(*b, std::size_t(j), lg, tenTo);
     }
     return b;
 }
@@ -197,9 +226,10 @@ std::unique_ptr<pt0D_rxn_DH> sim_rxn_prop::activityCoef_Davies(int count, const 
     b->ionicstrength = I;
     b->DHa = DebyeHuckel_coefA(noTable(), T);
     const double f = sqrtI / (1.0 + sqrtI) - 0.3 * I;
+    ten_to tenTo;
     for (int j = 0; j < count; ++j) {
         const double z = species[std::size_t(j)].charge;
-        setEntry(*b, std::size_t(j), z == 0.0 ? 0.0 : -b->DHa * z * z * f);
+        setEntry(*b, std::size_t(j), z == 0.0 ? 0.0 : -b->DHa * z * z * f, tenTo);
     }
     return b;
 }
