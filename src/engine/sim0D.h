@@ -12,6 +12,7 @@
 
 #include "foundation/global.h"
 #include "mat_solver.h"
+#include "name_index.h"
 #include "one_chargeBalance_setup.h"
 #include "sim_records.h"
 #include "sim_reduced_step.h"
@@ -152,7 +153,7 @@ private:
     int alkidx = 0;
 
     std::vector<int> condRow;      // first row of each condition
-    QHash<QString, int> speciesByName; // species position of each name, first match
+    name_index speciesByName;      // species position of each name, first match
     QSet<QString> o2Gases;         // names of the batch's O2 gases
     // What a name stands for in a reaction: an O2 gas, O2(aq), H2O or H+, or another species.
     enum class species_role : unsigned char { other, o2_gas, o2_aq, water_or_proton };

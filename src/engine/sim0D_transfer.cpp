@@ -21,7 +21,7 @@ using namespace sim0D_internal;
 
 // The species' own entries: one per element it names, the later coefficient kept when
 // an element is named twice.
-void buildComposition(const QHash<QString, int> &elementPos, const std::vector<pt0D_chem> &elements,
+void buildComposition(const name_index &elementPos, const std::vector<pt0D_chem> &elements,
                       const one_comp_elements *comp, decltype(pt0D_solute::composition) &out, QList<QString> &errors,
                       const QString &prefix)
 {
@@ -212,13 +212,12 @@ void sim0D::transfer_data_species()
     pt0D_results &res = *mdl->results;
     // Elements.
     mdl->nelements = int(sdata->elements.size());
-    QHash<QString, int> elementPos;
+    name_index elementPos;
     mdl->elements.reserve(std::size_t(sdata->elements.size()));
     for (int e = 0; e < sdata->elements.size(); ++e) {
         const one_element *x = sdata->elements[e];
         mdl->elements.push_back({u8(x->symbol), x->molwt});
-        if (!elementPos.contains(x->symbol))
-            elementPos.insert(x->symbol, e);
+        elementPos.insert_first(x->symbol, e);
     }
     // The gases that are O2, which reactions may be written with.
     o2Gases.clear();
@@ -244,8 +243,7 @@ void sim0D::transfer_data_species()
         }
         const int pos = mdl->nspecies++;
         // Reactions map their species by name onto the first species of that name.
-        if (!speciesByName.contains(s->name))
-            speciesByName.insert(s->name, pos);
+        speciesByName.insert_first(s->name, pos);
         pt0D_solute sp;
         sp.index = i;
         sp.name = u8(s->name);
@@ -274,8 +272,7 @@ void sim0D::transfer_data_species()
             qDebug() << "SD: gas rxn " << g->name << "not in use";
             continue;
         }
-        if (!speciesByName.contains(g->name))
-            speciesByName.insert(g->name, mdl->nspecies);
+        speciesByName.insert_first(g->name, mdl->nspecies);
         pt0D_solute sp;
         sp.index = int(sdata->solutes.size()) + mdl->ngases;
         sp.name = u8(g->name);

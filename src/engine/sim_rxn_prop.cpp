@@ -73,7 +73,9 @@ double sim_rxn_prop::eqk_Log10(const pt0D_rxn &rxn, double T, bool *known)
     case eqkLog10_polynom:
         if (rxn.order < 1 || int(rxn.coeff.size()) < rxn.order || int(rxn.quotient.size()) < rxn.order)
             break;
-        return logK_polynom(rxn.coeff.data(), rxn.quotient.data(), rxn.order, rxn.satfactor, T);
+        if (!(powers.temperature() == T))
+            powers = temperature_powers(T);
+        return logK_polynom(rxn.coeff.data(), rxn.quotient.data(), rxn.order, rxn.satfactor, powers);
     case eqkLog10_vantHoff:
         return logK_vantHoff(rxn.lnK25, rxn.dH, T);
     default:

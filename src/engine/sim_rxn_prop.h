@@ -78,4 +78,5 @@ private:
     enum class dh_form { limiting, extended, bdot };
     std::unique_ptr<pt0D_rxn_DH> debye_hueckel(dh_form form, int count, const std::vector<pt0D_solute> &species,
                                                double T, const pt0D_rxn_C *conc);
+    temperature_powers powers; // of the last temperature asked for
 };

@@ -87,11 +87,31 @@ double thermo_prop::eqk_Log10_polynom(one_rxn_eqk *eqk, double T)
     return logK_polynom(c.constData(), q.constData(), int(c.size()), eqk->factor, T);
 }
 
+double temperature_powers::operator()(double q)
+{
+    for (int k = 0; k < count; ++k) {
+        if (exponent[k] == q)
+            return value[k];
+    }
+    const double v = std::pow(T, q);
+    if (count < 16) {
+        exponent[count] = q;
+        value[count++] = v;
+    }
+    return v;
+}
+
 double thermo_prop::logK_polynom(const double *c, const double *q, int order, double factor, double T)
+{
+    temperature_powers powers(T);
+    return logK_polynom(c, q, order, factor, powers);
+}
+
+double thermo_prop::logK_polynom(const double *c, const double *q, int order, double factor, temperature_powers &T)
 {
     double v = c[0];
     for (int i = 1; i < order; ++i)
-        v += c[i] * std::pow(T, q[i]);
+        v += c[i] * T(q[i]);
 
     // log10(10^v * factor) overflows for the 500 that data files use for missing log K.
     if (!(factor == 1.0))

@@ -10,6 +10,23 @@
 struct one_bdot_properties;
 struct one_rxn_eqk;
 
+// The powers T^q of one temperature, each exponent raised once: a speciation run
+// evaluates every reaction at the water temperature, and the exponents of the log K
+// polynomials repeat from reaction to reaction. Each value is std::pow(T, q).
+class temperature_powers
+{
+public:
+    explicit temperature_powers(double TC = 25.0) : T(TC) {}
+    double temperature() const { return T; }
+    double operator()(double q);
+
+private:
+    double T;
+    int count = 0;
+    double exponent[16];
+    double value[16];
+};
+
 class thermo_prop
 {
 public:
@@ -33,6 +50,7 @@ public:
     // Polynomial: c[0] + sum c[i] T^q[i] for i < order, plus log10(factor) when factor
     // is not 1; the caller guarantees order >= 1 entries in c and q.
     static double logK_polynom(const double *c, const double *q, int order, double factor, double T);
+    static double logK_polynom(const double *c, const double *q, int order, double factor, temperature_powers &T);
     // van't Hoff with the reaction enthalpy dH (kcal/mol) constant about 25 °C.
     static double logK_vantHoff(double lnK25, double dH, double T);
 

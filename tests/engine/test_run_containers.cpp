@@ -1,9 +1,12 @@
-// The in-place vector of the engine's records, checked against std::vector through
-// random sequences of the operations the engine uses, across the in-place limit.
+// The containers of a run: the in-place vector of the engine's records, checked
+// against std::vector through random sequences of the operations the engine uses,
+// across the in-place limit; the name index against QHash.
 
+#include "engine/name_index.h"
 #include "engine/small_vector.h"
 #include "tovu_test.h"
 
+#include <QHash>
 #include <QtTest>
 
 #include <random>
@@ -22,7 +25,7 @@ bool same(const small &s, const std::vector<entry> &v)
 
 } // namespace
 
-class TestSmallVector : public QObject
+class TestRunContainers : public QObject
 {
     Q_OBJECT
 
@@ -83,7 +86,34 @@ private slots:
             QVERIFY2(same(s, v), qPrintable(QString("step %1").arg(step)));
         }
     }
+
+    // Names of every length (the hash reads eight bytes at a time), repeated names,
+    // the empty name and non-ASCII ones, through several regrowths.
+    void nameIndexKeepsFirstPositions()
+    {
+        std::mt19937 rng(7);
+        const QString letters = QStringLiteral("ABCabc()+-0123456789\u00e9\u03b1");
+        name_index index;
+        QHash<QString, int> reference;
+        QStringList names{QString(), QStringLiteral("H2O"), QStringLiteral("H2O")};
+        for (int k = 0; k < 600; ++k) {
+            QString name;
+            for (int c = int(rng() % 20); c > 0; --c)
+                name += letters[int(rng() % unsigned(letters.size()))];
+            names.append(name);
+        }
+        for (int k = 0; k < names.size(); ++k) {
+            index.insert_first(names[k], k);
+            if (!reference.contains(names[k]))
+                reference.insert(names[k], k);
+        }
+        for (const QString &name : names)
+            QCOMPARE(index.value(name, -9), reference.value(name));
+        QCOMPARE(index.value(QStringLiteral("not a name"), -9), -9);
+        QVERIFY(!index.contains(QStringLiteral("H2O2")));
+        QCOMPARE(name_index().value(QStringLiteral("H2O"), -9), -9);
+    }
 };
 
-TOVU_TEST_CORE_MAIN(TestSmallVector)
-#include "test_small_vector.moc"
+TOVU_TEST_CORE_MAIN(TestRunContainers)
+#include "test_run_containers.moc"
