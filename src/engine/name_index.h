@@ -85,7 +85,7 @@ private:
             if (s.position < 0)
                 return i;
             if (s.hash == h && s.name.size() == name.size() &&
-                (name.isEmpty() || std::memcmp(s.name.utf16(), name.utf16(), std::size_t(name.size()) * 2) == 0))
+                (name.isEmpty() || std::memcmp(s.name.constData(), name.utf16(), std::size_t(name.size()) * 2) == 0))
                 return i;
         }
     }

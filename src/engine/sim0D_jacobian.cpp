@@ -220,21 +220,24 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
         return i >= 0 && (!constantOnly || (!rowFrozen.empty() && rowFrozen[std::size_t(i)]));
     };
 
-    // Mass action of the aqueous and gas reactions.
+    // Mass action of the aqueous and gas reactions; a constant row, once its kind is
+    // recorded, needs its residual only.
+    auto reaction = [&](int i, const pt0D_rxn &rxn, pt0D_rxn_property &prop, int prefer) {
+        if (!wanted(i))
+            return;
+        if (!rowFrozen.empty() && rowFrozen[std::size_t(i)]) {
+            frozenRow = true;
+            add_reaction_row(eqn[std::size_t(i)], rxn, prop.lnK, block, &prop);
+        } else {
+            add_reaction_row(begin_row(i, row_kind::reaction, -1, prefer), rxn, prop.lnK, block, &prop);
+        }
+    };
     for (std::size_t r = 0; r < nfast; ++r) {
-        if (mdl->rxnsfast[r].rdxused)
-            continue;
-        const int i = next();
-        if (wanted(i))
-            add_reaction_row(begin_row(i, row_kind::reaction, -1, formed[r]), mdl->rxnsfast[r],
-                             res.rxnsfast_property[r].lnK, block, &res.rxnsfast_property[r]);
+        if (!mdl->rxnsfast[r].rdxused)
+            reaction(next(), mdl->rxnsfast[r], res.rxnsfast_property[r], formed[r]);
     }
-    for (std::size_t r = 0; r < ngas; ++r) {
-        const int i = next();
-        if (wanted(i))
-            add_reaction_row(begin_row(i, row_kind::reaction, -1, formed[nfast + r]), mdl->rxnsgas[r],
-                             res.rxnsgas_property[r].lnK, block, &res.rxnsgas_property[r]);
-    }
+    for (std::size_t r = 0; r < ngas; ++r)
+        reaction(next(), mdl->rxnsgas[r], res.rxnsgas_property[r], formed[nfast + r]);
 
     // The conditions; each one's first row is kept for the replacement rows.
     condRow.assign(wset->sets.size(), -1);

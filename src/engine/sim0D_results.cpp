@@ -92,7 +92,7 @@ std::unique_ptr<one_water_result> sim0D::results()
     cvt_concn cv;
     cv.density = r->densitymass;
     for (int e = 0; e < nel; ++e) {
-        const QString sym = QString::fromStdString(mdl->elements[std::size_t(e)].element);
+        const QString &sym = sdata->elements[e]->symbol; // the model's symbols are these, in UTF-8
         const bool counted = sym != sdata->nameH && sym != sdata->nameO;
         cv.names.append(sym);
         cv.molwt.append(mdl->elements[std::size_t(e)].molwt);

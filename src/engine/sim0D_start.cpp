@@ -93,24 +93,28 @@ void sim0D::start_values(sim_rxn_prop &prop)
         const row_kind kind = rowKind[std::size_t(rows[k])];
         if (const pt0D_water_set *set = balance(k)) {
             // ln T against ln(value); T summed relative to its largest term when a term
-            // is too large for e^u.
+            // is too large for e^u (found on the way, and then summed again).
             double top = -1e300;
-            for (int t = 0; t < set->nterms; ++t) {
-                const int j = set->termidx[std::size_t(t)];
-                if (j >= 0 && set->termcoef[std::size_t(t)] > 0.0)
-                    top = std::max(top, u[std::size_t(j)]);
-            }
-            const bool huge = top > hugeLn;
             double T = 0.0, D = 0.0;
-            for (int t = 0; t < set->nterms; ++t) {
-                const int j = set->termidx[std::size_t(t)];
-                if (j < 0)
-                    continue;
-                const double m = huge ? std::exp(u[std::size_t(j)] - top) : mu[std::size_t(j)];
-                const double cm = set->termcoef[std::size_t(t)] * m;
-                T += cm;
-                D += cm * reduced.sensitivity(j, kb);
-            }
+            auto sum = [&](bool huge) {
+                T = 0.0;
+                D = 0.0;
+                for (int t = 0; t < set->nterms; ++t) {
+                    const int j = set->termidx[std::size_t(t)];
+                    if (j < 0)
+                        continue;
+                    const double c = set->termcoef[std::size_t(t)];
+                    if (c > 0.0)
+                        top = std::max(top, u[std::size_t(j)]);
+                    const double cm = c * (huge ? std::exp(u[std::size_t(j)] - top) : mu[std::size_t(j)]);
+                    T += cm;
+                    D += cm * reduced.sensitivity(j, kb);
+                }
+            };
+            sum(false);
+            const bool huge = top > hugeLn;
+            if (huge)
+                sum(true);
             const double F = (huge ? top : 0.0) + std::log(T) - std::log(set->value);
             if (!std::isfinite(F) || !(D > 0.0))
                 return false;

@@ -23,7 +23,7 @@ using namespace sim0D_internal;
 // an element is named twice.
 void buildComposition(const name_index &elementPos, const std::vector<pt0D_chem> &elements,
                       const one_comp_elements *comp, decltype(pt0D_solute::composition) &out, QList<QString> &errors,
-                      const QString &prefix)
+                      const char *prefix)
 {
     out.clear();
     if (!comp)
@@ -33,7 +33,7 @@ void buildComposition(const name_index &elementPos, const std::vector<pt0D_chem>
         const QString &name = comp->element[k];
         const int found = elementPos.value(name, -1);
         if (found < 0) {
-            errors.append(prefix + "idx of element [ " + name + " ] not found");
+            errors.append(QString::fromUtf8(prefix) + "idx of element [ " + name + " ] not found");
             continue;
         }
         const double stoich = comp->stoich.value(k);
@@ -220,11 +220,7 @@ void sim0D::transfer_data_species()
         elementPos.insert_first(x->symbol, e);
     }
     // The gases that are O2, which reactions may be written with.
-    o2Gases.clear();
-    for (const one_gas *g : sdata->gases) {
-        if (isO2Gas(sdata, g->name))
-            o2Gases.insert(g->name);
-    }
+    o2Gases = eqn_functions::O2_gas_names(sdata);
 
     // Solutes in use.
     const std::size_t most = std::size_t(sdata->solutes.size() + sdata->gases.size());
@@ -279,7 +275,7 @@ void sim0D::transfer_data_species()
         sp.formula = u8(g->formula);
         sp.type = "gas";
         sp.molwt = g->molwt;
-        buildComposition(elementPos, mdl->elements, g->composition, sp.composition, errors, QString());
+        buildComposition(elementPos, mdl->elements, g->composition, sp.composition, errors, "");
         mdl->solutes.push_back(std::move(sp));
         speciesRole.push_back(role_of(g->name));
         speciesText.push_back({g->name, g->formula});

@@ -68,24 +68,49 @@ double eqn_functions::water_half_logK(const sim_data *sd, double TC, bool *ok)
     return *ok ? v : 0.0;
 }
 
+namespace {
+
+// Whether a gas's composition is O2: the loaded composition of O2(g) can list its row
+// twice, once for the gas and once for a basis species of the same name, so every row
+// must say O2.
+bool saysO2(const sim_data *sd, const one_comp_elements *c)
+{
+    if (c->element.isEmpty())
+        return false;
+    for (qsizetype k = 0; k < c->element.size(); ++k)
+        if (c->element.at(k) != sd->nameO || c->stoich.value(k) != 2.0)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool eqn_functions::is_O2_gas(const sim_data *sd, const QString &name)
 {
     if (!sd)
         return false;
     for (const one_gas *g : sd->gases) {
-        if (g->name != name || !g->composition)
-            continue;
-        // The loaded composition of O2(g) can list its row twice, once for the gas and once
-        // for a basis species of the same name: every row must say O2.
-        const one_comp_elements *c = g->composition;
-        if (c->element.isEmpty())
-            return false;
-        for (qsizetype k = 0; k < c->element.size(); ++k)
-            if (c->element.at(k) != sd->nameO || c->stoich.value(k) != 2.0)
-                return false;
-        return true;
+        if (g->name == name && g->composition)
+            return saysO2(sd, g->composition);
     }
     return false;
+}
+
+QSet<QString> eqn_functions::O2_gas_names(const sim_data *sd)
+{
+    QSet<QString> names;
+    if (!sd)
+        return names;
+    // The first gas of a name with a composition decides, as in is_O2_gas.
+    QSet<QString> decided;
+    for (const one_gas *g : sd->gases) {
+        if (!g->composition || decided.contains(g->name))
+            continue;
+        decided.insert(g->name);
+        if (saysO2(sd, g->composition))
+            names.insert(g->name);
+    }
+    return names;
 }
 
 namespace {

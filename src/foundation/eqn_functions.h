@@ -16,6 +16,7 @@
 // importer's rewrite of that form) are combined with twice the water half reaction
 // H2O = 0.5 O2(aq) + 2 H+ + 2 e-, the carrier through which the water's Eh is reported.
 
+#include <QSet>
 #include <QString>
 
 class sbatch;
@@ -69,4 +70,6 @@ public:
     // True when name is the data set's O2 gas: a gas made of the essential oxygen
     // element alone, two atoms.
     static bool is_O2_gas(const sim_data *sd, const QString &name);
+    // The names of the batch's gases that is_O2_gas takes for O2, in one pass over them.
+    static QSet<QString> O2_gas_names(const sim_data *sd);
 };
