@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,32 @@ void sim0D::start_values(sim_rxn_prop &prop)
     }
     store();
 
+    // The terms of each balance with their sensitivity to the row's owner, and ln of
+    // its target: both hold for the whole start.
+    struct balance_term
+    {
+        int j;
+        double coef;
+        double sens;
+    };
+    std::vector<balance_term> terms;
+    std::vector<std::size_t> termStart(rows.size() + 1, 0);
+    std::vector<double> lnTarget(rows.size(), 0.0);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        termStart[k] = terms.size();
+        const pt0D_water_set *set = balance(k);
+        if (!set)
+            continue;
+        const int kb = reduced.basis_position(rowOwner[k]);
+        for (int t = 0; t < set->nterms; ++t) {
+            const int j = set->termidx[std::size_t(t)];
+            if (j >= 0)
+                terms.push_back({j, set->termcoef[std::size_t(t)], reduced.sensitivity(j, kb)});
+        }
+        lnTarget[k] = std::log(set->value);
+    }
+    termStart[rows.size()] = terms.size();
+
     // The step of row k's owner in ln m and the row's residual; false when the row has
     // nothing to say.
     auto rowStep = [&](std::size_t k, double *step, double *residual) {
@@ -91,7 +118,7 @@ void sim0D::start_values(sim_rxn_prop &prop)
             return false;
         const int kb = reduced.basis_position(b);
         const row_kind kind = rowKind[std::size_t(rows[k])];
-        if (const pt0D_water_set *set = balance(k)) {
+        if (balance(k)) {
             // ln T against ln(value); T summed relative to its largest term when a term
             // is too large for e^u (found on the way, and then summed again).
             double top = -1e300;
@@ -99,23 +126,20 @@ void sim0D::start_values(sim_rxn_prop &prop)
             auto sum = [&](bool huge) {
                 T = 0.0;
                 D = 0.0;
-                for (int t = 0; t < set->nterms; ++t) {
-                    const int j = set->termidx[std::size_t(t)];
-                    if (j < 0)
-                        continue;
-                    const double c = set->termcoef[std::size_t(t)];
+                for (std::size_t t = termStart[k]; t < termStart[k + 1]; ++t) {
+                    const auto [j, c, sens] = terms[t];
                     if (c > 0.0)
                         top = std::max(top, u[std::size_t(j)]);
                     const double cm = c * (huge ? std::exp(u[std::size_t(j)] - top) : mu[std::size_t(j)]);
                     T += cm;
-                    D += cm * reduced.sensitivity(j, kb);
+                    D += cm * sens;
                 }
             };
             sum(false);
             const bool huge = top > hugeLn;
             if (huge)
                 sum(true);
-            const double F = (huge ? top : 0.0) + std::log(T) - std::log(set->value);
+            const double F = (huge ? top : 0.0) + std::log(T) - lnTarget[k];
             if (!std::isfinite(F) || !(D > 0.0))
                 return false;
             *residual = std::fabs(F);
