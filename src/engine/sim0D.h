@@ -171,6 +171,16 @@ private:
     std::vector<int> rowCond;      // condition of a condition row, -1 for a reaction
     std::vector<int> rowPrefer;    // species a constant row pivots on by preference
     std::vector<int> formed;       // species formed by each reaction: fast, gas, swap
+    // The mass-action rows in row order, their terms packed in packedTerms.
+    struct packed_row
+    {
+        const pt0D_rxn *rxn;
+        pt0D_rxn_property *prop;
+        int prefer;
+        std::size_t begin, end;
+    };
+    std::vector<packed_row> packedRows;
+    std::vector<std::pair<int, double>> packedTerms;
     std::vector<long long> markStamp; // row stamp of the species' entry in the current row
     std::vector<int> markPos;      // its position in that row
     long long rowStamp = 0;

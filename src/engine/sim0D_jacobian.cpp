@@ -208,6 +208,22 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
             formed.push_back(first(sdata->rxnsGas, r));
         for (const pt0D_rxn &r : mdl->rxnsslow)
             formed.push_back(formed_species(r));
+        // The mass-action rows' terms packed one after the other, in row order: a pass
+        // reads them, not the reaction records.
+        packedTerms.clear();
+        packedRows.clear();
+        pt0D_results &res = *mdl->results;
+        auto pack = [&](const pt0D_rxn &rxn, pt0D_rxn_property &prop, int prefer) {
+            packedRows.push_back({&rxn, &prop, prefer, packedTerms.size(), 0});
+            packedTerms.insert(packedTerms.end(), rxn.stoich.begin(), rxn.stoich.end());
+            packedRows.back().end = packedTerms.size();
+        };
+        for (std::size_t r = 0; r < mdl->rxnsfast.size(); ++r) {
+            if (!mdl->rxnsfast[r].rdxused)
+                pack(mdl->rxnsfast[r], res.rxnsfast_property[r], formed[r]);
+        }
+        for (std::size_t r = 0; r < mdl->rxnsgas.size(); ++r)
+            pack(mdl->rxnsgas[r], res.rxnsgas_property[r], formed[mdl->rxnsfast.size() + r]);
     }
     const std::size_t nfast = mdl->rxnsfast.size(), ngas = mdl->rxnsgas.size();
 
@@ -221,23 +237,23 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
     };
 
     // Mass action of the aqueous and gas reactions; a constant row, once its kind is
-    // recorded, needs its residual only.
-    auto reaction = [&](int i, const pt0D_rxn &rxn, pt0D_rxn_property &prop, int prefer) {
+    // recorded, needs its residual only, from the packed terms.
+    for (const packed_row &p : packedRows) {
+        const int i = next();
         if (!wanted(i))
-            return;
+            continue;
         if (!rowFrozen.empty() && rowFrozen[std::size_t(i)]) {
-            frozenRow = true;
-            add_reaction_row(eqn[std::size_t(i)], rxn, prop.lnK, block, &prop);
+            double F = -p.prop->lnK;
+            for (std::size_t t = p.begin; t < p.end; ++t) {
+                const auto [j, nu] = packedTerms[t];
+                F += nu * (block->lngamma[std::size_t(j)] + conc->lnmolality[std::size_t(j)]);
+            }
+            eqn[std::size_t(i)].F = F;
+            p.prop->lnQK = F;
         } else {
-            add_reaction_row(begin_row(i, row_kind::reaction, -1, prefer), rxn, prop.lnK, block, &prop);
+            add_reaction_row(begin_row(i, row_kind::reaction, -1, p.prefer), *p.rxn, p.prop->lnK, block, p.prop);
         }
-    };
-    for (std::size_t r = 0; r < nfast; ++r) {
-        if (!mdl->rxnsfast[r].rdxused)
-            reaction(next(), mdl->rxnsfast[r], res.rxnsfast_property[r], formed[r]);
     }
-    for (std::size_t r = 0; r < ngas; ++r)
-        reaction(next(), mdl->rxnsgas[r], res.rxnsgas_property[r], formed[nfast + r]);
 
     // The conditions; each one's first row is kept for the replacement rows.
     condRow.assign(wset->sets.size(), -1);

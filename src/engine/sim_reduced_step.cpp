@@ -153,14 +153,13 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
     // change nothing, so only its non-zero entries are subtracted, and only the entries
     // a row touches are visited (a row of Q holds a few basis unknowns of many).
     const std::size_t nb = basisCols.size();
-    Q.assign(std::size_t(nl) * nb, 0.0);
     qBegin.assign(std::size_t(nl), 0);
     qEnd.assign(std::size_t(nl), 0);
     qItems.clear();
+    std::vector<double> acc(nb, 0.0); // the row of Q being made
     std::vector<char> hit(nb, 0);
     std::vector<int> hits;
     for (int t = nl - 1; t >= 0; --t) {
-        double *q = Q.data() + std::size_t(t) * nb;
         hits.clear();
         auto mark = [&](int k) {
             if (!hit[std::size_t(k)]) {
@@ -171,11 +170,11 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
         for (const auto &[c, v] : upper.row(std::size_t(t))) {
             const int bp = basisPos[std::size_t(c)];
             if (bp >= 0) {
-                q[bp] += v;
+                acc[std::size_t(bp)] += v;
                 mark(bp);
             } else {
                 for (const auto &[k, qs] : qrow(colStep[std::size_t(c)])) {
-                    q[k] -= v * qs;
+                    acc[std::size_t(k)] -= v * qs;
                     mark(k);
                 }
             }
@@ -185,9 +184,10 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
         qBegin[std::size_t(t)] = qItems.size();
         for (int k : hits) {
             hit[std::size_t(k)] = 0;
-            q[k] /= piv;
-            if (q[k] != 0.0)
-                qItems.push_back({k, q[k]});
+            const double v = acc[std::size_t(k)] / piv;
+            acc[std::size_t(k)] = 0.0;
+            if (v != 0.0)
+                qItems.push_back({k, v});
         }
         qEnd[std::size_t(t)] = qItems.size();
     }

@@ -66,14 +66,17 @@ public:
     const std::vector<int> &variable_rows() const { return varRows; }
     // Position of unknown j in basis(), or -1 for a secondary unknown.
     int basis_position(int j) const { return basisPos[std::size_t(j)]; }
-    // d(ln m_j)/d(ln m_b) along the constant rows, b = basis()[k]. Inline: the start
-    // asks for it once per balance term and sweep.
+    // d(ln m_j)/d(ln m_b) along the constant rows, b = basis()[k].
     double sensitivity(int j, int k) const
     {
         const int s = colStep[std::size_t(j)];
         if (s < 0)
             return basisCols[std::size_t(k)] == j ? 1.0 : 0.0;
-        return -Q[std::size_t(s) * basisCols.size() + std::size_t(k)];
+        for (const auto &[b, q] : qrow(s)) {
+            if (b == k)
+                return -q;
+        }
+        return 0.0;
     }
     // The unknowns that move with basis unknown k along the constant rows, with their
     // sensitivities (the basis unknown itself with 1).
@@ -102,9 +105,8 @@ private:
     std::vector<int> basisCols;
     std::vector<int> basisPos;
     std::vector<int> varRows;
-    std::vector<double> Q;           // nl x basis, row-major by step
-    // The non-zero entries of each row of Q: a secondary species moves with a few basis
-    // species only, so a pass's products skip the zeros of the dense rows.
+    // Q = A_S^-1 A_B (secondary unknowns x basis), by its non-zero entries: a secondary
+    // species moves with a few basis species only. Row t lists them by basis position.
     std::vector<std::size_t> qBegin, qEnd; // by step, into qItems
     std::vector<std::pair<int, double>> qItems;
     std::span<const std::pair<int, double>> qrow(int t) const
