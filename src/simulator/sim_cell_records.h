@@ -382,6 +382,45 @@ struct pt_output_collector
     std::vector<pt_output_ref> refs;
 };
 
+// The values of a cell that a step keeps beside their previous value, as (value,
+// previous) pairs: the commit of a step copies each value to its previous one, and a
+// failed pass copies them back. The solids and the fractionation lists are the
+// commit's alone, since only the texture step after a good pass changes them.
+template <typename F>
+void for_each_kept_value(pt_cell &cell, F &&f)
+{
+    f(cell.burial_depth, cell.burial_depth_prev);
+    f(cell.burial_depth_2, cell.burial_depth_2_prev);
+    f(cell.vol.bulk, cell.vol.bulk_prev);
+    f(cell.vol.solid, cell.vol.solid_prev);
+    f(cell.vol.pore, cell.vol.pore_prev);
+    f(cell.flow.temperature, cell.flow.temperature_prev);
+    f(cell.flow.pressure, cell.flow.pressure_prev);
+    f(cell.sed.porosity, cell.sed.porosity_prev);
+    f(cell.sed.porosity_rate, cell.sed.porosity_rate_prev);
+    f(cell.sed.permeability_cm2, cell.sed.permeability_cm2_prev);
+    f(cell.wat.mass_water, cell.wat.mass_water_prev);
+    f(cell.wat.mass_h2o, cell.wat.mass_h2o_prev);
+    f(cell.wat.mass_solute, cell.wat.mass_solute_prev);
+    f(cell.wat.volume, cell.wat.volume_prev);
+    f(cell.wat.density, cell.wat.density_prev);
+    for (pt_cell_solute &c : cell.solute) {
+        f(c.molar, c.molar_prev);
+        f(c.molal, c.molal_prev);
+        f(c.diff_free, c.diff_free_prev);
+    }
+    for (pt_cell_element &e : cell.elem) {
+        f(e.moles_water, e.moles_water_prev);
+        f(e.moles_matrix, e.moles_matrix_prev);
+        f(e.moles_total, e.moles_total_prev);
+    }
+    for (pt_cell_rxn &r : cell.rxn_kin) {
+        f(r.rate_ff, r.rate_ff_prev);
+        f(r.rate_empr, r.rate_empr_prev);
+        f(r.saturation, r.saturation_prev);
+    }
+}
+
 // One data set of a grid file ("PROP" line): one value per node, read by the cell at it.
 struct pt_grid_property
 {

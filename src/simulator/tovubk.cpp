@@ -180,35 +180,10 @@ void tovubk::pass_state_restore()
         if (!owned)
             continue;
         pt_cell &cell = *owned;
-        cell.burial_depth = cell.burial_depth_prev;
-        cell.burial_depth_2 = cell.burial_depth_2_prev;
-        cell.vol.bulk = cell.vol.bulk_prev;
-        cell.vol.solid = cell.vol.solid_prev;
-        cell.vol.pore = cell.vol.pore_prev;
-        cell.flow.temperature = cell.flow.temperature_prev;
-        cell.flow.pressure = cell.flow.pressure_prev;
-        cell.sed.porosity = cell.sed.porosity_prev;
-        cell.sed.porosity_rate = cell.sed.porosity_rate_prev;
-        cell.sed.permeability_cm2 = cell.sed.permeability_cm2_prev;
-        cell.wat.mass_water = cell.wat.mass_water_prev;
-        cell.wat.mass_h2o = cell.wat.mass_h2o_prev;
-        cell.wat.mass_solute = cell.wat.mass_solute_prev;
-        cell.wat.volume = cell.wat.volume_prev;
-        cell.wat.density = cell.wat.density_prev;
+        for_each_kept_value(cell, [](double &value, double previous) { value = previous; });
         for (pt_cell_solute &c : cell.solute) {
-            c.molar = c.molar_pass = c.molar_prev;
-            c.molal = c.molal_pass = c.molal_prev;
-            c.diff_free = c.diff_free_prev;
-        }
-        for (pt_cell_element &e : cell.elem) {
-            e.moles_water = e.moles_water_prev;
-            e.moles_matrix = e.moles_matrix_prev;
-            e.moles_total = e.moles_total_prev;
-        }
-        for (pt_cell_rxn &r : cell.rxn_kin) {
-            r.rate_ff = r.rate_ff_prev;
-            r.rate_empr = r.rate_empr_prev;
-            r.saturation = r.saturation_prev;
+            c.molar_pass = c.molar;
+            c.molal_pass = c.molal;
         }
     }
 }

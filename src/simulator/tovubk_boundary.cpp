@@ -356,31 +356,7 @@ void tovubk::global_data_update()
     for (std::size_t n = 1; n < cell_list.size(); ++n) {
         pt_cell &cell = *cell_list[n].cell;
         cell.h2o_evol_total += cell.h2o_evol_rate * time_step;
-        cell.burial_depth_prev = cell.burial_depth;
-        cell.burial_depth_2_prev = cell.burial_depth_2;
-        cell.vol.bulk_prev = cell.vol.bulk;
-        cell.vol.solid_prev = cell.vol.solid;
-        cell.vol.pore_prev = cell.vol.pore;
-        cell.flow.temperature_prev = cell.flow.temperature;
-        cell.flow.pressure_prev = cell.flow.pressure;
-        cell.sed.porosity_prev = cell.sed.porosity;
-        cell.sed.porosity_rate_prev = cell.sed.porosity_rate;
-        cell.sed.permeability_cm2_prev = cell.sed.permeability_cm2;
-        cell.wat.mass_water_prev = cell.wat.mass_water;
-        cell.wat.mass_h2o_prev = cell.wat.mass_h2o;
-        cell.wat.mass_solute_prev = cell.wat.mass_solute;
-        cell.wat.volume_prev = cell.wat.volume;
-        cell.wat.density_prev = cell.wat.density;
-        for (pt_cell_solute &s : cell.solute) {
-            s.molar_prev = s.molar;
-            s.molal_prev = s.molal;
-            s.diff_free_prev = s.diff_free;
-        }
-        for (pt_cell_element &e : cell.elem) {
-            e.moles_water_prev = e.moles_water;
-            e.moles_matrix_prev = e.moles_matrix;
-            e.moles_total_prev = e.moles_total;
-        }
+        for_each_kept_value(cell, [](double value, double &previous) { previous = value; });
         for (pt_solids_property &m : cell.solid) {
             m.mass_prev = m.mass;
             m.moles_prev = m.moles;
@@ -398,11 +374,6 @@ void tovubk::global_data_update()
                 g.moles_prev = g.moles;
                 g.nlayer_prev = g.nlayer;
             }
-        }
-        for (pt_cell_rxn &r : cell.rxn_kin) {
-            r.rate_ff_prev = r.rate_ff;
-            r.rate_empr_prev = r.rate_empr;
-            r.saturation_prev = r.saturation;
         }
         for (std::vector<pt_cell_fractionation> *list : {&cell.trelem, &cell.isotope})
             for (pt_cell_fractionation &f : *list)
