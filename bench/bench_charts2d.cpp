@@ -4,8 +4,8 @@
 
 #include "charts2d/RadarChartWidget.h"
 #include "charts2d/ScatterPlotWidget.h"
+#include "widget_bench_main.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,11 +120,5 @@ BENCHMARK(BM_RadarPaintChanged)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_widget_benchmarks(argc, argv);
 }

@@ -4,8 +4,8 @@
 
 #include "plots/plots_driver.h"
 #include "plots_fixture.h"
+#include "widget_bench_main.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -67,11 +67,5 @@ BENCHMARK(BM_WaterClick)->Arg(10)->Arg(100)->Arg(400)->Arg(500)->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_widget_benchmarks(argc, argv);
 }
