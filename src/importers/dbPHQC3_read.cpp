@@ -44,7 +44,7 @@ QList<QList<QString>> optionLines(const QString &line)
 
 } // namespace
 
-dbPHQC3_read::dbPHQC3_read()
+dbPHQC3_read::dbPHQC3_read() : eq36::counted_lines("PHQ: #### ", read_damaged, true)
 {
     date = QStringLiteral("20221214");
     version = QStringLiteral("v1.0");
@@ -81,27 +81,6 @@ QString dbPHQC3_read::reason(int code)
     }
 }
 
-void dbPHQC3_read::fail(int code, qint64 line, const QString &what)
-{
-    if (fault_code != 0)
-        return;
-    fault_code = code;
-    fault = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
-    qDebug() << "PHQ: #### " << fault;
-}
-
-bool dbPHQC3_read::nextLine(QTextStream *stream, QString &line, bool tokens)
-{
-    if (fault_code != 0 || stream->atEnd())
-        return false;
-    line = stream->readLine();
-    ++line_no;
-    const QString damage = eq36::lineDamage(line, tokens, true);
-    if (damage.isEmpty())
-        return true;
-    fail(read_damaged, line_no, damage);
-    return false;
-}
 
 int dbPHQC3_read::fmPHQC3(QString path)
 {

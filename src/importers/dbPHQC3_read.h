@@ -15,6 +15,7 @@
 
 #include "foundation/data_struct.h"
 #include "dbsolutes.h"
+#include "eq36_tokens.h"
 #include "foundation/global.h"
 #include "phqc_records.h"
 #include "foundation/sim_data.h"
@@ -30,7 +31,7 @@
 class QTextStream;
 class db_prompt;
 
-class dbPHQC3_read : public one_dbStd
+class dbPHQC3_read : public one_dbStd, private eq36::counted_lines
 {
 public:
     // Results of fmPHQC3.
@@ -154,11 +155,6 @@ private:
     // A new composition owned by the reader.
     one_comp_elements *newComposition();
     void summary();
-    // The next line of a block, counted; false at the end of the input or at a damaged
-    // line (then fault holds why). tokens: the line's data must hold no over-long text.
-    bool nextLine(QTextStream *stream, QString &line, bool tokens);
-    // Keeps the first reason a read fails for, with the line it stands on.
-    void fail(int code, qint64 line, const QString &what);
     // First position of each name in phqcAqueous, kept up with the list as it grows.
     const QHash<QString, qsizetype> &aqueousIndex();
     // set_expressionStd_aqueous with the first reference solute of each spelling at hand.
@@ -172,11 +168,8 @@ private:
     sim_data owner;        // owns every other record the reader makes
     int phases_group1 = 0; // gas phases of each group, for the summary line
     int phases_group2 = 0;
-    qint64 line_no = 0;    // lines read from the input so far
     qint64 entry_line = 0; // line of the entry walkEntries hands on
     QList<QPair<qint64, QString>> segment_markers; // line and text of the marker opening each later segment
     QHash<QString, qsizetype> aqueous_first; // aqueousIndex(): name -> first position
     qsizetype aqueous_indexed = 0;           // how many of phqcAqueous it covers
-    int fault_code = 0;
-    QString fault;
 };

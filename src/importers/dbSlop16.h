@@ -9,6 +9,7 @@
 // every statement succeeded. Problems go to the debug log ("dSLOP: ", "dbS: ").
 
 #include "db_sqlite.h"
+#include "eq36_tokens.h"
 #include "foundation/global.h"
 
 #include <QList>
@@ -56,7 +57,7 @@ struct slop16_aq
     double c1 = 0.0, c2 = 0.0, omega = 0.0, charge = 0.0;
 };
 
-class dbSlop16 : public db_writer_settings
+class dbSlop16 : public db_writer_settings, private eq36::counted_lines
 {
 public:
     // Results of dbSlop16_read.
@@ -118,9 +119,6 @@ private:
     // Reads one block of n-transition minerals into list until its end marker.
     void readMinerals(QTextStream *stream, int n, QList<slop16_pt *> &list);
     void skipLines(QTextStream *stream, int count);
-    // The next line, counted; false at the end of the input or at a damaged line (then
-    // fault holds why). record: a record's line, whose words must not be over-long.
-    bool nextLine(QTextStream *stream, QString &line, bool record);
     // Reads count more lines of the record that lines begins; false when the input ends
     // first (the record is then refused) or a line is damaged.
     bool recordLines(QTextStream *stream, int count, QList<QList<QString>> &lines, const char *block);
@@ -128,16 +126,12 @@ private:
     void endedByFile(const char *block, qint64 opened);
     // Compares the file's own count summary, when it follows the aqueous block, with the lists.
     void checkCounts(QTextStream *stream);
-    void fail(int code, qint64 line, const QString &what);
     int readAll(QTextStream *stream, bool open);
 
     global gl;
     QSqlDatabase *db = nullptr; // the open working copy during a write
     int failures = 0;
-    qint64 line_no = 0;     // lines read so far
     bool ends_open = false; // the input's last line has no line end: the file was cut
-    int fault_code = 0;
-    QString fault;
     std::vector<std::unique_ptr<slop16_pt>> own_minerals;
     std::vector<std::unique_ptr<slop16_gas>> own_gases;
     std::vector<std::unique_ptr<slop16_aq>> own_aqueous;

@@ -46,7 +46,7 @@ void takeTexts(T *r, const QList<QList<QString>> &lines)
 
 } // namespace
 
-dbSlop16::dbSlop16()
+dbSlop16::dbSlop16() : eq36::counted_lines("dSLOP: #### ", read_damaged, false)
 {
     time_stamp = int32_t(QDateTime::currentSecsSinceEpoch());
     time_text = QDateTime::currentDateTime().toString();
@@ -66,27 +66,6 @@ QString dbSlop16::reason(int code)
     }
 }
 
-void dbSlop16::fail(int code, qint64 line, const QString &what)
-{
-    if (fault_code != 0)
-        return;
-    fault_code = code;
-    fault = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
-    qDebug() << "dSLOP: #### " << fault;
-}
-
-bool dbSlop16::nextLine(QTextStream *stream, QString &line, bool record)
-{
-    if (fault_code != 0 || stream->atEnd())
-        return false;
-    line = stream->readLine();
-    ++line_no;
-    const QString damage = eq36::lineDamage(line, record, false);
-    if (damage.isEmpty())
-        return true;
-    fail(read_damaged, line_no, damage);
-    return false;
-}
 
 bool dbSlop16::recordLines(QTextStream *stream, int count, QList<QList<QString>> &lines, const char *block)
 {

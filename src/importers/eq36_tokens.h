@@ -4,9 +4,11 @@
 
 #include "foundation/global.h"
 
+#include <QDebug>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QTextStream>
 
 #include <algorithm>
 
@@ -129,5 +131,51 @@ inline bool numOk(const QList<QString> &t, qsizetype i, double &value)
     value = tok(t, i).toDouble(&ok);
     return ok;
 }
+
+// The lines of a data file read one at a time and counted, with the first reason the
+// read fails for and the line it stands on; the PHREEQC and SLOP16 readers share it.
+class counted_lines
+{
+protected:
+    // logTag begins the debug line of a failure; damagedCode is the reader's code for a
+    // damaged line, whose words are counted as longestPart does with stopAtHash.
+    counted_lines(const char *logTag, int damagedCode, bool stopAtHash)
+        : tag(logTag), damaged(damagedCode), hash(stopAtHash)
+    {
+    }
+
+    // Keeps the first reason a read fails for, with the line it stands on.
+    void fail(int code, qint64 line, const QString &what)
+    {
+        if (fault_code != 0)
+            return;
+        fault_code = code;
+        fault = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
+        qDebug() << tag << fault;
+    }
+    // The next line, counted; false at the end of the input, once the read has failed, or
+    // at a damaged line (then fault holds why). names: its words must not be over-long.
+    bool nextLine(QTextStream *stream, QString &line, bool names)
+    {
+        if (fault_code != 0 || stream->atEnd())
+            return false;
+        line = stream->readLine();
+        ++line_no;
+        const QString damage = lineDamage(line, names, hash);
+        if (damage.isEmpty())
+            return true;
+        fail(damaged, line_no, damage);
+        return false;
+    }
+
+    qint64 line_no = 0; // lines read from the input so far
+    int fault_code = 0;
+    QString fault;
+
+private:
+    const char *tag;
+    int damaged;
+    bool hash;
+};
 
 } // namespace eq36
