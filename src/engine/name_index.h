@@ -56,21 +56,32 @@ private:
         QString name;
     };
 
+    template <class T> static T load(const char *p)
+    {
+        T w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
     static std::uint64_t hash(QStringView s)
     {
         const char *p = reinterpret_cast<const char *>(s.utf16());
-        std::size_t bytes = std::size_t(s.size()) * 2;
+        const std::size_t bytes = std::size_t(s.size()) * 2;
         std::uint64_t h = 0xcbf29ce484222325ull ^ bytes;
-        for (; bytes >= 8; bytes -= 8, p += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
+        auto mix = [&h](std::uint64_t w) {
             h = (h ^ w) * 0x100000001b3ull;
             h ^= h >> 32;
-        }
-        if (bytes) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, p, bytes);
-            h = (h ^ w) * 0x100000001b3ull;
+        };
+        // The last bytes are read as one overlapping word: no loop over a short tail.
+        if (bytes >= 8) {
+            std::size_t i = 0;
+            for (; i + 8 <= bytes; i += 8)
+                mix(load<std::uint64_t>(p + i));
+            if (i < bytes)
+                mix(load<std::uint64_t>(p + bytes - 8));
+        } else if (bytes >= 4) {
+            mix(load<std::uint32_t>(p) | std::uint64_t(load<std::uint32_t>(p + bytes - 4)) << 32);
+        } else if (bytes) {
+            mix(load<std::uint16_t>(p));
         }
         h ^= h >> 29;
         h *= 0xbf58476d1ce4e5b9ull;
