@@ -8,6 +8,62 @@ namespace {
 // Largest system eliminated densely: the reduced systems of sea waters have some 30 rows.
 constexpr int denseLimit = 96;
 
+// Columns of a dense row are updated four at a time; a row's stride leaves room for the
+// last four past the matrix, which stay zero, so no update needs a scalar remainder.
+constexpr std::size_t lanes = 4;
+std::size_t denseStride(int n)
+{
+    return (std::size_t(n) + 2 * lanes - 1) / lanes * lanes;
+}
+
+// On x86-64 built for wider vectors as well, taken where the processor has them: the row
+// updates are a multiply and a subtract either way (no fused form), so the factors are
+// the same.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TOVU_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define TOVU_WIDE_VECTORS
+#endif
+
+// LU with row partial pivoting of n rows of stride w in a, rows taken through perm.
+// Returns n, or the step whose largest pivot (in *bestMag) is missing or below tol.
+TOVU_WIDE_VECTORS int eliminateDense(double *a, std::size_t w, int *perm, int n, double tol, double *bestMag)
+{
+    for (int k = 0; k < n; ++k) {
+        // Pivot: largest magnitude in column k; the first position wins a tie.
+        int best = -1;
+        double mag = 0.0;
+        for (int p = k; p < n; ++p) {
+            const double v = std::fabs(a[std::size_t(perm[p]) * w + std::size_t(k)]);
+            if (v > mag) {
+                mag = v;
+                best = p;
+            }
+        }
+        *bestMag = mag;
+        if (best < 0 || tol > mag)
+            return k;
+        if (best != k)
+            std::swap(perm[k], perm[best]);
+        const double *P = a + std::size_t(perm[k]) * w + std::size_t(k) + 1;
+        const double f = P[-1];
+        const std::size_t blocks = (std::size_t(n - k - 1) + lanes - 1) / lanes;
+        for (int j = k + 1; j < n; ++j) {
+            double *R = a + std::size_t(perm[j]) * w + std::size_t(k);
+            // A row without an entry in column k is left as it is, as a sparse row would be.
+            if (R[0] == 0.0)
+                continue;
+            const double mult = R[0] / f;
+            R[0] = mult;
+            ++R;
+            for (std::size_t b = 0; b < blocks; ++b)
+                for (std::size_t u = 0; u < lanes; ++u)
+                    R[b * lanes + u] = R[b * lanes + u] - mult * P[b * lanes + u];
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 SparseLUSolver::SparseLUSolver(int size)
@@ -111,44 +167,22 @@ bool SparseLUSolver::factorize(double tol)
 
 bool SparseLUSolver::factorizeDense(double tol)
 {
-    const std::size_t w = std::size_t(n);
-    if (enteredDense) {
-        dense = entered;
-    } else {
-        dense.assign(w * w, 0.0);
-        for (std::size_t r = 0; r < w; ++r)
+    const std::size_t w = std::size_t(n), ds = denseStride(n);
+    dense.resize(w * ds);
+    for (std::size_t r = 0; r < w; ++r) {
+        double *D = dense.data() + r * ds;
+        if (enteredDense) {
+            std::copy_n(entered.data() + r * w, w, D);
+        } else {
+            std::fill_n(D, w, 0.0);
             for (const auto &[c, v] : rows[r])
-                dense[r * w + std::size_t(c)] = v;
-    }
-    for (int k = 0; k < n; ++k) {
-        // Pivot: largest magnitude in column k; the first position wins a tie.
-        int best = -1;
-        double bestMag = 0.0;
-        for (int p = k; p < n; ++p) {
-            const double a = std::fabs(dense[std::size_t(perm[std::size_t(p)]) * w + std::size_t(k)]);
-            if (a > bestMag) {
-                bestMag = a;
-                best = p;
-            }
+                D[c] = v;
         }
-        if (best < 0 || tol > bestMag)
-            return singular(k, bestMag);
-        if (best != k)
-            std::swap(perm[std::size_t(k)], perm[std::size_t(best)]);
-        const double *P = dense.data() + std::size_t(perm[std::size_t(k)]) * w;
-        const double f = P[k];
-        for (int j = k + 1; j < n; ++j) {
-            double *R = dense.data() + std::size_t(perm[std::size_t(j)]) * w;
-            // A row without an entry in column k is left as it is, as a sparse row would be.
-            if (R[k] == 0.0)
-                continue;
-            const double mult = R[k] / f;
-            R[k] = mult;
-            for (int c = k + 1; c < n; ++c)
-                R[c] = R[c] - mult * P[c];
-        }
+        std::fill(D + w, D + ds, 0.0);
     }
-    return true;
+    double bestMag = 0.0;
+    const int k = eliminateDense(dense.data(), ds, perm.data(), n, tol, &bestMag);
+    return k < n ? singular(k, bestMag) : true;
 }
 
 bool SparseLUSolver::factorizeSparse(double tol)
@@ -248,7 +282,7 @@ bool SparseLUSolver::solve(const QList<double> &b, QList<double> &x) const
     x.resize(n);
     y.assign(std::size_t(n), 0.0);
     if (denseFactors) {
-        const std::size_t w = std::size_t(n);
+        const std::size_t w = denseStride(n);
         for (int i = 0; i < n; ++i) {
             const double *R = dense.data() + std::size_t(perm[std::size_t(i)]) * w;
             double s = b[perm[std::size_t(i)]];

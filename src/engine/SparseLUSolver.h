@@ -57,7 +57,8 @@ private:
     // Work space of factorize.
     std::vector<std::size_t> cur;
     Row merged;
-    // Factors of a small system, row-major n x n; used when denseFactors is set.
+    // Factors of a small system, row-major, n rows of a padded stride; used when
+    // denseFactors is set.
     std::vector<double> dense;
     bool denseFactors = false;
     // A small matrix entered whole is kept row-major here instead of in rows.
