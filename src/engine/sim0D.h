@@ -114,7 +114,7 @@ private:
                         const pt0D_rxn_DH *block);
     void add_reaction_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, double lnK, const pt0D_rxn_DH *block,
                           pt0D_rxn_property *prop);
-    void add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set);
+    void add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set, bool distinct);
     // The species a reaction forms (its first entry), or -1.
     int formed_species(const pt0D_rxn &rxn) const;
     bool row_is_constant(int i) const;
@@ -184,6 +184,7 @@ private:
     std::vector<long long> markStamp; // row stamp of the species' entry in the current row
     std::vector<int> markPos;      // its position in that row
     long long rowStamp = 0;
+    std::vector<char> setDistinct; // the balance of each condition names no species twice
     std::vector<char> rowFrozen;   // constant rows, once factorised
     std::vector<double> rowScale;  // 1 / largest entry of each row at its last build
     bool frozenRow = false;        // the row being built keeps its Jacobian

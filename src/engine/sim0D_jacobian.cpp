@@ -159,19 +159,28 @@ void sim0D::add_nernst_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, const pt0D_rxn_
     r.F -= lnQ;
 }
 
-void sim0D::add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set)
+void sim0D::add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set, bool distinct)
 {
-    r.J.reserve(std::size_t(set.nterms));
     double T = 0.0;
     for (int k = 0; k < set.nterms; ++k) {
         const int j = set.termidx[std::size_t(k)];
         if (j >= 0)
             T += set.termcoef[std::size_t(k)] * conc->molality[std::size_t(j)];
     }
-    for (int k = 0; k < set.nterms; ++k) {
-        const int j = set.termidx[std::size_t(k)];
-        if (j >= 0)
-            set_entry(r, j, set.termcoef[std::size_t(k)] * conc->molality[std::size_t(j)] / T);
+    if (!frozenRow) {
+        r.J.reserve(std::size_t(set.nterms));
+        // Terms of distinct species are entries as they come; a species named twice
+        // keeps its later value.
+        for (int k = 0; k < set.nterms; ++k) {
+            const int j = set.termidx[std::size_t(k)];
+            if (j < 0)
+                continue;
+            const double v = set.termcoef[std::size_t(k)] * conc->molality[std::size_t(j)] / T;
+            if (distinct)
+                r.J.push_back({j, v});
+            else
+                set_entry(r, j, v);
+        }
     }
     r.F = std::log(T) - std::log(set.value);
 }
@@ -195,6 +204,17 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
         markStamp.assign(std::size_t(n), 0);
         markPos.assign(std::size_t(n), 0);
         rowScale.assign(std::size_t(n), 1.0);
+        setDistinct.assign(wset->sets.size(), 1);
+        for (std::size_t k = 0; k < wset->sets.size(); ++k) {
+            ++rowStamp;
+            for (int j : wset->sets[k].termidx) {
+                if (j < 0)
+                    continue;
+                if (markStamp[std::size_t(j)] == rowStamp)
+                    setDistinct[k] = 0;
+                markStamp[std::size_t(j)] = rowStamp;
+            }
+        }
         formed.clear();
         auto first = [&](const QList<one_rxn *> &list, const pt0D_rxn &r) {
             const one_rxn *x = r.index >= 0 && r.index < list.size() ? list[r.index] : nullptr;
@@ -272,7 +292,7 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
             if (set.found) {
                 const int i = take();
                 if (wanted(i))
-                    add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set);
+                    add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set, setDistinct[k]);
             }
             if (set.typeeqn == eqn_nernst || set.typeeqn == eqn_nernst_h2o) {
                 const int i = take();
@@ -324,7 +344,7 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
         } else {
             const int i = take();
             if (wanted(i))
-                add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set);
+                add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set, setDistinct[k]);
         }
     }
 
@@ -344,7 +364,8 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
             if (z != 0.0) {
                 const double v = z * conc->molality[std::size_t(j)];
                 r.F += v;
-                set_entry(r, j, v);
+                if (!frozenRow)
+                    r.J.push_back({j, v}); // one entry per species
             }
         }
         scaleAndTrim(r, ctrl->cscbtrimflag, ctrl->cscbtrim);
@@ -361,7 +382,8 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
             if (w != 0.0) {
                 const double v = w * conc->molality[std::size_t(j)];
                 r.F += v;
-                set_entry(r, j, v);
+                if (!frozenRow)
+                    r.J.push_back({j, v}); // one entry per species
             }
         }
         scaleAndTrim(r, ctrl->csalktrimflag, ctrl->csalktrim);
