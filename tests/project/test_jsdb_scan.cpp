@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,14 +18,18 @@ namespace {
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-// What a manager read, as saving would write it.
+// What a manager read, as saving would write it. The header's date is the time of
+// writing, so two writes a second apart differ there; it is left out.
 QByteArray saved_form(jsdbfile_mgr &mgr)
 {
     sbatch batch;
     std::swap(batch.sdata, mgr.sdata);
-    const QByteArray out = QJsonDocument(jsdbfile_mgr::json_document(&batch)).toJson(QJsonDocument::Compact);
+    QJsonObject top = jsdbfile_mgr::json_document(&batch);
     std::swap(batch.sdata, mgr.sdata);
-    return out;
+    QJsonObject header = top.value(u"header").toObject();
+    header.remove(u"date");
+    top.insert(u"header", header);
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
 }
 
 QByteArray fixture(const char *name)
