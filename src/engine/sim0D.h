@@ -92,8 +92,9 @@ private:
     void transfer_data_reactions();
     void transfer_data_swaps();
     void transfer_data_redox();
-    // Fills rec from a batch reaction (transfer_data_one_rxn in place).
-    void fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec);
+    // Fills rec from a batch reaction (transfer_data_one_rxn in place). Returns the
+    // species of its first entry, the one it forms, or -1.
+    int fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec);
     // Checks of the transferred model that would otherwise read out of range or give a
     // silent wrong value; each problem adds an error text.
     void check_model();
@@ -163,6 +164,7 @@ private:
     std::vector<std::pair<QString, QString>> speciesText;
     std::vector<QString> fastNames;
     std::vector<QString> gasNames;
+    std::vector<int> formedAtTransfer; // species each aqueous, then gas, reaction forms
     bool runError = false;         // an error ended (or prevented) the passes
 
     // Sparse rows of the pass and what each one is.

@@ -222,10 +222,15 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
                 return speciesByName.value(x->composition->solute[0], -1);
             return -1;
         };
-        for (const pt0D_rxn &r : mdl->rxnsfast)
-            formed.push_back(first(sdata->rxnsAq, r));
-        for (const pt0D_rxn &r : mdl->rxnsgas)
-            formed.push_back(first(sdata->rxnsGas, r));
+        // The transfer found them already, reading the same entries.
+        if (formedAtTransfer.size() == mdl->rxnsfast.size() + mdl->rxnsgas.size()) {
+            formed = formedAtTransfer;
+        } else {
+            for (const pt0D_rxn &r : mdl->rxnsfast)
+                formed.push_back(first(sdata->rxnsAq, r));
+            for (const pt0D_rxn &r : mdl->rxnsgas)
+                formed.push_back(first(sdata->rxnsGas, r));
+        }
         for (const pt0D_rxn &r : mdl->rxnsslow)
             formed.push_back(formed_species(r));
         // The mass-action rows' terms packed one after the other, in row order: a pass

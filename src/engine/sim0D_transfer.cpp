@@ -81,8 +81,9 @@ pt0D_rxn *sim0D::transfer_data_one_rxn(one_rxn *rxn)
     return r;
 }
 
-void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
+int sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
 {
+    int formedSpecies = -1;
     pt0D_rxn *r = &rec;
     r->name = u8(rxn->name);
 
@@ -111,6 +112,8 @@ void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
             couple = true;
         if (e < 0)
             continue;
+        if (j == 0)
+            formedSpecies = e;
         // A species named twice keeps its later coefficient.
         auto it = std::find_if(r->stoich.begin(), r->stoich.end(), [e](const auto &t) { return t.first == e; });
         if (it != r->stoich.end())
@@ -140,6 +143,7 @@ void sim0D::fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec)
     r->satfactor = rxn->satfactor > 0.0 ? rxn->satfactor : 1.0;
     r->ne = rxn->ne;
     r->rdxcratio = rxn->rdxcratio;
+    return formedSpecies;
 }
 
 namespace {
@@ -321,13 +325,14 @@ void sim0D::transfer_data_reactions()
                 qDebug() << tag << r->name << "not in use";
                 continue;
             }
-            fill_one_rxn(r, out.emplace_back());
+            formedAtTransfer.push_back(fill_one_rxn(r, out.emplace_back()));
             out.back().index = i;
             names.push_back(r->name);
             ++count;
         }
         props.assign(out.size(), pt0D_rxn_property());
     };
+    formedAtTransfer.clear();
     takeReactions(sdata->rxnsAq, mdl->rxnsfast, mdl->nrxnfast, res.rxnsfast_property, fastNames, "SD: aqueous rxn ");
     takeReactions(sdata->rxnsGas, mdl->rxnsgas, mdl->nrxngas, res.rxnsgas_property, gasNames, "SD: gas rxn ");
 }
