@@ -215,22 +215,8 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
                 markStamp[std::size_t(j)] = rowStamp;
             }
         }
-        formed.clear();
-        auto first = [&](const QList<one_rxn *> &list, const pt0D_rxn &r) {
-            const one_rxn *x = r.index >= 0 && r.index < list.size() ? list[r.index] : nullptr;
-            if (x && x->composition && !x->composition->solute.isEmpty())
-                return speciesByName.value(x->composition->solute[0], -1);
-            return -1;
-        };
-        // The transfer found them already, reading the same entries.
-        if (formedAtTransfer.size() == mdl->rxnsfast.size() + mdl->rxnsgas.size()) {
-            formed = formedAtTransfer;
-        } else {
-            for (const pt0D_rxn &r : mdl->rxnsfast)
-                formed.push_back(first(sdata->rxnsAq, r));
-            for (const pt0D_rxn &r : mdl->rxnsgas)
-                formed.push_back(first(sdata->rxnsGas, r));
-        }
+        // The aqueous and gas reactions' were found by the transfer.
+        formed = formedAtTransfer;
         for (const pt0D_rxn &r : mdl->rxnsslow)
             formed.push_back(formed_species(r));
         // The mass-action rows' terms packed one after the other, in row order: a pass
