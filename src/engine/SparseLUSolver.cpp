@@ -281,46 +281,50 @@ bool SparseLUSolver::solve(const QList<double> &b, QList<double> &x) const
     }
     x.resize(n);
     y.assign(std::size_t(n), 0.0);
+    // Plain pointers: an element access of a non-const QList checks for sharing each time.
+    const double *bp = b.constData();
+    double *xp = x.data();
+    double *yp = y.data();
     if (denseFactors) {
         const std::size_t w = denseStride(n);
         for (int i = 0; i < n; ++i) {
             const double *R = dense.data() + std::size_t(perm[std::size_t(i)]) * w;
-            double s = b[perm[std::size_t(i)]];
+            double s = bp[perm[std::size_t(i)]];
             for (int c = 0; c < i; ++c)
-                s -= R[c] * y[std::size_t(c)];
-            y[std::size_t(i)] = s;
+                s -= R[c] * yp[c];
+            yp[i] = s;
         }
         for (int i = n - 1; i >= 0; --i) {
             const double *R = dense.data() + std::size_t(perm[std::size_t(i)]) * w;
-            double s = y[std::size_t(i)];
+            double s = yp[i];
             for (int c = i + 1; c < n; ++c)
-                s -= R[c] * x[c];
+                s -= R[c] * xp[c];
             const double g = R[i];
             if (pivotTol > std::fabs(g)) {
                 errorText = QStringLiteral("Near-zero diagonal in U at position %1 during back-substitution.").arg(i);
                 return false;
             }
-            x[i] = s / g;
+            xp[i] = s / g;
         }
         return true;
     }
     for (int i = 0; i < n; ++i) {
         const int r = perm[std::size_t(i)];
-        double s = b[r];
+        double s = bp[r];
         for (const auto &[c, v] : lu[std::size_t(r)]) {
             if (c >= i)
                 break;
-            s -= v * y[std::size_t(c)];
+            s -= v * yp[c];
         }
-        y[std::size_t(i)] = s;
+        yp[i] = s;
     }
     for (int i = n - 1; i >= 0; --i) {
         const Row &R = lu[std::size_t(perm[std::size_t(i)])];
-        double s = y[std::size_t(i)];
+        double s = yp[i];
         double g = 0.0;
         for (const auto &[c, v] : R) {
             if (c > i)
-                s -= v * x[c];
+                s -= v * xp[c];
             else if (c == i)
                 g = v;
         }
@@ -328,7 +332,7 @@ bool SparseLUSolver::solve(const QList<double> &b, QList<double> &x) const
             errorText = QStringLiteral("Near-zero diagonal in U at position %1 during back-substitution.").arg(i);
             return false;
         }
-        x[i] = s / g;
+        xp[i] = s / g;
     }
     return true;
 }

@@ -53,11 +53,13 @@ bool mat_solver::driver(pt0D_numeric_mat *system)
     SparseLUSolver &lu = sparse;
     lu.setMatrix(n, system->jac.data());
     b.resize(n);
+    double *bp = b.data();
     for (int i = 0; i < n; ++i)
-        b[i] = -system->rhs[std::size_t(i)];
+        bp[i] = -system->rhs[std::size_t(i)];
     if (lu.factorize(pivotTol) && lu.solve(b, x)) {
+        const double *xp = x.constData();
         for (int i = 0; i < n; ++i)
-            system->rhs[std::size_t(i)] = -x[i];
+            system->rhs[std::size_t(i)] = -xp[i];
         return false;
     }
     errorMsg = lu.errorMessage().toStdString();
