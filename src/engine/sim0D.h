@@ -116,8 +116,6 @@ private:
     void add_reaction_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, double lnK, const pt0D_rxn_DH *block,
                           pt0D_rxn_property *prop);
     void add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set, bool distinct);
-    // The species a reaction forms (its first entry), or -1.
-    int formed_species(const pt0D_rxn &rxn) const;
     bool row_is_constant(int i) const;
     // Factorises the constant rows; false when they are dependent.
     bool analyse_equations();
@@ -164,7 +162,6 @@ private:
     std::vector<std::pair<QString, QString>> speciesText;
     std::vector<QString> fastNames;
     std::vector<QString> gasNames;
-    std::vector<int> formedAtTransfer; // species each aqueous, then gas, reaction forms
     bool runError = false;         // an error ended (or prevented) the passes
 
     // Sparse rows of the pass and what each one is.
@@ -172,7 +169,7 @@ private:
     std::vector<row_kind> rowKind;
     std::vector<int> rowCond;      // condition of a condition row, -1 for a reaction
     std::vector<int> rowPrefer;    // species a constant row pivots on by preference
-    std::vector<int> formed;       // species formed by each reaction: fast, gas, swap
+    std::vector<int> formed;       // species each reaction forms, from the transfer: aqueous, gas, swap
     // The mass-action rows in row order, their terms packed in packedTerms.
     struct packed_row
     {

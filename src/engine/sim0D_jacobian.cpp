@@ -185,13 +185,6 @@ void sim0D::add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set, boo
     r.F = std::log(T) - std::log(set.value);
 }
 
-int sim0D::formed_species(const pt0D_rxn &rxn) const
-{
-    if (rxn.species.empty() || rxn.species[0].empty())
-        return -1;
-    return speciesByName.value(QString::fromUtf8(rxn.species[0].data(), qsizetype(rxn.species[0].size())), -1);
-}
-
 int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
 {
     const int n = mdl->nspecies;
@@ -215,10 +208,6 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
                 markStamp[std::size_t(j)] = rowStamp;
             }
         }
-        // The aqueous and gas reactions' were found by the transfer.
-        formed = formedAtTransfer;
-        for (const pt0D_rxn &r : mdl->rxnsslow)
-            formed.push_back(formed_species(r));
         // The mass-action rows' terms packed one after the other, in row order: a pass
         // reads them, not the reaction records.
         packedTerms.clear();

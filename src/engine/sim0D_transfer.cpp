@@ -325,14 +325,14 @@ void sim0D::transfer_data_reactions()
                 qDebug() << tag << r->name << "not in use";
                 continue;
             }
-            formedAtTransfer.push_back(fill_one_rxn(r, out.emplace_back()));
+            formed.push_back(fill_one_rxn(r, out.emplace_back()));
             out.back().index = i;
             names.push_back(r->name);
             ++count;
         }
         props.assign(out.size(), pt0D_rxn_property());
     };
-    formedAtTransfer.clear();
+    formed.clear();
     takeReactions(sdata->rxnsAq, mdl->rxnsfast, mdl->nrxnfast, res.rxnsfast_property, fastNames, "SD: aqueous rxn ");
     takeReactions(sdata->rxnsGas, mdl->rxnsgas, mdl->nrxngas, res.rxnsgas_property, gasNames, "SD: gas rxn ");
 }
@@ -345,7 +345,7 @@ void sim0D::transfer_data_swaps()
     mdl->nrxnslow = 0;
     auto addSwap = [&](one_rxn *r, double satfactor, bool setSat) {
         pt0D_rxn &built = mdl->rxnsslow.emplace_back();
-        fill_one_rxn(r, built);
+        formed.push_back(fill_one_rxn(r, built));
         if (setSat)
             built.satfactor = satfactor;
         ++mdl->nrxnslow;
