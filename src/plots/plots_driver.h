@@ -73,8 +73,7 @@ public:
     one_data_jsdb evaluate_jsdbFile(QString path);
     void treeWidget_selected_directory(QTreeWidgetItem *item);
     void treeWidget_selected_file(QTreeWidgetItem *item);
-    // describe: append the water's heading and summary to the description pane.
-    void treeWidget_selected_content(QTreeWidgetItem *item, bool describe = true);
+    void treeWidget_selected_content(QTreeWidgetItem *item);
     // Drops file records that no tree item carries and stacked waters whose file went.
     void treewidget_selected_match();
     void dataStack_plot_add(const one_data_jsdb &file, one_water *water);

@@ -179,8 +179,7 @@ void plots_driver::on_treeWidget_directory_itemSelectionChanged()
             // Items taken out earlier in this pass are no longer in the tree.
             const bool inTree = item->treeWidget() != nullptr;
             if (is_water_item(item))
-                // A water stacked before this pass stays; only a new one is described.
-                treeWidget_selected_content(item, !before.contains(item));
+                treeWidget_selected_content(item);
             else if (inTree && is_folder_item(item))
                 treeWidget_selected_directory(item);
             else if (inTree && is_file_item(item))
@@ -242,7 +241,7 @@ one_data_jsdb plots_driver::evaluate_jsdbFile(QString path)
     return result_files::read(path);
 }
 
-void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item, bool describe)
+void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item)
 {
     QTreeWidgetItem *parentItem = item->parent();
     if (!parentItem || !item->treeWidget()) {
@@ -276,11 +275,10 @@ void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item, bool descr
         return;
     }
 
-    if (describe)
-        append_text(pane,
-                    QStringLiteral("<span style='color:blue; font-weight:bold;'>FILE: ")
-                        + water->name.toHtmlEscaped() + QStringLiteral("</span>"),
-                    true);
+    append_text(pane,
+                QStringLiteral("<span style='color:blue; font-weight:bold;'>FILE: ") + water->name.toHtmlEscaped()
+                    + QStringLiteral("</span>"),
+                true);
     if (!item->isSelected()) {
         dataStack_remove(water);
         return;
@@ -289,10 +287,6 @@ void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item, bool descr
     if (!r) {
         append_text(pane, QStringLiteral("  no result found"));
         item->setSelected(false);
-        return;
-    }
-    if (!describe) {
-        dataStack_plot_add(*file, water);
         return;
     }
     append_text(pane, QStringLiteral("  result found"));

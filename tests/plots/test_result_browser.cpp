@@ -117,9 +117,15 @@ private slots:
         QVERIFY(pane.contains("FILE: sea\n  result found\n no. elements : 3\n     solutes  : 5\n     gases    : 1\n"
                               "     minerals : 2"));
         QVERIFY(pane.contains("FILE: blank\n  no result found"));
-        // Each water is described when it is selected, not again at every later click.
-        QCOMPARE(pane.count("FILE: sea"), 1);
-        QCOMPARE(pane.count("FILE: river"), 1);
+        // Every pass describes every selected water again, in the selection order, and the
+        // pane keeps what the passes before wrote: river at four passes of which the last
+        // deselected it, sea at three.
+        QCOMPARE(pane.count("FILE: river"), 3);
+        QCOMPARE(pane.count("FILE: sea"), 3);
+        QCOMPARE(pane.count("FILE: blank"), 1);
+        QVERIFY(pane.indexOf("FILE: river") < pane.indexOf("FILE: sea"));
+        QVERIFY(pane.endsWith("FILE: sea\n  result found\n no. elements : 3\n     solutes  : 5\n     gases    : 1\n"
+                              "     minerals : 2"));
         const one_data_plot &sea = w.stack()[0];
         QCOMPARE(sea.solutes.size(), 5);
         QCOMPARE(sea.solutes, sea.result->soln_aq);
