@@ -63,6 +63,8 @@ public:
     void setup_ui_initial();
     // Puts the menu dock back: docked, then visible.
     void reset_docks();
+    // Moves the window, and lowers it where the screen is lower, into the available screen.
+    void fit_to_screen();
     void update_comboBoxes() {}
 
     // --- result-file browser

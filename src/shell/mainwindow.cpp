@@ -9,6 +9,7 @@
 #include "project/jsdbfile_mgr.h"
 #include "shell/account/login_page.h"
 #include "docs/pdfWindow.h"
+#include "plots/dock_placement.h"
 #include "plots/plots_driver.h"
 #include "foundation/sbatch.h"
 #include "setup/setup.h"
@@ -193,7 +194,12 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
-void MainWindow::resizePage(int width, int height) { resize(width, height); }
+void MainWindow::resizePage(int width, int height)
+{
+    resize(width, height);
+    // A larger page must not reach past the screen's edge: only then is the window moved.
+    dock_placement::fit_on_screen(*this);
+}
 
 void MainWindow::login_verified() { mainWindow_mainPage(); }
 

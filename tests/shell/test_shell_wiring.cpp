@@ -26,7 +26,10 @@
 #include <QLineEdit>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
+#include <QtMath>
 #include <QPdfDocument>
+#include <QPdfView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -414,6 +417,67 @@ private slots:
         auto *nextPlots = w.findChild<plots_driver *>();
         QVERIFY(nextPlots && nextPlots->isVisible());
         QVERIFY(nextPlots->docks().isEmpty());
+    }
+
+    // A session's windows on a 1280 x 800 screen, each whole inside the available area: the
+    // pages, the plots window with three charts, both guides (a page whole in width at 100 %)
+    // and About.
+    void windows_fit_a_small_screen()
+    {
+        if (QGuiApplication::primaryScreen()->size() != QSize(1280, 800))
+            QSKIP("for a 1280 x 800 screen: test_shell_wiring_fits_1280x800");
+        if (!QFile::exists(cmp_path()))
+            QSKIP("the cmp database is not built");
+        select_database(cmp_path());
+        dialog_gates_script gates;
+        gates.default_answer = 1; // no reinstall of the databases on the main menu
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QStringList outside;
+        const auto check = [&](const QString &step) {
+            QCoreApplication::processEvents();
+            for (QWidget *top : visible_windows())
+                if (!available.contains(top->frameGeometry()))
+                    outside << QStringLiteral("%1: %2 at %3, %4 %5 x %6")
+                                   .arg(step, describe({top}))
+                                   .arg(top->x())
+                                   .arg(top->y())
+                                   .arg(top->width())
+                                   .arg(top->height());
+        };
+        check("login page");
+        w.login_verified();
+        check("main menu");
+        QVERIFY(!open_on_setup_page(w).isEmpty());
+        check("set-up page");
+        auto *page = w.findChild<setup *>();
+        emit page->signal_plots();
+        auto *plots = w.findChild<plots_driver *>();
+        check("plots window");
+        for (plotType type : {plot_radar, plot_scatter, plot_stackedBar})
+            plots->setup_chart_panel(type);
+        check("three charts");
+        emit page->signal_docUserGuide_open();
+        emit page->signal_docPlotsGuide_open();
+        emit page->signal_docAbout_open();
+        check("guides and About");
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+
+        const QList<pdfWindow *> guides = shown_top_levels<pdfWindow>();
+        QCOMPARE(guides.size(), 2);
+        for (pdfWindow *guide : guides) {
+            QVERIFY(QTest::qWaitForWindowExposed(guide));
+            auto *view = guide->findChild<QPdfView *>();
+            QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::Custom);
+            QCOMPARE(view->zoomFactor(), 1.0);
+            const qreal dots = guide->QWidget::screen()->logicalDotsPerInch() / 72.0;
+            const int pageWidth = qCeil(view->document()->pagePointSize(0).width() * dots);
+            QVERIFY2(view->viewport()->width() >= pageWidth,
+                     qPrintable(QStringLiteral("page %1, view %2").arg(pageWidth).arg(view->viewport()->width())));
+            QVERIFY(guide->height() >= available.height() / 2);
+        }
     }
 
     void guides_open_from_every_menu_data()
