@@ -12,21 +12,11 @@
 
 #include <QAction>
 #include <QDebug>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSettings>
 #include <QToolBar>
-
-void simfile::show_first_database()
-{
-    reloadFlag = true;
-    loadedFlag = false;
-    loadedDBType = eq36_96_cmp;
-    dbTypeIndex = 0;
-    ui->comboBox_DBTypes->setCurrentIndex(0);
-    set_db_paths_of(0);
-    ui->lineEdit_DBUser->setText(userFiles.value(0));
-}
 
 simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nullptr)
 {
@@ -50,7 +40,13 @@ simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nu
         ui->comboBox_DBTypes->addItems(typeNames);
     }
 
-    show_first_database();
+    reloadFlag = true;
+    loadedFlag = false;
+    loadedDBType = eq36_96_cmp;
+    dbTypeIndex = 0;
+    ui->comboBox_DBTypes->setCurrentIndex(0);
+    set_db_paths_of(0);
+    ui->lineEdit_DBUser->setText(userFiles.value(0));
 
     ui->checkBox_redox->setChecked(false);
     ui->checkBox_organicCmpd->setChecked(false);
