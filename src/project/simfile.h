@@ -226,6 +226,10 @@ private:
     bool valid_type_index(int index) const;
     // The project's control set in the batch, or none.
     one_ctrlset *batch_ctrlset() const;
-    // Reference file the page's reader loaded, to notice a changed file of the same type.
+    // Reference and user files the page's reader loaded, to notice a changed file of the
+    // same type and to name what is loaded.
     QString loadedRefPath;
+    QString loadedUserPath;
+    // The reader of the last successful load while it is the page's; null once replaced.
+    const dbreader *loadedReader = nullptr;
 };

@@ -191,8 +191,19 @@ void simfile::settings_ui_update()
 {
     settings_read();
     settings_read_dbManager();
+    // A database the page still holds loaded is named as it was loaded, not as the manager's
+    // choice: the page must not name one database while it holds another.
+    const bool loaded = loadedReader && loadedReader == dbReader() && valid_type_index(loadedDBType);
+    if (loaded)
+        dbTypeIndex = loadedDBType;
     ui->comboBox_DBTypes->setCurrentIndex(dbTypeIndex);
     set_db_paths_of(dbTypeIndex);
+    if (loaded) {
+        set_fileDBRef_fields(loadedRefPath);
+        dbRefPath = loadedRefPath;
+        set_fileDBUser_fields(loadedUserPath);
+        dbUserPath = loadedUserPath;
+    }
 
     lock_database_controls();
     actionLoad->setEnabled(false);
