@@ -224,6 +224,12 @@ void simfile::lock_database_controls()
 
 void simfile::signal_update_simfile()
 {
+    // The set-up page saved the batch to its file: that file is the project from now on, or
+    // the next configuration would show (and Open would read) the one before a Save As.
+    if (batch() && !batch()->sdata->file.isEmpty() && batch()->sdata->file != projectPath) {
+        projectPath = batch()->sdata->file;
+        projectFolder = QFileInfo(projectPath).absolutePath();
+    }
     settings_write();
     if (!batch())
         return;

@@ -725,6 +725,17 @@ private slots:
         QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString("s.jsdb"));
         QCOMPARE(w<QComboBox>(*page, "comboBox_path")->itemText(1), dir("saved"));
         QCOMPARE(recent_files().value(0), dir("saved") + "/s.jsdb");
+
+        // The saved file is the project from now on: the next configuration names it, and
+        // Open reads it, not the file opened before the set-up page saved under a new name.
+        QVERIFY(write_project(b->sdata->file, eq36_96_cmp, false, "saved from the set-up page"));
+        page->settings_ui_update();
+        page->set_simType(batchSpcn);
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString("s.jsdb"));
+        QCOMPARE(w<QComboBox>(*page, "comboBox_path")->itemText(1), dir("saved"));
+        w<QPushButton>(*page, "pushButton_Open")->click();
+        QCOMPARE(page->retrieve_jsdb()->sdata->description, QString("saved from the set-up page"));
+        QVERIFY(gates.boxes.isEmpty());
     }
 
     void new_configuration_names_the_loaded_database_data()
