@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace plots_window;
@@ -126,6 +128,13 @@ private slots:
         QVERIFY(pane.indexOf("FILE: river") < pane.indexOf("FILE: sea"));
         QVERIFY(pane.endsWith("FILE: sea\n  result found\n no. elements : 3\n     solutes  : 5\n     gases    : 1\n"
                               "     minerals : 2"));
+        // A heading is bold and blue, the lines under it plain.
+        const QTextDocument *doc = child<QTextEdit>(&w, "textEdit_waterDesc")->document();
+        const QTextBlock heading = doc->findBlock(pane.lastIndexOf("FILE: sea"));
+        const QTextCharFormat head = heading.begin().fragment().charFormat();
+        QCOMPARE(head.fontWeight(), int(QFont::Bold));
+        QCOMPARE(head.foreground().color(), QColor(Qt::blue));
+        QCOMPARE(heading.next().begin().fragment().charFormat().fontWeight(), int(QFont::Normal));
         const one_data_plot &sea = w.stack()[0];
         QCOMPARE(sea.solutes.size(), 5);
         QCOMPARE(sea.solutes, sea.result->soln_aq);
