@@ -9,14 +9,18 @@
 #include "pdfThumbnailModel.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfSearchModel>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStyle>
+#include <QtMath>
 
 namespace {
 constexpr qreal zoomMultiplier = 1.4142135623730951; // one Zoom In step: √2
@@ -101,8 +105,6 @@ pdfWindow::pdfWindow(QMainWindow *parent)
 
     ui->pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     ui->actionContinuous->setChecked(true);
-    // A page at 100 % is wider than the window: open showing whole lines.
-    zoomSelector->setCurrentIndex(0);
 
     settings_read();
     identifier = QString();
@@ -165,6 +167,24 @@ void pdfWindow::open(const QUrl &docLocation)
     }
     pageSelected(0);
     ui->bookmarkView->expandAll();
+    if (!geometryRestored)
+        resize(readable_size());
+}
+
+QSize pdfWindow::readable_size() const
+{
+    // The first page whole in width at the view's zoom, beside the side panel, with room for
+    // the view's scroll bar; as tall as most of the screen. A screen too small for that gets
+    // what it has.
+    const QScreen *shown = QWidget::screen() ? QWidget::screen() : QGuiApplication::primaryScreen();
+    const qreal scale = (shown ? shown->logicalDotsPerInch() : 96.0) / 72.0 * ui->pdfView->zoomFactor();
+    const QMargins margins = ui->pdfView->documentMargins();
+    const int page = qCeil(document->pagePointSize(0).width() * scale) + margins.left() + margins.right();
+    const int view = page + 2 * ui->pdfView->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = ui->tabWidget->sizeHint().width() + ui->splitter->handleWidth() + view;
+    const QRect available = shown ? shown->availableGeometry() : QRect(0, 0, width, 800);
+    const QSize wanted(width, int(available.height() * 0.9));
+    return wanted.boundedTo(available.size()).expandedTo(minimumSizeHint());
 }
 
 void pdfWindow::pageSelected(int page)
@@ -255,7 +275,7 @@ void pdfWindow::settings_read()
 {
     QSettings settings;
     settings.beginGroup(settings_group());
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    geometryRestored = restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     settings.endGroup();
     screen.scrPosition_center(this);
 }

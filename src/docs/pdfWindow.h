@@ -41,6 +41,10 @@ public:
     // window keeps the row itself and marks the hits with a layer of its own.
     int currentSearchResult() const { return searchRow; }
 
+    // Where no geometry is stored, an opened document shows at this size: its first page
+    // whole in width at the view's zoom, within the available screen.
+    QSize readable_size() const;
+
 public slots:
     void open(const QUrl &docLocation);
     void pageSelected(int page);
@@ -82,4 +86,6 @@ private:
     pdfThumbnailModel *thumbnails;
     SearchHitMarks *hitMarks = nullptr;
     int searchRow = -1;
+    // The last settings_read found a stored geometry.
+    bool geometryRestored = false;
 };

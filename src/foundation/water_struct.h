@@ -84,7 +84,8 @@ struct one_waterResult_solute
     double gamma = 0.0;      // activity coefficient
     double activity = 0.0;
     double cppm = 0.0;       // concentration, ppm
-    // Filled only by the result viewer.
+    // Not stored in the project file: the molality once a run is completed; the result
+    // viewer's copies hold the value of the unit it shows.
     double cshow = 0.0;      // value shown in the chosen unit
     int idx_batch = tovu_not_found; // position in the batch's solute or gas list, -9 when absent
     QList<bool> inElement;   // per batch element: the species holds it

@@ -1,5 +1,6 @@
 #include "plots_driver.h"
 
+#include "dock_placement.h"
 #include "foundation/ui/dialog_gates.h"
 #include "surface_config.h"
 #include "ui_plots_driver.h"
@@ -9,9 +10,12 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +59,15 @@ plots_driver::plots_driver(QWidget *parent) : QMainWindow(parent), form(new Ui::
     form->dockWidget_menu->setAllowedAreas(Qt::LeftDockWidgetArea);
     form->dockWidget_menu->setFeatures(QDockWidget::NoDockWidgetFeatures);
     addDockWidget(Qt::LeftDockWidgetArea, form->dockWidget_menu);
+    // The menu's controls lie at fixed places: on a screen lower than the window they scroll.
+    QWidget *menu = form->dockWidget_menu->widget();
+    menu->setMinimumSize(menu->childrenRect().bottomRight().x() + 4, menu->childrenRect().bottomRight().y() + 4);
+    auto *menuScroll = new QScrollArea;
+    menuScroll->setObjectName(QStringLiteral("scrollArea_menu"));
+    menuScroll->setFrameShape(QFrame::NoFrame);
+    menuScroll->setWidgetResizable(true);
+    menuScroll->setWidget(menu);
+    form->dockWidget_menu->setWidget(menuScroll);
 
     form->treeWidget_directory->setSelectionBehavior(QAbstractItemView::SelectRows);
     form->treeWidget_directory->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -175,6 +188,20 @@ void plots_driver::settings_read()
         restoreGeometry(geometry);
     pathBrowser = s.value(QStringLiteral("browserPath")).toString();
     s.endGroup();
+    fit_to_screen();
+}
+
+void plots_driver::fit_to_screen()
+{
+    // A screen lower than the form: the window takes the height there is, the menu scrolls.
+    const QMargins frame = dock_placement::frame_of(*this);
+    const int room = dock_placement::available_of(*this).height() - frame.top() - frame.bottom();
+    if (room > 0 && room < minimumHeight()) {
+        QDockWidget *menu = form->dockWidget_menu;
+        menu->setMinimumHeight(std::max(0, menu->minimumHeight() - (minimumHeight() - room)));
+        setMinimumHeight(room);
+    }
+    dock_placement::fit_on_screen(*this);
 }
 
 void plots_driver::settings_write()

@@ -63,6 +63,8 @@ public:
     void setup_ui_initial();
     // Puts the menu dock back: docked, then visible.
     void reset_docks();
+    // Moves the window, and lowers it where the screen is lower, into the available screen.
+    void fit_to_screen();
     void update_comboBoxes() {}
 
     // --- result-file browser
@@ -73,8 +75,7 @@ public:
     one_data_jsdb evaluate_jsdbFile(QString path);
     void treeWidget_selected_directory(QTreeWidgetItem *item);
     void treeWidget_selected_file(QTreeWidgetItem *item);
-    // describe: append the water's heading and summary to the description pane.
-    void treeWidget_selected_content(QTreeWidgetItem *item, bool describe = true);
+    void treeWidget_selected_content(QTreeWidgetItem *item);
     // Drops file records that no tree item carries and stacked waters whose file went.
     void treewidget_selected_match();
     void dataStack_plot_add(const one_data_jsdb &file, one_water *water);

@@ -11,7 +11,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QColor>
+#include <QFont>
 #include <QSignalBlocker>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTreeWidgetItemIterator>
 
@@ -32,16 +35,23 @@ void set_icon(QTreeWidgetItem *item, const char *path)
     item->setData(0, iconRole, QString::fromLatin1(path));
 }
 
-void append_text(QTextEdit *pane, const QString &text, bool html = false)
+void append_text(QTextEdit *pane, const QString &text, const QTextCharFormat &format = QTextCharFormat())
 {
     QTextCursor c(pane->document());
     c.movePosition(QTextCursor::End);
     if (!pane->document()->isEmpty())
         c.insertBlock();
-    if (html)
-        c.insertHtml(text);
-    else
-        c.insertText(text, QTextCharFormat());
+    c.insertText(text, format);
+}
+
+// A water's heading, bold and blue; set as a format, as parsing it as markup for every water
+// of every pass would cost most of a click.
+QTextCharFormat heading_format()
+{
+    QTextCharFormat f;
+    f.setForeground(QColor(Qt::blue));
+    f.setFontWeight(QFont::Bold);
+    return f;
 }
 
 } // namespace
@@ -179,8 +189,7 @@ void plots_driver::on_treeWidget_directory_itemSelectionChanged()
             // Items taken out earlier in this pass are no longer in the tree.
             const bool inTree = item->treeWidget() != nullptr;
             if (is_water_item(item))
-                // A water stacked before this pass stays; only a new one is described.
-                treeWidget_selected_content(item, !before.contains(item));
+                treeWidget_selected_content(item);
             else if (inTree && is_folder_item(item))
                 treeWidget_selected_directory(item);
             else if (inTree && is_file_item(item))
@@ -242,7 +251,7 @@ one_data_jsdb plots_driver::evaluate_jsdbFile(QString path)
     return result_files::read(path);
 }
 
-void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item, bool describe)
+void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item)
 {
     QTreeWidgetItem *parentItem = item->parent();
     if (!parentItem || !item->treeWidget()) {
@@ -276,11 +285,7 @@ void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item, bool descr
         return;
     }
 
-    if (describe)
-        append_text(pane,
-                    QStringLiteral("<span style='color:blue; font-weight:bold;'>FILE: ")
-                        + water->name.toHtmlEscaped() + QStringLiteral("</span>"),
-                    true);
+    append_text(pane, QStringLiteral("FILE: ") + water->name, heading_format());
     if (!item->isSelected()) {
         dataStack_remove(water);
         return;
@@ -291,15 +296,13 @@ void plots_driver::treeWidget_selected_content(QTreeWidgetItem *item, bool descr
         item->setSelected(false);
         return;
     }
-    if (!describe) {
-        dataStack_plot_add(*file, water);
-        return;
-    }
-    append_text(pane, QStringLiteral("  result found"));
-    append_text(pane, QStringLiteral(" no. elements : ") + QString::number(r->soln_elem.size()));
-    append_text(pane, QStringLiteral("     solutes  : ") + QString::number(r->soln_aq.size()));
-    append_text(pane, QStringLiteral("     gases    : ") + QString::number(r->soln_gas.size()));
-    append_text(pane, QStringLiteral("     minerals : ") + QString::number(r->soln_solidrxns.size()));
+    // The five lines in one insertion: each one on its own costs as much again.
+    append_text(pane, QStringLiteral("  result found\n no. elements : %1\n     solutes  : %2\n     gases    : %3\n"
+                                     "     minerals : %4")
+                          .arg(r->soln_elem.size())
+                          .arg(r->soln_aq.size())
+                          .arg(r->soln_gas.size())
+                          .arg(r->soln_solidrxns.size()));
     dataStack_plot_add(*file, water);
 }
 

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDockWidget>
-#include <QScreen>
 
 void plots_driver::setup_chart_panel(plotType type)
 {
@@ -98,17 +97,9 @@ void plots_driver::setup_chart_panel(plotType type)
 
 QRect plots_driver::chart_window_geometry(const QWidget *dock) const
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1180, 720);
-    // The plots window's own decoration tells how large a title bar is; before it is known,
-    // room for one is kept all the same.
-    const QRect outer = frameGeometry(), inner = geometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
-    if (frame.isNull())
-        frame = QMargins(0, 32, 0, 0);
     const QSize minimum = dock->minimumSizeHint().expandedTo(QSize(480, 360));
-    return dock_placement::place(available, outer, QSize(1180, 720), minimum, frame, int(dockList.size()));
+    return dock_placement::place(dock_placement::available_of(*this), frameGeometry(), QSize(1180, 720), minimum,
+                                 dock_placement::frame_of(*this), int(dockList.size()));
 }
 
 void plots_driver::remove_dock(int index)

@@ -103,40 +103,6 @@ void simfile::set_simType(simulation_type type)
     settings_read();
 }
 
-void simfile::start_afresh()
-{
-    session = project_session::empty();
-    projectOpen = false;
-    lastRead = jsdb_report();
-    backupPath.clear();
-    currentFile.clear();
-    loadedRefPath.clear();
-    projectPath.clear();
-    projectFolder.clear();
-    delete browser;
-    browser = nullptr;
-
-    lock_database_controls();
-    actionLoad->setEnabled(false);
-    actionSave->setEnabled(false);
-    actionSaveAs->setEnabled(false);
-    ui->pushButton_Load->setDefault(false);
-    ui->pushButton_Load->setText(tr("Load\nDatabase"));
-    ui->pushButton_Load->setToolTip(tr("Load data from selected database files\nThis option active only if "
-                                       "configuration file\nhas been selected"));
-    ui->checkBox_DBAccess->setChecked(false);
-    ui->checkBox_redox->setChecked(false);
-    ui->checkBox_organicCmpd->setChecked(false);
-    ui->lineEdit_configFile->clear();
-    ui->comboBox_path->clear();
-
-    settings_read_dbManager();
-    show_first_database();
-
-    ui->textEdit_Messages->clear();
-    append(QStringLiteral("----- Starting Speciation"));
-}
-
 // ------------------------------------------------------------------ Find and Open
 
 QString simfile::shown_project()

@@ -65,9 +65,6 @@ public:
     dbreader *retrieve_dbdata() { return dbReader(); }
     // The live project, for those that point into it.
     project_session::ptr retrieve_session() const { return session; }
-    // Back to the page the program started with: no project, reader or lines of the last
-    // user, and the database manager's choice shown (Exit to Login).
-    void start_afresh();
     // Makes path the current file and puts it first in the recent files.
     void adjustForCurrentFile(const QString &path);
     void mainWindow_openConfigFile();
@@ -85,8 +82,6 @@ public:
 
     // --- database choice and loading
     void settings_read_dbManager();
-    // The database choice of a fresh page: the first type with its files, nothing loaded.
-    void show_first_database();
     // 0 when the database was loaded, -1 when it failed.
     int database_load();
     bool verify_databaseFiles();
@@ -231,6 +226,10 @@ private:
     bool valid_type_index(int index) const;
     // The project's control set in the batch, or none.
     one_ctrlset *batch_ctrlset() const;
-    // Reference file the page's reader loaded, to notice a changed file of the same type.
+    // Reference and user files the page's reader loaded, to notice a changed file of the
+    // same type and to name what is loaded.
     QString loadedRefPath;
+    QString loadedUserPath;
+    // The reader of the last successful load while it is the page's; null once replaced.
+    const dbreader *loadedReader = nullptr;
 };

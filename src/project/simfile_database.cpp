@@ -178,6 +178,7 @@ void simfile::on_pushButton_Load_clicked()
             // A reader is used again only for the same type and reference file.
             const bool same = loadedDBType == index && loadedRefPath == refFiles[index];
             if (!loadedFlag || reloadFlag || !same) {
+                loadedReader = nullptr;
                 session = session->with_reader(std::make_shared<dbreader>());
                 if (database_load() != 0)
                     ok = false;
@@ -190,6 +191,7 @@ void simfile::on_pushButton_Load_clicked()
                 ok = false;
         }
     } else {
+        loadedReader = nullptr;
         session = session->with_reader(std::make_shared<dbreader>());
         database_load_emptySet();
     }
@@ -222,6 +224,8 @@ int simfile::database_load()
         // The reader's own data keeps type 0 whatever it loaded: record what was asked for.
         loadedDBType = static_cast<thermo_data_type>(dbTypeIndex);
         loadedRefPath = batch()->sdata->dbref;
+        loadedUserPath = batch()->sdata->dbuser;
+        loadedReader = dbReader();
     }
     if (!error.isEmpty()) {
         append(QStringLiteral("SF: errors occurring while loading database:"));

@@ -12,21 +12,11 @@
 
 #include <QAction>
 #include <QDebug>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSettings>
 #include <QToolBar>
-
-void simfile::show_first_database()
-{
-    reloadFlag = true;
-    loadedFlag = false;
-    loadedDBType = eq36_96_cmp;
-    dbTypeIndex = 0;
-    ui->comboBox_DBTypes->setCurrentIndex(0);
-    set_db_paths_of(0);
-    ui->lineEdit_DBUser->setText(userFiles.value(0));
-}
 
 simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nullptr)
 {
@@ -50,7 +40,13 @@ simfile::simfile(QWidget *parent) : QWidget(parent), ui(new Ui::simfile), scr(nu
         ui->comboBox_DBTypes->addItems(typeNames);
     }
 
-    show_first_database();
+    reloadFlag = true;
+    loadedFlag = false;
+    loadedDBType = eq36_96_cmp;
+    dbTypeIndex = 0;
+    ui->comboBox_DBTypes->setCurrentIndex(0);
+    set_db_paths_of(0);
+    ui->lineEdit_DBUser->setText(userFiles.value(0));
 
     ui->checkBox_redox->setChecked(false);
     ui->checkBox_organicCmpd->setChecked(false);
@@ -195,8 +191,19 @@ void simfile::settings_ui_update()
 {
     settings_read();
     settings_read_dbManager();
+    // A database the page still holds loaded is named as it was loaded, not as the manager's
+    // choice: the page must not name one database while it holds another.
+    const bool loaded = loadedReader && loadedReader == dbReader() && valid_type_index(loadedDBType);
+    if (loaded)
+        dbTypeIndex = loadedDBType;
     ui->comboBox_DBTypes->setCurrentIndex(dbTypeIndex);
     set_db_paths_of(dbTypeIndex);
+    if (loaded) {
+        set_fileDBRef_fields(loadedRefPath);
+        dbRefPath = loadedRefPath;
+        set_fileDBUser_fields(loadedUserPath);
+        dbUserPath = loadedUserPath;
+    }
 
     lock_database_controls();
     actionLoad->setEnabled(false);
@@ -217,6 +224,12 @@ void simfile::lock_database_controls()
 
 void simfile::signal_update_simfile()
 {
+    // The set-up page saved the batch to its file: that file is the project from now on, or
+    // the next configuration would show (and Open would read) the one before a Save As.
+    if (batch() && !batch()->sdata->file.isEmpty() && batch()->sdata->file != projectPath) {
+        projectPath = batch()->sdata->file;
+        projectFolder = QFileInfo(projectPath).absolutePath();
+    }
     settings_write();
     if (!batch())
         return;

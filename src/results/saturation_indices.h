@@ -1,7 +1,8 @@
 #pragma once
 // Log K and saturation of the reactions of a speciation result: the one place where the
-// saturation of solid reactions is computed. The set-up page calls it after every
-// converged run, the result viewer when it shows waters.
+// saturation of solid reactions is computed. complete_speciation_result calls it for every
+// converged run, of the set-up page and of the mixing window alike; the result viewer only
+// shows what the result holds.
 //
 // sat is the saturation ratio IAP/K of a solid reaction (1 at saturation), not its
 // logarithm; log10 a is taken as log10 m + log10 gamma of the result's species.

@@ -9,6 +9,7 @@
 #include "project/jsdbfile_mgr.h"
 #include "shell/account/login_page.h"
 #include "docs/pdfWindow.h"
+#include "plots/dock_placement.h"
 #include "plots/plots_driver.h"
 #include "foundation/sbatch.h"
 #include "setup/setup.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QSettings>
+
+#include <utility>
 
 namespace {
 
@@ -193,9 +196,18 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
-void MainWindow::resizePage(int width, int height) { resize(width, height); }
+void MainWindow::resizePage(int width, int height)
+{
+    resize(width, height);
+    // A larger page must not reach past the screen's edge: only then is the window moved.
+    dock_placement::fit_on_screen(*this);
+}
 
-void MainWindow::login_verified() { mainWindow_mainPage(); }
+void MainWindow::login_verified()
+{
+    mainWindow_mainPage();
+    show_session_windows();
+}
 
 void MainWindow::login_failed() {}
 
@@ -286,9 +298,7 @@ void MainWindow::on_pushButton_Exit_clicked()
     if (!confirm_leaving(leaving::exit_to_login))
         return;
     settings_write();
-    // The next user starts as after a fresh start: nothing of this session stays on screen.
-    close_session_windows();
-    projectPage->start_afresh();
+    hide_session_windows();
     ui->toolBar->setVisible(false);
     ui->toolBar->setEnabled(false);
     resizePage(scr.login_width(), scr.login_height());
@@ -346,35 +356,28 @@ bool MainWindow::confirm_leaving(leaving how)
     return !setupPage->is_modified();
 }
 
-void MainWindow::close_session_windows()
+void MainWindow::hide_session_windows()
 {
-    // The set-up page closes its own windows: results, water manager, browsers, mixing.
-    if (setupPage->retrieve_sbatch())
+    // Leaving from the set-up page closes it as its Close does; the user has agreed above.
+    if (ui->stackedWidget->currentWidget() == scrollArea)
         setupPage->close_discarding();
-    // The plots window and its charts hold the files it read: the next user gets a new one.
-    if (plotsWindow) {
-        plotsWindow->close();
-        plotsWindow->deleteLater();
-        plotsWindow = nullptr;
-    }
-    if (pageDbParser) {
-        pageDbParser->close();
-        pageDbParser->deleteLater();
-        pageDbParser = nullptr;
-    }
-    delete dbParser;
-    dbParser = nullptr;
-    docAbout_close();
-    docUserGuide_close();
-    docPlotsGuide_close();
-    // Whatever those windows opened in turn; closing one may delete another, hence the guards.
-    QList<QPointer<QWidget>> tops;
+    // The other windows show project data, which the login page must not: they wait hidden,
+    // with all they hold, for the next login.
+    // A tool tip or menu that happens to be up is not a window of the session.
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != this && top->isVisible())
-            tops << top;
-    for (const QPointer<QWidget> &top : std::as_const(tops))
-        if (top && top->isVisible())
-            top->close();
+        if (top != this && top->isVisible() && top->windowType() != Qt::ToolTip && top->windowType() != Qt::Popup)
+            hiddenAtLogin << top;
+    for (const QPointer<QWidget> &top : std::as_const(hiddenAtLogin))
+        if (top)
+            top->hide();
+}
+
+void MainWindow::show_session_windows()
+{
+    const QList<QPointer<QWidget>> windows = std::exchange(hiddenAtLogin, {});
+    for (const QPointer<QWidget> &top : windows)
+        if (top)
+            top->show();
 }
 
 void MainWindow::settings_read()

@@ -121,8 +121,9 @@ private:
     // Asks before unsaved edits of the project would be lost, offering to save them first;
     // true when the caller may go on (nothing unsaved, saved, or the user lets them go).
     bool confirm_leaving(leaving how);
-    // Closes every window that shows the project's data, and the documents, for the next user.
-    void close_session_windows();
+    // Exit to Login hides the session's other windows; the next login shows them again.
+    void hide_session_windows();
+    void show_session_windows();
     void main_toolBar();
     // Shared database check: installs on "YES", and enables Speciation only when the check passes.
     void database_check(const QString &question, const char *logLine, const QString &warning);
@@ -155,4 +156,6 @@ private:
     QPointer<dbparse_driver> pageDbParser;
     // The project session the set-up page points into; kept until it is handed a newer one.
     project_session::ptr setupSession;
+    // The windows Exit to Login hid, in the order they were found.
+    QList<QPointer<QWidget>> hiddenAtLogin;
 };

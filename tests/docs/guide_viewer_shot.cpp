@@ -1,6 +1,7 @@
-// Not a test: opens the user guide as Help/Docs > User Guide does, searches for "speciation",
-// goes to a hit and saves a picture of the window, for the README.
-//   xvfb-run -a -s "-screen 0 1920x1080x24" guide_viewer_shot doc/guide-viewer.png
+// Not a test: opens the user guide as Help/Docs > User Guide does, at the size it opens at on a
+// small laptop's screen, searches for "speciation", goes to a hit and saves a picture of the
+// window, for the README.
+//   xvfb-run -a -s "-screen 0 1280x800x24" guide_viewer_shot doc/guide-viewer.png
 
 #include "docs/pdfWindow.h"
 #include "tovu_test.h"
@@ -24,7 +25,6 @@ int main(int argc, char *argv[])
 
     pdfWindow viewer;
     viewer.set_identifier(QStringLiteral("userguide"));
-    viewer.resize(1180, 820);
     viewer.show();
     viewer.open(QUrl::fromLocalFile(QStringLiteral(":/userguide/tovu-userguide-v1-0-3.pdf")));
     if (!QTest::qWaitForWindowExposed(&viewer))

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPdfView>
 #include <QScrollBar>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -143,9 +144,9 @@ private slots:
         QCOMPARE(part<QTabWidget>(w)->currentWidget()->objectName(), QStringLiteral("bookmarkTab"));
         auto *view = part<QPdfView>(w);
         QCOMPARE(view->pageMode(), QPdfView::PageMode::MultiPage);
-        // Whole lines at once: a page at 100 % is wider than the window.
-        QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
-        QCOMPARE(part<ZoomSelector>(w)->currentText(), QStringLiteral("Fit Width"));
+        QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::Custom);
+        QCOMPARE(view->zoomFactor(), 1.0);
+        QCOMPARE(part<ZoomSelector>(w)->currentText(), QStringLiteral("100%"));
         QVERIFY(action(w, "actionContinuous")->isChecked());
         QVERIFY(!action(w, "actionBack")->isEnabled());
         QVERIFY(!action(w, "actionForward")->isEnabled());
@@ -390,26 +391,47 @@ private slots:
     {
         dialog_gates_script gates;
         pdfWindow w;
-        // It ends the program, not the viewer, and says so.
-        QCOMPARE(action(w, "actionQuit")->text(), QStringLiteral("Quit Tovu"));
+        // It ends the program, not the viewer.
+        QCOMPARE(action(w, "actionQuit")->text(), QStringLiteral("Quit"));
         action(w, "actionQuit")->trigger();
         QCOMPARE(gates.quits, 1);
     }
 
-    void opensWithWholeLines()
+    // Without a stored geometry an opened guide shows its first page whole in width at 100 %
+    // where the screen is wide enough, and never more than the available screen; a stored
+    // geometry stays. Run on several screens.
+    void opensAtAReadableSize()
     {
         pdfWindow w;
-        w.resize(700, 600);
+        w.set_identifier(QStringLiteral("userguide"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         open_guide(w);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(w.size(), w.readable_size());
+        QVERIFY(available.size().boundedTo(w.size()) == w.size());
+        QVERIFY(w.height() >= available.height() * 0.8);
         auto *view = part<QPdfView>(w);
         auto *marks = part<SearchHitMarks>(w);
         QTRY_VERIFY(!marks->pageRect(0).isEmpty());
         const QRect page = marks->pageRect(0);
-        QVERIFY2(view->viewport()->rect().contains(QRect(page.left(), 0, page.width(), 1)),
-                 qPrintable(QStringLiteral("page %1 px wide, view %2").arg(page.width()).arg(view->viewport()->width())));
-        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        if (available.width() >= 1280) {
+            QVERIFY2(view->viewport()->rect().contains(QRect(page.left(), 0, page.width(), 1)),
+                     qPrintable(QStringLiteral("page %1 px wide, view %2").arg(page.width()).arg(view->viewport()->width())));
+            QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        }
+        w.close();
+
+        pdfWindow placed;
+        placed.set_identifier(QStringLiteral("userguide"));
+        placed.resize(640, 480);
+        placed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&placed));
+        placed.close();
+        pdfWindow again;
+        again.set_identifier(QStringLiteral("userguide"));
+        open_guide(again);
+        QCOMPARE(again.size(), QSize(640, 480));
     }
 
     void hitMarksSitOnTheWords_data()

@@ -2,6 +2,7 @@
 // closing one dock or all, and the surface hand-over through the surface provider.
 
 #include "dialog_gates_script.h"
+#include "plots/dock_placement.h"
 #include "plots_window_support.h"
 #include "recording_surface.h"
 #include "tovu_test.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 using namespace plots_window;
@@ -67,6 +70,49 @@ private slots:
         QCOMPARE(w.lastDock(), w.docks()[2].dock);
         QVERIFY(w.docks()[0].dock->isVisible());
         QCOMPARE(w.dockCount(), 3);
+    }
+
+    // The plots window and its chart windows inside the available screen: the form's size
+    // where the screen has room for it, lower with its menu scrolling where it has not, and
+    // charts cascaded so that none hides the one opened before it. Run on several screens.
+    void windows_fit_the_screen()
+    {
+        plots_driver w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect available = w.screen()->availableGeometry();
+        QVERIFY(available.contains(w.frameGeometry()));
+        auto *menu = child<QScrollArea>(&w, "scrollArea_menu");
+        if (available.height() >= 815 + dock_placement::unknownFrame.top()) {
+            QCOMPARE(w.size(), QSize(493, 815));
+            QCOMPARE(menu->verticalScrollBar()->maximum(), 0);
+        } else {
+            QVERIFY(w.height() <= available.height() - dock_placement::unknownFrame.top());
+            // Nothing is cut off: the menu scrolls down to Generate Plot.
+            QVERIFY(menu->verticalScrollBar()->maximum() > 0);
+            menu->ensureWidgetVisible(button(w, "pushButton_plot"));
+            QVERIFY(!button(w, "pushButton_plot")->visibleRegion().isEmpty());
+        }
+        QCOMPARE(menu->horizontalScrollBar()->maximum(), 0);
+
+        // The chart panels themselves need a screen of 1280 x 800 at least.
+        if (available.width() < 1280 || available.height() < 800) {
+            w.close();
+            return;
+        }
+        QList<QPoint> corners;
+        for (const char *chart : {"pushButton_radarChart", "pushButton_xyPlot", "pushButton_stackedBarChart"}) {
+            button(w, chart)->click();
+            const QWidget *dock = w.lastDock();
+            const QRect frame = dock->frameGeometry();
+            QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1 at %2,%3 %4 x %5, plots window at %6,%7")
+                                                               .arg(chart).arg(frame.x()).arg(frame.y())
+                                                               .arg(frame.width()).arg(frame.height())
+                                                               .arg(w.x()).arg(w.y())));
+            QVERIFY(!corners.contains(dock->pos()));
+            corners << dock->pos();
+        }
+        w.close();
     }
 
     void chart_buttons_set_the_axis_controls_data()

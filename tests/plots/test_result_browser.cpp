@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace plots_window;
@@ -117,9 +119,22 @@ private slots:
         QVERIFY(pane.contains("FILE: sea\n  result found\n no. elements : 3\n     solutes  : 5\n     gases    : 1\n"
                               "     minerals : 2"));
         QVERIFY(pane.contains("FILE: blank\n  no result found"));
-        // Each water is described when it is selected, not again at every later click.
-        QCOMPARE(pane.count("FILE: sea"), 1);
-        QCOMPARE(pane.count("FILE: river"), 1);
+        // Every pass describes every selected water again, in the selection order, and the
+        // pane keeps what the passes before wrote: river at four passes of which the last
+        // deselected it, sea at three.
+        QCOMPARE(pane.count("FILE: river"), 3);
+        QCOMPARE(pane.count("FILE: sea"), 3);
+        QCOMPARE(pane.count("FILE: blank"), 1);
+        QVERIFY(pane.indexOf("FILE: river") < pane.indexOf("FILE: sea"));
+        QVERIFY(pane.endsWith("FILE: sea\n  result found\n no. elements : 3\n     solutes  : 5\n     gases    : 1\n"
+                              "     minerals : 2"));
+        // A heading is bold and blue, the lines under it plain.
+        const QTextDocument *doc = child<QTextEdit>(&w, "textEdit_waterDesc")->document();
+        const QTextBlock heading = doc->findBlock(pane.lastIndexOf("FILE: sea"));
+        const QTextCharFormat head = heading.begin().fragment().charFormat();
+        QCOMPARE(head.fontWeight(), int(QFont::Bold));
+        QCOMPARE(head.foreground().color(), QColor(Qt::blue));
+        QCOMPARE(heading.next().begin().fragment().charFormat().fontWeight(), int(QFont::Normal));
         const one_data_plot &sea = w.stack()[0];
         QCOMPARE(sea.solutes.size(), 5);
         QCOMPARE(sea.solutes, sea.result->soln_aq);

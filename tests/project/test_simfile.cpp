@@ -725,6 +725,66 @@ private slots:
         QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString("s.jsdb"));
         QCOMPARE(w<QComboBox>(*page, "comboBox_path")->itemText(1), dir("saved"));
         QCOMPARE(recent_files().value(0), dir("saved") + "/s.jsdb");
+
+        // The saved file is the project from now on: the next configuration names it, and
+        // Open reads it, not the file opened before the set-up page saved under a new name.
+        QVERIFY(write_project(b->sdata->file, eq36_96_cmp, false, "saved from the set-up page"));
+        page->settings_ui_update();
+        page->set_simType(batchSpcn);
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_configFile")->text(), QString("s.jsdb"));
+        QCOMPARE(w<QComboBox>(*page, "comboBox_path")->itemText(1), dir("saved"));
+        w<QPushButton>(*page, "pushButton_Open")->click();
+        QCOMPARE(page->retrieve_jsdb()->sdata->description, QString("saved from the set-up page"));
+        QVERIFY(gates.boxes.isEmpty());
+    }
+
+    void new_configuration_names_the_loaded_database_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("shownType");
+        QTest::newRow("database loaded") << "loaded" << 0;
+        QTest::newRow("nothing loaded yet") << "none" << 1;
+        QTest::newRow("continued without database access") << "no access" << 1;
+        QTest::newRow("the load failed") << "failed" << 1;
+    }
+
+    // Speciation again after the database manager chose another type: the page names the
+    // database it holds loaded, and the manager's choice only when it holds none.
+    void new_configuration_names_the_loaded_database()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, shownType);
+        QStringList refs = fixture_databases();
+        if (before == "failed")
+            refs[0] = dir("db") + "/missing.db";
+        set_databases(refs, dir("db"), 0);
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, eq36_96_cmp));
+        dialog_gates_script gates;
+        auto page = make_page();
+        if (before != "none") {
+            page->open_jsdbFile(p);
+            if (before == "no access")
+                w<QCheckBox>(*page, "checkBox_DBAccess")->click();
+            w<QPushButton>(*page, "pushButton_Load")->click();
+        }
+        dbreader *reader = page->retrieve_dbdata();
+        QCOMPARE(criticals(gates).size(), before == "failed" ? 1 : 0);
+
+        set_databases(refs, dir("db"), 1);
+        page->settings_ui_update();
+        page->set_simType(batchSpcn);
+        QCOMPARE(w<QComboBox>(*page, "comboBox_DBTypes")->currentIndex(), shownType);
+        QCOMPARE(w<QLineEdit>(*page, "lineEdit_DBRef")->text(), QFileInfo(refs[shownType]).fileName());
+        QCOMPARE(page->retrieve_dbdata(), reader);
+        if (before != "loaded")
+            return;
+        // Opened again, the project goes on with the database the page holds.
+        page->open_jsdbFile(p);
+        w<QPushButton>(*page, "pushButton_Load")->click();
+        QCOMPARE(page->retrieve_sbatch()->sdata->dbref, refs[0]);
+        QCOMPARE(page->retrieve_dbdata(), reader);
+        QVERIFY(!reader->sdata->elements.isEmpty());
     }
 
     void loader_reused_or_rebuilt_data()

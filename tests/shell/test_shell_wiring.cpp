@@ -25,10 +25,16 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
+#include <QtMath>
 #include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -333,7 +339,7 @@ private slots:
             QCOMPARE(critical_texts(gates).size(), 1);
     }
 
-    void exit_to_login_leaves_nothing_behind_data()
+    void exit_to_login_keeps_the_session_data()
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("answer"); // -1 no question, 0 Cancel, 2 Exit to Login
@@ -342,7 +348,10 @@ private slots:
         QTest::newRow("unsaved edits, Exit to Login") << "setup" << 2;
     }
 
-    void exit_to_login_leaves_nothing_behind()
+    // While the login page shows, the windows with the project's data are hidden; nothing of
+    // the session goes: the next login finds them, the project page and the plots window
+    // with its chart as they were.
+    void exit_to_login_keeps_the_session()
     {
         QFETCH(QString, from);
         QFETCH(int, answer);
@@ -357,29 +366,41 @@ private slots:
         QVERIFY(!open_on_setup_page(w).isEmpty());
         auto *page = w.findChild<setup *>();
         auto *projectPage = w.findChild<simfile *>();
-        // A chart, the page's data parser and a guide over the window.
+        // A chart of the project's folder, the page's data parser and a guide over the window.
         emit page->signal_plots();
-        auto *plots = w.findChild<plots_driver *>();
+        QPointer<plots_driver> plots = w.findChild<plots_driver *>();
         QVERIFY(plots);
+        plots->load_files(tmp->path());
+        QTreeWidgetItem *folder = plots->findChild<QTreeWidget *>("treeWidget_directory")->topLevelItem(0);
+        for (int k = 0; k < folder->childCount(); ++k)
+            if (folder->child(k)->text(0) == "calcite.jsdb")
+                folder->child(k)->setSelected(true);
+        QCOMPARE(plots->files().size(), 1);
         plots->setup_chart_panel(plot_scatter);
         QCOMPARE(plots->docks().size(), 1);
-        QDockWidget *chart = plots->docks().first().dock;
+        QPointer<QDockWidget> chart = plots->docks().first().dock;
         QVERIFY(chart->isVisible() && chart->isWindow());
         projectPage->toolBar_menuUtilities_Database_Parser();
         emit page->signal_docUserGuide_open();
-        QVERIFY(visible_windows().size() >= 5);
+        const QList<QWidget *> before = visible_windows();
+        QVERIFY(before.size() >= 5);
+        const project_session::ptr session = projectPage->retrieve_session();
 
+        QStringList shown;
         if (from == "main") {
             page->findChild<QPushButton *>("pushButton_Close")->click();
             projectPage->findChild<QPushButton *>("pushButton_Close")->click();
             QCOMPARE(current_page(w)->objectName(), QString("page_mainWindow"));
+            // What a new configuration shows without leaving: the login must not change it.
+            w.findChild<QPushButton *>("pushButton_Speciation")->click();
+            shown = project_page_state(projectPage);
+            projectPage->findChild<QPushButton *>("pushButton_Close")->click();
         } else {
             page->findChild<QTextEdit *>("textEdit_Notes")->setPlainText("an edit not saved yet");
         }
         gates.boxes.clear();
         if (answer >= 0)
             gates.answers = {answer};
-        const QList<QWidget *> before = visible_windows();
         w.on_pushButton_Exit_clicked();
 
         if (answer == 0) {
@@ -396,24 +417,91 @@ private slots:
         QCOMPARE(current_page(w)->metaObject()->className(), "login_page");
         QVERIFY2(visible_windows() == QList<QWidget *>{&w}, qPrintable(describe(visible_windows())));
         QVERIFY(!page->is_modified());
+        QVERIFY(plots && chart);
+        QCOMPARE(projectPage->retrieve_session()->reader(), session->reader());
+        QCOMPARE(projectPage->retrieve_session()->manager(), session->manager());
 
-        // The next user: a project page as a program started afresh on these settings shows
-        // it, and a plots window of its own.
-        QStringList fresh;
-        {
-            MainWindow restarted;
-            restarted.login_verified();
-            restarted.findChild<QPushButton *>("pushButton_Speciation")->click();
-            fresh = project_page_state(restarted.findChild<simfile *>());
-        }
+        // The next login: every window as it was, the same plots window with its file and chart.
         w.login_verified();
-        w.findChild<QPushButton *>("pushButton_Speciation")->click();
-        QCOMPARE(project_page_state(projectPage), fresh);
-        QVERIFY(!projectPage->retrieve_dbdata());
+        const QList<QWidget *> after = visible_windows();
+        QCOMPARE(QSet<QWidget *>(after.cbegin(), after.cend()), QSet<QWidget *>(before.cbegin(), before.cend()));
+        QCOMPARE(plots->files().size(), 1);
+        QCOMPARE(plots->docks().size(), 1);
+        QCOMPARE(plots->docks().first().dock, chart.data());
         w.on_pushButton_Plots_clicked();
-        auto *nextPlots = w.findChild<plots_driver *>();
-        QVERIFY(nextPlots && nextPlots->isVisible());
-        QVERIFY(nextPlots->docks().isEmpty());
+        QCOMPARE(w.findChild<plots_driver *>(), plots.data());
+        QVERIFY(chart->isVisible());
+
+        // The project page names the project and the database it holds, its pane goes on.
+        w.findChild<QPushButton *>("pushButton_Speciation")->click();
+        const QStringList again = project_page_state(projectPage);
+        if (from == "main")
+            QCOMPARE(again, shown);
+        QVERIFY2(again.contains("lineEdit_configFile calcite.jsdb"), qPrintable(again.join('\n')));
+        QVERIFY2(again.contains("lineEdit_DBRef " + QFileInfo(cmp_path()).fileName()), qPrintable(again.join('\n')));
+        QVERIFY(again.last().contains("SF: simulation config file located"));
+        QCOMPARE(projectPage->retrieve_dbdata(), session->reader());
+    }
+
+    // A session's windows on a 1280 x 800 screen, each whole inside the available area: the
+    // pages, the plots window with three charts, both guides (a page whole in width at 100 %)
+    // and About.
+    void windows_fit_a_small_screen()
+    {
+        if (QGuiApplication::primaryScreen()->size() != QSize(1280, 800))
+            QSKIP("for a 1280 x 800 screen: test_shell_wiring_fits_1280x800");
+        if (!QFile::exists(cmp_path()))
+            QSKIP("the cmp database is not built");
+        select_database(cmp_path());
+        dialog_gates_script gates;
+        gates.default_answer = 1; // no reinstall of the databases on the main menu
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QStringList outside;
+        const auto check = [&](const QString &step) {
+            QCoreApplication::processEvents();
+            for (QWidget *top : visible_windows())
+                if (!available.contains(top->frameGeometry()))
+                    outside << QStringLiteral("%1: %2 at %3, %4 %5 x %6")
+                                   .arg(step, describe({top}))
+                                   .arg(top->x())
+                                   .arg(top->y())
+                                   .arg(top->width())
+                                   .arg(top->height());
+        };
+        check("login page");
+        w.login_verified();
+        check("main menu");
+        QVERIFY(!open_on_setup_page(w).isEmpty());
+        check("set-up page");
+        auto *page = w.findChild<setup *>();
+        emit page->signal_plots();
+        auto *plots = w.findChild<plots_driver *>();
+        check("plots window");
+        for (plotType type : {plot_radar, plot_scatter, plot_stackedBar})
+            plots->setup_chart_panel(type);
+        check("three charts");
+        emit page->signal_docUserGuide_open();
+        emit page->signal_docPlotsGuide_open();
+        emit page->signal_docAbout_open();
+        check("guides and About");
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+
+        const QList<pdfWindow *> guides = shown_top_levels<pdfWindow>();
+        QCOMPARE(guides.size(), 2);
+        for (pdfWindow *guide : guides) {
+            QVERIFY(QTest::qWaitForWindowExposed(guide));
+            auto *view = guide->findChild<QPdfView *>();
+            QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::Custom);
+            QCOMPARE(view->zoomFactor(), 1.0);
+            const qreal dots = guide->QWidget::screen()->logicalDotsPerInch() / 72.0;
+            const int pageWidth = qCeil(view->document()->pagePointSize(0).width() * dots);
+            QVERIFY2(view->viewport()->width() >= pageWidth,
+                     qPrintable(QStringLiteral("page %1, view %2").arg(pageWidth).arg(view->viewport()->width())));
+            QVERIFY(guide->height() >= available.height() / 2);
+        }
     }
 
     void guides_open_from_every_menu_data()

@@ -1,13 +1,15 @@
 // Not a test: plays a new user's first session with the whole program, as main() builds it,
 // and saves a picture after each step. Boxes and dialogs go through a script that prints them;
 // the modal dialogs are shown and clicked through like a user would.
-//   xvfb-run -a -s "-screen 0 1920x1080x24" user_trial <picture folder> [<sup.d0>]
+//   xvfb-run -a -s "-screen 0 1280x800x24" user_trial <picture folder> [<sup.d0>]
+// Each step lists the windows on screen and marks any that does not fit it.
 // The program folder (the driver's own: "DBSET" and the examples' "JSDB") should hold the
 // examples; the database check installs the default databases there.
 
 #include "dialog_gates_script.h"
 #include "shell/mainwindow.h"
 #include "docs/pdfWindow.h"
+#include "plots/plots_driver.h"
 #include "setup/setup.h"
 #include "shell/shell_startup.h"
 #include "project/simfile.h"
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QPdfSearchModel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -47,6 +50,44 @@ void picture(QWidget *w, const QString &name)
     const QString file =
         QDir(pictures).filePath(QStringLiteral("%1-%2.png").arg(++picture_count, 2, 10, QChar('0')).arg(name));
     say(w->grab().save(file) ? "picture " + file : "could not save " + file);
+}
+
+// The whole screen, every window on it.
+void screen_picture(const QString &name)
+{
+    settle();
+    const QString file =
+        QDir(pictures).filePath(QStringLiteral("%1-%2.png").arg(++picture_count, 2, 10, QChar('0')).arg(name));
+    say(QGuiApplication::primaryScreen()->grabWindow(0).save(file) ? "picture " + file : "could not save " + file);
+}
+
+// Names every window on screen that does not lie whole inside the screen's available area.
+void report_fit(const QString &step)
+{
+    settle();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        const QRect frame = top->frameGeometry();
+        const QRect available = top->screen()->availableGeometry();
+        say(QStringLiteral("%1: %2 \"%3\" %4,%5 %6x%7%8")
+                .arg(step, QString::fromLatin1(top->metaObject()->className()), top->windowTitle())
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(available.contains(frame) ? QString() : QStringLiteral(" #### OUTSIDE THE SCREEN")));
+    }
+}
+
+// What the project page shows, field by field.
+QString project_page_fields(simfile *page)
+{
+    QStringList fields;
+    fields << page->findChild<QComboBox *>(QStringLiteral("comboBox_DBTypes"))->currentText();
+    for (const char *name : {"lineEdit_configFile", "lineEdit_DBRef", "lineEdit_DBUser"})
+        fields << page->findChild<QLineEdit *>(QString::fromLatin1(name))->text();
+    return fields.join(" | ");
 }
 
 // Prints every box as the user would read it, then answers it from the script.
@@ -179,6 +220,7 @@ setup *speciate(MainWindow &window, trial_gates &gates, const QString &project, 
     } else {
         say("#### no result viewer");
     }
+    report_fit(tag + " result viewer");
     say(tag + ": unsaved edits after the run: " + QString(su->is_modified() ? "yes" : "no"));
     child<QPushButton>(su, "pushButton_Save")->click();
     settle();
@@ -282,7 +324,6 @@ int main(int argc, char *argv[])
         guide->trigger();
     settle(1000);
     if (auto *viewer = qobject_cast<pdfWindow *>(window_holding("pdfWindow"))) {
-        viewer->resize(1180, 820);
         auto *field = child<QLineEdit>(viewer, "lineEdit_find");
         QTest::keyClicks(field, QStringLiteral("speciation"));
         auto *hits = child<QListView>(viewer, "searchResultsView")->model();
@@ -301,14 +342,58 @@ int main(int argc, char *argv[])
         settle(1500);
         picture(viewer, "guide-viewer");
         say("guide title: " + viewer->windowTitle());
+        report_fit("user guide");
         viewer->close();
     } else {
         say("#### no guide viewer");
     }
 
-    // d. Utilities > Database Parser: sup.d0 into a new database; the manager makes it the sup reference.
+    // f. Plots from the main menu on the examples folder: a radar and a scatter chart; About
+    // and the plots guide; then Exit to Login and back: the same windows and project page.
     back_to_main_menu(window);
     picture(&window, "main-menu-again");
+    window.findChild<QPushButton *>(QStringLiteral("pushButton_Plots"))->click();
+    settle(800);
+    if (auto *plots = window.findChild<plots_driver *>()) {
+        plots->load_files(examples);
+        plots->setup_chart_panel(plot_radar);
+        plots->setup_chart_panel(plot_scatter);
+        picture(plots, "plots-window");
+    }
+    tool_entry(window.findChild<QToolBar *>(QStringLiteral("toolBar")), QStringLiteral("About Tovu"))->trigger();
+    tool_entry(window.findChild<QToolBar *>(QStringLiteral("toolBar")), QStringLiteral("Plots Utility"))->trigger();
+    settle(1000);
+    report_fit("main menu with plots, charts, About and plots guide");
+    screen_picture("screen-before-exit");
+    if (QWidget *about = window_holding("doc_about"))
+        picture(about, "about");
+    window.findChild<QPushButton *>(QStringLiteral("pushButton_Speciation"))->click();
+    const QString pageBefore = project_page_fields(window.findChild<simfile *>());
+    child<QPushButton>(window.findChild<simfile *>(), "pushButton_Close")->click();
+    window.findChild<QPushButton *>(QStringLiteral("pushButton_Exit"))->click();
+    settle();
+    report_fit("login page after Exit to Login");
+    window.findChild<QPushButton *>(QStringLiteral("pushButton_Login"))->click();
+    settle();
+    report_fit("main menu after the next login");
+    screen_picture("screen-after-login");
+    window.findChild<QPushButton *>(QStringLiteral("pushButton_Speciation"))->click();
+    picture(&window, "project-page-after-login");
+    const QString pageAfter = project_page_fields(window.findChild<simfile *>());
+    say("project page before Exit to Login: " + pageBefore);
+    say("project page after the next login: " + pageAfter + (pageAfter == pageBefore ? "" : " #### CHANGED"));
+    say("project page messages:\n" + pane_text(window.findChild<simfile *>()));
+    // Open takes the project shown, and Load goes on with the database the page holds.
+    child<QPushButton>(window.findChild<simfile *>(), "pushButton_Open")->click();
+    child<QPushButton>(window.findChild<simfile *>(), "pushButton_Load")->click();
+    settle(800);
+    if (auto *again = window.findChild<setup *>(); again && again->isVisible())
+        say("the set-up page opened again on " + child<QLineEdit>(again, "lineEdit_configFile")->text());
+    else
+        say("#### the set-up page did not open again; project page says:\n" + pane_text(window.findChild<simfile *>()));
+    back_to_main_menu(window);
+
+    // d. Utilities > Database Parser: sup.d0 into a new database; the manager makes it the sup reference.
     // Files named relative to the program folder, so the pictures show no path of this machine.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     const QString parsed = QStringLiteral("DBSET/db-sup-parsed.db");
