@@ -431,7 +431,7 @@ private slots:
         ui->imageScaleLineEdit->setText(QStringLiteral("0"));
         gates.saveAnswers << dir.filePath(QStringLiteral("surface"));
         ui->exportPushButton->click();
-        QCOMPARE(QImage(dir.filePath(QStringLiteral("surface.png"))).size(), panel.driver()->chartImage(false).size());
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("surface.png"))).size(), panel.driver()->capture(false).size());
         ui->exportFormatComboBox->setCurrentIndex(2);
         QVERIFY(!ui->transparentPngCheckBox->isEnabled());
         ui->exportFormatComboBox->setCurrentIndex(0);

@@ -21,7 +21,9 @@
 #include <QtDataVisualization/QValue3DAxis>
 #include <QtDataVisualization/QValue3DAxisFormatter>
 
+#include <QLabel>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -340,6 +342,9 @@ private slots:
         QVERIFY2(near(seen, expected), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(expected)));
     }
 
+    // The export writes the content widget: titles, graph, legend and tables. A transparent PNG
+    // is clear wherever only a background would show, also under a style sheet that gives
+    // every widget one (as the program's does), and keeps what the widgets and graph draw.
     void exported_picture_holds_the_surface()
     {
         if (!graph)
@@ -347,6 +352,8 @@ private slots:
         dialog_gates_script gates;
         QTemporaryDir dir;
         GraphSurfacePanel panel;
+        panel.setStyleSheet(QStringLiteral("* { background-color: #eee; } QLabel { background-color: transparent; } "
+                                           "QTabWidget::pane { background-color: #eee; border: 1px solid #555; }"));
         panel.resize(1180, 760);
         GraphSurfaceDriver *d = panel.driver();
         const GraphPlotData data = hill(1);
@@ -362,16 +369,32 @@ private slots:
         gates.saveAnswers << dir.filePath(QStringLiteral("surface"));
         QVERIFY(d->exportPlot(ExportPng, 1.0, true));
         const QImage png(dir.filePath(QStringLiteral("surface.png")));
-        QCOMPARE(png.size(), d->chartImage(false).size());
-        // Clear around the graph, as "Transparent PNG background" asks; the surface opaque.
+        QWidget *content = d->contentWidget();
+        QCOMPARE(png.size(), content->size() * content->devicePixelRatio());
+        QCOMPARE(png.size(), d->capture(false).size());
+        const int w = png.width() - 1, h = png.height() - 1;
+        for (const QPoint &corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
+            QVERIFY2(png.pixelColor(corner).alpha() == 0, qPrintable(QStringLiteral("corner %1, %2").arg(corner.x()).arg(corner.y())));
+        // The title band beside the title, and the graph's window around the box: clear.
+        const QLabel *title = d->titleLabel();
+        QCOMPARE(png.pixelColor(title->mapTo(content, QPoint(2, title->height() / 2))).alpha(), 0);
         QWidget *view = d->renderer()->graphScene()->view();
-        const QPoint corner = view->mapTo(d->contentWidget(), QPoint(2, 2));
-        QCOMPARE(png.pixelColor(corner).alpha(), 0);
+        QCOMPARE(png.pixelColor(view->mapTo(content, QPoint(2, 2))).alpha(), 0);
+        // The tables are drawn.
+        QVERIFY(d->informationRegion()->isVisible());
+        QWidget *table = d->seriesTable()->viewport();
+        QCOMPARE(png.pixelColor(table->mapTo(content, QPoint(table->width() - 3, table->height() - 3))).alpha(), 255);
         QCOMPARE(gates.boxes.size(), 1);
         QVERIFY(gates.boxes[0].text.startsWith(QStringLiteral("Saved:\n")));
         // The first colour of the "Mixed Series" theme covers a good part of the picture.
         const QColor blue(52, 152, 219);
         QVERIFY2(shareOfHue(png, blue) > 0.05, qPrintable(QString::number(shareOfHue(png, blue))));
+
+        // Without transparency the same picture is opaque throughout.
+        gates.saveAnswers << dir.filePath(QStringLiteral("opaque"));
+        QVERIFY(d->exportPlot(ExportPng, 1.0, false));
+        const QImage solid(dir.filePath(QStringLiteral("opaque.png")));
+        QCOMPARE(solid.pixelColor(0, 0), QColor(0xee, 0xee, 0xee));
     }
 };
 
