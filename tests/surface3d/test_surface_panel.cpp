@@ -404,17 +404,16 @@ private slots:
         QCOMPARE(panel.driver()->currentStyle().shadowQuality, before + 1);
     }
 
-    // Controls the 3-D library cannot follow say so; the export controls stay in view below
-    // the Plot tab's scrolling part.
+    // The control the 3-D library cannot follow says so, while opacity works; the export
+    // controls stay in view below the Plot tab's scrolling part.
     void what_the_library_cannot_do_and_the_export_controls()
     {
         GraphSurfacePanel panel;
         Ui_GraphSurfacePanel *ui = panel.form();
-        for (QWidget *w : {static_cast<QWidget *>(ui->axisLabelFontSizeSpinBox), static_cast<QWidget *>(ui->opacitySlider)}) {
-            QVERIFY(!w->isEnabled());
-            QVERIFY(!w->toolTip().isEmpty());
-        }
+        QVERIFY(!ui->axisLabelFontSizeSpinBox->isEnabled());
         QVERIFY(ui->axisLabelFontSizeSpinBox->toolTip().contains(QStringLiteral("Tick Marks")));
+        QVERIFY(ui->opacitySlider->isEnabled());
+        QVERIFY(ui->opacitySlider->toolTip().isEmpty());
         QVERIFY(!ui->appearanceScrollArea->isAncestorOf(ui->exportGroupBox));
         QVERIFY(ui->appearanceTab->isAncestorOf(ui->exportPushButton));
     }
