@@ -149,6 +149,13 @@ private slots:
         const GraphPlotData big = provider.delaunayLinear(low, 5000, 3);
         QCOMPARE(big.nx, GraphGridGenerator::maxGridSize);
         QCOMPARE(big.z.first().size(), qsizetype(GraphGridGenerator::maxGridSize) * 3);
+
+        // The demonstration's fixed surfaces grid with the program's gridding.
+        for (const GraphIrregularSurfaceData &s : surface_config::demo_surfaces()) {
+            const GraphPlotData d = provider.delaunayLinear(s, surface_config::demo_grid, surface_config::demo_grid);
+            QVERIFY(surface_config::grid_usable(d));
+            QCOMPARE(d.nx, 40);
+        }
     }
 
     // Plots opens the real window, once; later uses show the same window again.
