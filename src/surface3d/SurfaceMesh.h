@@ -32,8 +32,8 @@ public:
     // through this many of its rows and columns, a few pixels apart on screen.
     static constexpr int maxNodes = 200;
 
-    // The rows, and in each the nodes, evenly chosen down to at most most of each, the first
-    // and the last always among them.
+    // The rows, and in each row the nodes, evenly chosen so that at most `most` remain each way,
+    // the first and the last always among them.
     static SceneRows thinned(const SceneRows &rows, int most);
 
     static SurfaceMeshBox box(const SceneRows &rows);
