@@ -1,7 +1,7 @@
 #pragma once
-// The surface plot configuration, without widgets: the test for data that span only one
-// dimension, the scattered surfaces of the surface sets, their grids and the frame and style
-// handed to the surface plot.
+// The surface plot configuration, without widgets of its own: the test for data that span only
+// one dimension, the scattered surfaces of the surface sets, their grids, the frame and style
+// handed to the surface plot, and the demonstration surfaces.
 
 #include "plot_records.h"
 #include "surface_link.h"
