@@ -1,6 +1,8 @@
 // Gridding scattered samples onto a 100 x 100 surface: 2 000 and 20 000 samples. Under Xvfb
-// (xvfb-run), also the 3-D view: a change of the slice plane's opacity until the frame shows it,
-// on surfaces of 200 x 200 and 1000 x 1000, and the first surface panel until its first frame.
+// (xvfb-run), also the 3-D view, each until the frame shows it: a change of the slice plane's
+// opacity, a surface's first step below full opacity (its mesh made and loaded) and a change
+// of opacity of a translucent surface (its texture alone), on surfaces of 200 x 200 and
+// 1000 x 1000; and the first surface panel until its first frame.
 
 #include "surface3d/GraphGridGenerator.h"
 #include "surface3d/GraphSurfaceDriver.h"
@@ -131,11 +133,82 @@ void BM_PlaneOpacityChange(benchmark::State &state)
     }
 }
 
+// The renderer of one n x n hill, shown, with its markers off.
+struct ShownSurface {
+    GraphSurfaceWidget w;
+    GraphPlotStyle style;
+    bool ok = false;
+
+    explicit ShownSurface(int n)
+    {
+        w.resize(800, 600);
+        style.surfaceStyles = {GraphSurfaceSeriesStyle()};
+        style.pointStyles = {GraphPointSeriesStyle()};
+        style.pointStyles[0].visible = false;
+        w.setStyle(style);
+        w.setData(hill(n));
+        w.show();
+        ok = shown(w);
+        w.renderGraphImage(QSize(800, 600));
+    }
+    void setOpacity(double opacity)
+    {
+        style.surfaceStyles[0].opacity = opacity;
+        w.setStyle(style);
+    }
+};
+
+// An opaque surface's first opacity below 1 until a frame shows it: the mesh is written, loaded
+// by the library and drawn. New data before each step, so each one makes its mesh anew.
+void BM_SurfaceTurnsTranslucent(benchmark::State &state)
+{
+    if (!SurfaceScene::openGLAvailable()) {
+        state.SkipWithError("no OpenGL here (run under xvfb-run)");
+        return;
+    }
+    const int n = int(state.range(0));
+    ShownSurface s(n);
+    if (!s.ok)
+        state.SkipWithError("the graph was not shown");
+    const GraphPlotData data = hill(n);
+    for (auto _ : state) {
+        s.setOpacity(1.0);
+        s.w.setData(data);
+        s.w.renderGraphImage(QSize(800, 600));
+        QElapsedTimer clock;
+        clock.start();
+        s.setOpacity(0.5);
+        benchmark::DoNotOptimize(s.w.renderGraphImage(QSize(800, 600)));
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+    }
+}
+
+// A translucent surface's next opacity until a frame shows it: a new texture over the mesh.
+void BM_SurfaceOpacityChange(benchmark::State &state)
+{
+    if (!SurfaceScene::openGLAvailable()) {
+        state.SkipWithError("no OpenGL here (run under xvfb-run)");
+        return;
+    }
+    ShownSurface s(int(state.range(0)));
+    if (!s.ok)
+        state.SkipWithError("the graph was not shown");
+    s.setOpacity(0.9);
+    s.w.renderGraphImage(QSize(800, 600));
+    int k = 0;
+    for (auto _ : state) {
+        s.setOpacity(0.2 + 0.1 * (k++ % 7));
+        benchmark::DoNotOptimize(s.w.renderGraphImage(QSize(800, 600)));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_GridScattered)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSurfacePanel)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaneOpacityChange)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceTurnsTranslucent)->Arg(200)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceOpacityChange)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

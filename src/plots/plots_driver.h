@@ -106,6 +106,8 @@ public:
     void plot_config_stackedBarChart(QList<QString> labels);
     void plot_config_xyPlot();
     void plot_config_surfacePlot();
+    // Two fixed scattered surfaces gridded at 40 by 40 into the newest surface panel; nothing calls it.
+    void plot_config_surfacePlot_demo();
     // True when the sets do not span two dimensions.
     bool evaluate_data1D(QList<set_data2D> sets);
 

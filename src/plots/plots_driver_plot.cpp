@@ -266,7 +266,7 @@ void plots_driver::plot_config_surfacePlot()
     surface_config::log_sets(plotSets.surfaces, form->checkBox_axisX_log->isChecked(),
                              form->checkBox_axisY_log->isChecked(), form->checkBox_axisZ_log->isChecked());
     if (evaluate_data1D(plotSets.surfaces)) {
-        notice(tr("This looks like a 1D data"));
+        notice(surface_config::flat_notice(plotSets.surfaces));
         return;
     }
     const bool split = form->checkBox_splitFiles->isChecked();
@@ -289,4 +289,9 @@ void plots_driver::plot_config_surfacePlot()
     if (lastDockWindow)
         lastDockWindow->raise();
     lastSurfaceDriver->setData(g.data);
+}
+
+void plots_driver::plot_config_surfacePlot_demo()
+{
+    surface_config::show_demo(surface_link::provider::current(), lastSurfaceDriver, lastDockWindow);
 }

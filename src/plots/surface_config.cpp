@@ -1,7 +1,9 @@
 #include "surface_config.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPointF>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +26,12 @@ int parse_grid_size(const QString &text, int current, bool *capped)
     return v;
 }
 
-bool is_one_dimensional(const QList<set_data2D> &sets)
+namespace {
+
+// Why sets cannot span a surface, if they cannot.
+enum class flatness { spread, too_few, shared_axis, on_line };
+
+flatness flatness_of(const QList<set_data2D> &sets)
 {
     // Logarithms of zero or negatives are not drawn, so they count for nothing here either.
     QList<QPointF> pts;
@@ -32,46 +39,75 @@ bool is_one_dimensional(const QList<set_data2D> &sets)
         if (std::isfinite(s.x) && std::isfinite(s.y))
             pts.append({s.x, s.y});
     }
-    bool flat = pts.size() < 3;
-    if (!flat) {
-        // Each axis measured against its own spread, so trace values of 1e-12 weigh as much as
-        // pH values; an axis whose spread is only rounding of its size counts as shared.
-        double loX = pts.first().x(), hiX = loX, loY = pts.first().y(), hiY = loY;
-        for (const QPointF &p : pts) {
-            loX = std::min(loX, p.x());
-            hiX = std::max(hiX, p.x());
-            loY = std::min(loY, p.y());
-            hiY = std::max(hiY, p.y());
-        }
-        const double spanX = hiX - loX, spanY = hiY - loY;
-        const bool sameX = spanX <= shared_tolerance * std::max(std::fabs(loX), std::fabs(hiX));
-        const bool sameY = spanY <= shared_tolerance * std::max(std::fabs(loY), std::fabs(hiY));
-        flat = sameX || sameY;
-        if (!flat) {
-            // On the unit box of the spreads: the point farthest from the first gives the line
-            // the others must lie on.
-            const QPointF o((pts.first().x() - loX) / spanX, (pts.first().y() - loY) / spanY);
-            QList<QPointF> unit;
-            double far = 0.0;
-            QPointF f;
-            for (const QPointF &p : pts) {
-                const QPointF u((p.x() - loX) / spanX - o.x(), (p.y() - loY) / spanY - o.y());
-                unit.append(u);
-                const double d = std::hypot(u.x(), u.y());
-                if (d > far) {
-                    far = d;
-                    f = u;
-                }
-            }
-            bool onLine = true;
-            for (const QPointF &u : unit)
-                onLine = onLine && std::fabs(u.x() * f.y() - u.y() * f.x()) / far <= shared_tolerance;
-            flat = onLine;
+    if (pts.size() < 3)
+        return flatness::too_few;
+    // Each axis measured against its own spread, so trace values of 1e-12 weigh as much as
+    // pH values; an axis whose spread is only rounding of its size counts as shared.
+    double loX = pts.first().x(), hiX = loX, loY = pts.first().y(), hiY = loY;
+    for (const QPointF &p : pts) {
+        loX = std::min(loX, p.x());
+        hiX = std::max(hiX, p.x());
+        loY = std::min(loY, p.y());
+        hiY = std::max(hiY, p.y());
+    }
+    const double spanX = hiX - loX, spanY = hiY - loY;
+    const bool sameX = spanX <= shared_tolerance * std::max(std::fabs(loX), std::fabs(hiX));
+    const bool sameY = spanY <= shared_tolerance * std::max(std::fabs(loY), std::fabs(hiY));
+    if (sameX || sameY)
+        return flatness::shared_axis;
+    // On the unit box of the spreads: the point farthest from the first gives the line the
+    // others must lie on.
+    const QPointF o((pts.first().x() - loX) / spanX, (pts.first().y() - loY) / spanY);
+    QList<QPointF> unit;
+    double far = 0.0;
+    QPointF f;
+    for (const QPointF &p : pts) {
+        const QPointF u((p.x() - loX) / spanX - o.x(), (p.y() - loY) / spanY - o.y());
+        unit.append(u);
+        const double d = std::hypot(u.x(), u.y());
+        if (d > far) {
+            far = d;
+            f = u;
         }
     }
+    for (const QPointF &u : unit) {
+        if (std::fabs(u.x() * f.y() - u.y() * f.x()) / far > shared_tolerance)
+            return flatness::spread;
+    }
+    return flatness::on_line;
+}
+
+} // namespace
+
+bool is_one_dimensional(const QList<set_data2D> &sets)
+{
+    const bool flat = flatness_of(sets) != flatness::spread;
     if (flat)
         qDebug() << " ####  data configured for 1D.";
     return flat;
+}
+
+QString flat_notice(const QList<set_data2D> &sets)
+{
+    switch (flatness_of(sets)) {
+    case flatness::spread:
+        return QString();
+    case flatness::shared_axis:
+        return one_dimensional_notice();
+    default:
+        return three_waters_notice();
+    }
+}
+
+QString one_dimensional_notice()
+{
+    return QCoreApplication::translate("plots_driver", "This looks like a 1D data");
+}
+
+QString three_waters_notice()
+{
+    return QCoreApplication::translate(
+        "plots_driver", "A surface needs at least three waters whose X and Y values do not lie on one line.");
 }
 
 void log_sets(QList<set_data2D> &sets, bool logX, bool logY, bool logZ)
@@ -195,6 +231,48 @@ GraphPlotStyle style(int surfaces)
         st.surfaceStyles.append({i, true, 0, 1, 1.0, QColor(70, 130, 180), 0});
     }
     return st;
+}
+
+QList<GraphIrregularSurfaceData> demo_surfaces()
+{
+    // Waters spread evenly over the box (an additive golden-ratio sequence), fixed for every run.
+    GraphIrregularSurfaceData calcium{QStringLiteral("log a(Ca++)"), {}};
+    GraphIrregularSurfaceData bicarbonate{QStringLiteral("log a(HCO3-)"), {}};
+    const double a1 = 0.7548776662466927, a2 = 0.5698402909980532;
+    for (int k = 0; k < 48; ++k) {
+        const double pH = 6.0 + 3.0 * std::fmod(0.5 + a1 * k, 1.0);
+        const double t = 5.0 + 40.0 * std::fmod(0.5 + a2 * k, 1.0);
+        // Calcium falls as calcite saturates with pH and temperature; bicarbonate rises with pH.
+        calcium.points.append({pH, t, -2.0 - 0.45 * (pH - 6.0) - 0.004 * (t - 25.0)});
+        bicarbonate.points.append({pH, t, -3.2 + 0.6 * (pH - 6.0) - 0.1 * (pH - 6.0) * (pH - 6.0) + 0.003 * (t - 25.0)});
+    }
+    return {calcium, bicarbonate};
+}
+
+bool show_demo(surface_link::provider *provider, surface_link::driver *driver, QWidget *raised)
+{
+    if (!provider || !driver)
+        return false;
+    const QList<GraphIrregularSurfaceData> surfaces = demo_surfaces();
+    QList<GraphPlotData> grids;
+    for (const GraphIrregularSurfaceData &s : surfaces) {
+        grids.append(provider->delaunayLinear(s, demo_grid, demo_grid));
+        if (!grid_usable(grids.last())) {
+            qDebug() << "#### Failed to generate one or more surface grids";
+            return false;
+        }
+    }
+    const gridded g = grid_surfaces(surfaces, grids);
+    if (g.kept.size() != surfaces.size()) {
+        qDebug() << "#### Failed to generate one or more surface grids";
+        return false;
+    }
+    driver->setFrame(frame());
+    driver->setStyle(style(int(g.kept.size())));
+    if (raised)
+        raised->raise();
+    driver->setData(g.data);
+    return true;
 }
 
 } // namespace surface_config

@@ -1,7 +1,7 @@
 #pragma once
-// The surface plot configuration, without widgets: the test for data that span only one
-// dimension, the scattered surfaces of the surface sets, their grids and the frame and style
-// handed to the surface plot.
+// The surface plot configuration, without widgets of its own: the test for data that span only
+// one dimension, the scattered surfaces of the surface sets, their grids, the frame and style
+// handed to the surface plot, and the demonstration surfaces.
 
 #include "plot_records.h"
 #include "surface_link.h"
@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <functional>
+
+class QWidget;
 
 namespace surface_config {
 
@@ -28,6 +30,13 @@ inline constexpr double shared_tolerance = 1e-8;
 // against its own spread, so the test does not depend on the data's scale; run it on the
 // values drawn (after the logarithms).
 bool is_one_dimensional(const QList<set_data2D> &sets);
+
+// What the plots window says of sets that cannot span a surface: one_dimensional_notice() when
+// three or more points share their x or their y, else three_waters_notice() (fewer than three
+// points, or points on a slanted line); empty when they span one.
+QString flat_notice(const QList<set_data2D> &sets);
+QString one_dimensional_notice();
+QString three_waters_notice();
 
 // log10 of the chosen coordinates, in the sets; no substitute for zero or negatives.
 void log_sets(QList<set_data2D> &sets, bool logX, bool logY, bool logZ);
@@ -61,5 +70,17 @@ bool grid_usable(const GraphPlotData &data);
 GraphPlotFrame frame();
 // One surface and one point style per surface.
 GraphPlotStyle style(int surfaces);
+
+// Grid size of the demonstration surfaces, each way.
+inline constexpr int demo_grid = 40;
+// The two fixed scattered surfaces of the demonstration: log a(Ca++) and log a(HCO3-) of 48
+// waters spread over pH 6 to 9 and 5 to 45 °C.
+QList<GraphIrregularSurfaceData> demo_surfaces();
+// Grids the demonstration surfaces at demo_grid by demo_grid through the provider and hands
+// them to the driver as a plot of results is handed over: frame, style, raising the window
+// given (when given), data. When a grid fails the test of grid_usable it writes the debug line
+// "#### Failed to generate one or more surface grids" and hands nothing over. False when
+// nothing was handed over.
+bool show_demo(surface_link::provider *provider, surface_link::driver *driver, QWidget *raised);
 
 } // namespace surface_config

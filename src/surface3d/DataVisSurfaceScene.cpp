@@ -10,7 +10,10 @@
 #include <QtDataVisualization/QValue3DAxis>
 #include <QtDataVisualization/QValue3DAxisFormatter>
 
+#include <QDebug>
+#include <QFile>
 #include <QLinearGradient>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,7 +28,7 @@ constexpr float zoomScale = 0.8f;
 // of the 2-D charts, which read about this many times smaller in the graph.
 constexpr double fontScale = 4.0;
 
-// Opaque, whatever alpha the colour has: see the header.
+// A series' own colours are opaque: a translucent look is drawn by its item (see the header).
 QColor opaque(QColor c)
 {
     c.setAlpha(255);
@@ -71,11 +74,24 @@ DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
 
 DataVisSurfaceScene::~DataVisSurfaceScene()
 {
-    for (QSurface3DSeries *s : std::as_const(seriesById)) {
-        surface->removeSeries(s);
-        delete s;
+    for (Entry &e : entries) {
+        surface->removeSeries(e.series);
+        delete e.series;
+        dropItem(e);
     }
     delete container; // and the graph with it
+}
+
+QSurface3DSeries *DataVisSurfaceScene::series(SeriesId id) const
+{
+    const auto it = entries.constFind(id);
+    return it == entries.cend() ? nullptr : it->series;
+}
+
+QCustom3DItem *DataVisSurfaceScene::translucentItem(SeriesId id) const
+{
+    const auto it = entries.constFind(id);
+    return it == entries.cend() || !it->item || !it->item->isVisible() ? nullptr : it->item;
 }
 
 QValue3DAxis *DataVisSurfaceScene::axis(Axis a) const
@@ -121,34 +137,57 @@ SurfaceScene::SeriesId DataVisSurfaceScene::addSeries(const QString &name, const
     fill(series, rows);
     surface->addSeries(series);
     const SeriesId id = nextId++;
-    seriesById.insert(id, series);
+    Entry e;
+    e.series = series;
+    e.rows = rows;
+    entries.insert(id, e);
     return id;
 }
 
 void DataVisSurfaceScene::setSeriesRows(SeriesId id, const SceneRows &rows)
 {
-    if (QSurface3DSeries *s = seriesById.value(id))
-        fill(s, rows);
+    const auto it = entries.find(id);
+    if (it == entries.end())
+        return;
+    fill(it->series, rows);
+    it->rows = rows;
+    it->meshCurrent = false;
+    if (it->looked)
+        applyLook(*it);
 }
 
 void DataVisSurfaceScene::setSeriesLook(SeriesId id, const SceneSeriesLook &look)
 {
-    QSurface3DSeries *s = seriesById.value(id);
-    if (!s)
+    const auto it = entries.find(id);
+    if (it == entries.end())
         return;
-    switch (look.drawMode) {
-    case 0:
-        s->setDrawMode(QSurface3DSeries::DrawSurface);
-        break;
-    case 1:
-        s->setDrawMode(QSurface3DSeries::DrawWireframe);
-        break;
-    case 2:
-        s->setDrawMode(QSurface3DSeries::DrawSurfaceAndWireframe);
-        break;
-    default:
-        break;
+    // The library keeps its draw mode for an unknown one.
+    if (look.drawMode >= 0 && look.drawMode <= 2)
+        it->drawMode = look.drawMode;
+    if (it->looked && it->look.flatShading != look.flatShading)
+        it->meshCurrent = false;
+    it->look = look;
+    it->look.drawMode = it->drawMode;
+    it->looked = true;
+    applyLook(*it);
+}
+
+void DataVisSurfaceScene::applyLook(Entry &e)
+{
+    QSurface3DSeries *s = e.series;
+    const SceneSeriesLook &look = e.look;
+    const bool translucent = SurfaceMesh::translucent(look) && showTranslucent(e);
+    if (!translucent && e.item) {
+        // Kept hidden while its rows stay, so the next translucent look needs no new mesh.
+        if (e.meshCurrent)
+            e.item->setVisible(false);
+        else
+            dropItem(e);
     }
+    static const QSurface3DSeries::DrawFlags modes[] = {QSurface3DSeries::DrawSurface, QSurface3DSeries::DrawWireframe,
+                                                        QSurface3DSeries::DrawSurfaceAndWireframe};
+    // Translucent, the series draws at most the wireframe over its item.
+    s->setDrawMode(translucent && e.drawMode == 2 ? QSurface3DSeries::DrawWireframe : modes[e.drawMode]);
     s->setFlatShadingEnabled(look.flatShading);
     if (look.gradient) {
         QLinearGradient g;
@@ -162,16 +201,90 @@ void DataVisSurfaceScene::setSeriesLook(SeriesId id, const SceneSeriesLook &look
         s->setColorStyle(Q3DTheme::ColorStyleUniform);
         s->setBaseColor(opaque(look.color));
     }
-    s->setVisible(look.visible);
+    s->setVisible(look.visible && (!translucent || e.drawMode == 2));
+}
+
+bool DataVisSurfaceScene::showTranslucent(Entry &e)
+{
+    if (!e.meshCurrent) {
+        dropItem(e);
+        const SceneRows drawn = SurfaceMesh::thinned(e.rows, SurfaceMesh::maxNodes);
+        e.box = SurfaceMesh::box(drawn);
+        const QByteArray text = SurfaceMesh::obj(drawn, e.box, e.look.flatShading, mirroredAxes());
+        if (text.isEmpty())
+            return false;
+        if (!meshDir)
+            meshDir = std::make_unique<QTemporaryDir>();
+        const QString path = meshDir->filePath(QStringLiteral("surface-%1.obj").arg(++meshFiles));
+        QFile file(path);
+        if (!meshDir->isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            qDebug() << "SS: ## surface mesh not written, the surface is drawn opaque:" << path << file.errorString();
+            file.remove();
+            return false;
+        }
+        e.meshFile = path;
+        e.meshCurrent = true;
+    }
+    const QImage texture = SurfaceMesh::texture(e.look, e.box, surface->axisY()->min(), surface->axisY()->max(),
+                                                surface->axisY()->reversed());
+    if (!e.item || texture != e.texture) {
+        e.item = replaceItem(e.item, e.meshFile, texture);
+        const QVector3D spans(surface->axisX()->max() - surface->axisX()->min(),
+                              surface->axisY()->max() - surface->axisY()->min(),
+                              surface->axisZ()->max() - surface->axisZ()->min());
+        e.item->setPosition(SurfaceMesh::centre(e.box));
+        e.item->setScaling(SurfaceMesh::extent(e.box, spans));
+        e.texture = texture;
+    }
+    e.item->setVisible(true);
+    return true;
+}
+
+QCustom3DItem *DataVisSurfaceScene::replaceItem(QCustom3DItem *old, const QString &meshFile, const QImage &texture)
+{
+    // A texture set on an item already in the graph comes out black when the item has not been
+    // drawn yet; so every texture goes in with an item of its own, mesh and texture set before
+    // the item is added. The new item goes in before the old one leaves, so the library keeps
+    // the mesh loaded (it holds meshes by file name while an item uses them).
+    auto *item = new QCustom3DItem;
+    item->setScalingAbsolute(false);
+    item->setShadowCasting(false);
+    item->setMeshFile(meshFile);
+    item->setTextureImage(texture);
+    surface->addCustomItem(item);
+    if (old)
+        surface->removeCustomItem(old); // deletes it
+    return item;
+}
+
+void DataVisSurfaceScene::dropItem(Entry &e)
+{
+    if (e.item)
+        surface->removeCustomItem(e.item); // deletes it
+    e.item = nullptr;
+    e.texture = QImage();
+    e.meshCurrent = false;
+    if (!e.meshFile.isEmpty())
+        QFile::remove(e.meshFile);
+    e.meshFile.clear();
+}
+
+std::array<bool, 3> DataVisSurfaceScene::mirroredAxes() const
+{
+    // An item's mesh runs the depth axis the other way round from the data, and the library
+    // mirrors no item along a reversed axis.
+    return {surface->axisX()->reversed(), surface->axisY()->reversed(), !surface->axisZ()->reversed()};
 }
 
 void DataVisSurfaceScene::removeSeries(SeriesId id)
 {
-    QSurface3DSeries *s = seriesById.take(id);
-    if (!s)
+    const auto it = entries.find(id);
+    if (it == entries.end())
         return;
-    surface->removeSeries(s);
-    delete s;
+    surface->removeSeries(it->series);
+    delete it->series;
+    dropItem(*it);
+    entries.erase(it);
 }
 
 void DataVisSurfaceScene::setPlane(const SceneRows &corners, const QColor &color, bool visible)
@@ -190,24 +303,12 @@ void DataVisSurfaceScene::setPlane(const SceneRows &corners, const QColor &color
                                                                             : 2;
     static const char *const meshes[] = {":/surface3d/meshes/plane_level.obj", ":/surface3d/meshes/plane_across.obj",
                                          ":/surface3d/meshes/plane_depth.obj"};
-    QImage texture(2, 2, QImage::Format_ARGB32);
-    texture.fill(color);
-    if (!plane) {
-        // Mesh and texture before the item goes in: the first texture of an item already in
-        // the graph is not drawn.
-        plane = new QCustom3DItem;
-        plane->setScalingAbsolute(false);
-        plane->setShadowCasting(false);
-        plane->setMeshFile(QString::fromLatin1(meshes[mesh]));
-        plane->setTextureImage(texture);
+    if (!plane || mesh != planeMesh || color != planeColor) {
+        QImage texture(2, 2, QImage::Format_ARGB32);
+        texture.fill(color);
+        plane = replaceItem(plane, QString::fromLatin1(meshes[mesh]), texture);
         planeMesh = mesh;
-        surface->addCustomItem(plane);
-    } else {
-        if (mesh != planeMesh) {
-            plane->setMeshFile(QString::fromLatin1(meshes[mesh]));
-            planeMesh = mesh;
-        }
-        plane->setTextureImage(texture);
+        planeColor = color;
     }
     planeCorners = corners;
     placePlane();
@@ -242,7 +343,16 @@ void DataVisSurfaceScene::setAxisLook(Axis a, const SceneAxisLook &look)
         return;
     ax->setTitle(look.title);
     ax->setTitleVisible(look.titleVisible);
-    ax->setReversed(look.reversed);
+    if (ax->reversed() != look.reversed) {
+        ax->setReversed(look.reversed);
+        // The library does not mirror items: their meshes are turned over instead.
+        for (Entry &e : entries) {
+            if (!e.meshCurrent)
+                continue;
+            e.meshCurrent = false;
+            applyLook(e);
+        }
+    }
     ax->setLabelFormat(look.labelFormat);
     ax->setSegmentCount(look.segments);
     const bool blank = dynamic_cast<BlankLabelFormatter *>(ax->formatter()) != nullptr;
@@ -254,8 +364,16 @@ void DataVisSurfaceScene::setAxisLook(Axis a, const SceneAxisLook &look)
 
 void DataVisSurfaceScene::setAxisRange(Axis a, float min, float max)
 {
-    if (QValue3DAxis *ax = axis(a))
-        ax->setRange(min, max);
+    QValue3DAxis *ax = axis(a);
+    if (!ax)
+        return;
+    const bool moved = ax->min() != min || ax->max() != max;
+    ax->setRange(min, max);
+    // A gradient runs over the height axis's range.
+    if (moved && a == AxisY)
+        for (Entry &e : entries)
+            if (e.item && e.item->isVisible() && e.look.gradient)
+                showTranslucent(e);
 }
 
 void DataVisSurfaceScene::setAxisAutoAdjust(Axis a, bool on)

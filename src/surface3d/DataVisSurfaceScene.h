@@ -6,18 +6,26 @@
 // shows the whole box, a vertical plane given a sliver of width so it is drawn, and the theme's
 // grid, font and backgrounds left to the caller after a theme change.
 //
-// Opacity: the library does not blend surface series. A colour with alpha is painted into the
-// series' colour texture over memory it never cleared, so such a surface comes out in stray
-// colours and still hides what lies behind it. Series are therefore drawn opaque; the slice plane
-// is a custom item, which the library does blend.
+// Opacity: the library does not blend surface series (a colour with alpha comes out in stray
+// colours and still hides what lies behind), but it does blend custom items. A surface below full
+// opacity is therefore drawn as a custom item: its mesh (SurfaceMesh) written to a file of a
+// temporary folder, as the item reads it, and a texture of its colours at their alpha; its series
+// stays hidden, or shows its wireframe for "surface and wireframe". The mesh is made when first
+// needed and kept while the rows stay, so later changes of opacity or colour only swap the
+// texture. The slice plane is such an item too.
 
+#include "SurfaceMesh.h"
 #include "SurfaceScene.h"
 
 #include <QHash>
+#include <QImage>
+
+#include <memory>
 
 class Q3DSurface;
 class QCustom3DItem;
 class QSurface3DSeries;
+class QTemporaryDir;
 class QValue3DAxis;
 
 class DataVisSurfaceScene : public SurfaceScene
@@ -64,21 +72,49 @@ public:
 
     // The library objects, for tests that look at what was drawn.
     Q3DSurface *graph() const { return surface; }
-    QSurface3DSeries *series(SeriesId id) const { return seriesById.value(id); }
+    QSurface3DSeries *series(SeriesId id) const;
     QValue3DAxis *axis(Axis axis) const;
     // The slice plane's item; null until a plane was asked for.
     QCustom3DItem *planeItem() const { return plane; }
+    // The item that draws a series translucent; null while it is drawn as a series.
+    QCustom3DItem *translucentItem(SeriesId id) const;
 
 private:
+    // One series with what it was given, and its translucent item when it has one.
+    struct Entry {
+        QSurface3DSeries *series = nullptr;
+        SceneRows rows;
+        SceneSeriesLook look;
+        bool looked = false;         // a look was applied
+        int drawMode = 2;            // the library's default: surface and wireframe
+        QCustom3DItem *item = nullptr; // owned by the graph
+        QImage texture;              // the item's
+        QString meshFile;
+        bool meshCurrent = false;    // the item's mesh is of these rows, shading and mirroring
+        SurfaceMeshBox box;
+    };
+
     void fill(QSurface3DSeries *series, const SceneRows &rows) const;
+    // The series' library look, then its translucent item shown or hidden.
+    void applyLook(Entry &e);
+    // Shows the item over its mesh, made anew when not current, with the look's texture; false
+    // when no mesh could be made.
+    bool showTranslucent(Entry &e);
+    void dropItem(Entry &e);
+    // A new item over the mesh with the texture, in the graph in place of old (which may be null).
+    QCustom3DItem *replaceItem(QCustom3DItem *old, const QString &meshFile, const QImage &texture);
+    std::array<bool, 3> mirroredAxes() const;
     // Places the plane item over its corners.
     void placePlane();
 
     Q3DSurface *surface = nullptr; // owned by the container
     QWidget *container = nullptr;  // child of the parent widget
-    QHash<SeriesId, QSurface3DSeries *> seriesById;
+    QHash<SeriesId, Entry> entries;
     SeriesId nextId = 1;
+    std::unique_ptr<QTemporaryDir> meshDir; // made with the first translucent surface
+    int meshFiles = 0;                      // names every mesh file anew: the library caches by name
     QCustom3DItem *plane = nullptr; // owned by the graph
     SceneRows planeCorners;
     int planeMesh = -1;             // which square: flat in height, across or depth
+    QColor planeColor;
 };

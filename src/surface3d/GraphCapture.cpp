@@ -2,8 +2,32 @@
 
 #include "GraphSurfaceWidget.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPixmap>
+
+namespace {
+
+// The widget and its descendants that only hold others and paint nothing but a background:
+// direct QWidget subclasses (plain widgets, tab widgets and bars, our own holders), except the
+// viewports of scroll areas, whose background is the table's own. Those already without a
+// background are left out, so they stay so afterwards.
+QList<QWidget *> containers(QWidget *root)
+{
+    QList<QWidget *> all = root->findChildren<QWidget *>();
+    all.prepend(root);
+    QList<QWidget *> plain;
+    for (QWidget *w : std::as_const(all)) {
+        const QMetaObject *meta = w->metaObject();
+        const bool holder = meta == &QWidget::staticMetaObject || meta->superClass() == &QWidget::staticMetaObject;
+        const auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+        if (holder && !(area && area->viewport() == w) && !w->testAttribute(Qt::WA_NoSystemBackground))
+            plain.append(w);
+    }
+    return plain;
+}
+
+} // namespace
 
 QImage GraphCapture::grab(QWidget *widget, bool transparent)
 {
@@ -19,8 +43,14 @@ QImage GraphCapture::grab(QWidget *widget, bool transparent)
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
-        // The children's drawing without the window's background.
+        // The children's drawing without the window's background, and without the backgrounds
+        // that containers paint (a style sheet gives every widget one): only what they hold.
+        const QList<QWidget *> plain = containers(widget);
+        for (QWidget *w : plain)
+            w->setAttribute(Qt::WA_NoSystemBackground, true);
         widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (QWidget *w : plain)
+            w->setAttribute(Qt::WA_NoSystemBackground, false);
     } else {
         const QPixmap shot = widget->grab();
         if (shot.isNull())

@@ -49,7 +49,6 @@ GraphSurfaceDriver::GraphSurfaceDriver(QWidget *parent) : QWidget(parent)
     contentBox->setSpacing(4);
 
     auto *plotArea = new QWidget(content);
-    chartArea = plotArea;
     plotArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *plotBox = new QVBoxLayout(plotArea);
     plotBox->setContentsMargins(0, 0, 0, 0);

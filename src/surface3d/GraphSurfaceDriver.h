@@ -89,11 +89,12 @@ public:
     QList<GraphXYZPoint> sourcePointsForDescriptor(const GraphSeriesDescriptor &descriptor) const;
 
     // Export and clipboard. A failure other than a cancelled file dialog says why.
-    // Writes the chart alone (title, graph and legend, without the series tables) and tells
-    // where it was saved.
+    // Writes what the content widget shows (titles, graph, legend and tables) and tells where
+    // it was saved.
     bool exportPlot(ExportFormat format, double scale, bool transparentBackground);
-    // The chart as exported; transparent leaves the background clear.
-    QImage chartImage(bool transparent) const;
+    // The content widget as exported and copied, in device pixels; transparent leaves clear
+    // everything behind the widgets' own drawing and the graph.
+    QImage capture(bool transparent) const;
     bool copyImageToClipboard();
     bool copyDataToClipboard();
     // The copied text: "series\tx\ty\tz", then every point of every visible series.
@@ -131,7 +132,6 @@ private:
     GraphPlotStyle plotStyle;
 
     QWidget *content = nullptr;
-    QWidget *chartArea = nullptr; // title, subtitle and the graph
     QLabel *title = nullptr;
     QLabel *subtitle = nullptr;
     GraphPlotEngine *plotEngine = nullptr;

@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPageSize>
-#include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
@@ -59,7 +57,7 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
     const bool clearBackground = format == ExportPng && transparentBackground && plotEngine;
     if (clearBackground)
         plotEngine->setBackgroundVisible(false);
-    QImage image = chartImage(clearBackground);
+    QImage image = capture(clearBackground);
     if (clearBackground)
         plotEngine->setBackgroundVisible(plotStyle.backgroundVisible);
     if (image.isNull()) {
@@ -90,22 +88,9 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
     return true;
 }
 
-QImage GraphSurfaceDriver::chartImage(bool transparent) const
+QImage GraphSurfaceDriver::capture(bool transparent) const
 {
-    QImage chart = GraphCapture::grab(chartArea, transparent);
-    if (chart.isNull() || !plotLegend || !plotLegend->isVisibleTo(content) || plotLegend->height() <= 0)
-        return chart;
-    const QImage legendImage = GraphCapture::grab(plotLegend, transparent);
-    if (legendImage.isNull())
-        return chart;
-    QImage both(std::max(chart.width(), legendImage.width()), chart.height() + legendImage.height(),
-                QImage::Format_ARGB32_Premultiplied);
-    both.fill(transparent ? QColor(Qt::transparent) : content->palette().color(QPalette::Window));
-    QPainter p(&both);
-    p.drawImage(0, 0, chart);
-    p.drawImage((both.width() - legendImage.width()) / 2, chart.height(), legendImage);
-    p.end();
-    return both;
+    return GraphCapture::grab(content, transparent);
 }
 
 bool GraphSurfaceDriver::copyImageToClipboard()
@@ -113,7 +98,7 @@ bool GraphSurfaceDriver::copyImageToClipboard()
     if (!content)
         return false;
     const QString caption = tr("Copy Image");
-    const QImage image = GraphCapture::grab(content);
+    const QImage image = capture(false);
     QClipboard *clipboard = QApplication::clipboard();
     if (image.isNull() || !clipboard) {
         dialog_gates::current().warn(content, caption,

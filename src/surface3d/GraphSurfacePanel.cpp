@@ -78,18 +78,12 @@ GraphSurfacePanel::GraphSurfacePanel(QWidget *parent) : QWidget(parent), ui(new 
     ui->exportFormatComboBox->setEnabled(true);
     ui->exportPushButton->setEnabled(true);
 
-    // What the 3-D library cannot do: the values stay in the style and the settings, unused.
+    // What the 3-D library cannot do: the value stays in the style and the settings, unused.
     const QString oneFont = tr("The 3-D graph draws axis titles and tick labels in one font: its size is "
                                "the Tick Marks size.");
     for (QWidget *w : {static_cast<QWidget *>(ui->axisLabelFontSizeSpinBox), static_cast<QWidget *>(ui->axisLabelFontSizeLabel)}) {
         w->setEnabled(false);
         w->setToolTip(oneFont);
-    }
-    const QString opaque = tr("The 3-D library (Qt Data Visualization 6.4) draws surfaces opaque; the slice "
-                              "plane can be translucent.");
-    for (QWidget *w : {static_cast<QWidget *>(ui->opacitySlider), static_cast<QWidget *>(ui->opacityLabel)}) {
-        w->setEnabled(false);
-        w->setToolTip(opaque);
     }
 
     auto *scale = new QDoubleValidator(0.25, 8.0, 2, ui->imageScaleLineEdit);

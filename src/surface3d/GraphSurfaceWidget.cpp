@@ -505,7 +505,9 @@ void GraphSurfaceWidget::addSurface(const GraphSurfaceData &surface)
 {
     if (!scene)
         return;
-    const SurfaceScene::SeriesId id = addRegularGrid(surface);
+    const SurfaceScene::SeriesId id = scene->addSeries(QString(), {});
+    if (surface.kind == 0)
+        loadRegularGrid(id, surface);
     SceneSeriesLook look;
     look.color = defaultSurfaceColor;
     look.visible = surface.visible;
@@ -513,20 +515,23 @@ void GraphSurfaceWidget::addSurface(const GraphSurfaceData &surface)
     surfaceIds.append(id);
 }
 
-SurfaceScene::SeriesId GraphSurfaceWidget::addRegularGrid(const GraphSurfaceData &surface)
+void GraphSurfaceWidget::loadRegularGrid(SurfaceScene::SeriesId series, const GraphSurfaceData &surface)
 {
-    SceneRows rows;
-    bool regular = surface.kind == 0 && !surface.x.isEmpty() && !surface.y.isEmpty() &&
-                   surface.zRows.size() == surface.y.size();
+    if (!scene || surface.x.isEmpty() || surface.y.isEmpty() || surface.zRows.size() != surface.y.size())
+        return;
     for (const QList<double> &r : surface.zRows)
-        regular = regular && r.size() == surface.x.size();
-    if (regular)
-        for (qsizetype j = 0; j < surface.y.size(); ++j) {
-            QList<QVector3D> row;
-            for (qsizetype i = 0; i < surface.x.size(); ++i)
-                row.append(QVector3D(float(surface.x[i]), float(surface.zRows[j][i]),
-                                     float(surface.y[j])));
-            rows.append(row);
-        }
-    return scene->addSeries(QString(), rows);
+        if (r.size() != surface.x.size())
+            return;
+    SceneRows rows;
+    rows.reserve(surface.y.size());
+    for (qsizetype j = 0; j < surface.y.size(); ++j) {
+        QList<QVector3D> row;
+        row.reserve(surface.x.size());
+        for (qsizetype i = 0; i < surface.x.size(); ++i)
+            row.append(QVector3D(float(surface.x[i]), float(surface.zRows[j][i]), float(surface.y[j])));
+        rows.append(row);
+    }
+    scene->setSeriesRows(series, rows);
 }
+
+void GraphSurfaceWidget::loadScatteredSurface(SurfaceScene::SeriesId, const GraphSurfaceData &) {}

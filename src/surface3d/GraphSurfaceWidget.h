@@ -16,7 +16,7 @@
 
 #include <memory>
 
-// A regular grid handed in directly; used only by setSurfaces(), which nothing calls.
+// A surface handed in directly; used only by setSurfaces() and addSurface(), which nothing calls.
 struct GraphSurfaceData {
     int kind = 0;                 // 0 a regular grid
     bool visible = true;
@@ -80,8 +80,14 @@ public:
     void clearSliceContours();
     const QList<GraphSliceContour> &sliceContours() const { return contours; }
 
+    // Surfaces handed in directly: a new series each, filled by loadRegularGrid for kind 0.
     void setSurfaces(const QList<GraphSurfaceData> &surfaces);
     void addSurface(const GraphSurfaceData &surface);
+    // One row per y value with the points (x[i], zRows[j][i], y[j]) into the series; nothing
+    // unless x, y and the rows are not empty and every row holds one value per x.
+    void loadRegularGrid(SurfaceScene::SeriesId series, const GraphSurfaceData &surface);
+    // Does nothing: scattered samples are gridded before they reach the renderer.
+    void loadScatteredSurface(SurfaceScene::SeriesId series, const GraphSurfaceData &surface);
 
     // What the renderer holds, for its owners and tests.
     bool hasGraph() const { return scene != nullptr; }
@@ -108,7 +114,6 @@ private:
     void applyThemeFrame();
     void applyPresetCamera(SurfaceScene::CameraPreset preset);
     void addMarkers(const QList<GraphXYZPoint> &points, const GraphPointSeriesStyle &pointStyle);
-    SurfaceScene::SeriesId addRegularGrid(const GraphSurfaceData &surface);
 
     std::unique_ptr<SurfaceScene> scene;
     QList<SurfaceScene::SeriesId> surfaceIds;

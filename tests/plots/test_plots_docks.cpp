@@ -5,6 +5,7 @@
 #include "plots/dock_placement.h"
 #include "plots_window_support.h"
 #include "recording_surface.h"
+#include "plots/surface_config.h"
 #include "tovu_test.h"
 
 #include <QCheckBox>
@@ -356,7 +357,7 @@ private slots:
         click(w, {"lake.summer.jsdb", "W1"});
         p->calls.clear();
         button(w, "pushButton_plot")->click();
-        QCOMPARE(gates.texts(), QStringList{"This looks like a 1D data"});
+        QCOMPARE(gates.texts(), QStringList{surface_config::three_waters_notice()});
         QVERIFY(p->calls.isEmpty());
     }
 };

@@ -2,8 +2,10 @@
 // left out, the frame and style, and the grid-size fields.
 
 #include "plots/surface_config.h"
+#include "recording_surface.h"
 #include "tovu_test.h"
 
+#include <QDockWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -71,29 +73,35 @@ class test_surface_config : public QObject
     Q_OBJECT
 
 private slots:
+    // Which sets span a surface, and what the window says of those that do not: sets sharing
+    // their x or their y are "1D"; too few points or a slanted line need a third water off it.
     void one_dimensional_data()
     {
         QTest::addColumn<points>("xy");
-        QTest::addColumn<bool>("flat");
-        QTest::newRow("one water") << points{{1, 5}} << true;
-        QTest::newRow("shared y") << points{{1, 5}, {2, 5}, {7, 5}} << true;
-        QTest::newRow("shared x") << points{{3, 1}, {3, 2}, {3, 9}} << true;
+        QTest::addColumn<QString>("notice");
+        const QString line = surface_config::one_dimensional_notice();
+        const QString three = surface_config::three_waters_notice();
+        QTest::newRow("one water") << points{{1, 5}} << three;
+        QTest::newRow("shared y") << points{{1, 5}, {2, 5}, {7, 5}} << line;
+        QTest::newRow("shared x") << points{{3, 1}, {3, 2}, {3, 9}} << line;
         // Two points always lie on a line: no surface spans them.
-        QTest::newRow("two waters") << points{{1, 5}, {2, 6}} << true;
-        QTest::newRow("diagonal line") << points{{0, 0}, {1, 1}, {2, 2}, {5, 5}} << true;
-        QTest::newRow("L shape") << points{{0, 0}, {1, 0}, {0, 1}} << false;
-        QTest::newRow("first at x = 0") << points{{0, 0}, {1, 2}, {3, 1}} << false;
+        QTest::newRow("two waters") << points{{1, 5}, {2, 6}} << three;
+        QTest::newRow("two waters, shared y") << points{{1, 5}, {2, 5}} << three;
+        QTest::newRow("diagonal line") << points{{0, 0}, {1, 1}, {2, 2}, {5, 5}} << three;
+        QTest::newRow("L shape") << points{{0, 0}, {1, 0}, {0, 1}} << QString();
+        QTest::newRow("first at x = 0") << points{{0, 0}, {1, 2}, {3, 1}} << QString();
         // A negative first x gives no negative tolerance: a shared y is still one-dimensional.
-        QTest::newRow("negative first x, shared y") << points{{-2, 5}, {1, 5}, {4, 5}} << true;
-        QTest::newRow("negative first x, spread") << points{{-2, 5}, {1, 6}, {4, 2}} << false;
-        QTest::newRow("within the tolerance") << points{{1e6, 1}, {1e6 + 1e-3, 2}, {1e6 - 1e-3, 3}} << true;
-        QTest::newRow("large x, spread") << points{{1e6, 1}, {2e6, 2}, {1e6, 3}} << false;
+        QTest::newRow("negative first x, shared y") << points{{-2, 5}, {1, 5}, {4, 5}} << line;
+        QTest::newRow("negative first x, spread") << points{{-2, 5}, {1, 6}, {4, 2}} << QString();
+        QTest::newRow("within the tolerance") << points{{1e6, 1}, {1e6 + 1e-3, 2}, {1e6 - 1e-3, 3}} << line;
+        QTest::newRow("large x, spread") << points{{1e6, 1}, {2e6, 2}, {1e6, 3}} << QString();
     }
     void one_dimensional()
     {
         QFETCH(points, xy);
-        QFETCH(bool, flat);
-        QCOMPARE(surface_config::is_one_dimensional(sets_at(xy)), flat);
+        QFETCH(QString, notice);
+        QCOMPARE(surface_config::is_one_dimensional(sets_at(xy)), !notice.isEmpty());
+        QCOMPARE(surface_config::flat_notice(sets_at(xy)), notice);
     }
 
     // Four waters at pH 7, 8, 9 and 7.5 against a variable of scale·(1, 3, 2, 4): a surface at
@@ -228,6 +236,57 @@ private slots:
         QCOMPARE(st.colorTheme, 2);
     }
 
+    // The demonstration: two fixed surfaces gridded at 40 by 40 and handed over as a plot of
+    // results is; a grid that fails hands nothing over.
+    void demonstration_surfaces()
+    {
+        const QList<GraphIrregularSurfaceData> demo = surface_config::demo_surfaces();
+        QCOMPARE(demo.size(), 2);
+        QCOMPARE(demo[0].name, QString("log a(Ca++)"));
+        QCOMPARE(demo[1].name, QString("log a(HCO3-)"));
+        QCOMPARE(demo[0].points.size(), 48);
+        for (const GraphXYZPoint &p : demo[1].points) {
+            QVERIFY(p.x >= 6 && p.x <= 9);
+            QVERIFY(p.y >= 5 && p.y <= 45);
+        }
+        QCOMPARE(surface_config::demo_surfaces()[1].points[7].z, demo[1].points[7].z); // fixed
+
+        recording_surface provider;
+        QDockWidget dock;
+        const surface_link::provider::panel panel = provider.make_panel();
+        auto *shown = provider.panels.last();
+        QVERIFY(surface_config::show_demo(&provider, panel.surfaceDriver, &dock));
+        QCOMPARE(shown->calls, (QStringList{"frame", "style", "data"}));
+        QCOMPARE(provider.gridded.size(), 2);
+        QCOMPARE(provider.gridded[1], qMakePair(QString("log a(HCO3-)"), qMakePair(40, 40)));
+        QCOMPARE(shown->data.names, (QList<QString>{"log a(Ca++)", "log a(HCO3-)"}));
+        QCOMPARE(shown->data.z.size(), 2);
+        QCOMPARE(shown->data.z[1].size(), 1600);
+        QCOMPARE(shown->data.overlays.size(), 2);
+        QCOMPARE(shown->data.overlays[1].surfaceIndex, 1);
+        QCOMPARE(shown->data.overlays[1].points.size(), 48);
+        QCOMPARE(shown->style.surfaceStyles.size(), 2);
+        QCOMPARE(shown->frame.title, QString("Scattered Data Surface"));
+
+        // A gridder that fails the second surface: nothing reaches the driver.
+        struct failing : recording_surface
+        {
+            GraphPlotData delaunayLinear(const GraphIrregularSurfaceData &s, int nx, int ny) override
+            {
+                return s.name.contains("HCO3") ? GraphPlotData() : recording_surface::delaunayLinear(s, nx, ny);
+            }
+        };
+        shown->calls.clear();
+        {
+            failing broken;
+            QTest::ignoreMessage(QtDebugMsg, "#### Failed to generate one or more surface grids");
+            QVERIFY(!surface_config::show_demo(&broken, panel.surfaceDriver, nullptr));
+        }
+        QVERIFY(shown->calls.isEmpty());
+        QVERIFY(!surface_config::show_demo(&provider, nullptr, nullptr));
+        delete panel.widget;
+    }
+
     void grid_size_field_data()
     {
         QTest::addColumn<QString>("text");
@@ -263,5 +322,5 @@ private slots:
     }
 };
 
-TOVU_TEST_CORE_MAIN(test_surface_config)
+TOVU_TEST_MAIN(test_surface_config)
 #include "test_surface_config.moc"

@@ -20,7 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -51,6 +53,38 @@ plots_driver *plots_window_of(MainWindow &w)
 {
     w.on_pushButton_Plots_clicked();
     return w.findChild<plots_driver *>();
+}
+
+// The ten waters of the file stacked, log a(Ca++) over pH and ionic strength on a 30 x 20 grid,
+// plotted into a new surface panel; null (with a failed check) when something on the way fails.
+GraphSurfacePanel *plot_ten_waters(plots_driver &plots, dialog_gates_script &gates, const QString &root)
+{
+    if (!surface_link::provider::current())
+        return nullptr;
+    plots.load_files(root);
+    click(plots, {"ten.jsdb"});
+    for (int k = 1; k <= 10; ++k)
+        click(plots, {"ten.jsdb", QString("w%1").arg(k, 2, 10, QChar('0'))});
+    if (plots.stack().size() != 10)
+        return nullptr;
+    enter_variables(plots);
+    button(plots, "pushButton_surfacePlot")->click();
+    if (plots.docks().size() != 1)
+        return nullptr;
+    auto *panel = qobject_cast<GraphSurfacePanel *>(plots.docks()[0].dock->widget());
+    if (!panel || !QTest::qWaitForWindowExposed(panel->window()))
+        return nullptr;
+    gates.onDialog = pick_water_property("water pH");
+    button(plots, "pushButton_setVariableX")->click();
+    gates.onDialog = pick_water_property("ionic strength");
+    button(plots, "pushButton_setVariableY")->click();
+    child<QComboBox>(&plots, "comboBox_category")->setCurrentIndex(1);
+    child<QComboBox>(&plots, "comboBox_solutesType")->setCurrentIndex(2);
+    select_rows(plots, "tableWidget_solutes", {"Ca++"});
+    child<QCheckBox>(&plots, "checkBox_axisZ_log")->setChecked(true);
+    child<QLineEdit>(&plots, "lineEdit_nxSurface")->setText("30");
+    button(plots, "pushButton_plot")->click();
+    return gates.boxes.isEmpty() ? panel : nullptr;
 }
 
 } // namespace
@@ -115,6 +149,13 @@ private slots:
         const GraphPlotData big = provider.delaunayLinear(low, 5000, 3);
         QCOMPARE(big.nx, GraphGridGenerator::maxGridSize);
         QCOMPARE(big.z.first().size(), qsizetype(GraphGridGenerator::maxGridSize) * 3);
+
+        // The demonstration's fixed surfaces grid with the program's gridding.
+        for (const GraphIrregularSurfaceData &s : surface_config::demo_surfaces()) {
+            const GraphPlotData d = provider.delaunayLinear(s, surface_config::demo_grid, surface_config::demo_grid);
+            QVERIFY(surface_config::grid_usable(d));
+            QCOMPARE(d.nx, 40);
+        }
     }
 
     // Plots opens the real window, once; later uses show the same window again.
@@ -142,34 +183,8 @@ private slots:
         dialog_gates_script gates;
         MainWindow w;
         plots_driver *plots = plots_window_of(w);
-        QVERIFY(surface_link::provider::current());
-        QStringList waters;
-        for (int k = 1; k <= 10; ++k)
-            waters << QString("w%1").arg(k, 2, 10, QChar('0'));
-        plots->load_files(root);
-        click(*plots, {"ten.jsdb"});
-        for (const QString &name : waters)
-            click(*plots, {"ten.jsdb", name});
-        QCOMPARE(plots->stack().size(), 10);
-        enter_variables(*plots);
-
-        button(*plots, "pushButton_surfacePlot")->click();
-        QCOMPARE(plots->docks().size(), 1);
-        auto *panel = qobject_cast<GraphSurfacePanel *>(plots->docks()[0].dock->widget());
+        GraphSurfacePanel *panel = plot_ten_waters(*plots, gates, root);
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowExposed(panel->window()));
-        gates.onDialog = pick_water_property("water pH");
-        button(*plots, "pushButton_setVariableX")->click();
-        gates.onDialog = pick_water_property("ionic strength");
-        button(*plots, "pushButton_setVariableY")->click();
-        child<QComboBox>(plots, "comboBox_category")->setCurrentIndex(1);
-        child<QComboBox>(plots, "comboBox_solutesType")->setCurrentIndex(2);
-        select_rows(*plots, "tableWidget_solutes", {"Ca++"});
-        child<QCheckBox>(plots, "checkBox_axisZ_log")->setChecked(true);
-        child<QLineEdit>(plots, "lineEdit_nxSurface")->setText("30");
-
-        button(*plots, "pushButton_plot")->click();
-        QVERIFY2(gates.boxes.isEmpty(), qPrintable(gates.texts().join('\n')));
         const GraphSurfaceDriver *driver = panel->driver();
         const GraphPlotData &data = driver->currentData();
         QCOMPARE(data.names, QList<QString>{"Ca++"});
@@ -198,6 +213,70 @@ private slots:
         // Its Close button takes the dock out of the window's list.
         QMetaObject::invokeMethod(panel, "closePanel");
         QVERIFY(plots->docks().isEmpty());
+    }
+
+    // As a user would, under the program's style sheet: opacity 0.3 shows the floor and its grid
+    // through the surface, and a transparent PNG export is clear in every corner.
+    void translucent_surface_and_clear_export()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        QFile sheet(":/styleSheets/qss_primary_std.qss");
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+        dialog_gates_script gates;
+        QTemporaryDir dir;
+        MainWindow w;
+        plots_driver *plots = plots_window_of(w);
+        GraphSurfacePanel *panel = plot_ten_waters(*plots, gates, root);
+        QVERIFY(panel);
+        GraphSurfaceWidget *renderer = panel->driver()->renderer();
+        QTest::qWait(300);
+        keepDriversLoaded();
+        const QSize size(400, 300);
+        auto frame = [&] {
+            QTest::qWait(50);
+            return renderer->renderGraphImage(size);
+        };
+        // Where the opaque surface shows its colour, at 0.3 the pixels come nearer to what lies
+        // behind (the floor and its grid, seen with the surface hidden) than to the surface.
+        const QImage opaque = frame();
+        auto *visible = panel->findChild<QCheckBox *>("surfaceVisibleCheckBox");
+        visible->setChecked(false);
+        const QImage behind = frame();
+        visible->setChecked(true);
+        panel->findChild<QSlider *>("opacitySlider")->setValue(30);
+        QCOMPARE(panel->driver()->currentStyle().surfaceStyles[0].opacity, 0.3);
+        const QImage translucent = frame();
+        auto distance = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        const QColor surface(52, 152, 219);
+        int covered = 0, seenThrough = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor o = opaque.pixelColor(x, y);
+                if (o.hsvSaturation() < 80 || std::abs(o.hsvHue() - surface.hsvHue()) > 15)
+                    continue;
+                ++covered;
+                const QColor t = translucent.pixelColor(x, y);
+                if (distance(t, behind.pixelColor(x, y)) < distance(t, o))
+                    ++seenThrough;
+            }
+        QVERIFY2(covered > 2000, qPrintable(QString::number(covered)));
+        QVERIFY2(seenThrough > 0.9 * covered, qPrintable(QString("%1 of %2").arg(seenThrough).arg(covered)));
+
+        // Export with the panel's controls: PNG, transparent (as a new panel has it).
+        auto *transparent = panel->findChild<QCheckBox *>("transparentPngCheckBox");
+        QVERIFY(transparent->isChecked() && transparent->isEnabled());
+        gates.saveAnswers << dir.filePath("surface");
+        panel->findChild<QPushButton *>("exportPushButton")->click();
+        const QImage png(dir.filePath("surface.png"));
+        QVERIFY(!png.isNull());
+        const int right = png.width() - 1, bottom = png.height() - 1;
+        for (const QPoint &corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+            QVERIFY2(png.pixelColor(corner).alpha() == 0, qPrintable(QString("%1, %2").arg(corner.x()).arg(corner.y())));
+        qApp->setStyleSheet(QString());
     }
 
     // Without OpenGL the program installs no surface provider: the button says why.

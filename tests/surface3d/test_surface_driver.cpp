@@ -355,10 +355,9 @@ private slots:
         gates.saveAnswers << dir.filePath(QStringLiteral("plot"));
         QVERIFY(d.exportPlot(ExportPng, 1.0, true));
         QImage png(dir.filePath(QStringLiteral("plot.png")));
-        // The chart alone: title, graph and legend, without the series tables below.
-        QCOMPARE(png.size(), d.chartImage(false).size());
-        QCOMPARE(png.width(), d.contentWidget()->width());
-        QVERIFY(png.height() <= d.contentWidget()->height() - d.informationRegion()->height() + d.legend()->height());
+        // The content widget: titles, graph, legend and tables.
+        QCOMPARE(png.size(), d.capture(false).size());
+        QCOMPARE(png.size(), d.contentWidget()->size());
         // The 3-D area holds the graph's own rendering, not the blank of a window container;
         // around it the picture is clear, as asked.
         QWidget *view = d.renderer()->graphScene()->view();
@@ -374,7 +373,7 @@ private slots:
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.jpeg"));
         QVERIFY(d.exportPlot(ExportJpg, 0.5, false));
         QCOMPARE(QImage(dir.filePath(QStringLiteral("plot.jpeg"))).size(),
-                 GraphSurfaceDriver::exportSize(d.chartImage(false).size(), 0.5));
+                 GraphSurfaceDriver::exportSize(d.capture(false).size(), 0.5));
         QCOMPARE(QImage(dir.filePath(QStringLiteral("plot.jpeg"))).pixelColor(0, 0).alpha(), 255);
 
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.pdf"));

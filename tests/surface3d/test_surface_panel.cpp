@@ -404,17 +404,16 @@ private slots:
         QCOMPARE(panel.driver()->currentStyle().shadowQuality, before + 1);
     }
 
-    // Controls the 3-D library cannot follow say so; the export controls stay in view below
-    // the Plot tab's scrolling part.
+    // The control the 3-D library cannot follow says so, while opacity works; the export
+    // controls stay in view below the Plot tab's scrolling part.
     void what_the_library_cannot_do_and_the_export_controls()
     {
         GraphSurfacePanel panel;
         Ui_GraphSurfacePanel *ui = panel.form();
-        for (QWidget *w : {static_cast<QWidget *>(ui->axisLabelFontSizeSpinBox), static_cast<QWidget *>(ui->opacitySlider)}) {
-            QVERIFY(!w->isEnabled());
-            QVERIFY(!w->toolTip().isEmpty());
-        }
+        QVERIFY(!ui->axisLabelFontSizeSpinBox->isEnabled());
         QVERIFY(ui->axisLabelFontSizeSpinBox->toolTip().contains(QStringLiteral("Tick Marks")));
+        QVERIFY(ui->opacitySlider->isEnabled());
+        QVERIFY(ui->opacitySlider->toolTip().isEmpty());
         QVERIFY(!ui->appearanceScrollArea->isAncestorOf(ui->exportGroupBox));
         QVERIFY(ui->appearanceTab->isAncestorOf(ui->exportPushButton));
     }
@@ -431,7 +430,7 @@ private slots:
         ui->imageScaleLineEdit->setText(QStringLiteral("0"));
         gates.saveAnswers << dir.filePath(QStringLiteral("surface"));
         ui->exportPushButton->click();
-        QCOMPARE(QImage(dir.filePath(QStringLiteral("surface.png"))).size(), panel.driver()->chartImage(false).size());
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("surface.png"))).size(), panel.driver()->capture(false).size());
         ui->exportFormatComboBox->setCurrentIndex(2);
         QVERIFY(!ui->transparentPngCheckBox->isEnabled());
         ui->exportFormatComboBox->setCurrentIndex(0);

@@ -21,7 +21,9 @@
 #include <QtDataVisualization/QValue3DAxis>
 #include <QtDataVisualization/QValue3DAxisFormatter>
 
+#include <QLabel>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -97,10 +99,10 @@ QColor blend(const QColor &over, const QColor &under, double a)
     return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
 }
 
-bool near(const QColor &a, const QColor &b)
+bool near(const QColor &a, const QColor &b, int within = 20)
 {
-    return std::abs(a.red() - b.red()) <= 20 && std::abs(a.green() - b.green()) <= 20 &&
-           std::abs(a.blue() - b.blue()) <= 20;
+    return std::abs(a.red() - b.red()) <= within && std::abs(a.green() - b.green()) <= within &&
+           std::abs(a.blue() - b.blue()) <= within;
 }
 
 QString rgb(const QColor &c)
@@ -191,8 +193,10 @@ private slots:
         st.surfaceStyles[1].opacity = 0.5;
         w.setStyle(st);
         QCOMPARE(second->colorStyle(), Q3DTheme::ColorStyleRangeGradient);
-        // The library cannot blend series: they are handed over opaque.
+        // The library cannot blend series: translucent, a series hands its surface to an item.
         QCOMPARE(second->baseGradient().stops().first().second.alpha(), 255);
+        QVERIFY(!second->isVisible());
+        QVERIFY(scene->translucentItem(w.surfaceSeries()[1]));
     }
 
     void axis_formats_and_clamps()
@@ -296,10 +300,92 @@ private slots:
         QVERIFY(!theme->isGridEnabled());
     }
 
-    // Read back from frames, in even light: a translucent slice plane blends with the surface
-    // behind it, as set and after every change of opacity or data; surfaces stay opaque at any
-    // opacity (the library cannot blend them) instead of coming out in stray colours.
-    void plane_blends_and_surfaces_stay_opaque()
+    // Read back from frames, in even light: a surface below full opacity blends with what lies
+    // behind it (the window, another surface), at every later opacity, and is drawn by its
+    // series again at full opacity; a translucent slice plane blends as well.
+    void translucent_surfaces_and_plane_blend()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        GraphSurfaceWidget w;
+        w.resize(300, 300);
+        DataVisSurfaceScene *scene = sceneOf(&w);
+        Q3DTheme *theme = scene->graph()->activeTheme();
+        theme->setLightStrength(0.0f);
+        theme->setAmbientLightStrength(1.0f);
+        theme->setWindowColor(Qt::white);
+        const QColor red(255, 0, 0), blue(0, 0, 255);
+        GraphPlotStyle roofOnly = floorAndRoofStyle(0.3);
+        roofOnly.surfaceStyles[0].visible = false;
+        roofOnly.backgroundVisible = false;
+        roofOnly.surfaceStyles[1].color = QColor(0, 255, 0);
+        w.setStyle(roofOnly);
+        QVERIFY(w.setData(floorAndRoof()));
+        // A second colour before the first frame is drawn, not lost.
+        roofOnly.surfaceStyles[1].color = red;
+        w.setStyle(roofOnly);
+        w.cameraTop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const SurfaceScene::SeriesId roof = w.surfaceSeries()[1];
+        QColor seen = middle(w);
+        QVERIFY2(near(seen, QColor(255, 178, 178), 8), qPrintable(rgb(seen)));
+        QVERIFY(scene->translucentItem(roof));
+        QVERIFY(!scene->series(roof)->isVisible());
+
+        for (const double opacity : {0.3, 0.7}) {
+            GraphPlotStyle st = floorAndRoofStyle(opacity);
+            st.backgroundVisible = false;
+            w.setStyle(st);
+            seen = middle(w);
+            QVERIFY2(near(seen, blend(red, blue, opacity), 8), qPrintable(QString::number(opacity) + rgb(seen)));
+        }
+        // An opacity change only swaps the texture: the mesh stays.
+        const QString mesh = scene->translucentItem(roof)->meshFile();
+        GraphPlotStyle st = floorAndRoofStyle(0.5);
+        st.backgroundVisible = false;
+        w.setStyle(st);
+        QCOMPARE(scene->translucentItem(roof)->meshFile(), mesh);
+        QVERIFY2(near(middle(w), blend(red, blue, 0.5), 8), qPrintable(rgb(middle(w))));
+
+        // Full opacity: the series again, the item put away.
+        st = floorAndRoofStyle(1.0);
+        w.setStyle(st);
+        QVERIFY(!scene->translucentItem(roof));
+        QVERIFY(scene->series(roof)->isVisible());
+        QVERIFY2(near(middle(w), red, 20), qPrintable(rgb(middle(w))));
+        // Surface and mesh: the item under the series' wireframe.
+        st = floorAndRoofStyle(0.3);
+        st.surfaceStyles[1].drawMode = 2;
+        w.setStyle(st);
+        QVERIFY(scene->translucentItem(roof));
+        QVERIFY(scene->series(roof)->isVisible());
+        QCOMPARE(scene->series(roof)->drawMode(), QSurface3DSeries::DrawWireframe);
+
+        // The plane between floor and roof, the roof hidden.
+        GraphPlotStyle floorOnly = floorAndRoofStyle(1.0);
+        floorOnly.surfaceStyles[1].visible = false;
+        w.setStyle(floorOnly);
+        const QColor floor = middle(w);
+        QVERIFY2(near(floor, blue, 20), qPrintable(rgb(floor)));
+        w.setSlicePlane(true, 0, 0.5);
+        // The plane's own grey, as the library draws it without light.
+        const QColor plane(150, 150, 150);
+        for (const double opacity : {0.35, 0.8, 0.1}) {
+            w.setSlicePlaneOpacity(opacity);
+            seen = middle(w);
+            const QColor expected = blend(plane, floor, opacity);
+            QVERIFY2(near(seen, expected), qPrintable(QStringLiteral("plane at %1: %2, expected %3")
+                                                          .arg(opacity).arg(rgb(seen), rgb(expected))));
+        }
+        QVERIFY(w.setData(floorAndRoof()));
+        seen = middle(w);
+        QVERIFY2(near(seen, blend(plane, floor, 0.1)), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(blend(plane, floor, 0.1))));
+    }
+
+    // Items take their colours before the first frame too: a plane made and given a new
+    // opacity before the graph is shown blends as asked.
+    void plane_changed_before_the_first_frame()
     {
         if (!graph)
             QSKIP("no OpenGL here");
@@ -308,38 +394,94 @@ private slots:
         Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
         theme->setLightStrength(0.0f);
         theme->setAmbientLightStrength(1.0f);
-        w.setStyle(floorAndRoofStyle(1.0));
-        QVERIFY(w.setData(floorAndRoof()));
-        w.cameraTop();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QColor roof = middle(w);
         GraphPlotStyle floorOnly = floorAndRoofStyle(1.0);
         floorOnly.surfaceStyles[1].visible = false;
         w.setStyle(floorOnly);
-        const QColor floor = middle(w);
-        QVERIFY2(!near(roof, floor), qPrintable(rgb(roof) + rgb(floor)));
-        for (const double opacity : {0.3, 0.7}) {
-            w.setStyle(floorAndRoofStyle(opacity));
-            QVERIFY2(near(middle(w), roof), qPrintable(rgb(middle(w))));
-        }
-
-        // The plane between floor and roof, the roof hidden.
-        w.setStyle(floorOnly);
-        w.setSlicePlane(true, 0, 0.5);
-        // The plane's own grey, as the library draws it without light.
-        const QColor plane(150, 150, 150);
-        for (const double opacity : {0.35, 0.8, 0.1}) {
-            w.setSlicePlaneOpacity(opacity);
-            const QColor seen = middle(w), expected = blend(plane, floor, opacity);
-            QVERIFY2(near(seen, expected), qPrintable(QStringLiteral("plane at %1: %2, expected %3")
-                                                          .arg(opacity).arg(rgb(seen), rgb(expected))));
-        }
         QVERIFY(w.setData(floorAndRoof()));
-        const QColor seen = middle(w), expected = blend(plane, floor, 0.1);
+        w.cameraTop();
+        w.setSlicePlane(true, 0, 0.5);
+        w.setSlicePlaneOpacity(0.8);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QColor seen = middle(w), expected = blend(QColor(150, 150, 150), QColor(0, 0, 255), 0.8);
         QVERIFY2(near(seen, expected), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(expected)));
     }
 
+    // A translucent surface shows the colours its series shows: a ramp coloured by height, seen
+    // from above, comes out the same along its length at opacity 0.99 as at 1, rising along x
+    // or along y, also on reversed axes (the library mirrors the series but not the item) and
+    // flat-shaded.
+    void translucent_surface_keeps_the_series_colours_data()
+    {
+        QTest::addColumn<bool>("alongY");
+        QTest::addColumn<bool>("reverseX");
+        QTest::addColumn<bool>("reverseY");
+        QTest::addColumn<bool>("reverseHeight");
+        QTest::addColumn<int>("smoothing");
+        QTest::newRow("along x") << false << false << false << false << 1;
+        QTest::newRow("along y") << true << false << false << false << 1;
+        QTest::newRow("x reversed") << false << true << false << false << 1;
+        QTest::newRow("y reversed") << true << false << true << false << 1;
+        QTest::newRow("height reversed, flat") << false << false << false << true << 0;
+    }
+    void translucent_surface_keeps_the_series_colours()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        QFETCH(bool, alongY);
+        QFETCH(bool, reverseX);
+        QFETCH(bool, reverseY);
+        QFETCH(bool, reverseHeight);
+        QFETCH(int, smoothing);
+        GraphSurfaceWidget w;
+        w.resize(300, 300);
+        Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
+        theme->setLightStrength(0.0f);
+        theme->setAmbientLightStrength(1.0f);
+        theme->setWindowColor(Qt::white);
+        GraphPlotData ramp;
+        ramp.nx = ramp.ny = 5;
+        ramp.x = ramp.y = {0.0, 0.25, 0.5, 0.75, 1.0};
+        ramp.z = {QList<double>()};
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i)
+                ramp.z[0].append(2.0 + 0.5 * (alongY ? j : i));
+        GraphPlotFrame f;
+        f.xAxis.reversed = reverseX;
+        f.yAxis.reversed = reverseY;
+        f.zAxis.reversed = reverseHeight;
+        w.setFrame(f);
+        GraphPlotStyle st;
+        st.surfaceStyles = {{0, true, 0, smoothing, 1.0, QColor(30, 160, 60), 1}};
+        st.pointStyles = {{false, 0.03, QColor(Qt::lightGray), 0}};
+        st.backgroundVisible = false;
+        st.shadowQuality = 0;
+        w.setStyle(st);
+        QVERIFY(w.setData(ramp));
+        w.cameraTop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto along = [&w, alongY] {
+            QTest::qWait(50);
+            const QImage img = w.renderGraphImage(QSize(240, 240));
+            QList<QColor> c;
+            for (int t : {80, 120, 160})
+                c << (alongY ? img.pixelColor(120, t) : img.pixelColor(t, 120));
+            return c;
+        };
+        const QList<QColor> opaque = along();
+        QVERIFY2(!near(opaque[0], opaque[2], 20), qPrintable(rgb(opaque[0]) + rgb(opaque[2])));
+        st.surfaceStyles[0].opacity = 0.99;
+        w.setStyle(st);
+        QVERIFY(sceneOf(&w)->translucentItem(w.surfaceSeries()[0]));
+        const QList<QColor> translucent = along();
+        for (int k = 0; k < 3; ++k)
+            QVERIFY2(near(translucent[k], opaque[k], 12), qPrintable(QString::number(k) + rgb(translucent[k]) + rgb(opaque[k])));
+    }
+
+    // The export writes the content widget: titles, graph, legend and tables. A transparent PNG
+    // is clear wherever only a background would show, also under a style sheet that gives
+    // every widget one (as the program's does), and keeps what the widgets and graph draw.
     void exported_picture_holds_the_surface()
     {
         if (!graph)
@@ -347,6 +489,8 @@ private slots:
         dialog_gates_script gates;
         QTemporaryDir dir;
         GraphSurfacePanel panel;
+        panel.setStyleSheet(QStringLiteral("* { background-color: #eee; } QLabel { background-color: transparent; } "
+                                           "QTabWidget::pane { background-color: #eee; border: 1px solid #555; }"));
         panel.resize(1180, 760);
         GraphSurfaceDriver *d = panel.driver();
         const GraphPlotData data = hill(1);
@@ -362,16 +506,32 @@ private slots:
         gates.saveAnswers << dir.filePath(QStringLiteral("surface"));
         QVERIFY(d->exportPlot(ExportPng, 1.0, true));
         const QImage png(dir.filePath(QStringLiteral("surface.png")));
-        QCOMPARE(png.size(), d->chartImage(false).size());
-        // Clear around the graph, as "Transparent PNG background" asks; the surface opaque.
+        QWidget *content = d->contentWidget();
+        QCOMPARE(png.size(), content->size() * content->devicePixelRatio());
+        QCOMPARE(png.size(), d->capture(false).size());
+        const int w = png.width() - 1, h = png.height() - 1;
+        for (const QPoint &corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
+            QVERIFY2(png.pixelColor(corner).alpha() == 0, qPrintable(QStringLiteral("corner %1, %2").arg(corner.x()).arg(corner.y())));
+        // The title band beside the title, and the graph's window around the box: clear.
+        const QLabel *title = d->titleLabel();
+        QCOMPARE(png.pixelColor(title->mapTo(content, QPoint(2, title->height() / 2))).alpha(), 0);
         QWidget *view = d->renderer()->graphScene()->view();
-        const QPoint corner = view->mapTo(d->contentWidget(), QPoint(2, 2));
-        QCOMPARE(png.pixelColor(corner).alpha(), 0);
+        QCOMPARE(png.pixelColor(view->mapTo(content, QPoint(2, 2))).alpha(), 0);
+        // The tables are drawn.
+        QVERIFY(d->informationRegion()->isVisible());
+        QWidget *table = d->seriesTable()->viewport();
+        QCOMPARE(png.pixelColor(table->mapTo(content, QPoint(table->width() - 3, table->height() - 3))).alpha(), 255);
         QCOMPARE(gates.boxes.size(), 1);
         QVERIFY(gates.boxes[0].text.startsWith(QStringLiteral("Saved:\n")));
         // The first colour of the "Mixed Series" theme covers a good part of the picture.
         const QColor blue(52, 152, 219);
         QVERIFY2(shareOfHue(png, blue) > 0.05, qPrintable(QString::number(shareOfHue(png, blue))));
+
+        // Without transparency the same picture is opaque throughout.
+        gates.saveAnswers << dir.filePath(QStringLiteral("opaque"));
+        QVERIFY(d->exportPlot(ExportPng, 1.0, false));
+        const QImage solid(dir.filePath(QStringLiteral("opaque.png")));
+        QCOMPARE(solid.pixelColor(0, 0), QColor(0xee, 0xee, 0xee));
     }
 };
 

@@ -415,6 +415,29 @@ private slots:
         QCOMPARE(scene().axes[SurfaceScene::AxisX].title, QStringLiteral("pH"));
     }
 
+    // Surfaces handed in directly: a regular grid fills its series, anything else leaves it
+    // empty; each keeps its visibility, and setSurfaces replaces what was there.
+    void surfaces_handed_in_directly()
+    {
+        GraphSurfaceWidget w;
+        GraphSurfaceData regular{0, true, {1, 2, 3}, {10, 20}, {{1, 2, 3}, {4, 5, 6}}};
+        GraphSurfaceData ragged{0, true, {1, 2, 3}, {10, 20}, {{1, 2, 3}, {4, 5}}};
+        GraphSurfaceData scattered{1, false, {1, 2, 3}, {10, 20}, {{1, 2, 3}, {4, 5, 6}}};
+        w.setSurfaces({regular, ragged, scattered});
+        QCOMPARE(w.surfaceSeries().size(), 3);
+        const SceneRows &rows = series(w, 0).rows;
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].size(), 3);
+        QCOMPARE(rows[1][2], QVector3D(3, 6, 20));
+        QVERIFY(series(w, 1).rows.isEmpty());
+        QVERIFY(series(w, 2).rows.isEmpty());
+        QVERIFY(series(w, 0).look.visible);
+        QVERIFY(!series(w, 2).look.visible);
+        w.setSurfaces({regular});
+        QCOMPARE(w.surfaceSeries().size(), 1);
+        QCOMPARE(scene().series.size(), 1);
+    }
+
     void without_a_graph_nothing_is_drawn()
     {
         SurfaceScene::setFactory([](QWidget *) { return std::unique_ptr<SurfaceScene>(); });
