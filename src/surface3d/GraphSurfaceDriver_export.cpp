@@ -70,7 +70,6 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
             gates.warn(content, caption, tr("Unable to create the PDF document."));
             return false;
         }
-        gates.inform(content, caption, tr("Saved:\n") + path);
         return true;
     }
 
@@ -84,7 +83,6 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
         gates.warn(content, caption, tr("Unable to write the image:\n%1").arg(error));
         return false;
     }
-    gates.inform(content, caption, tr("Saved:\n") + path);
     return true;
 }
 

@@ -366,9 +366,8 @@ private slots:
         QVERIFY(png.hasAlphaChannel());
         QCOMPARE(png.pixelColor(0, 0).alpha(), 0);
         QVERIFY(RecordingScene::last->background); // switched back on after the capture
-        QCOMPARE(gates.boxes.size(), 1);
-        QCOMPARE(gates.boxes[0].text, QStringLiteral("Saved:\n") + dir.filePath(QStringLiteral("plot.png")));
-        gates.boxes.clear();
+        // A written file needs no box; only a failure says why.
+        QVERIFY(gates.boxes.isEmpty());
 
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.jpeg"));
         QVERIFY(d.exportPlot(ExportJpg, 0.5, false));
@@ -381,9 +380,7 @@ private slots:
         QFile pdf(dir.filePath(QStringLiteral("plot.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(4) == "%PDF");
-        QCOMPARE(gates.boxes.size(), 2); // each success says where the file went
-        QCOMPARE(gates.boxes[1].text, QStringLiteral("Saved:\n") + dir.filePath(QStringLiteral("plot.pdf")));
-        gates.boxes.clear();
+        QVERIFY(gates.boxes.isEmpty());
 
         // A cancelled dialog says nothing; every failure says why.
         QVERIFY(!d.exportPlot(ExportPng, 1.0, false));

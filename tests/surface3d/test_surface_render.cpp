@@ -521,8 +521,7 @@ private slots:
         QVERIFY(d->informationRegion()->isVisible());
         QWidget *table = d->seriesTable()->viewport();
         QCOMPARE(png.pixelColor(table->mapTo(content, QPoint(table->width() - 3, table->height() - 3))).alpha(), 255);
-        QCOMPARE(gates.boxes.size(), 1);
-        QVERIFY(gates.boxes[0].text.startsWith(QStringLiteral("Saved:\n")));
+        QVERIFY(gates.boxes.isEmpty());
         // The first colour of the "Mixed Series" theme covers a good part of the picture.
         const QColor blue(52, 152, 219);
         QVERIFY2(shareOfHue(png, blue) > 0.05, qPrintable(QString::number(shareOfHue(png, blue))));
