@@ -4,6 +4,7 @@
 #include "viewResult_spcn.h"
 
 #include "result_cells.h"
+#include "result_completion.h"
 #include "result_order.h"
 #include "foundation/sbatch.h"
 #include "foundation/sim_data.h"
@@ -131,9 +132,12 @@ void viewResult_spcn::populate_waterData(one_water *water)
     addRow_table_properties(tr("pH (result)"), num(water->pHspcn));
     addRow_table_properties(tr("Net charge balance"), num(r->chargebalance));
     addRow_table_properties(tr("Ionic strength"), num(r->ionicstrength));
-    if (water->redox) {
+    // The Eh rows go with a water whose Eh comes from something, and say from what.
+    const eh_origin eh = result_Eh_origin(batch, water);
+    if (water->redox || eh.kind != eh_origin::none) {
         addRow_table_properties(tr("Eh (input, eV/K)"), num(r->Eh));
         addRow_table_properties(tr("Eh (result, eV/K)"), num(r->resultEh));
+        addRow_table_properties(tr("Eh computed from"), eh.kind == eh_origin::none ? tr("no redox condition") : eh.text);
     }
     addRow_table_properties(tr("Carb. alkalinity (moles-equiv)"), num(r->alkCarb));
     // The result keeps TDS in kg per kg of water; the row's unit is mg/kg.

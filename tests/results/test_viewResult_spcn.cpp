@@ -645,9 +645,11 @@ private slots:
         s.water(0)->redox = true;
         s.sd->ctrlset->redox = true;
         v.update_ui_result(&s.batch, 0);
-        QCOMPARE(table(v, "tableWidget_properties")->rowCount(), 11);
+        QCOMPARE(table(v, "tableWidget_properties")->rowCount(), 12);
         QCOMPARE(shown_property(v, "Redox reactions"), QStringLiteral("active"));
         QVERIFY(shown_property(v, "Eh (input, eV/K)") != QStringLiteral("<absent>"));
+        // The batch has no water half reaction and no pair: the Eh comes from nothing.
+        QCOMPARE(shown_property(v, "Eh computed from"), QStringLiteral("no redox condition"));
 
         // One line when name and formula agree, two in a taller row when they differ.
         choose(v, "comboBox_sortSolutes", 1);

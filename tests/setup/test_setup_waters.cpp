@@ -250,7 +250,7 @@ private slots:
     void oxygenAmountInPpmIsRefused()
     {
         WATER_REQUIRE_EXAMPLE(iron);
-        water_page w(iron);
+        water_page w(iron, with_dissolved_oxygen);
         one_water *water = w.water();
         QVERIFY(water->redox && water->redoxO2g);
         auto *h = w.child<QTableWidget>("tableWidgetWaters_element_H");
