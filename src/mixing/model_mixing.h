@@ -233,4 +233,7 @@ private:
     void water_chosen(int a, bool first);
     // A percent typed for water one (first) or two.
     void percent_typed(bool first);
+    // Another titration quantity (pH or an element): the model column, the view and save
+    // buttons and the model water of the last titration go.
+    void forget_titration_run();
 };

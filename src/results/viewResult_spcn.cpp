@@ -162,6 +162,7 @@ void viewResult_spcn::load_lists()
     }
     idx_sortSolutes = 0;
     idx_soluteUnit = 0;
+    offer_gamma();
 }
 
 void viewResult_spcn::show_water()

@@ -237,8 +237,11 @@ void water_manager::on_lineEdit_waterName_textEdited(const QString &)
 
 void water_manager::on_lineEdit_waterName_editingFinished()
 {
-    form->lineEdit_waterName->setStyleSheet(QStringLiteral("background: ") + fmt.field_colorNormal() +
-                                            QStringLiteral(";"));
+    // Enter may have saved the name already and disabled the field.
+    const bool open = form->lineEdit_waterName->isEnabled();
+    form->lineEdit_waterName->setStyleSheet(open ? QStringLiteral("background: ") + fmt.field_colorNormal() +
+                                                       QStringLiteral(";")
+                                                 : QString());
     set_completer_waterName();
     form->pushButton_saveName->setEnabled(name_is_free(form->lineEdit_waterName->text()));
 }
@@ -272,8 +275,13 @@ void water_manager::on_pushButton_saveName_clicked()
         item->setText(text);
     water->name = text;
     (made->owns(water) ? list_edited : records_edited) = true;
+    // The General Info names the water as it is now called.
+    if (QTableWidgetItem *info = form->tableWidget_waterData->item(0, 1))
+        info->setText(text);
     set_completer_waterName();
     form->lineEdit_waterName->setEnabled(false);
+    // Its own colour would hide the style sheet's disabled look.
+    form->lineEdit_waterName->setStyleSheet(QString());
     form->pushButton_saveName->setEnabled(false);
 }
 

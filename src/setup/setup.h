@@ -18,6 +18,7 @@
 #include "foundation/ui/screen_info.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -533,10 +534,32 @@ private:
     void mark_chargeBalance_element(const QString &symbol);
     // Clears a shown run outcome unless it is already cleared.
     void reset_run_status();
+    // The element the alkalinity fixes, from its radio buttons.
+    void alkalinity_element_chosen(const QString &element);
+    // Enables or disables a field; its tool tip starts with the note (why it is disabled,
+    // or how it is used) before the form's own tip.
+    void offer_field(QWidget *field, bool enabled, const QString &note = QString());
+    // The alkalinity fields follow their box; the box needs carbon in the system.
+    void offer_alkalinity_fields(bool checked);
+    // The Eh field with what this water's Eh comes from.
+    void offer_Eh_field(const one_water *water);
     // The reason of a refused or failed run beside the run status (tool tip and the line
     // under the run column); empty clears both.
     void show_run_reason(const QString &reason);
     QString engine_first_error;         // first error text of the last engine run
+    // What the run-status field shows for a water: the outcome of its last run in this
+    // session, until an edit of its conditions makes that result stale.
+    struct run_outcome
+    {
+        QString text;   // "     DONE", "   CVG ERR" or "Config ERR"
+        QString style;  // the field's colour
+        QString reason; // beside the field; empty for DONE
+    };
+    QHash<const one_water *, run_outcome> run_outcomes;
+    // Shows the outcome in the status field and records it for the current water.
+    void show_run_outcome(const run_outcome &outcome);
+    // The status field of a water just shown: its recorded outcome, or cleared.
+    void show_water_status(const one_water *water);
     // A refused entry: the field's tool tip gives the reason before its usual tip, and the
     // reason shows at the field at once.
     void refuse_at_field(QLineEdit *field, const QString &tip, const QString &reason);

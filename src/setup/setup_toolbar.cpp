@@ -129,6 +129,8 @@ void setup::on_pushButton_waterMgr_clicked()
     if (dialog_gates::current().run_dialog(dialog.get()) == QDialog::Accepted) {
         batch->sdata->waters = dialog->results();
         batch->sdata->nwaters = int(batch->sdata->waters.size());
+        // Waters may be gone or changed: no outcome is kept for any of them.
+        run_outcomes.clear();
         accumulate_list_waters();
         if (!status_reset)
             statusDriver_reset();

@@ -653,6 +653,50 @@ private slots:
         QCOMPARE(c.cell("tableWidget_solutes", 5, 3), QStringLiteral("0"));
     }
 
+    // Another titration quantity after a run: the model column and the view and save
+    // buttons of that run go, and so does its model water.
+    void newTitrationQuantityForgetsTheLastRun_data()
+    {
+        QTest::addColumn<bool>("pHFirst");
+        QTest::newRow("pH, then an element") << true;
+        QTest::newRow("an element, then pH") << false;
+    }
+    void newTitrationQuantityForgetsTheLastRun()
+    {
+        QFETCH(bool, pHFirst);
+        window_case c(true);
+        c.choose(0, 1);
+        auto *pH = c.find<QCheckBox>("checkBox_H");
+        if (pHFirst) {
+            pH->click();
+            c.type("lineEdit_concn_target", "7");
+        } else {
+            c.combo("comboBox_elements")->setCurrentIndex(4); // Cl
+            c.type("lineEdit_concn_target", "0.1");
+        }
+        c.button("pushButton_titrate")->click();
+        QVERIFY(c.window.model_water());
+        QVERIFY(c.button("pushButton_viewTitrationModel")->isEnabled());
+        QVERIFY(c.button("pushButton_saveWater_titration")->isEnabled());
+        QVERIFY(!c.cell("tableWidget_solutes", 0, 3).isEmpty());
+        QVERIFY(!c.edit("lineEdit_mixPercent_one")->text().isEmpty());
+
+        if (pHFirst) {
+            pH->click();
+            c.combo("comboBox_elements")->setCurrentIndex(4);
+        } else {
+            pH->click();
+        }
+        QVERIFY(!c.window.model_water());
+        QVERIFY(!c.button("pushButton_viewTitrationModel")->isEnabled());
+        QVERIFY(!c.button("pushButton_saveWater_titration")->isEnabled());
+        for (int row = 0; row < c.table("tableWidget_solutes")->rowCount(); ++row)
+            QCOMPARE(c.cell("tableWidget_solutes", row, 3), QString());
+        QCOMPARE(c.cell("tableWidget_H", 0, 3), QString());
+        QVERIFY(c.edit("lineEdit_mixPercent_one")->text().isEmpty());
+        QVERIFY(c.edit("lineEdit_volumeRatio")->text().isEmpty());
+    }
+
     void closeStoresTheGeometry()
     {
         window_case c;

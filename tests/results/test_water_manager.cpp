@@ -289,9 +289,12 @@ private slots:
         }
         QCOMPARE(m.dialog.results().at(1)->name, saved ? text : QStringLiteral("river"));
         QCOMPARE(m.table()->item(1, 0)->text(), m.dialog.results().at(1)->name);
+        // The General Info shows the name at once.
+        QCOMPARE(m.info().first(), "General Info=" + m.dialog.results().at(1)->name);
         QCOMPARE(m.nameField()->isEnabled(), !saved);
         QVERIFY(!button->isEnabled());
-        QCOMPARE(m.nameField()->styleSheet(), QStringLiteral("background: #f6f6f6;"));
+        // A field done with takes the style sheet's disabled look, not its resting colour.
+        QCOMPARE(m.nameField()->styleSheet(), saved ? QString() : QStringLiteral("background: #f6f6f6;"));
     }
 
     void editingColours()

@@ -3,6 +3,8 @@
 // sea-water example against the EQ3NR output of swmaj.
 
 #include "engine/one_chargeBalance_setup.h"
+#include "foundation/copy_struct.h"
+#include "project/jsdbfile_mgr.h"
 #include "results/saturation_indices.h"
 #include "tovu_test.h"
 #include "results/viewResult_spcn.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -324,6 +327,52 @@ private slots:
         v.update_ui_result(w.p.batch.get(), w.sd()->iwater);
         QCOMPARE(shown_property(v, "Eh (result, eV/K)"), QString::number(r->resultEh, 'g', 6));
         QCOMPARE(shown_property(v, "Eh computed from"), QStringLiteral("Fe+++/Fe++ couple"));
+    }
+
+    // The run status is the shown water's: the outcome of its last run until one of its
+    // conditions changes, kept across Save with the unit shown.
+    void statusFollowsTheWaterShown()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        one_water *sea = w.water();
+        one_water *copy = w.sd()->adopt(copy_struct().copy_water(sea));
+        copy->name = QStringLiteral("swmaj copy");
+        w.sd()->waters.append(copy);
+        w.sd()->nwaters = int(w.sd()->waters.size());
+        auto *waters = w.child<QComboBox>("comboBox_waters");
+        w.page.findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(0);
+        w.page.findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(2);
+        QCOMPARE(waters->count(), 2);
+
+        w.run();
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        waters->setCurrentIndex(1); // never run in this session
+        QCOMPARE(w.status(), QString());
+        waters->setCurrentIndex(0);
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+
+        // Save keeps the unit shown and the status.
+        QTemporaryDir dir;
+        w.sd()->file = dir.filePath("saved.jsdb");
+        QObject::connect(&w.page, &setup::signal_setup_save, &w.page, [&w] {
+            w.page.setup_save_status(jsdbfile_mgr::jsdbfile_json_save(w.page.retrieve_sbatch()));
+        });
+        w.unit("ppm");
+        const double ppm = w.shown("Na");
+        w.child<QPushButton>("pushButton_Save")->click();
+        QVERIFY(QFile::exists(dir.filePath("saved.jsdb")));
+        QVERIFY(!w.page.is_modified());
+        QCOMPARE(w.child<QComboBox>("comboBox_elementUnits")->currentText(), QStringLiteral("ppm"));
+        QCOMPARE(w.shown("Na"), ppm);
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+
+        // An edit makes the result stale: the status stays clear when the water is shown again.
+        w.field("lineEdit_temperature", "20");
+        QCOMPARE(w.status(), QString());
+        waters->setCurrentIndex(1);
+        waters->setCurrentIndex(0);
+        QCOMPARE(w.status(), QString());
     }
 
     // The example as it was, with O2(aq) at 1e-4 molal beside the couple: the Eh is then
