@@ -192,6 +192,7 @@ void viewResult_spcn::settings_read()
     if (isWindow()) {
         restoreGeometry(geometry);
         screen_info().scrPosition_center(this);
+        screen_info::fit_on_screen(this);
     } else {
         // Inside the page's scroll area the area places the viewer; only its size is kept.
         const QPoint at = pos();

@@ -387,6 +387,7 @@ void water_manager::settings_read()
     restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     settings.endGroup();
     screen.scrPosition_center(this);
+    screen_info::fit_on_screen(this);
 }
 
 void water_manager::settings_write()

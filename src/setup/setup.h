@@ -467,6 +467,9 @@ private:
     QPointer<model_mixing> win_mixing;           // made on first use, then reused
     // The one mixing window, made with its result viewer on first use, shown and raised.
     model_mixing *mixing_window();
+    // A new parentless window holding a new result viewer in a scroll area, sized for the
+    // result viewer and kept inside the screen; not shown.
+    QScrollArea *result_window(const QString &title);
     // Tool-bar actions of the three tabs and the pattern search, owned by the menus.
     QAction *act_chem_system = nullptr;
     QAction *act_water_comp = nullptr;

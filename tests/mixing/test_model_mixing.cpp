@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -695,6 +698,33 @@ private slots:
         QCOMPARE(c.cell("tableWidget_H", 0, 3), QString());
         QVERIFY(c.edit("lineEdit_mixPercent_one")->text().isEmpty());
         QVERIFY(c.edit("lineEdit_volumeRatio")->text().isEmpty());
+    }
+
+    // The form is taller than the test screen: the window stays inside the screen and
+    // scrolls to the message pane, which shows its newest line.
+    void windowFitsTheScreenAndLogFollowsItsNewestLine()
+    {
+        window_case c(true);
+        c.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.window));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.height() < 987, "the test screen is as tall as the form");
+        QVERIFY2(screen.contains(c.window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(c.window.frameGeometry().x()).arg(c.window.frameGeometry().y())
+                                .arg(c.window.frameGeometry().width()).arg(c.window.frameGeometry().height())
+                                .arg(screen.width()).arg(screen.height())));
+        auto *area = c.window.findChild<QScrollArea *>();
+        QVERIFY(area);
+        auto *pane = c.find<QTextEdit>("textEdit_message");
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QCOMPARE(pane->visibleRegion().boundingRect(), pane->rect());
+
+        for (int i = 0; i < 40; ++i)
+            c.find<QCheckBox>("checkBox_H")->click(); // no waters chosen: one line each
+        QCOMPARE(c.log().size(), 40);
+        QScrollBar *bar = pane->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void closeStoresTheGeometry()
