@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidgetItem>
+#include <QToolTip>
 
 namespace {
 
@@ -220,11 +221,32 @@ void water_manager::on_pushButton_duplicate_clicked()
     const int row = form->tableWidget_waters->currentRow();
     if (row < 0 || row >= list_waters.size()) {
         qDebug() << "WM: ##  No water selected for duplication";
+        say_at(form->pushButton_duplicate, tr("Select the water to duplicate first"));
         return;
     }
+    say_at(form->pushButton_duplicate, QString());
     add_one_water(made->adopt(duplicate_water(list_waters.at(row))), row + 1);
     populate_water_manager();
     form->tableWidget_waters->setCurrentCell(row + 1, 0);
+}
+
+void water_manager::say_at(QWidget *control, const QString &reason)
+{
+    QVariant base = control->property("form_tip");
+    if (!base.isValid()) {
+        base = control->toolTip();
+        control->setProperty("form_tip", base);
+    }
+    control->setToolTip(reason.isEmpty() ? base.toString() : reason + "\n\n" + base.toString());
+    if (!reason.isEmpty() && control->isVisible())
+        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), reason, control);
+}
+
+void water_manager::say_name_taken(bool taken)
+{
+    const QString reason = taken ? tr("Another water has this name: choose another") : QString();
+    say_at(form->lineEdit_waterName, reason);
+    say_at(form->pushButton_saveName, reason);
 }
 
 // ------------------------------------------------------------------ renaming and notes
@@ -244,6 +266,8 @@ void water_manager::on_lineEdit_waterName_editingFinished()
                                                  : QString());
     set_completer_waterName();
     form->pushButton_saveName->setEnabled(name_is_free(form->lineEdit_waterName->text()));
+    if (open)
+        say_name_taken(!name_is_free(form->lineEdit_waterName->text()));
 }
 
 void water_manager::on_lineEdit_waterName_returnPressed()
@@ -254,6 +278,7 @@ void water_manager::on_lineEdit_waterName_returnPressed()
     if (!name_is_free(form->lineEdit_waterName->text())) {
         qDebug() << "WM: ##  water name " << form->lineEdit_waterName->text() << " already in use, not saved";
         form->pushButton_saveName->setEnabled(false);
+        say_name_taken(true);
         return;
     }
     on_pushButton_saveName_clicked();
@@ -268,8 +293,10 @@ void water_manager::on_pushButton_saveName_clicked()
     if (!name_is_free(text)) {
         qDebug() << "WM: ##  water name " << text << " already in use, not saved";
         form->pushButton_saveName->setEnabled(false);
+        say_name_taken(true);
         return;
     }
+    say_name_taken(false);
     one_water *water = list_waters.at(row);
     if (QTableWidgetItem *item = form->tableWidget_waters->item(row, 0))
         item->setText(text);
@@ -302,8 +329,10 @@ void water_manager::on_pushButton_remove_clicked()
     QTableWidget *table = form->tableWidget_waters;
     if (table->rowCount() < 2) {
         qDebug() << "WM: ####  cannot remove the last remaining water.";
+        say_at(form->pushButton_remove, tr("A project keeps at least one water: the last one stays"));
         return;
     }
+    say_at(form->pushButton_remove, QString());
     const int row = table->currentRow();
     if (row < 0 || row >= list_waters.size())
         return;

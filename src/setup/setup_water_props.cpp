@@ -305,8 +305,11 @@ void setup::on_lineEdit_alkalinity_editingFinished()
         return;
     if (!(v > 0.0)) {
         qDebug() << "SP: #####  alkalinity must be a positive real number";
+        refuse_at_field(ui->lineEdit_alkalinity, ui->lineEdit_alkalinity->property("form_tip").toString(),
+                        tr("alkalinity must be a positive number: the stored value is kept"));
         return;
     }
+    offer_field(ui->lineEdit_alkalinity, true);
     const double before = water->alkmeq;
     switch (water->alkUnit) {
     case 1: // mmole/kg

@@ -245,6 +245,11 @@ private slots:
         w.field("lineEdit_alkalinity", "-1");
         QCOMPARE(water->alkmgeq, 61.03);
         QVERIFY(!w.page.is_modified());
+        // The field says why, not only the diagnostic output; a good value clears it.
+        auto *alkalinity = w.child<QLineEdit>("lineEdit_alkalinity");
+        QVERIFY(alkalinity->toolTip().startsWith("alkalinity must be a positive number"));
+        w.field("lineEdit_alkalinity", "2");
+        QCOMPARE(alkalinity->toolTip(), QStringLiteral("Enter total carbonate alkalinity"));
     }
 
     // A field the water cannot use is disabled, looks it under the program's style sheet
