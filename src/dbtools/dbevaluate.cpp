@@ -1,9 +1,9 @@
 #include "dbevaluate.h"
+
+#include "foundation/ui/screen_info.h"
 #include "ui_dbevaluate.h"
 
 #include <QHeaderView>
-#include <QScrollArea>
-#include <QVBoxLayout>
 #include <QSettings>
 #include <QTableWidgetItem>
 
@@ -16,14 +16,7 @@ enum rxn_position : int { pos_header = 0, pos_aqueous = 1, pos_aux = 2, pos_gase
 dbevaluate::dbevaluate(QWidget *parent) : QWidget(parent), ui(new Ui::dbevaluate)
 {
     // The form is wider than the parser's page: it scrolls there rather than being cut off.
-    auto *form = new QWidget;
-    ui->setupUi(form);
-    auto *area = new QScrollArea(this);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(form);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(area);
+    ui->setupUi(screen_info::scrolled_form(this));
     QMetaObject::connectSlotsByName(this);
     for (QPushButton *b : {ui->pushButton_cancel, ui->pushButton_close, ui->pushButton_listRedoxRxns_clear,
                            ui->pushButton_evaluate, ui->pushButton_save_redoxRxns})

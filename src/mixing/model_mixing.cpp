@@ -12,10 +12,8 @@
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTextCursor>
@@ -46,14 +44,8 @@ model_mixing::model_mixing(QWidget *parent)
 {
     // The form is taller than many screens: it sits in a scroll area that fills the window,
     // and the window takes what the screen leaves.
-    page = new QWidget;
+    page = screen_info::scrolled_form(this);
     ui->setupUi(page);
-    auto *area = new QScrollArea(this);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(page);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(area);
     QMetaObject::connectSlotsByName(this);
     resize(page->size());
     fit_window();

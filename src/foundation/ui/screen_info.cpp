@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSysInfo>
+#include <QVBoxLayout>
 
 screen_sizes screen_sizes::from_screen(QSize size, QRect geometry)
 {
@@ -119,6 +121,18 @@ void screen_info::fit_on_screen(QWidget *w)
         w->resize(size);
     if (fitted.topLeft() != w->pos())
         w->move(fitted.topLeft());
+}
+
+QWidget *screen_info::scrolled_form(QWidget *window)
+{
+    auto *form = new QWidget;
+    auto *area = new QScrollArea(window);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(form);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return form;
 }
 
 void screen_info::platformInfo()

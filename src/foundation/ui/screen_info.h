@@ -75,6 +75,10 @@ public:
     // available geometry of its screen (the screen less its panels). Before w is first
     // shown its frame is not known: room for a title bar and a border is kept.
     static void fit_on_screen(QWidget *w);
+    // For a fixed form larger than some screens: a widget for the form inside a frameless
+    // scroll area that fills window. The caller builds its form on the returned widget,
+    // then connects its slots by name on window.
+    static QWidget *scrolled_form(QWidget *window);
     // Writes the platform description to the debug output.
     void platformInfo();
     void generalInfo() {}
