@@ -557,11 +557,16 @@ private:
         QString text;   // "     DONE", "   CVG ERR" or "Config ERR"
         QString style;  // the field's colour
         QString reason; // beside the field; empty for DONE
+        QString system; // the chemical system it was run on (system_fingerprint)
     };
+    // What a result depends on besides its water: the elements, solutes, gases, reactions
+    // in use, solid reactions, redox pairs and control set, in no particular order.
+    QString system_fingerprint() const;
     QHash<const one_water *, run_outcome> run_outcomes;
     // Shows the outcome in the status field and records it for the current water.
-    void show_run_outcome(const run_outcome &outcome);
-    // The status field of a water just shown: its recorded outcome, or cleared.
+    void show_run_outcome(const QString &text, const QString &style, const QString &reason);
+    // The status field of a water just shown: its recorded outcome while the chemical
+    // system is the one it was run on, else cleared.
     void show_water_status(const one_water *water);
     // A refused entry: the field's tool tip gives the reason before its usual tip, and the
     // reason shows at the field at once.

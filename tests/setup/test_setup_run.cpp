@@ -373,6 +373,24 @@ private slots:
         waters->setCurrentIndex(1);
         waters->setCurrentIndex(0);
         QCOMPARE(w.status(), QString());
+
+        // So does a change of the chemical system or of the control set, seen on coming
+        // back to the water; sorting a table changes neither.
+        auto *tabs = w.page.findChild<QTabWidget *>("tabWidget_Setup");
+        w.run();
+        tabs->setCurrentIndex(0);
+        w.child<QComboBox>("comboBox_sortSolutes")->setCurrentIndex(1);
+        tabs->setCurrentIndex(2);
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        dialog_gates_script gates;
+        gates.onDialog = [](QDialog *d) {
+            d->findChild<QPushButton *>(QStringLiteral("pushButton_save"))->click();
+            return d->result();
+        };
+        w.page.menuSetting_Control_triggered();
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(2);
+        QCOMPARE(w.status(), QString());
     }
 
     // The example as it was, with O2(aq) at 1e-4 molal beside the couple: the Eh is then
