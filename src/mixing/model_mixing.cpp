@@ -13,9 +13,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStyle>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 

@@ -544,6 +544,8 @@ private:
     void offer_field(QWidget *field, bool enabled, const QString &note = QString());
     // The alkalinity fields follow their box; the box needs carbon in the system.
     void offer_alkalinity_fields(bool checked);
+    // The charge-balance species list follows its box.
+    void offer_chargeBalance_list(bool checked);
     // The Eh field with what this water's Eh comes from.
     void offer_Eh_field(const one_water *water);
     // The reason of a refused or failed run beside the run status (tool tip and the line

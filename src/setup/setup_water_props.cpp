@@ -91,6 +91,11 @@ void setup::offer_alkalinity_fields(bool checked)
         offer_field(w, checked, why);
 }
 
+void setup::offer_chargeBalance_list(bool checked)
+{
+    offer_field(ui->comboBox_chargeBalance, checked, checked ? QString() : tr("Tick Charge Balance to choose the species"));
+}
+
 void setup::offer_Eh_field(const one_water *water)
 {
     const sim_data *sd = batch ? batch->sdata : nullptr;
@@ -227,7 +232,7 @@ void setup::on_checkBox_chargeBalance_clicked(bool checked)
     if (!water)
         return;
     water->chargebalance = checked;
-    offer_field(ui->comboBox_chargeBalance, checked, checked ? QString() : tr("Tick Charge Balance to choose the species"));
+    offer_chargeBalance_list(checked);
     if (checked && ui->comboBox_chargeBalance->count() <= 1)
         comboBox_chargeBalance_basesList();
     reset_run_status();

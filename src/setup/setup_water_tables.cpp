@@ -433,8 +433,7 @@ void setup::populate_sW_Waters_solnProperties(one_water *water)
         qDebug() << "SW: ## activity correction methods is not set";
 
     ui->checkBox_chargeBalance->setChecked(water->chargebalance);
-    offer_field(ui->comboBox_chargeBalance, water->chargebalance,
-                water->chargebalance ? QString() : tr("Tick Charge Balance to choose the species"));
+    offer_chargeBalance_list(water->chargebalance);
     if (water->chargebalance)
         comboBox_chargeBalance_basesList();
     else
