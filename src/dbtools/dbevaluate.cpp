@@ -1,4 +1,6 @@
 #include "dbevaluate.h"
+
+#include "foundation/ui/screen_info.h"
 #include "ui_dbevaluate.h"
 
 #include <QHeaderView>
@@ -13,7 +15,9 @@ enum rxn_position : int { pos_header = 0, pos_aqueous = 1, pos_aux = 2, pos_gase
 
 dbevaluate::dbevaluate(QWidget *parent) : QWidget(parent), ui(new Ui::dbevaluate)
 {
-    ui->setupUi(this);
+    // The form is wider than the parser's page: it scrolls there rather than being cut off.
+    ui->setupUi(screen_info::scrolled_form(this));
+    QMetaObject::connectSlotsByName(this);
     for (QPushButton *b : {ui->pushButton_cancel, ui->pushButton_close, ui->pushButton_listRedoxRxns_clear,
                            ui->pushButton_evaluate, ui->pushButton_save_redoxRxns})
         b->setAutoDefault(false);

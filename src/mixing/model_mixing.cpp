@@ -12,8 +12,10 @@
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -40,7 +42,13 @@ model_mixing::model_mixing(QWidget *parent)
     : QWidget(parent), ui(new Ui::model_mixing), models(std::make_unique<sim_data>()),
       engine(std::make_unique<sim0D_engine>())
 {
-    ui->setupUi(this);
+    // The form is taller than many screens: it sits in a scroll area that fills the window,
+    // and the window takes what the screen leaves.
+    page = screen_info::scrolled_form(this);
+    ui->setupUi(page);
+    QMetaObject::connectSlotsByName(this);
+    resize(page->size());
+    fit_window();
 
     for (QPushButton *b : {ui->pushButton_saveConfig, ui->pushButton_close, ui->pushButton_saveWater_mixing,
                            ui->pushButton_saveWater_titration, ui->pushButton_viewMixingModel,
@@ -123,6 +131,19 @@ void model_mixing::settings_read()
     restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     settings.endGroup();
     screen.scrPosition_center(this);
+    fit_window();
+}
+
+void model_mixing::fit_window()
+{
+    // No larger than the form, no larger than the screen; a cut height takes a vertical
+    // scroll bar, which the width then makes room for.
+    resize(size().boundedTo(page->size()));
+    screen_info::fit_on_screen(this);
+    if (height() < page->height() && width() == page->width()) {
+        resize(width() + QWidget::style()->pixelMetric(QStyle::PM_ScrollBarExtent), height());
+        screen_info::fit_on_screen(this);
+    }
 }
 
 void model_mixing::settings_write()
@@ -143,7 +164,7 @@ void model_mixing::setup_tables()
 
     const int row = style.tableCell_height();
     const int G = ui->groupBox_waterOne->width() + 20;
-    const int W = width() - G;
+    const int W = page->width() - G;
     for (QTableWidget *t : {ui->tableWidget_H, ui->tableWidget_solutes, ui->tableWidget_gases}) {
         t->resize(W, t->height());
         t->setColumnCount(4);
@@ -390,4 +411,7 @@ void model_mixing::log(const QString &line)
     if (!ui->textEdit_message->document()->isEmpty())
         cursor.insertBlock();
     cursor.insertText(line);
+    // The pane follows its newest line.
+    QScrollBar *bar = ui->textEdit_message->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }

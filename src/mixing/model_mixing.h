@@ -170,6 +170,7 @@ public slots:
 
 private:
     Ui::model_mixing *ui;
+    QWidget *page = nullptr;              // the form's widget, inside the window's scroll area
     global glb;
     screen_info screen;
     format_style style;
@@ -233,4 +234,10 @@ private:
     void water_chosen(int a, bool first);
     // A percent typed for water one (first) or two.
     void percent_typed(bool first);
+    // The window inside the screen: the form's size at most, and scroll bars on a smaller
+    // screen.
+    void fit_window();
+    // Another titration quantity (pH or an element): the model column, the view and save
+    // buttons and the model water of the last titration go.
+    void forget_titration_run();
 };

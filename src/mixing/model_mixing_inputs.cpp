@@ -111,6 +111,7 @@ void model_mixing::on_comboBox_elements_currentIndexChanged(int a)
     double c1 = 0.0;
     double c2 = 0.0;
     if (a >= 1) {
+        forget_titration_run();
         // In the unit of the solutes table, which the labels then name.
         const units_concn unit = idx_concnUnit == Molar ? Molar : molal;
         c1 = element_value(one, a - 1, unit);
@@ -163,6 +164,9 @@ void model_mixing::on_checkBox_H_clicked(bool checked)
     const one_water *one = batch_water(find_idxWater_Batch(ui->comboBox_waterOne->currentText()));
     const one_water *two = batch_water(find_idxWater_Batch(ui->comboBox_waterTwo->currentText()));
     const QList<QLabel *> units{ui->label_concnUnit_one, ui->label_concnUnit_two, ui->label_concnUnit_target};
+    forget_titration_run();
+    ui->lineEdit_mixPercent_one->clear();
+    ui->lineEdit_mixPercent_two->clear();
     double c1 = 0.0;
     double c2 = 0.0;
     if (checked) {
@@ -194,6 +198,16 @@ void model_mixing::on_checkBox_H_clicked(bool checked)
     ui->lineEdit_concn_two->setText(number(c2));
     changed_titration = true;
     ui->lineEdit_volumeRatio->clear();
+}
+
+void model_mixing::forget_titration_run()
+{
+    // The last run titrated on another quantity: its model column and its result are not
+    // this titration's.
+    clear_solutes_columnWater(3);
+    ui->pushButton_viewTitrationModel->setEnabled(false);
+    ui->pushButton_saveWater_titration->setEnabled(false);
+    water_model = nullptr;
 }
 
 // ------------------------------------------------------------------ typed numbers

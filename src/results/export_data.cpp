@@ -131,6 +131,7 @@ void export_data::settings_read()
     exportFile = settings.value(QStringLiteral("exportFile")).toString();
     settings.endGroup();
     screen.scrPosition_center(this);
+    screen_info::fit_on_screen(this);
 }
 
 void export_data::settings_write()

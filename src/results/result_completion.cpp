@@ -89,31 +89,72 @@ void element_ppm(sbatch *batch, one_water *water, one_water_result *r, QList<QSt
 
 double result_Eh(sbatch *batch, one_water *water, one_water_result *r)
 {
-    // A water that holds a redox pair at its imposed Eh reports that Eh, not the one of
-    // an O2(aq) molality that the run left free.
-    const auto atEh = [](const one_elementComp *c) {
-        return c && c->compoption == comp_redox && (c->typeeqn == eqn_nernst || c->typeeqn == eqn_nernst_h2o);
-    };
-    bool imposed = water->redox && atEh(water->redoxO2g);
-    for (const one_elementComp *c : std::as_const(water->composition))
-        imposed = imposed || atEh(c);
-    if (imposed)
+    const eh_origin from = result_Eh_origin(batch, water);
+    switch (from.kind) {
+    case eh_origin::imposed:
         return water->Ehimposed;
-
-    sim_data *sd = batch->sdata;
-    eqn_functions eqn;
-    if (water->redox && sd->rxnH2ORedox)
-        return eqn.get_Eh_redoxRxnPair(batch, sd->rxnH2ORedox, r, water->TC);
-    if (!sd->redoxpairs.isEmpty()) {
-        const QString pair = sd->redoxpairs.first()->rxnname;
-        for (one_rxn *rxn : std::as_const(sd->rxnsAq))
-            if (rxn->name == pair)
-                return eqn.get_Eh_redoxRxnPair(batch, rxn, r, water->TC);
+    case eh_origin::water_half:
+    case eh_origin::couple:
+        return eqn_functions().get_Eh_redoxRxnPair(batch, from.rxn, r, water->TC);
+    case eh_origin::none:
+        break;
     }
     return 0.0;
 }
 
 } // namespace
+
+eh_origin result_Eh_origin(sbatch *batch, const one_water *water)
+{
+    eh_origin out;
+    const sim_data *sd = batch ? batch->sdata : nullptr;
+    if (!sd || !water)
+        return out;
+    // A redox pair held at the imposed Eh: that Eh, not the one of an O2(aq) molality the
+    // run left free.
+    const auto atEh = [](const one_elementComp *c) {
+        return c && c->compoption == comp_redox && (c->typeeqn == eqn_nernst || c->typeeqn == eqn_nernst_h2o);
+    };
+    const one_elementComp *imposed = water->redox && atEh(water->redoxO2g) ? water->redoxO2g : nullptr;
+    for (qsizetype i = 0; !imposed && i < water->composition.size(); ++i)
+        if (atEh(water->composition.at(i)))
+            imposed = water->composition.at(i);
+    if (imposed) {
+        out.kind = eh_origin::imposed;
+        out.text = "imposed Eh (" + imposed->element + ")";
+        return out;
+    }
+
+    if (water->redox && sd->rxnH2ORedox) {
+        out.kind = eh_origin::water_half;
+        out.rxn = sd->rxnH2ORedox;
+        out.text = "O2(aq) condition";
+        return out;
+    }
+
+    // The couple the water's own ratio condition names, else the batch's first pair.
+    const auto reaction = [sd](const QString &name) -> one_rxn * {
+        for (one_rxn *rxn : sd->rxnsAq)
+            if (rxn->name == name)
+                return rxn;
+        return nullptr;
+    };
+    const one_rxnRedox *pair = nullptr;
+    for (const one_elementComp *c : std::as_const(water->composition))
+        if (!pair && c->compoption == comp_redox && c->typeeqn == eqn_solutes_ratio)
+            for (const one_rxnRedox *p : sd->redoxpairs)
+                if (!pair && p->rxnname == c->redoxname && reaction(p->rxnname))
+                    pair = p;
+    if (!pair && !sd->redoxpairs.isEmpty())
+        pair = sd->redoxpairs.first();
+    if (one_rxn *rxn = pair ? reaction(pair->rxnname) : nullptr) {
+        out.kind = eh_origin::couple;
+        out.rxn = rxn;
+        out.text = (pair->solutenames.size() >= 2 ? pair->solutenames.mid(0, 2).join('/') : pair->rxnname)
+                   + " couple";
+    }
+    return out;
+}
 
 QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_water *water, dbreader *loader,
                                           bool converged)

@@ -10,6 +10,7 @@ class dbreader;
 class sbatch;
 struct sim_data;
 struct one_water;
+struct one_rxn;
 
 // Completes the result the engine has just hung on water (owned by owner; the chemical
 // system is batch's):
@@ -20,10 +21,9 @@ struct one_water;
 //   must be built), TDS, conductivity, dielectric constant, Eh and resultEh;
 // - when converged: Molar values, fresh reaction lists (database access on) and their
 //   log K and saturation.
-// resultEh: a water holding a redox pair at its imposed Eh reports that Eh; else the Eh
-// of the water half reaction when the water carries O2(aq); else that of the batch's
-// first redox pair; else 0. Returns the notes for the caller's log (elements whose ppm
-// could not be computed). Water without a result is left alone.
+// resultEh is computed from what result_Eh_origin names. Returns the notes for the
+// caller's log (elements whose ppm could not be computed). Water without a result is left
+// alone.
 QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_water *water, dbreader *loader,
                                           bool converged);
 
@@ -31,3 +31,15 @@ QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_wa
 // each kind (name and formula), in batch order, when database access is on. The result
 // is replaced through owner, which frees the one it replaces.
 void fresh_reaction_lists(sbatch *batch, sim_data *owner, one_water *water);
+
+// Where a water's resultEh comes from, in this order: a redox pair held at the imposed Eh
+// (that Eh); the water's O2(aq) condition (the water half reaction); the couple of the
+// water's first solutes-ratio condition, else the batch's first redox pair; else none (0).
+struct eh_origin
+{
+    enum kind_t { none, imposed, water_half, couple };
+    kind_t kind = none;
+    one_rxn *rxn = nullptr; // the half reaction of water_half and couple
+    QString text;           // for the user, e.g. "Fe+++/Fe++ couple"; empty for none
+};
+eh_origin result_Eh_origin(sbatch *batch, const one_water *water);

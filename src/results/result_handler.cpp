@@ -156,6 +156,7 @@ void result_handler::settings_read()
     restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     settings.endGroup();
     screen.scrPosition_center(this);
+    screen_info::fit_on_screen(this);
 }
 
 void result_handler::settings_write()

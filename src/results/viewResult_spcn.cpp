@@ -162,6 +162,7 @@ void viewResult_spcn::load_lists()
     }
     idx_sortSolutes = 0;
     idx_soluteUnit = 0;
+    offer_gamma();
 }
 
 void viewResult_spcn::show_water()
@@ -191,6 +192,7 @@ void viewResult_spcn::settings_read()
     if (isWindow()) {
         restoreGeometry(geometry);
         screen_info().scrPosition_center(this);
+        screen_info::fit_on_screen(this);
     } else {
         // Inside the page's scroll area the area places the viewer; only its size is kept.
         const QPoint at = pos();

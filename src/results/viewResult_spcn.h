@@ -126,6 +126,8 @@ private:
     void load_lists();
     void show_water();
     void free_copies();
+    // Greys the solute unit "gamma", with the reason, while a load's element groups show.
+    void offer_gamma();
     // Empties a table and gives it its headers, header height and row-header width.
     void reset_table(QTableWidget *table, const QStringList &labels, const QStringList &tips);
     // Fills the reaction table; solid reactions carry their saturation in the third column.

@@ -4,6 +4,7 @@
 #include "viewResult_spcn.h"
 
 #include "result_cells.h"
+#include "result_completion.h"
 #include "result_order.h"
 #include "foundation/sbatch.h"
 #include "foundation/sim_data.h"
@@ -13,6 +14,8 @@
 #include <QDebug>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -131,9 +134,12 @@ void viewResult_spcn::populate_waterData(one_water *water)
     addRow_table_properties(tr("pH (result)"), num(water->pHspcn));
     addRow_table_properties(tr("Net charge balance"), num(r->chargebalance));
     addRow_table_properties(tr("Ionic strength"), num(r->ionicstrength));
-    if (water->redox) {
+    // The Eh rows go with a water whose Eh comes from something, and say from what.
+    const eh_origin eh = result_Eh_origin(batch, water);
+    if (water->redox || eh.kind != eh_origin::none) {
         addRow_table_properties(tr("Eh (input, eV/K)"), num(r->Eh));
         addRow_table_properties(tr("Eh (result, eV/K)"), num(r->resultEh));
+        addRow_table_properties(tr("Eh computed from"), eh.kind == eh_origin::none ? tr("no redox condition") : eh.text);
     }
     addRow_table_properties(tr("Carb. alkalinity (moles-equiv)"), num(r->alkCarb));
     // The result keeps TDS in kg per kg of water; the row's unit is mg/kg.
@@ -262,6 +268,24 @@ void viewResult_spcn::on_comboBox_sortSolutes_currentIndexChanged(int index)
     }
     // Back to the title; a choice made in the list runs this again with 0.
     ui->comboBox_sortSolutes->setCurrentIndex(0);
+    offer_gamma();
+}
+
+void viewResult_spcn::offer_gamma()
+{
+    // The element groups of a load have no gamma view: the entry says so, greyed, until
+    // another order is chosen.
+    const bool refused = idx_sortSolutes == 6;
+    const QString reason = tr("gamma is not shown with the element groups of a new view;\n"
+                              "choose a sort order first");
+    QComboBox *units = ui->comboBox_soluteUnits;
+    if (auto *model = qobject_cast<QStandardItemModel *>(units->model()))
+        if (QStandardItem *gamma = model->item(3)) {
+            gamma->setEnabled(!refused);
+            gamma->setToolTip(refused ? reason : QString());
+        }
+    const QString tip = tr("Concentration unit of solutes");
+    units->setToolTip(refused ? tip + "\n\n" + reason : tip);
 }
 
 void viewResult_spcn::on_comboBox_soluteUnits_currentIndexChanged(int index)
@@ -269,9 +293,13 @@ void viewResult_spcn::on_comboBox_soluteUnits_currentIndexChanged(int index)
     if (index == 3 && idx_sortSolutes == 6) {
         qDebug().noquote() << "VR: soluteUnits index " + QString::number(index)
                                   + " and sort index 6 (element groups). skip.";
-        // The list keeps naming the unit the table shows.
+        // The list keeps naming the unit the table shows, and says why at the list.
         const QSignalBlocker block(ui->comboBox_soluteUnits);
         ui->comboBox_soluteUnits->setCurrentIndex(idx_soluteUnit);
+        offer_gamma();
+        if (ui->comboBox_soluteUnits->isVisible())
+            QToolTip::showText(ui->comboBox_soluteUnits->mapToGlobal(QPoint(0, ui->comboBox_soluteUnits->height())),
+                               ui->comboBox_soluteUnits->toolTip(), ui->comboBox_soluteUnits);
         return;
     }
     if (index >= 0 && index <= 3) {

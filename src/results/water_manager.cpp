@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidgetItem>
+#include <QToolTip>
 
 namespace {
 
@@ -220,11 +221,32 @@ void water_manager::on_pushButton_duplicate_clicked()
     const int row = form->tableWidget_waters->currentRow();
     if (row < 0 || row >= list_waters.size()) {
         qDebug() << "WM: ##  No water selected for duplication";
+        say_at(form->pushButton_duplicate, tr("Select the water to duplicate first"));
         return;
     }
+    say_at(form->pushButton_duplicate, QString());
     add_one_water(made->adopt(duplicate_water(list_waters.at(row))), row + 1);
     populate_water_manager();
     form->tableWidget_waters->setCurrentCell(row + 1, 0);
+}
+
+void water_manager::say_at(QWidget *control, const QString &reason)
+{
+    QVariant base = control->property("form_tip");
+    if (!base.isValid()) {
+        base = control->toolTip();
+        control->setProperty("form_tip", base);
+    }
+    control->setToolTip(reason.isEmpty() ? base.toString() : reason + "\n\n" + base.toString());
+    if (!reason.isEmpty() && control->isVisible())
+        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), reason, control);
+}
+
+void water_manager::say_name_taken(bool taken)
+{
+    const QString reason = taken ? tr("Another water has this name: choose another") : QString();
+    say_at(form->lineEdit_waterName, reason);
+    say_at(form->pushButton_saveName, reason);
 }
 
 // ------------------------------------------------------------------ renaming and notes
@@ -237,10 +259,15 @@ void water_manager::on_lineEdit_waterName_textEdited(const QString &)
 
 void water_manager::on_lineEdit_waterName_editingFinished()
 {
-    form->lineEdit_waterName->setStyleSheet(QStringLiteral("background: ") + fmt.field_colorNormal() +
-                                            QStringLiteral(";"));
+    // Enter may have saved the name already and disabled the field.
+    const bool open = form->lineEdit_waterName->isEnabled();
+    form->lineEdit_waterName->setStyleSheet(open ? QStringLiteral("background: ") + fmt.field_colorNormal() +
+                                                       QStringLiteral(";")
+                                                 : QString());
     set_completer_waterName();
     form->pushButton_saveName->setEnabled(name_is_free(form->lineEdit_waterName->text()));
+    if (open)
+        say_name_taken(!name_is_free(form->lineEdit_waterName->text()));
 }
 
 void water_manager::on_lineEdit_waterName_returnPressed()
@@ -251,6 +278,7 @@ void water_manager::on_lineEdit_waterName_returnPressed()
     if (!name_is_free(form->lineEdit_waterName->text())) {
         qDebug() << "WM: ##  water name " << form->lineEdit_waterName->text() << " already in use, not saved";
         form->pushButton_saveName->setEnabled(false);
+        say_name_taken(true);
         return;
     }
     on_pushButton_saveName_clicked();
@@ -265,15 +293,22 @@ void water_manager::on_pushButton_saveName_clicked()
     if (!name_is_free(text)) {
         qDebug() << "WM: ##  water name " << text << " already in use, not saved";
         form->pushButton_saveName->setEnabled(false);
+        say_name_taken(true);
         return;
     }
+    say_name_taken(false);
     one_water *water = list_waters.at(row);
     if (QTableWidgetItem *item = form->tableWidget_waters->item(row, 0))
         item->setText(text);
     water->name = text;
     (made->owns(water) ? list_edited : records_edited) = true;
+    // The General Info names the water as it is now called.
+    if (QTableWidgetItem *info = form->tableWidget_waterData->item(0, 1))
+        info->setText(text);
     set_completer_waterName();
     form->lineEdit_waterName->setEnabled(false);
+    // Its own colour would hide the style sheet's disabled look.
+    form->lineEdit_waterName->setStyleSheet(QString());
     form->pushButton_saveName->setEnabled(false);
 }
 
@@ -294,8 +329,10 @@ void water_manager::on_pushButton_remove_clicked()
     QTableWidget *table = form->tableWidget_waters;
     if (table->rowCount() < 2) {
         qDebug() << "WM: ####  cannot remove the last remaining water.";
+        say_at(form->pushButton_remove, tr("A project keeps at least one water: the last one stays"));
         return;
     }
+    say_at(form->pushButton_remove, QString());
     const int row = table->currentRow();
     if (row < 0 || row >= list_waters.size())
         return;
@@ -379,6 +416,7 @@ void water_manager::settings_read()
     restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     settings.endGroup();
     screen.scrPosition_center(this);
+    screen_info::fit_on_screen(this);
 }
 
 void water_manager::settings_write()

@@ -102,4 +102,9 @@ private:
 
     // Exchanges the selected row with the one offset rows away.
     void move_selected(int offset);
+    // A refused action says why at its control, at once and on hovering; an empty reason
+    // gives the control its own tip back.
+    void say_at(QWidget *control, const QString &reason);
+    // The name field and its save button say whether the typed name is taken.
+    void say_name_taken(bool taken);
 };

@@ -1,4 +1,6 @@
 #include "comp_options.h"
+
+#include "foundation/ui/screen_info.h"
 #include "ui_comp_options.h"
 
 #include "thermodb/dbreader.h"
@@ -472,6 +474,7 @@ void comp_options::on_pushButton_cancel_clicked() { reject(); }
 void comp_options::settings_read()
 {
     window_geometry::restore(this, settingsGroup);
+    screen_info::fit_on_screen(this);
 }
 
 void comp_options::settings_write()

@@ -144,6 +144,7 @@ void config_settings::settings_read()
 {
     window_geometry::restore(this, settingsGroup);
     screen.scrPosition_center(this);
+    screen_info::fit_on_screen(this);
 }
 
 void config_settings::settings_write()

@@ -195,6 +195,7 @@ void gasComp_options::settings_read()
 {
     window_geometry::restore(this, settingsGroup);
     screen.scrPosition_center(this);
+    screen_info::fit_on_screen(this);
 }
 
 void gasComp_options::settings_write()

@@ -159,6 +159,7 @@ setup::setup(QWidget *parent) : QWidget(parent), ui(new Ui::setup), screen(nullp
                                                   "This option replaces the carbon\ncomposition condition above"));
     ui->lineEdit_waterMassDensity->setToolTip(tr("Water bulk mass density"));
     ui->lineEdit_temperature->setToolTip(tr("Temperature set for simulation"));
+    ui->lineEdit_solutionEh->setToolTip(tr("Imposed solution Eh (volts), used by a redox\npair held at the Nernst equation"));
     ui->comboBox_acSolutes->setToolTip(tr("Activity correction method for solutes"));
     ui->comboBox_acWater->setToolTip(tr("Activity correction method for water"));
 }
@@ -191,6 +192,7 @@ void setup::set_simType(simulation_type type, jsdbfile_mgr *mgr, dbreader *reade
     modified = false;
     // Lines of the previous project would read as this one's, and so would its run status.
     ui->textEdit_Messages->clear();
+    run_outcomes.clear();
     ui->lineEdit_spcnStat->clear();
     ui->lineEdit_spcnStat->setStyleSheet(QStringLiteral("background-color: #bbb;"));
 

@@ -18,6 +18,7 @@
 #include "foundation/ui/screen_info.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -466,6 +467,9 @@ private:
     QPointer<model_mixing> win_mixing;           // made on first use, then reused
     // The one mixing window, made with its result viewer on first use, shown and raised.
     model_mixing *mixing_window();
+    // A new parentless window holding a new result viewer in a scroll area, sized for the
+    // result viewer and kept inside the screen; not shown.
+    QScrollArea *result_window(const QString &title);
     // Tool-bar actions of the three tabs and the pattern search, owned by the menus.
     QAction *act_chem_system = nullptr;
     QAction *act_water_comp = nullptr;
@@ -533,10 +537,39 @@ private:
     void mark_chargeBalance_element(const QString &symbol);
     // Clears a shown run outcome unless it is already cleared.
     void reset_run_status();
+    // The element the alkalinity fixes, from its radio buttons.
+    void alkalinity_element_chosen(const QString &element);
+    // Enables or disables a field; its tool tip starts with the note (why it is disabled,
+    // or how it is used) before the form's own tip.
+    void offer_field(QWidget *field, bool enabled, const QString &note = QString());
+    // The alkalinity fields follow their box; the box needs carbon in the system.
+    void offer_alkalinity_fields(bool checked);
+    // The charge-balance species list follows its box.
+    void offer_chargeBalance_list(bool checked);
+    // The Eh field with what this water's Eh comes from.
+    void offer_Eh_field(const one_water *water);
     // The reason of a refused or failed run beside the run status (tool tip and the line
     // under the run column); empty clears both.
     void show_run_reason(const QString &reason);
     QString engine_first_error;         // first error text of the last engine run
+    // What the run-status field shows for a water: the outcome of its last run in this
+    // session, until an edit of its conditions makes that result stale.
+    struct run_outcome
+    {
+        QString text;   // "     DONE", "   CVG ERR" or "Config ERR"
+        QString style;  // the field's colour
+        QString reason; // beside the field; empty for DONE
+        QString system; // the chemical system it was run on (system_fingerprint)
+    };
+    // What a result depends on besides its water: the elements, solutes, gases, reactions
+    // in use, solid reactions, redox pairs and control set, in no particular order.
+    QString system_fingerprint() const;
+    QHash<const one_water *, run_outcome> run_outcomes;
+    // Shows the outcome in the status field and records it for the current water.
+    void show_run_outcome(const QString &text, const QString &style, const QString &reason);
+    // The status field of a water just shown: its recorded outcome while the chemical
+    // system is the one it was run on, else cleared.
+    void show_water_status(const one_water *water);
     // A refused entry: the field's tool tip gives the reason before its usual tip, and the
     // reason shows at the field at once.
     void refuse_at_field(QLineEdit *field, const QString &tip, const QString &reason);

@@ -531,6 +531,7 @@ void setup_add_element::settings_read()
         settings.value(redox_mode() ? QStringLiteral("redox_geometry") : QStringLiteral("std_geometry")).toByteArray());
     settings.endGroup();
     screen.scrPosition_center(this);
+    screen_info::fit_on_screen(this);
 }
 
 void setup_add_element::settings_write()

@@ -188,6 +188,7 @@ void setup_add_gas::settings_read()
 {
     window_geometry::restore(this, settingsGroup);
     screen.scrPosition_center(this);
+    screen_info::fit_on_screen(this);
 }
 
 void setup_add_gas::settings_write()

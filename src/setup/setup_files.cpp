@@ -58,7 +58,7 @@ void setup::setup_save_status(int status)
                     viewer->project_file_changed(batch);
             if (win_mixing)
                 for (QWidget *w : win_mixing->open_viewers())
-                    if (auto *viewer = qobject_cast<viewResult_spcn *>(w))
+                    if (auto *viewer = w->findChild<viewResult_spcn *>())
                         viewer->project_file_changed(batch);
         }
         return;

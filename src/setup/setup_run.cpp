@@ -61,14 +61,11 @@ void setup::on_pushButton_run_clicked()
     const bool failed = speciation_driver(index);
     if (failed) {
         message_append(QStringLiteral(">> #### Failed to converge"));
-        ui->lineEdit_spcnStat->setText(QStringLiteral("   CVG ERR"));
-        ui->lineEdit_spcnStat->setStyleSheet(style_error);
-        show_run_reason(engine_first_error.isEmpty() ? QStringLiteral("Failed to converge") : engine_first_error);
+        show_run_outcome(QStringLiteral("   CVG ERR"), style_error,
+                         engine_first_error.isEmpty() ? QStringLiteral("Failed to converge") : engine_first_error);
     } else {
         message_append(QStringLiteral(">> Speciation completed"));
-        ui->lineEdit_spcnStat->setText(QStringLiteral("     DONE"));
-        ui->lineEdit_spcnStat->setStyleSheet(style_done);
-        show_run_reason(QString());
+        show_run_outcome(QStringLiteral("     DONE"), style_done, QString());
     }
     if (const one_water_result *r = water->results) {
         message_append("   convergence value " + num(r->cvgerror));
@@ -208,14 +205,12 @@ bool setup::check_dataConsistency(int index)
     }
 
     if (!errors.isEmpty()) {
-        ui->lineEdit_spcnStat->setText(QStringLiteral("Config ERR"));
-        ui->lineEdit_spcnStat->setStyleSheet(style_error);
         // The pane may lie below the fold: the first reason shows beside the status. The
         // count line belongs to the incomplete-system report.
         QString first = errors.first().trimmed();
         if (errors.first() == QLatin1String("  INCOMPLETE SYSTEM") && errors.size() > 1)
             first += "\n" + errors.at(1).trimmed();
-        show_run_reason(first);
+        show_run_outcome(QStringLiteral("Config ERR"), style_error, first);
         status_reset = false;
         message_append(QStringLiteral("#####  ERROR: speciation data consistency/completeness check:"));
         for (const QString &line : std::as_const(errors))
@@ -280,6 +275,55 @@ void setup::statusDriver_error(const QList<QString> &texts)
     if (engine_first_error.isEmpty() && !texts.isEmpty())
         engine_first_error = texts.first().trimmed();
     modified = true;
+}
+
+void setup::show_run_outcome(const QString &text, const QString &style, const QString &reason)
+{
+    ui->lineEdit_spcnStat->setText(text);
+    ui->lineEdit_spcnStat->setStyleSheet(style);
+    show_run_reason(reason);
+    if (const one_water *water = current_water())
+        run_outcomes.insert(water, {text, style, reason, system_fingerprint()});
+}
+
+QString setup::system_fingerprint() const
+{
+    const sim_data *sd = batch->sdata;
+    QStringList parts;
+    for (const one_element *e : sd->elements)
+        parts << "element " + e->symbol;
+    for (const one_solute *s : sd->solutes)
+        parts << "solute " + s->name;
+    for (const one_gas *g : sd->gases)
+        parts << "gas " + g->name;
+    for (const one_rxn *r : sd->rxnsAq)
+        if (r->inuse)
+            parts << "aqueous " + r->name;
+    for (const one_rxn *r : sd->rxnsGas)
+        if (r->inuse)
+            parts << "gas reaction " + r->name;
+    for (const one_rxn *r : sd->rxnsSolid)
+        parts << "solid " + r->name;
+    for (const one_rxnRedox *p : sd->redoxpairs)
+        parts << "pair " + p->rxnname;
+    // A sort is no change of the system; an accepted control set is a new record.
+    parts.sort();
+    parts << "control " + QString::number(quintptr(sd->ctrlset));
+    return parts.join('\n');
+}
+
+void setup::show_water_status(const one_water *water)
+{
+    const auto found = run_outcomes.constFind(water);
+    if (found == run_outcomes.constEnd() || found->system != system_fingerprint()) {
+        ui->lineEdit_spcnStat->clear();
+        ui->lineEdit_spcnStat->setStyleSheet(QStringLiteral("background-color: #bbb;"));
+        show_run_reason(QString());
+        return;
+    }
+    ui->lineEdit_spcnStat->setText(found->text);
+    ui->lineEdit_spcnStat->setStyleSheet(found->style);
+    show_run_reason(found->reason);
 }
 
 void setup::show_run_reason(const QString &reason)

@@ -129,6 +129,8 @@ void setup::on_pushButton_waterMgr_clicked()
     if (dialog_gates::current().run_dialog(dialog.get()) == QDialog::Accepted) {
         batch->sdata->waters = dialog->results();
         batch->sdata->nwaters = int(batch->sdata->waters.size());
+        // Waters may be gone or changed: no outcome is kept for any of them.
+        run_outcomes.clear();
         accumulate_list_waters();
         if (!status_reset)
             statusDriver_reset();
@@ -143,6 +145,16 @@ void setup::on_pushButton_waterMgr_clicked()
     dlg_water_mgr = nullptr;
 }
 
+QScrollArea *setup::result_window(const QString &title)
+{
+    auto *area = new QScrollArea(nullptr);
+    area->resize(screen.result_width(), screen.result_height());
+    area->setWidget(new viewResult_spcn(area));
+    area->setWindowTitle(title);
+    screen_info::fit_on_screen(area);
+    return area;
+}
+
 model_mixing *setup::mixing_window()
 {
     if (win_mixing) {
@@ -153,13 +165,11 @@ model_mixing *setup::mixing_window()
     }
     win_mixing = new model_mixing(nullptr);
     connect(win_mixing, &model_mixing::signal_newWater_added, this, &setup::newWater_added);
-    win_mixing->set_viewer({[] {
-                                auto *viewer = new viewResult_spcn(nullptr);
-                                viewer->setWindowTitle(QStringLiteral("Speciation Result"));
-                                return static_cast<QWidget *>(viewer);
-                            },
-                            [](QWidget *viewer, sbatch *b, one_water *model) {
-                                static_cast<viewResult_spcn *>(viewer)->update_ui_resultMixedWater(b, model);
+    // The viewer in a scroll area sized as the page's result windows, as they fit a screen.
+    win_mixing->set_viewer({[this] { return static_cast<QWidget *>(result_window(tr("Speciation Result"))); },
+                            [](QWidget *window, sbatch *b, one_water *model) {
+                                if (auto *viewer = window->findChild<viewResult_spcn *>())
+                                    viewer->update_ui_resultMixedWater(b, model);
                             }});
     win_mixing->show();
     return win_mixing;
@@ -225,11 +235,8 @@ void setup::on_pushButton_viewResult_clicked()
         win_result_area->raise();
     } else {
         // Closed, not deleted: a kept viewer is shown again by the next View Result.
-        auto *area = new QScrollArea(nullptr);
-        area->resize(screen.result_width(), screen.result_height());
-        win_result = new viewResult_spcn(area);
-        area->setWidget(win_result);
-        area->setWindowTitle(tr("Speciation Result")); // result viewer hook
+        QScrollArea *area = result_window(tr("Speciation Result")); // result viewer hook
+        win_result = area->findChild<viewResult_spcn *>();
         win_result_area = area;
         result_windows.append(area);
         area->show();

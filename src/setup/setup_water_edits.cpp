@@ -332,18 +332,23 @@ void setup::waterElement_soluteChanged(int index)
     reset_run_status();
 }
 
+// A changed saturation factor or solutes ratio is a changed condition: the result is stale.
 void setup::on_tableWidgetWaters_compSolids_itemChanged(QTableWidgetItem *item)
 {
     if (store_swap_value(ui->tableWidgetWaters_compSolids, current_water(), item, &one_elementComp::solidname,
-                         &one_elementComp::satfactor))
+                         &one_elementComp::satfactor)) {
+        reset_run_status();
         modified = true;
+    }
 }
 
 void setup::on_tableWidgetWaters_compRedox_itemChanged(QTableWidgetItem *item)
 {
     if (store_swap_value(ui->tableWidgetWaters_compRedox, current_water(), item, &one_elementComp::redoxname,
-                         &one_elementComp::solratio))
+                         &one_elementComp::solratio)) {
+        reset_run_status();
         modified = true;
+    }
 }
 
 void setup::on_tableWidgetWaters_elements_cellClicked(int, int) {}

@@ -6,6 +6,7 @@
 #include "foundation/conversion.h"
 #include "fit_text.h"
 #include "foundation/sbatch.h"
+#include "results/result_completion.h"
 #include "ui_setup.h"
 
 #include <QAbstractItemView>
@@ -68,8 +69,57 @@ void setup::refuse_at_field(QLineEdit *field, const QString &tip, const QString 
         QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
 }
 
+void setup::offer_field(QWidget *field, bool enabled, const QString &note)
+{
+    QVariant base = field->property("form_tip");
+    if (!base.isValid()) {
+        base = field->toolTip();
+        field->setProperty("form_tip", base);
+    }
+    field->setEnabled(enabled);
+    field->setToolTip(note.isEmpty() ? base.toString() : note + "\n\n" + base.toString());
+    // A colour of the field's own would hide the style sheet's disabled look.
+    if (!enabled && qobject_cast<QLineEdit *>(field))
+        field->setStyleSheet(QString());
+}
+
+void setup::offer_alkalinity_fields(bool checked)
+{
+    const QString why = checked ? QString() : tr("Tick Alkalinity to use it");
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->lineEdit_alkalinity, ui->comboBox_alkalinityUnit,
+                                                       ui->radioButton_alkalinityPH, ui->radioButton_alkalinityCarb})
+        offer_field(w, checked, why);
+}
+
+void setup::offer_chargeBalance_list(bool checked)
+{
+    offer_field(ui->comboBox_chargeBalance, checked, checked ? QString() : tr("Tick Charge Balance to choose the species"));
+}
+
+void setup::offer_Eh_field(const one_water *water)
+{
+    const sim_data *sd = batch ? batch->sdata : nullptr;
+    if (!sd || !sd->ctrlset || !sd->ctrlset->redox) {
+        offer_field(ui->lineEdit_solutionEh, false,
+                    tr("Used only with redox reactions on: tick Redox on the\n"
+                       "project page and load the database again"));
+        return;
+    }
+    const eh_origin from = result_Eh_origin(batch, water);
+    QString use;
+    if (from.kind == eh_origin::imposed)
+        use = tr("This water's Eh is this value: a redox pair of it\nis held at the Nernst equation");
+    else if (from.kind == eh_origin::none)
+        use = tr("No condition of this water uses it: the water\nhas no redox condition");
+    else
+        use = tr("No condition of this water uses it: its Eh\ncomes from the ") + from.text;
+    offer_field(ui->lineEdit_solutionEh, true, use);
+}
+
 void setup::reset_run_status()
 {
+    // The water's result no longer answers its conditions.
+    run_outcomes.remove(current_water());
     if (!status_reset)
         statusDriver_reset();
 }
@@ -164,11 +214,14 @@ void setup::on_lineEdit_solutionEh_editingFinished()
     if (!water)
         return;
     const double v = field->text().toDouble();
-    // Leaving the field unchanged is no edit.
-    if (v != water->Ehimposed)
-        modified = true;
+    // Leaving the field unchanged is no edit; a new Eh makes the result (its input Eh) stale.
+    const bool changed = v != water->Ehimposed;
     water->Ehimposed = v;
     field->setText(num(v));
+    if (changed) {
+        reset_run_status();
+        modified = true;
+    }
 }
 
 // ------------------------------------------------------------------ charge balance
@@ -179,7 +232,7 @@ void setup::on_checkBox_chargeBalance_clicked(bool checked)
     if (!water)
         return;
     water->chargebalance = checked;
-    ui->comboBox_chargeBalance->setEnabled(checked);
+    offer_chargeBalance_list(checked);
     if (checked && ui->comboBox_chargeBalance->count() <= 1)
         comboBox_chargeBalance_basesList();
     reset_run_status();
@@ -228,27 +281,25 @@ void setup::on_checkBox_alkalinity_clicked(bool checked)
     if (!water)
         return;
     water->alkSet = checked;
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->lineEdit_alkalinity, ui->comboBox_alkalinityUnit,
-                                                       ui->radioButton_alkalinityPH, ui->radioButton_alkalinityCarb})
-        w->setEnabled(checked);
+    offer_alkalinity_fields(checked);
+    reset_run_status();
     modified = true;
 }
 
-void setup::on_radioButton_alkalinityPH_clicked(bool)
+void setup::alkalinity_element_chosen(const QString &element)
 {
-    if (one_water *water = current_water()) {
-        water->alkElem = batch->sdata->nameH;
-        modified = true;
-    }
+    one_water *water = current_water();
+    if (!water)
+        return;
+    if (water->alkElem != element)
+        reset_run_status();
+    water->alkElem = element;
+    modified = true;
 }
 
-void setup::on_radioButton_alkalinityCarb_clicked(bool)
-{
-    if (one_water *water = current_water()) {
-        water->alkElem = batch->sdata->nameC;
-        modified = true;
-    }
-}
+void setup::on_radioButton_alkalinityPH_clicked(bool) { alkalinity_element_chosen(batch->sdata->nameH); }
+
+void setup::on_radioButton_alkalinityCarb_clicked(bool) { alkalinity_element_chosen(batch->sdata->nameC); }
 
 void setup::on_lineEdit_alkalinity_editingFinished()
 {
@@ -259,8 +310,12 @@ void setup::on_lineEdit_alkalinity_editingFinished()
         return;
     if (!(v > 0.0)) {
         qDebug() << "SP: #####  alkalinity must be a positive real number";
+        refuse_at_field(ui->lineEdit_alkalinity, ui->lineEdit_alkalinity->property("form_tip").toString(),
+                        tr("alkalinity must be a positive number: the stored value is kept"));
         return;
     }
+    offer_field(ui->lineEdit_alkalinity, true);
+    const double before = water->alkmeq;
     switch (water->alkUnit) {
     case 1: // mmole/kg
         water->alkmmeq = v;
@@ -281,6 +336,8 @@ void setup::on_lineEdit_alkalinity_editingFinished()
         qDebug() << "SP: #####  alkalinity unit unknown";
         break;
     }
+    if (water->alkmeq != before)
+        reset_run_status();
     modified = true;
 }
 
@@ -321,6 +378,7 @@ void setup::accumulate_list_acSolutes()
     one_water *water = current_water();
     const activity_type remembered = water ? water->activitymethod : ac_ideal;
     QComboBox *box = ui->comboBox_acSolutes;
+    const QSignalBlocker quiet(box);
     box->clear();
     box->addItems({QStringLiteral("ideal solution"), QStringLiteral("Debye-Huckel (I << 0.1 m)"),
                    QStringLiteral("Extended Debye-Huckel (I < 0.1 m)"), QStringLiteral("Davies (Debye-Huckel; I < 0.5 m)"),
@@ -343,6 +401,7 @@ void setup::accumulate_list_acWater()
     one_water *water = current_water();
     const activityWater_type remembered = water ? water->activitywater : acw_ideal;
     QComboBox *box = ui->comboBox_acWater;
+    const QSignalBlocker quiet(box);
     box->clear();
     box->addItems({QStringLiteral("ideal solution"), QStringLiteral("mole fraction of water"),
                    QStringLiteral("EQ36 B-dot (Extended Debye-Huckel")});
@@ -354,17 +413,26 @@ void setup::accumulate_list_acWater()
     modified = wasModified;
 }
 
+// Another activity model makes the result stale; showing a water's own model does not.
 void setup::on_comboBox_acSolutes_currentIndexChanged(int index)
 {
-    if (one_water *water = current_water())
-        water->activitymethod = enum_at(index, ac_dh_bdot, water->activitymethod);
+    if (one_water *water = current_water()) {
+        const activity_type chosen = enum_at(index, ac_dh_bdot, water->activitymethod);
+        if (chosen != water->activitymethod)
+            reset_run_status();
+        water->activitymethod = chosen;
+    }
     modified = true;
 }
 
 void setup::on_comboBox_acWater_currentIndexChanged(int index)
 {
-    if (one_water *water = current_water())
-        water->activitywater = enum_at(index, acw_dh_bdot, water->activitywater);
+    if (one_water *water = current_water()) {
+        const activityWater_type chosen = enum_at(index, acw_dh_bdot, water->activitywater);
+        if (chosen != water->activitywater)
+            reset_run_status();
+        water->activitywater = chosen;
+    }
     modified = true;
 }
 

@@ -176,10 +176,13 @@ void setup::apply_option_choice(one_water *water, one_elementComp *comp, const Q
     default:
         return;
     }
-    // A changed condition is an edit of the project, though the run status stays.
-    if (changed)
+    // A changed condition makes the water's result stale, and is an edit of the project.
+    if (changed) {
+        reset_run_status();
         modified = true;
+    }
     refill_water_tables(water);
+    offer_Eh_field(water);
 }
 
 void setup::refill_water_tables(one_water *water)

@@ -144,7 +144,7 @@ void setup::setup_tables_waters()
                                       std::max(cell, ui->tabWidget_rxnsSpecial->y() + ui->tabWidget_rxnsSpecial->height() - reasonTop));
     show_run_reason(QString());
 
-    ui->lineEdit_solutionEh->setEnabled(false);
+    offer_Eh_field(nullptr);
     ui->lineEdit_solutionEh->clear();
 }
 
@@ -433,7 +433,7 @@ void setup::populate_sW_Waters_solnProperties(one_water *water)
         qDebug() << "SW: ## activity correction methods is not set";
 
     ui->checkBox_chargeBalance->setChecked(water->chargebalance);
-    ui->comboBox_chargeBalance->setEnabled(water->chargebalance);
+    offer_chargeBalance_list(water->chargebalance);
     if (water->chargebalance)
         comboBox_chargeBalance_basesList();
     else
@@ -443,9 +443,9 @@ void setup::populate_sW_Waters_solnProperties(one_water *water)
     if (batch->find_idxBatch_element(sd->nameC) == tovu_not_found) {
         water->alkSet = false;
         ui->checkBox_alkalinity->setChecked(false);
-        ui->checkBox_alkalinity->setEnabled(false);
+        offer_field(ui->checkBox_alkalinity, false, tr("Alkalinity needs carbon (C) in the chemical system"));
     } else {
-        ui->checkBox_alkalinity->setEnabled(true);
+        offer_field(ui->checkBox_alkalinity, true);
         ui->checkBox_alkalinity->setChecked(water->alkSet);
         alkalinity = water->alkSet;
         const bool carbon = water->alkElem == sd->nameC;
@@ -462,16 +462,14 @@ void setup::populate_sW_Waters_solnProperties(one_water *water)
         const QSignalBlocker block(ui->comboBox_alkalinityUnit);
         ui->comboBox_alkalinityUnit->setCurrentIndex(unit);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->lineEdit_alkalinity, ui->comboBox_alkalinityUnit,
-                                                       ui->radioButton_alkalinityPH, ui->radioButton_alkalinityCarb})
-        w->setEnabled(alkalinity);
+    offer_alkalinity_fields(alkalinity);
     ui->lineEdit_alkalinity->setText(num(water->alkUnit == 0 ? water->alkmeq
                                          : water->alkUnit == 1 ? water->alkmmeq
                                                                : water->alkmgeq));
 
     // Without redox reactions the field takes no part: empty, not a stale or unused value.
     const bool redox = sd->ctrlset && sd->ctrlset->redox;
-    ui->lineEdit_solutionEh->setEnabled(redox);
+    offer_Eh_field(water);
     if (redox)
         ui->lineEdit_solutionEh->setText(num(water->Ehimposed));
     else

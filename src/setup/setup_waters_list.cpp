@@ -98,6 +98,8 @@ void setup::populate_stackedWidget_Waters(one_water *water)
     populate_sW_Waters_compRedox(water);
     update_stackedWidget_Waters(water);
 
+    // The status is this water's, not the one shown for the water before.
+    show_water_status(water);
     status_reset = false;
     modified = wasModified;
 }

@@ -12,6 +12,8 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -108,6 +110,7 @@ private slots:
     void failed_row_rolls_back_the_save();
     void missing_file_is_refused();
     void close_and_cancel_signal();
+    void narrow_page_scrolls_to_every_control();
 };
 
 void test_dbevaluate::rows_show_name_and_formula()
@@ -357,6 +360,27 @@ void test_dbevaluate::close_and_cancel_signal()
     QCOMPARE(closed.size(), 1);
     QCOMPARE(cancelled.size(), 1);
     QVERIFY(QSettings().contains(QStringLiteral("DBevaluate/geometry")));
+}
+
+// The Data Parser's page is narrower than the form: the page scrolls to its right-most
+// controls instead of cutting them off.
+void test_dbevaluate::narrow_page_scrolls_to_every_control()
+{
+    // The page's room in the 640 px wide dialog, less the dialog's layout margins.
+    QWidget parser;
+    parser.resize(618, 680);
+    auto *w = new dbevaluate(&parser);
+    w->setGeometry(0, 0, 618, 680);
+    parser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parser));
+    auto *area = w->findChild<QScrollArea *>();
+    QVERIFY(area);
+    for (const char *name : {"pushButton_close", "lineEdit_databaseFile"}) {
+        QWidget *control = child<QWidget>(w, name);
+        area->ensureWidgetVisible(control, 0, 0);
+        QCOMPARE(control->visibleRegion().boundingRect(), control->rect());
+    }
+    QVERIFY(area->horizontalScrollBar()->value() > 0);
 }
 
 TOVU_TEST_MAIN(test_dbevaluate)

@@ -79,6 +79,44 @@ private slots:
         QCOMPARE(s.standard_position(from, QSize(678, 590)), to);
     }
 
+    // A window's frame kept inside the available area of a 1280 x 800 screen whose panel
+    // takes its top 30 px: shrunk to the area at most, moved no more than needed.
+    void insideAvailableArea_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("placed");
+        const QRect area(0, 30, 1280, 770);
+        QTest::newRow("inside already") << QRect(100, 100, 740, 619) << QRect(100, 100, 740, 619);
+        QTest::newRow("mixing window, too tall") << QRect(301, 0, 830, 1019) << QRect(301, 30, 830, 770);
+        QTest::newRow("off the right edge") << QRect(301, 40, 1028, 670) << QRect(252, 40, 1028, 670);
+        QTest::newRow("off the bottom") << QRect(10, 500, 780, 670) << QRect(10, 130, 780, 670);
+        QTest::newRow("above and left") << QRect(-50, -20, 300, 200) << QRect(0, 30, 300, 200);
+        QTest::newRow("larger both ways") << QRect(0, 0, 2000, 1200) << area;
+        QTest::newRow("exactly the area") << area << area;
+    }
+    void insideAvailableArea()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, placed);
+        const QRect area(0, 30, 1280, 770);
+        QCOMPARE(screen_sizes::inside(frame, area), placed);
+        QVERIFY(area.contains(screen_sizes::inside(frame, area)));
+    }
+
+    // A shown window larger than the screen is shrunk and moved onto it.
+    void fitOnScreenKeepsTheFrameInside()
+    {
+        QWidget w;
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        w.resize(available.width() + 300, available.height() + 200);
+        w.move(available.x() + 40, available.y() + 40);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        screen_info::fit_on_screen(&w);
+        QVERIFY(available.contains(w.frameGeometry()));
+        QVERIFY(w.width() > available.width() / 2 && w.height() > available.height() / 2);
+    }
+
     void positionOnScreenWithOffset()
     {
         const screen_sizes s = screen_sizes::from_screen(QSize(800, 600), QRect(100, 50, 800, 600));

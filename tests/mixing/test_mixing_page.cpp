@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +23,7 @@
 
 namespace {
 
+// The widgets of the class that are windows or sit in one (a viewer in its scroll area).
 template <class T>
 QList<T *> top_levels()
 {
@@ -28,6 +31,8 @@ QList<T *> top_levels()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *t = qobject_cast<T *>(w))
             out << t;
+        else if (auto *area = qobject_cast<QScrollArea *>(w); area && qobject_cast<T *>(area->widget()))
+            out << qobject_cast<T *>(area->widget());
     return out;
 }
 
@@ -72,6 +77,10 @@ private slots:
         QCOMPARE(opened.size(), 1);
         QPointer<viewResult_spcn> viewer = opened.first();
         QVERIFY(viewer->isVisible());
+        // In a window kept inside the screen, as the page's result windows.
+        QWidget *held = viewer->window();
+        QVERIFY(held != viewer);
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(held->frameGeometry()));
 
         // A Save As on the page names the new file in this viewer too.
         QTemporaryDir dir;

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -651,6 +654,77 @@ private slots:
         // Na+ keeps its values in its new row; no model water yet: 0.
         QCOMPARE(c.cell("tableWidget_solutes", 5, 1), QStringLiteral("0.005"));
         QCOMPARE(c.cell("tableWidget_solutes", 5, 3), QStringLiteral("0"));
+    }
+
+    // Another titration quantity after a run: the model column and the view and save
+    // buttons of that run go, and so does its model water.
+    void newTitrationQuantityForgetsTheLastRun_data()
+    {
+        QTest::addColumn<bool>("pHFirst");
+        QTest::newRow("pH, then an element") << true;
+        QTest::newRow("an element, then pH") << false;
+    }
+    void newTitrationQuantityForgetsTheLastRun()
+    {
+        QFETCH(bool, pHFirst);
+        window_case c(true);
+        c.choose(0, 1);
+        auto *pH = c.find<QCheckBox>("checkBox_H");
+        if (pHFirst) {
+            pH->click();
+            c.type("lineEdit_concn_target", "7");
+        } else {
+            c.combo("comboBox_elements")->setCurrentIndex(4); // Cl
+            c.type("lineEdit_concn_target", "0.1");
+        }
+        c.button("pushButton_titrate")->click();
+        QVERIFY(c.window.model_water());
+        QVERIFY(c.button("pushButton_viewTitrationModel")->isEnabled());
+        QVERIFY(c.button("pushButton_saveWater_titration")->isEnabled());
+        QVERIFY(!c.cell("tableWidget_solutes", 0, 3).isEmpty());
+        QVERIFY(!c.edit("lineEdit_mixPercent_one")->text().isEmpty());
+
+        if (pHFirst) {
+            pH->click();
+            c.combo("comboBox_elements")->setCurrentIndex(4);
+        } else {
+            pH->click();
+        }
+        QVERIFY(!c.window.model_water());
+        QVERIFY(!c.button("pushButton_viewTitrationModel")->isEnabled());
+        QVERIFY(!c.button("pushButton_saveWater_titration")->isEnabled());
+        for (int row = 0; row < c.table("tableWidget_solutes")->rowCount(); ++row)
+            QCOMPARE(c.cell("tableWidget_solutes", row, 3), QString());
+        QCOMPARE(c.cell("tableWidget_H", 0, 3), QString());
+        QVERIFY(c.edit("lineEdit_mixPercent_one")->text().isEmpty());
+        QVERIFY(c.edit("lineEdit_volumeRatio")->text().isEmpty());
+    }
+
+    // The form is taller than the test screen: the window stays inside the screen and
+    // scrolls to the message pane, which shows its newest line.
+    void windowFitsTheScreenAndLogFollowsItsNewestLine()
+    {
+        window_case c(true);
+        c.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.window));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.height() < 987, "the test screen is as tall as the form");
+        QVERIFY2(screen.contains(c.window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(c.window.frameGeometry().x()).arg(c.window.frameGeometry().y())
+                                .arg(c.window.frameGeometry().width()).arg(c.window.frameGeometry().height())
+                                .arg(screen.width()).arg(screen.height())));
+        auto *area = c.window.findChild<QScrollArea *>();
+        QVERIFY(area);
+        auto *pane = c.find<QTextEdit>("textEdit_message");
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QCOMPARE(pane->visibleRegion().boundingRect(), pane->rect());
+
+        for (int i = 0; i < 40; ++i)
+            c.find<QCheckBox>("checkBox_H")->click(); // no waters chosen: one line each
+        QCOMPARE(c.log().size(), 40);
+        QScrollBar *bar = pane->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void closeStoresTheGeometry()

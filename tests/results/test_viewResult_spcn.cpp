@@ -420,10 +420,16 @@ private slots:
         const int ca = find_idxResult_solute("Ca++", r);
         const auto shown = [&](const QString &name) { return column(sol, 1).value(column(sol, 0).indexOf(name)); };
 
-        // gamma right after the load: the groups stay, in molal, and the list says molal.
+        // gamma right after the load: greyed, and the list and the entry say why; chosen
+        // all the same, the groups stay, in molal, and the list says molal.
+        auto *units = combo(v, "comboBox_soluteUnits");
+        const auto *gamma = qobject_cast<QStandardItemModel *>(units->model())->item(3);
+        QVERIFY(!gamma->isEnabled());
+        QVERIFY(gamma->toolTip().contains("element groups"));
+        QVERIFY(units->toolTip().contains("element groups"));
         choose(v, "comboBox_soluteUnits", 3);
         QCOMPARE(column(sol, 0), groups);
-        QCOMPARE(combo(v, "comboBox_soluteUnits")->currentIndex(), 0);
+        QCOMPARE(units->currentIndex(), 0);
 
         // Molar, then back to molal: the plain list in each unit.
         choose(v, "comboBox_soluteUnits", 1);
@@ -444,8 +450,10 @@ private slots:
         choose(v, "comboBox_sortSolutes", 4);
         QCOMPARE(column(sol, 1).first(), num(r->soln_aq.at(find_idxResult_solute("Cl-", r))->cMolar));
 
-        // gamma after the groups were chosen in the list (recorded sort 0): the gammas.
+        // gamma after the groups were chosen in the list (recorded sort 0): offered, the gammas.
         choose(v, "comboBox_sortSolutes", 6);
+        QVERIFY(gamma->isEnabled());
+        QCOMPARE(units->toolTip(), QStringLiteral("Concentration unit of solutes"));
         choose(v, "comboBox_soluteUnits", 3);
         QCOMPARE(sol->rowCount(), int(r->soln_aq.size()));
         QCOMPARE(shown("Ca++"), num(r->soln_aq.at(ca)->gamma));
@@ -645,9 +653,11 @@ private slots:
         s.water(0)->redox = true;
         s.sd->ctrlset->redox = true;
         v.update_ui_result(&s.batch, 0);
-        QCOMPARE(table(v, "tableWidget_properties")->rowCount(), 11);
+        QCOMPARE(table(v, "tableWidget_properties")->rowCount(), 12);
         QCOMPARE(shown_property(v, "Redox reactions"), QStringLiteral("active"));
         QVERIFY(shown_property(v, "Eh (input, eV/K)") != QStringLiteral("<absent>"));
+        // The batch has no water half reaction and no pair: the Eh comes from nothing.
+        QCOMPARE(shown_property(v, "Eh computed from"), QStringLiteral("no redox condition"));
 
         // One line when name and formula agree, two in a taller row when they differ.
         choose(v, "comboBox_sortSolutes", 1);

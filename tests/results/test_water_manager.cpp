@@ -167,12 +167,15 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "WM: ##  No water selected for duplication");
         m.click("pushButton_duplicate");
         QCOMPARE(m.listed().size(), 3);
+        auto *duplicate = m.child<QPushButton>("pushButton_duplicate");
+        QVERIFY(duplicate->toolTip().startsWith("Select the water to duplicate first"));
 
         m.select(0);
         m.click("pushButton_duplicate");
         m.select(0);
         m.click("pushButton_duplicate");
         QCOMPARE(m.listed(), (QStringList{"Sea", "Sea dupl2", "Sea dupl1", "river", "lake"}));
+        QCOMPARE(duplicate->toolTip(), QStringLiteral("Duplicate the selected water"));
         QCOMPARE(m.shown(), m.listed());
         QCOMPARE(m.table()->currentRow(), 1);
 
@@ -215,6 +218,7 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "WM: ####  cannot remove the last remaining water.");
         m.click("pushButton_remove");
         QCOMPARE(m.listed(), QStringList{"river"});
+        QVERIFY(m.child<QPushButton>("pushButton_remove")->toolTip().startsWith("A project keeps at least one water"));
         QCOMPARE(m.shown(), m.listed());
     }
 
@@ -289,9 +293,15 @@ private slots:
         }
         QCOMPARE(m.dialog.results().at(1)->name, saved ? text : QStringLiteral("river"));
         QCOMPARE(m.table()->item(1, 0)->text(), m.dialog.results().at(1)->name);
+        // The General Info shows the name at once.
+        QCOMPARE(m.info().first(), "General Info=" + m.dialog.results().at(1)->name);
         QCOMPARE(m.nameField()->isEnabled(), !saved);
         QVERIFY(!button->isEnabled());
-        QCOMPARE(m.nameField()->styleSheet(), QStringLiteral("background: #f6f6f6;"));
+        // A taken name says so at the field and at its button.
+        QCOMPARE(m.nameField()->toolTip().startsWith("Another water has this name"), !saved);
+        QCOMPARE(button->toolTip().startsWith("Another water has this name"), !saved);
+        // A field done with takes the style sheet's disabled look, not its resting colour.
+        QCOMPARE(m.nameField()->styleSheet(), saved ? QString() : QStringLiteral("background: #f6f6f6;"));
     }
 
     void editingColours()

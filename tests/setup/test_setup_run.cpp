@@ -3,6 +3,8 @@
 // sea-water example against the EQ3NR output of swmaj.
 
 #include "engine/one_chargeBalance_setup.h"
+#include "foundation/copy_struct.h"
+#include "project/jsdbfile_mgr.h"
 #include "results/saturation_indices.h"
 #include "tovu_test.h"
 #include "results/viewResult_spcn.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +24,17 @@ using namespace water_fixture;
 namespace {
 
 const QString swmaj = QStringLiteral("swmaj-seawater.jsdb");
+const QString iron = QStringLiteral("iron-redox-calcite.jsdb");
+
+// The value column of the viewer's property row of that text, or "<absent>".
+QString shown_property(const viewResult_spcn &v, const QString &row)
+{
+    const auto *t = v.findChild<QTableWidget *>(QStringLiteral("tableWidget_properties"));
+    for (int r = 0; t && r < t->rowCount(); ++r)
+        if (t->item(r, 0) && t->item(r, 0)->text() == row)
+            return t->item(r, 1)->text();
+    return QStringLiteral("<absent>");
+}
 
 // A batch of hand-made records: elements, solutes (in use), reactions and gases by name.
 struct small_batch
@@ -258,6 +272,140 @@ private slots:
         w.field("lineEdit_temperature", "20");
         QCOMPARE(w.status(), QString());
         QVERIFY(w.page.is_modified());
+    }
+
+    // The iron example is the ferrous water its description names: its Eh is the Fe
+    // couple's, the Nernst equation with the database's E0 and the result's own Fe+++ and
+    // Fe++ activities, and it follows the ratio typed into the Redox Pairs table.
+    void ironWaterEhIsItsCouples_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("as described") << 1e-13;
+        QTest::newRow("typed 1e-10") << 1e-10;
+    }
+    void ironWaterEhIsItsCouples()
+    {
+        QFETCH(double, ratio);
+        WATER_REQUIRE_EXAMPLE(iron);
+        water_page w(iron);
+        QVERIFY(w.sd()->description.contains("Fe+++/Fe++ = 1e-13 (Eh near 0 V)"));
+        QVERIFY(!w.water()->redox); // no O2(aq) condition beside the couple
+        w.child<QTabWidget>("tabWidget_rxnsSpecial")->setCurrentIndex(2);
+        auto *pairs = w.child<QTableWidget>("tableWidgetWaters_compRedox");
+        QCOMPARE(pairs->item(0, 1)->text(), QStringLiteral("Fe+++"));
+        pairs->item(0, 2)->setText(QString::number(ratio));
+        QCOMPARE(w.entry("Fe")->solratio, ratio);
+        w.run();
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        const one_water_result *r = w.water()->results;
+        QVERIFY(r && r->converged);
+
+        // Fe+++ + e- = Fe++: the database's Fe+++ reaction (Fe+++ + 0.5 H2O = Fe++ + H+
+        // + 0.25 O2(aq)) less half the water half reaction (H2O = 0.5 O2(aq) + 2 H+ + 2 e-).
+        const one_rxn *fe3 = nullptr;
+        for (const one_rxn *x : w.sd()->rxnsAq)
+            if (x->name == "Fe+++")
+                fe3 = x;
+        QVERIFY(fe3 && w.sd()->rxnH2ORedox);
+        const double RT_F = 8.617333262e-5 * (25.0 + 273.15);
+        const double E0 = RT_F * std::log(10.0) * (fe3->eqk10 - 0.5 * w.sd()->rxnH2ORedox->eqk10);
+        QVERIFY2(std::fabs(E0 - 0.771) < 0.01, qPrintable(QString::number(E0))); // the tabled 0.771 V
+        const auto activity = [r](const char *name) {
+            const one_waterResult_solute *s = r->soln_aq.at(find_idxResult_solute(name, r));
+            return s->gamma * s->cmolal;
+        };
+        const auto molal = [r](const char *name) { return r->soln_aq.at(find_idxResult_solute(name, r))->cmolal; };
+        QVERIFY(std::fabs(molal("Fe+++") / molal("Fe++") / ratio - 1.0) < 1e-9);
+        const double nernst = E0 + RT_F * std::log(activity("Fe+++") / activity("Fe++"));
+        QVERIFY2(std::fabs(r->resultEh - nernst) < 1e-9,
+                 qPrintable(QString::number(r->resultEh, 'g', 12) + " against " + QString::number(nernst, 'g', 12)));
+        if (ratio == 1e-13)
+            QVERIFY2(std::fabs(r->resultEh) < 0.05, qPrintable(QString::number(r->resultEh)));
+
+        // The viewer shows that Eh and names the couple it comes from.
+        viewResult_spcn v;
+        v.update_ui_result(w.p.batch.get(), w.sd()->iwater);
+        QCOMPARE(shown_property(v, "Eh (result, eV/K)"), QString::number(r->resultEh, 'g', 6));
+        QCOMPARE(shown_property(v, "Eh computed from"), QStringLiteral("Fe+++/Fe++ couple"));
+    }
+
+    // The run status is the shown water's: the outcome of its last run until one of its
+    // conditions changes, kept across Save with the unit shown.
+    void statusFollowsTheWaterShown()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        water_page w(swmaj);
+        one_water *sea = w.water();
+        one_water *copy = w.sd()->adopt(copy_struct().copy_water(sea));
+        copy->name = QStringLiteral("swmaj copy");
+        w.sd()->waters.append(copy);
+        w.sd()->nwaters = int(w.sd()->waters.size());
+        auto *waters = w.child<QComboBox>("comboBox_waters");
+        w.page.findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(0);
+        w.page.findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(2);
+        QCOMPARE(waters->count(), 2);
+
+        w.run();
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        waters->setCurrentIndex(1); // never run in this session
+        QCOMPARE(w.status(), QString());
+        waters->setCurrentIndex(0);
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+
+        // Save keeps the unit shown and the status.
+        QTemporaryDir dir;
+        w.sd()->file = dir.filePath("saved.jsdb");
+        QObject::connect(&w.page, &setup::signal_setup_save, &w.page, [&w] {
+            w.page.setup_save_status(jsdbfile_mgr::jsdbfile_json_save(w.page.retrieve_sbatch()));
+        });
+        w.unit("ppm");
+        const double ppm = w.shown("Na");
+        w.child<QPushButton>("pushButton_Save")->click();
+        QVERIFY(QFile::exists(dir.filePath("saved.jsdb")));
+        QVERIFY(!w.page.is_modified());
+        QCOMPARE(w.child<QComboBox>("comboBox_elementUnits")->currentText(), QStringLiteral("ppm"));
+        QCOMPARE(w.shown("Na"), ppm);
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+
+        // An edit makes the result stale: the status stays clear when the water is shown again.
+        w.field("lineEdit_temperature", "20");
+        QCOMPARE(w.status(), QString());
+        waters->setCurrentIndex(1);
+        waters->setCurrentIndex(0);
+        QCOMPARE(w.status(), QString());
+
+        // So does a change of the chemical system or of the control set, seen on coming
+        // back to the water; sorting a table changes neither.
+        auto *tabs = w.page.findChild<QTabWidget *>("tabWidget_Setup");
+        w.run();
+        tabs->setCurrentIndex(0);
+        w.child<QComboBox>("comboBox_sortSolutes")->setCurrentIndex(1);
+        tabs->setCurrentIndex(2);
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        dialog_gates_script gates;
+        gates.onDialog = [](QDialog *d) {
+            d->findChild<QPushButton *>(QStringLiteral("pushButton_save"))->click();
+            return d->result();
+        };
+        w.page.menuSetting_Control_triggered();
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(2);
+        QCOMPARE(w.status(), QString());
+    }
+
+    // The example as it was, with O2(aq) at 1e-4 molal beside the couple: the Eh is then
+    // the O2(aq) condition's, and the viewer says so.
+    void dissolvedOxygenConditionIsNamed()
+    {
+        WATER_REQUIRE_EXAMPLE(iron);
+        water_page w(iron, with_dissolved_oxygen);
+        QVERIFY(w.water()->redox);
+        w.run();
+        QCOMPARE(w.status(), QStringLiteral("     DONE"));
+        viewResult_spcn v;
+        v.update_ui_result(w.p.batch.get(), w.sd()->iwater);
+        QCOMPARE(shown_property(v, "Eh computed from"), QStringLiteral("O2(aq) condition"));
+        QVERIFY(w.water()->results->resultEh > 0.7);
     }
 
     void badInputEndsInTheMessagePane_data()

@@ -7,6 +7,7 @@
 #include "tovu_test.h"
 #include "water_fixture.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRadioButton>
@@ -238,30 +239,35 @@ private slots:
         QCOMPARE(flags, QStringLiteral("none"));
     }
 
-    // Every condition edit that changes the water's data marks the page, so that Close asks;
-    // a cancelled dialog changes nothing and marks nothing.
+    // Every condition edit that changes the water's data marks the page, so that Close asks,
+    // and makes the last run's result stale: the run status clears. A cancelled dialog or
+    // an unchanged value changes nothing and marks nothing.
     void conditionEditsMarkThePage_data()
     {
         QTest::addColumn<QString>("example");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<bool>("marks");
-        QTest::newRow("solid swap") << swmaj << "solid" << true;
-        QTest::newRow("solid swap cancelled") << swmaj << "solid cancelled" << false;
-        QTest::newRow("gas swap") << swmaj << "gas" << true;
-        QTest::newRow("swap removed") << swmaj << "remove" << true;
-        QTest::newRow("remove without swap") << swmaj << "remove none" << false;
-        QTest::newRow("saturation factor") << swmaj << "satfactor" << true;
-        QTest::newRow("saturation factor unchanged") << swmaj << "satfactor same" << false;
-        QTest::newRow("redox swap") << iron << "redox" << true;
-        QTest::newRow("solutes ratio") << iron << "solratio" << true;
-        QTest::newRow("imposed Eh") << iron << "Eh" << true;
-        QTest::newRow("imposed Eh unchanged") << iron << "Eh same" << false;
+        QTest::addColumn<bool>("stale");
+        QTest::newRow("solid swap") << swmaj << "solid" << true << true;
+        QTest::newRow("solid swap cancelled") << swmaj << "solid cancelled" << false << false;
+        QTest::newRow("gas swap") << swmaj << "gas" << true << true;
+        QTest::newRow("swap removed") << swmaj << "remove" << true << true;
+        QTest::newRow("remove without swap") << swmaj << "remove none" << false << false;
+        QTest::newRow("saturation factor") << swmaj << "satfactor" << true << true;
+        QTest::newRow("saturation factor unchanged") << swmaj << "satfactor same" << false << false;
+        QTest::newRow("alkalinity on") << swmaj << "alkalinity" << true << true;
+        QTest::newRow("activity model") << swmaj << "activity" << true << true;
+        QTest::newRow("redox swap") << iron << "redox" << true << true;
+        QTest::newRow("solutes ratio") << iron << "solratio" << true << true;
+        QTest::newRow("imposed Eh") << iron << "Eh" << true << true;
+        QTest::newRow("imposed Eh unchanged") << iron << "Eh same" << false << false;
     }
     void conditionEditsMarkThePage()
     {
         QFETCH(QString, example);
         QFETCH(QString, edit);
         QFETCH(bool, marks);
+        QFETCH(bool, stale);
         WATER_REQUIRE_EXAMPLE(example);
         water_page w(example);
         dialog_gates_script gates;
@@ -273,7 +279,11 @@ private slots:
         }
         if (edit == "gas")
             with_co2(w, false);
-        // What loading and the set-up above did is saved: only the edit below may mark.
+        // A run's outcome, and what loading and the set-up above did is saved: only the
+        // edit below may mark the page or clear the status.
+        w.run();
+        const QString outcome = w.status();
+        QVERIFY(!outcome.isEmpty());
         w.page.setup_save_status(0);
         QVERIFY(!w.page.is_modified());
 
@@ -317,8 +327,15 @@ private slots:
             w.field("lineEdit_solutionEh", edit == "Eh" ? "0.25" : eh->text());
             if (edit == "Eh")
                 QCOMPARE(w.water()->Ehimposed, 0.25);
+        } else if (edit == "alkalinity") {
+            w.child<QCheckBox>("checkBox_alkalinity")->click();
+            QVERIFY(w.water()->alkSet);
+        } else if (edit == "activity") {
+            w.child<QComboBox>("comboBox_acSolutes")->setCurrentIndex(ac_dh_davies);
+            QCOMPARE(w.water()->activitymethod, ac_dh_davies);
         }
         QCOMPARE(w.page.is_modified(), marks);
+        QCOMPARE(w.status(), stale ? QString() : outcome);
 
         // Close asks exactly when there is something to save; Cancel keeps the page.
         gates.answers = {0};

@@ -245,12 +245,52 @@ private slots:
         w.field("lineEdit_alkalinity", "-1");
         QCOMPARE(water->alkmgeq, 61.03);
         QVERIFY(!w.page.is_modified());
+        // The field says why, not only the diagnostic output; a good value clears it.
+        auto *alkalinity = w.child<QLineEdit>("lineEdit_alkalinity");
+        QVERIFY(alkalinity->toolTip().startsWith("alkalinity must be a positive number"));
+        w.field("lineEdit_alkalinity", "2");
+        QCOMPARE(alkalinity->toolTip(), QStringLiteral("Enter total carbonate alkalinity"));
+    }
+
+    // A field the water cannot use is disabled, looks it under the program's style sheet
+    // (a resting colour of its own does not hide that), and its tool tip says why.
+    void disabledFieldsLookDisabledAndSayWhy()
+    {
+        WATER_REQUIRE_EXAMPLE(iron);
+        const setup_fixture::program_look look;
+        QVERIFY(look.loaded);
+        // Redox is on for the iron water, though none of its conditions uses the Eh.
+        water_page w(iron);
+        auto *eh = w.child<QLineEdit>("lineEdit_solutionEh");
+        QVERIFY(eh->isEnabled());
+        QVERIFY2(eh->toolTip().contains("its Eh\ncomes from the Fe+++/Fe++ couple"), qPrintable(eh->toolTip()));
+        w.field("lineEdit_solutionEh", "0.2");
+        QVERIFY(!eh->styleSheet().isEmpty());
+
+        // The sea water next on the same page: no redox reactions.
+        setup_fixture::project sea = setup_fixture::open_project(example_document(swmaj), swmaj);
+        setup_fixture::show_on(w.page, sea);
+        w.page.findChild<QTabWidget *>("tabWidget_Setup")->setCurrentIndex(2);
+        QVERIFY(!eh->isEnabled());
+        QVERIFY(eh->toolTip().startsWith("Used only with redox reactions on"));
+        auto *temperature = w.child<QLineEdit>("lineEdit_temperature");
+        const auto background = [](QLineEdit *f) { return f->grab().toImage().pixelColor(5, f->height() / 2); };
+        QVERIFY(background(eh) != background(temperature));
+
+        // The alkalinity fields wait for their box, and say so.
+        auto *alkalinity = w.child<QLineEdit>("lineEdit_alkalinity");
+        QVERIFY(!alkalinity->isEnabled());
+        QVERIFY(alkalinity->toolTip().startsWith("Tick Alkalinity to use it"));
+        QVERIFY(background(alkalinity) != background(temperature));
+        w.child<QCheckBox>("checkBox_alkalinity")->click();
+        QVERIFY(alkalinity->isEnabled());
+        QCOMPARE(alkalinity->toolTip(), QStringLiteral("Enter total carbonate alkalinity"));
     }
 
     void oxygenAmountInPpmIsRefused()
     {
         WATER_REQUIRE_EXAMPLE(iron);
-        water_page w(iron);
+        water_page w(iron, with_dissolved_oxygen);
         one_water *water = w.water();
         QVERIFY(water->redox && water->redoxO2g);
         auto *h = w.child<QTableWidget>("tableWidgetWaters_element_H");

@@ -7,6 +7,7 @@
 #include "setup_fixture.h"
 
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,6 +24,37 @@ inline QJsonObject example_document(const QString &name)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// The iron example's project with O2(aq) among its solutes and an O2(aq) condition of
+// 1e-4 molal on each water, as the example was before its couple alone set the Eh. The Fe
+// couple's reaction uses O2(aq), so the page keeps it in use.
+inline void with_dissolved_oxygen(QJsonObject &doc)
+{
+    QJsonObject solutes = doc.value("solutes").toObject();
+    QJsonObject all = solutes.value("allsolutes").toObject();
+    QJsonObject o2{{"DHazero", "3"}, {"charge", "0"}, {"formula", "O2(aq)"}, {"formulaSTD", "O2(aq)"},
+                   {"inuse", "1"}, {"molwt", "31.9988"}, {"name", "O2(aq)"}, {"tag", "0"}, {"type", "aqueous"},
+                   {"composition", QJsonArray{QJsonObject{{"idx", "0"}, {"name", "O"}, {"stoich", "2"}}}}};
+    all.insert("O2(aq)", o2);
+    QJsonArray list = solutes.value("list").toArray();
+    list.append("O2(aq)");
+    solutes.insert("allsolutes", all);
+    solutes.insert("list", list);
+    solutes.insert("nsolutes", QString::number(list.size()));
+    doc.insert("solutes", solutes);
+
+    QJsonObject waters = doc.value("waters").toObject();
+    QJsonObject each = waters.value("allwaters").toObject();
+    for (const QString &key : each.keys()) {
+        QJsonObject w = each.value(key).toObject();
+        w.insert("redoxO2g", QJsonObject{{"Molar", "0.0001"}, {"compoption", "0"}, {"element", "O2(aq)"},
+                                         {"molal", "0.0001"}, {"ppm", "1"}, {"satfactor", "1"}, {"solratio", "1"},
+                                         {"statsat", "0"}, {"swapredox", ""}, {"swapsolid", ""}, {"typeeqn", "0"}});
+        each.insert(key, w);
+    }
+    waters.insert("allwaters", each);
+    doc.insert("waters", waters);
 }
 
 #define WATER_REQUIRE_EXAMPLE(name)                                                    \

@@ -3,8 +3,11 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSysInfo>
+#include <QVBoxLayout>
 
 screen_sizes screen_sizes::from_screen(QSize size, QRect geometry)
 {
@@ -45,6 +48,14 @@ QPoint screen_sizes::standard_position(QPoint current, QSize own) const
     // On a screen smaller than the helper the formula goes negative: keep the title
     // bar reachable.
     return QPoint(qMax(x, scrGeometry.left()), qMax(y, scrGeometry.top()));
+}
+
+QRect screen_sizes::inside(QRect frame, QRect available)
+{
+    const QSize size = frame.size().boundedTo(available.size());
+    const int x = qBound(available.left(), frame.x(), available.x() + available.width() - size.width());
+    const int y = qBound(available.top(), frame.y(), available.y() + available.height() - size.height());
+    return QRect(QPoint(x, y), size);
 }
 
 screen_info::screen_info(QWidget *parent) : QWidget(parent), ui(new Ui::screen_info)
@@ -89,6 +100,39 @@ void screen_info::scrPosition_center(QWidget *w)
     const QPoint to = sizes().standard_position(w->pos(), size());
     if (to != w->pos())
         w->move(to);
+}
+
+void screen_info::fit_on_screen(QWidget *w)
+{
+    if (!w)
+        return;
+    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect client = w->geometry();
+    const QRect frame = w->frameGeometry();
+    const QMargins border = w->isVisible() ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                                      frame.right() - client.right(), frame.bottom() - client.bottom())
+                                           : QMargins(8, 32, 8, 8);
+    // A window's pos is that of its frame.
+    const QRect fitted = screen_sizes::inside(QRect(w->pos(), client.size().grownBy(border)), screen->availableGeometry());
+    const QSize size = fitted.size().shrunkBy(border);
+    if (size != client.size())
+        w->resize(size);
+    if (fitted.topLeft() != w->pos())
+        w->move(fitted.topLeft());
+}
+
+QWidget *screen_info::scrolled_form(QWidget *window)
+{
+    auto *form = new QWidget;
+    auto *area = new QScrollArea(window);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(form);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return form;
 }
 
 void screen_info::platformInfo()

@@ -31,6 +31,10 @@ struct screen_sizes
     // Where a window at current goes: left alone when x and y are both at least 10,
     // otherwise centred by the helper's own size, but never above or left of the screen.
     QPoint standard_position(QPoint current, QSize own) const;
+
+    // A window's frame (title bar and border included) kept inside the available area of
+    // a screen: no larger than the area, and moved no more than it must.
+    static QRect inside(QRect frame, QRect available);
 };
 
 class screen_info : public QWidget
@@ -67,6 +71,14 @@ public:
 
     // Moves w to the standard position unless it already lies away from the top-left corner.
     void scrPosition_center(QWidget *w);
+    // Shrinks and moves the window w as little as needed for its frame to lie inside the
+    // available geometry of its screen (the screen less its panels). Before w is first
+    // shown its frame is not known: room for a title bar and a border is kept.
+    static void fit_on_screen(QWidget *w);
+    // For a fixed form larger than some screens: a widget for the form inside a frameless
+    // scroll area that fills window. The caller builds its form on the returned widget,
+    // then connects its slots by name on window.
+    static QWidget *scrolled_form(QWidget *window);
     // Writes the platform description to the debug output.
     void platformInfo();
     void generalInfo() {}

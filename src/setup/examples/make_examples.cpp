@@ -164,6 +164,29 @@ chemical_system choose_system(const database &db, const QSet<QString> &symbols, 
     return out;
 }
 
+// A water whose redox state one couple sets alone: O2(aq) leaves the system, since its
+// condition would fix the oxygen apart from the couple. So do the reactions that need it,
+// except the couple's own (the couple's condition takes its row), and what they formed.
+void drop_dissolved_oxygen(const database &db, chemical_system &cs, const QString &couple)
+{
+    QSet<QString> gone{db.reader->sdata->nameO2aq};
+    for (bool shrank = true; shrank;) {
+        shrank = false;
+        for (qsizetype i = cs.rxns.size() - 1; i >= 0; --i) {
+            const QList<QString> &species = cs.rxns.at(i)->composition->solute;
+            bool needs = false;
+            for (qsizetype j = 1; j < species.size(); ++j)
+                needs = needs || gone.contains(species.at(j));
+            if (!needs || cs.rxns.at(i)->name == couple)
+                continue;
+            gone.insert(species.first());
+            cs.rxns.removeAt(i);
+            shrank = true;
+        }
+    }
+    cs.solutes.removeIf([&gone](const one_solute *s) { return gone.contains(s->name); });
+}
+
 // One example: a project of the chosen system with one water, opened on the page.
 struct example
 {
@@ -372,8 +395,10 @@ int make_redox(const QString &dbDir, const QString &out)
     if (!db.load(dbDir + "/db-EQ3v1996-cmp.db", eq36_96_cmp, true))
         return 1;
     chemical_system cs = choose_system(db, {"Na", "Cl", "Ca", "C", "Fe"}, {"O2(aq)"}, {"Calcite", "Siderite"});
+    drop_dissolved_oxygen(db, cs, QStringLiteral("Fe+++"));
     example ex(out + "/iron-redox-calcite.jsdb", db, cs, "iron water",
                "A ferrous water: Fe+++/Fe++ = 1e-13 (Eh near 0 V) set by the redox pair as a solutes ratio, "
+               "the only redox condition (no dissolved-oxygen condition), so the Eh is the Fe couple's; "
                "calcium fixed by calcite saturation.");
     // The pair of the Fe+++ reaction, bound to the batch's records as a project's pair is.
     sim_data *sd = ex.batch.sdata;
