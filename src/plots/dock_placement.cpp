@@ -1,9 +1,5 @@
 #include "dock_placement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
-
 #include <algorithm>
 
 namespace dock_placement {
@@ -49,46 +45,6 @@ QRect place(const QRect &available, const QRect &anchor, const QSize &wanted, co
     // that it never slides over the plots window.
     const int x = beside && baseX + offset > xMax ? baseX : cascaded(baseX, offset, area.left(), xMax);
     return QRect(QPoint(x, cascaded(baseY, offset, area.top(), yMax)), size);
-}
-
-QRect fit(const QRect &available, const QRect &client, const QMargins &frame)
-{
-    const QRect area = available.marginsRemoved(frame);
-    const QSize size = client.size().boundedTo(area.size()).expandedTo(QSize(1, 1));
-    const int x = std::clamp(client.left(), area.left(), std::max(area.left(), area.right() - size.width() + 1));
-    const int y = std::clamp(client.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1));
-    return QRect(QPoint(x, y), size);
-}
-
-QMargins frame_of(const QWidget &window)
-{
-    const QRect outer = window.frameGeometry(), inner = window.geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    return frame.isNull() ? unknownFrame : frame;
-}
-
-QRect available_of(const QWidget &window)
-{
-    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
-void fit_on_screen(QWidget &window)
-{
-    const QRect available = available_of(window);
-    if (available.isEmpty())
-        return;
-    const QMargins frame = frame_of(window);
-    const QSize room = available.marginsRemoved(frame).size();
-    if (window.minimumWidth() > room.width() || window.minimumHeight() > room.height())
-        window.setMinimumSize(window.minimumSize().boundedTo(room));
-    const QRect fitted = fit(available, window.geometry(), frame);
-    // A window nobody has placed yet is left to the window manager to place.
-    if (!window.isVisible() && !window.testAttribute(Qt::WA_Moved))
-        window.resize(fitted.size());
-    else if (fitted != window.geometry())
-        window.setGeometry(fitted);
 }
 
 } // namespace dock_placement

@@ -1,6 +1,6 @@
 #include "plots_driver.h"
 
-#include "dock_placement.h"
+#include "foundation/ui/screen_info.h"
 #include "foundation/ui/dialog_gates.h"
 #include "surface_config.h"
 #include "ui_plots_driver.h"
@@ -194,14 +194,14 @@ void plots_driver::settings_read()
 void plots_driver::fit_to_screen()
 {
     // A screen lower than the form: the window takes the height there is, the menu scrolls.
-    const QMargins frame = dock_placement::frame_of(*this);
-    const int room = dock_placement::available_of(*this).height() - frame.top() - frame.bottom();
+    const QMargins frame = screen_info::frame_of(*this);
+    const int room = screen_info::available_of(*this).height() - frame.top() - frame.bottom();
     if (room > 0 && room < minimumHeight()) {
         QDockWidget *menu = form->dockWidget_menu;
         menu->setMinimumHeight(std::max(0, menu->minimumHeight() - (minimumHeight() - room)));
         setMinimumHeight(room);
     }
-    dock_placement::fit_on_screen(*this);
+    screen_info::fit_on_screen(this);
 }
 
 void plots_driver::settings_write()

@@ -3,6 +3,7 @@
 #include "plots_driver.h"
 
 #include "dock_placement.h"
+#include "foundation/ui/screen_info.h"
 
 #include "charts2d/RadarChartDriver.h"
 #include "charts2d/ScatterPlotDriver.h"
@@ -98,8 +99,8 @@ void plots_driver::setup_chart_panel(plotType type)
 QRect plots_driver::chart_window_geometry(const QWidget *dock) const
 {
     const QSize minimum = dock->minimumSizeHint().expandedTo(QSize(480, 360));
-    return dock_placement::place(dock_placement::available_of(*this), frameGeometry(), QSize(1180, 720), minimum,
-                                 dock_placement::frame_of(*this), int(dockList.size()));
+    return dock_placement::place(screen_info::available_of(*this), frameGeometry(), QSize(1180, 720), minimum,
+                                 screen_info::frame_of(*this), int(dockList.size()));
 }
 
 void plots_driver::remove_dock(int index)

@@ -9,7 +9,7 @@
 #include "project/jsdbfile_mgr.h"
 #include "shell/account/login_page.h"
 #include "docs/pdfWindow.h"
-#include "plots/dock_placement.h"
+#include "foundation/ui/screen_info.h"
 #include "plots/plots_driver.h"
 #include "foundation/sbatch.h"
 #include "setup/setup.h"
@@ -200,7 +200,7 @@ void MainWindow::resizePage(int width, int height)
 {
     resize(width, height);
     // A larger page must not reach past the screen's edge: only then is the window moved.
-    dock_placement::fit_on_screen(*this);
+    screen_info::fit_on_screen(this);
 }
 
 void MainWindow::login_verified()

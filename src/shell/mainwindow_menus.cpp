@@ -8,7 +8,7 @@
 #include "docs/doc_about.h"
 #include "shell/account/manage_account.h"
 #include "docs/pdfWindow.h"
-#include "plots/dock_placement.h"
+#include "foundation/ui/screen_info.h"
 #include "plots/plots_driver.h"
 #include "plots_surface_provider.h"
 #include "foundation/ui/dialog_gates.h"
@@ -143,7 +143,7 @@ void MainWindow::docAbout_open()
         aboutWindow = new doc_about(nullptr);
         connect(aboutWindow, &doc_about::signal_docAbout_close, this, &MainWindow::docAbout_close);
         aboutWindow->setup_about();
-        dock_placement::fit_on_screen(*aboutWindow);
+        screen_info::fit_on_screen(aboutWindow);
         aboutWindow->show();
     } else {
         aboutWindow->raise();
@@ -172,7 +172,7 @@ static pdfWindow *openGuide(pdfWindow *&viewer, const char *path)
     viewer->set_identifier(QStringLiteral("userguide"));
     viewer->show();
     viewer->open(QUrl::fromLocalFile(QString::fromLatin1(path)));
-    dock_placement::fit_on_screen(*viewer);
+    screen_info::fit_on_screen(viewer);
     return viewer;
 }
 

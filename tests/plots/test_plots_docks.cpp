@@ -2,7 +2,7 @@
 // closing one dock or all, and the surface hand-over through the surface provider.
 
 #include "dialog_gates_script.h"
-#include "plots/dock_placement.h"
+#include "foundation/ui/screen_info.h"
 #include "plots_window_support.h"
 #include "recording_surface.h"
 #include "plots/surface_config.h"
@@ -84,11 +84,11 @@ private slots:
         const QRect available = w.screen()->availableGeometry();
         QVERIFY(available.contains(w.frameGeometry()));
         auto *menu = child<QScrollArea>(&w, "scrollArea_menu");
-        if (available.height() >= 815 + dock_placement::unknownFrame.top()) {
+        if (available.height() >= 815 + screen_info::unknownFrame.top()) {
             QCOMPARE(w.size(), QSize(493, 815));
             QCOMPARE(menu->verticalScrollBar()->maximum(), 0);
         } else {
-            QVERIFY(w.height() <= available.height() - dock_placement::unknownFrame.top());
+            QVERIFY(w.height() <= available.height() - screen_info::unknownFrame.top());
             // Nothing is cut off: the menu scrolls down to Generate Plot.
             QVERIFY(menu->verticalScrollBar()->maximum() > 0);
             menu->ensureWidgetVisible(button(w, "pushButton_plot"));

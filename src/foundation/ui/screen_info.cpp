@@ -102,25 +102,34 @@ void screen_info::scrPosition_center(QWidget *w)
         w->move(to);
 }
 
+QMargins screen_info::frame_of(const QWidget &window)
+{
+    const QRect outer = window.frameGeometry(), inner = window.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    return frame.isNull() ? unknownFrame : frame;
+}
+
+QRect screen_info::available_of(const QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void screen_info::fit_on_screen(QWidget *w)
 {
     if (!w)
         return;
-    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect available = available_of(*w);
+    if (available.isEmpty())
         return;
-    const QRect client = w->geometry();
-    const QRect frame = w->frameGeometry();
-    const QMargins border = w->isVisible() ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                                                      frame.right() - client.right(), frame.bottom() - client.bottom())
-                                           : QMargins(8, 32, 8, 8);
-    // A window's pos is that of its frame.
-    const QRect fitted = screen_sizes::inside(QRect(w->pos(), client.size().grownBy(border)), screen->availableGeometry());
-    const QSize size = fitted.size().shrunkBy(border);
-    if (size != client.size())
-        w->resize(size);
-    if (fitted.topLeft() != w->pos())
-        w->move(fitted.topLeft());
+    const QMargins frame = frame_of(*w);
+    const QSize room = available.marginsRemoved(frame).size();
+    if (w->minimumWidth() > room.width() || w->minimumHeight() > room.height())
+        w->setMinimumSize(w->minimumSize().boundedTo(room));
+    const QRect fitted = screen_sizes::inside(w->geometry().marginsAdded(frame), available).marginsRemoved(frame);
+    if (fitted != w->geometry())
+        w->setGeometry(fitted);
 }
 
 QWidget *screen_info::scrolled_form(QWidget *window)

@@ -3,6 +3,7 @@
 // position of a window, and a description of the platform. Measures the primary
 // screen once, when constructed; never shown.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -71,9 +72,14 @@ public:
 
     // Moves w to the standard position unless it already lies away from the top-left corner.
     void scrPosition_center(QWidget *w);
-    // Shrinks and moves the window w as little as needed for its frame to lie inside the
-    // available geometry of its screen (the screen less its panels). Before w is first
-    // shown its frame is not known: room for a title bar and a border is kept.
+    // Room kept for a title bar and a border while a window's decoration is not known yet.
+    static constexpr QMargins unknownFrame{8, 32, 8, 8};
+    // The decoration around the window's client area; unknownFrame until it has one.
+    static QMargins frame_of(const QWidget &window);
+    // The available area (the screen less its panels) of the screen the window is on.
+    static QRect available_of(const QWidget &window);
+    // Moves the window, and shrinks it where it must, so that its frame lies inside the
+    // available area of its screen; a minimum size larger than the screen gives way to it.
     static void fit_on_screen(QWidget *w);
     // For a fixed form larger than some screens: a widget for the form inside a frameless
     // scroll area that fills window. The caller builds its form on the returned widget,
