@@ -1,4 +1,5 @@
-// Reading and writing a ".jsdb" project of 100 speciated waters.
+// Reading and writing a ".jsdb" project of 100 speciated waters; saving 100 000 and 300 000
+// plain waters.
 
 #include "project/jsdbfile_mgr.h"
 
@@ -144,6 +145,32 @@ void BM_jsdb_read(benchmark::State &state)
     }
 }
 BENCHMARK(BM_jsdb_read)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
+
+// 100 000 and 300 000 waters as the set-up page makes them, without results: the time of a save
+// and the size of the file it writes; a save linear in the waters takes three times as long for
+// three times as many.
+void BM_jsdb_write_waters(benchmark::State &state)
+{
+    qInstallMessageHandler(quiet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("waters.jsdb");
+    auto batch = project(path, 0, 0);
+    sim_data *sd = batch->sdata;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        one_water *w = batch->factory.setup_one_water();
+        w->name = QString("w%1").arg(i);
+        sd->waters.append(sd->adopt(w));
+    }
+    sd->nwaters = int(sd->waters.size());
+    for (auto _ : state) {
+        if (jsdbfile_mgr::jsdbfile_json_save(batch.get()) != 0) {
+            state.SkipWithError("the project was not saved");
+            return;
+        }
+    }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_jsdb_write_waters)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A resident-set figure of this process in bytes ("VmHWM:" the high-water mark, "VmRSS:" now).
 qint64 rss(const char *key)

@@ -101,7 +101,7 @@ QJsonObject jsdbfile_mgr::json_write_elements(sbatch *batch)
     const QList<one_element *> &els = batch->sdata->elements;
     QJsonObject sec;
     QJsonArray list;
-    QJsonObject props;
+    members props;
     sec.insert(u"nelements", count(els.size()));
     for (qsizetype i = 0; i < els.size(); ++i) {
         const one_element *el = els.at(i);
@@ -111,10 +111,10 @@ QJsonObject jsdbfile_mgr::json_write_elements(sbatch *batch)
         QJsonObject o;
         write_fields(o, *el, element_fields);
         o.insert(u"order", count(i));
-        props.insert(el->symbol, o);
+        props.add(el->symbol, o);
     }
     sec.insert(u"list", list);
-    sec.insert(u"properties", props);
+    sec.insert(u"properties", props.object());
     return sec;
 }
 
@@ -149,13 +149,13 @@ QJsonObject jsdbfile_mgr::json_write_gases(sbatch *batch)
 {
     const QList<one_gas *> &gases = batch->sdata->gases;
     QJsonObject sec;
-    QJsonObject props;
+    members props;
     sec.insert(u"ngases", count(gases.size()));
     sec.insert(u"list", text_array(names_of(gases)));
     for (const one_gas *g : gases)
         if (g)
-            props.insert(g->name, write_species(g, gas_fields));
-    sec.insert(u"properties", props);
+            props.add(g->name, write_species(g, gas_fields));
+    sec.insert(u"properties", props.object());
     return sec;
 }
 
@@ -184,13 +184,13 @@ QJsonObject jsdbfile_mgr::json_write_solutes(sbatch *batch)
 {
     const QList<one_solute *> &solutes = batch->sdata->solutes;
     QJsonObject sec;
-    QJsonObject all;
+    members all;
     sec.insert(u"nsolutes", count(solutes.size()));
     sec.insert(u"list", text_array(names_of(solutes)));
     for (const one_solute *s : solutes)
         if (s)
-            all.insert(s->name, write_species(s, solute_fields));
-    sec.insert(u"allsolutes", all);
+            all.add(s->name, write_species(s, solute_fields));
+    sec.insert(u"allsolutes", all.object());
     return sec;
 }
 
@@ -223,7 +223,7 @@ QJsonObject jsdbfile_mgr::json_write_solids(sbatch *batch)
     const QList<QString> names = names_of(solids);
     const QList<QString> keys = unique_member_keys(names);
     QJsonObject sec;
-    QJsonObject all;
+    members all;
     sec.insert(u"nsolids", count(solids.size()));
     sec.insert(u"list", text_array(names));
     for (qsizetype i = 0; i < solids.size(); ++i) {
@@ -235,9 +235,9 @@ QJsonObject jsdbfile_mgr::json_write_solids(sbatch *batch)
         for (int id : s->idrxns)
             ids.append(QJsonObject{{"id", of(id)}});
         o.insert(u"idrxns", ids);
-        all.insert(keys.at(i), o);
+        all.add(keys.at(i), o);
     }
-    sec.insert(u"allsolids", all);
+    sec.insert(u"allsolids", all.object());
     return sec;
 }
 
@@ -287,7 +287,7 @@ QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
 {
     const QList<QString> names = names_of(rxns);
     const QList<QString> keys = unique_member_keys(names);
-    QJsonObject all;
+    members all;
     for (qsizetype i = 0; i < rxns.size(); ++i) {
         const one_rxn *r = rxns.at(i);
         if (!r)
@@ -333,12 +333,12 @@ QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
         QJsonObject rate;
         write_fields(rate, *r, rxn_rate_fields);
         o.insert(u"rate", rate);
-        all.insert(keys.at(i), o);
+        all.add(keys.at(i), o);
     }
     QJsonObject list;
     list.insert(u"nrxns", count(rxns.size()));
     list.insert(u"list", text_array(names));
-    list.insert(u"allrxns", all);
+    list.insert(u"allrxns", all.object());
     return list;
 }
 

@@ -45,7 +45,7 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
     const sim_data *sd = batch->sdata;
     QJsonObject sec;
     QJsonArray list;
-    QJsonObject all;
+    members all;
     sec.insert(u"nwaters", count(sd->waters.size()));
     for (qsizetype i = 0; i < sd->waters.size(); ++i) {
         const one_water *w = sd->waters.at(i);
@@ -79,10 +79,10 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
 
         if (w->results)
             o.insert(u"results", json_write_water_result(const_cast<one_water *>(w), batch));
-        all.insert(QString("water_idx_") + QString::number(i), o);
+        all.add(QString("water_idx_") + QString::number(i), o);
     }
     sec.insert(u"list", list);
-    sec.insert(u"allwaters", all);
+    sec.insert(u"allwaters", all.object());
     return sec;
 }
 
