@@ -50,7 +50,9 @@ int dbEQ36v96_read::fmEQ3v1996(QString path)
     restart();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        fail(read_bad_file, 0, QStringLiteral("cannot open [ %1 ]: %2").arg(path, file.errorString()));
+        // Said to the caller, not logged: a file that cannot be opened logs nothing.
+        fault_code = read_bad_file;
+        fault = QStringLiteral("cannot open [ %1 ]: %2").arg(path, file.errorString());
         return read_bad_file;
     }
     QTextStream stream(&file);
