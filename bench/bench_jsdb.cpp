@@ -1,6 +1,6 @@
-// Reading and writing a ".jsdb" project of 100 speciated waters; saving 300 000 plain waters;
-// the memory a read of a 200 MB project adds, for projects made mostly of waters and mostly
-// of elements.
+// Reading and writing a ".jsdb" project of 100 speciated waters; saving 100 000 and 300 000 plain
+// waters; the memory a read of a 200 MB project adds, for projects made mostly of waters and
+// mostly of elements.
 
 #include "project/jsdbfile_mgr.h"
 
