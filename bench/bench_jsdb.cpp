@@ -1,14 +1,18 @@
-// Reading and writing a ".jsdb" project of 100 speciated waters.
+// Reading and writing a ".jsdb" project of 100 speciated waters; saving 100 000 and 300 000 plain
+// waters; the memory a read of a 200 MB project adds, for projects made mostly of waters and
+// mostly of elements.
 
 #include "project/jsdbfile_mgr.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +62,7 @@ one_rxn *reaction(const QString &name)
 // A chemical system of 12 elements, nsolutes solutes, as many aqueous reactions and half
 // as many solid reactions, and 100 waters, each with 12 conditions and a result over the
 // whole system.
-std::unique_ptr<sbatch> project(const QString &file, int nsolutes, int nwaters = 100)
+std::unique_ptr<sbatch> project(const QString &file, int nsolutes, int nwaters = 100, int nelements = 12)
 {
     const int nrxns = nsolutes, nsolids = nsolutes / 2;
     auto batch = std::make_unique<sbatch>();
@@ -66,7 +70,7 @@ std::unique_ptr<sbatch> project(const QString &file, int nsolutes, int nwaters =
     sd->file = file;
     sd->ctrlset = sd->make<one_ctrlset>();
     sd->nameO2aq = "O2(aq)";
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < nelements; ++i) {
         one_element *el = sd->make<one_element>();
         el->symbol = QString("E%1").arg(i);
         el->molwt = 10.0 + i;
@@ -145,6 +149,32 @@ void BM_jsdb_read(benchmark::State &state)
 }
 BENCHMARK(BM_jsdb_read)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
 
+// 100 000 and 300 000 waters as the set-up page makes them, without results: the time of a save
+// and the size of the file it writes; a save linear in the waters takes three times as long for
+// three times as many.
+void BM_jsdb_write_waters(benchmark::State &state)
+{
+    qInstallMessageHandler(quiet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("waters.jsdb");
+    auto batch = project(path, 0, 0);
+    sim_data *sd = batch->sdata;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        one_water *w = batch->factory.setup_one_water();
+        w->name = QString("w%1").arg(i);
+        sd->waters.append(sd->adopt(w));
+    }
+    sd->nwaters = int(sd->waters.size());
+    for (auto _ : state) {
+        if (jsdbfile_mgr::jsdbfile_json_save(batch.get()) != 0) {
+            state.SkipWithError("the project was not saved");
+            return;
+        }
+    }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_jsdb_write_waters)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A resident-set figure of this process in bytes ("VmHWM:" the high-water mark, "VmRSS:" now).
 qint64 rss(const char *key)
 {
@@ -157,9 +187,9 @@ qint64 rss(const char *key)
     return 0;
 }
 
-// A project of some 200 MB (300 waters over 1 000 solutes), read in a child process so that
-// nothing this process freed before is reused: the memory the read adds at its peak, against
-// the file's size.
+// A project of some 200 MB read in a child process, so that nothing this process freed before
+// is reused: the memory the read adds at its peak, against the file's size. Arguments: waters,
+// solutes, elements, and 1 for a file written without indentation.
 void BM_jsdb_read_large(benchmark::State &state)
 {
     qInstallMessageHandler(quiet);
@@ -168,8 +198,14 @@ void BM_jsdb_read_large(benchmark::State &state)
     // Written by a child too, so that this process holds none of the freed project.
     const pid_t writer = fork();
     if (writer == 0) {
-        auto batch = project(path, 1000, int(state.range(0)));
-        _exit(jsdbfile_mgr::jsdbfile_json_save(batch.get()) == 0 ? 0 : 1);
+        auto batch = project(path, int(state.range(1)), int(state.range(0)), int(state.range(2)));
+        if (state.range(3) == 0)
+            _exit(jsdbfile_mgr::jsdbfile_json_save(batch.get()) == 0 ? 0 : 1);
+        // The same document without indentation, as another program may write it.
+        QFile f(path);
+        const QByteArray compact =
+            QJsonDocument(jsdbfile_mgr::json_document(batch.get())).toJson(QJsonDocument::Compact);
+        _exit(f.open(QIODevice::WriteOnly) && f.write(compact) == compact.size() ? 0 : 1);
     }
     int written = -1;
     waitpid(writer, &written, 0);
@@ -187,7 +223,10 @@ void BM_jsdb_read_large(benchmark::State &state)
         }
         const pid_t child = fork();
         if (child == 0) {
-            // Writing 5 to clear_refs starts the high-water mark afresh from what is resident.
+            // The heap the benchmarks before freed goes back to the system, so that the read
+            // grows the resident set rather than reusing it; writing 5 to clear_refs then
+            // starts the high-water mark afresh from what is resident.
+            malloc_trim(0);
             QFile refs("/proc/self/clear_refs");
             if (refs.open(QIODevice::WriteOnly))
                 refs.write("5");
@@ -213,7 +252,13 @@ void BM_jsdb_read_large(benchmark::State &state)
     state.counters["file_MB"] = size / 1e6;
     state.counters["peak_per_file_size"] = added / size;
 }
-BENCHMARK(BM_jsdb_read_large)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 300 waters over 1 000 solutes; 600 000 or, compact, 1 400 000 elements and one water.
+BENCHMARK(BM_jsdb_read_large)
+    ->Args({300, 1000, 12, 0})
+    ->Args({1, 0, 600000, 0})
+    ->Args({1, 0, 1400000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

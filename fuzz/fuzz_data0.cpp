@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int code = reader.fmEQ3v1996_text(QString::fromLatin1(bytes));
     if (code != 0 && code != 1 && code != 111 && code != 112 && code != 120 && code != 130)
         __builtin_trap();
+    // Every refusal names its line.
+    if (code != 0 && !reader.failure().startsWith(QLatin1String("line ")))
+        __builtin_trap();
 
     static const FormulaSanitizer sanitizer;
     std::string out;

@@ -30,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     if (buffer.open(QIODevice::ReadOnly) && jsdb::scan_layout(buffer)) {
+        // As a file is read: without its carriage returns.
+        QByteArray whole = bytes;
+        whole.removeIf([](char c) { return c == '\r'; });
         QJsonParseError parsed;
-        QJsonDocument::fromJson(bytes, &parsed);
+        QJsonDocument::fromJson(whole, &parsed);
         if (parsed.error != QJsonParseError::NoError)
             __builtin_trap();
     }

@@ -19,8 +19,8 @@ void readOnce(const QString &text)
     const int code = reader.fmPHQC3_text(text);
     if (code != 0 && code != 1001 && code != 1101 && code != 1201 && code != 1301 && code != 1302 && code != 1401)
         __builtin_trap();
-    // Every refusal says where.
-    if (code != 0 && reader.failure().isEmpty())
+    // Every refusal names its line.
+    if (code != 0 && !reader.failure().startsWith(QLatin1String("line ")))
         __builtin_trap();
     // A read that failed transfers nothing.
     if (code != 0 && (!reader.solutes.isEmpty() || !reader.rxns_aqueous.isEmpty()))

@@ -17,6 +17,9 @@ void readOnce(const QString &text)
     const int code = slop.dbSlop16_read_text(text);
     if (code != 0 && code != 1001 && code != 1101 && code != 1102 && code != 1401)
         __builtin_trap();
+    // Every refusal names its line.
+    if (code != 0 && !slop.failure().startsWith(QLatin1String("line ")))
+        __builtin_trap();
     for (const QList<slop16_pt *> *list : {&slop.list_minerals0, &slop.list_minerals1, &slop.list_minerals2,
                                            &slop.list_minerals3}) {
         const qsizetype phases = list == &slop.list_minerals0 ? 1 : list == &slop.list_minerals1 ? 2

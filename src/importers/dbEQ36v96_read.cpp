@@ -9,7 +9,7 @@
 using eq36::split;
 using eq36::tok;
 
-dbEQ36v96_read::dbEQ36v96_read()
+dbEQ36v96_read::dbEQ36v96_read() : counted_lines("## data0: ", read_damaged, false)
 {
     date = QStringLiteral("20221214");
     version = QStringLiteral("v1.0");
@@ -34,14 +34,11 @@ QString dbEQ36v96_read::reason(int code)
 
 bool dbEQ36v96_read::damaged(QTextStream *stream)
 {
-    qint64 number = 0;
+    restart();
     while (!stream->atEnd()) {
-        const QString line = stream->readLine();
-        ++number;
-        const QString damage = eq36::lineDamage(line, true, false);
+        const QString damage = eq36::lineDamage(take_line(stream), true, false);
         if (!damage.isEmpty()) {
-            fault = QStringLiteral("line %1: ").arg(number) + damage;
-            qDebug() << "## data0: " << fault;
+            fail(read_damaged, line_no, damage);
             return true;
         }
     }
@@ -50,10 +47,14 @@ bool dbEQ36v96_read::damaged(QTextStream *stream)
 
 int dbEQ36v96_read::fmEQ3v1996(QString path)
 {
-    fault.clear();
+    restart();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // Said to the caller, not logged: a file that cannot be opened logs nothing.
+        fault_code = read_bad_file;
+        fault = QStringLiteral("cannot open [ %1 ]: %2").arg(path, file.errorString());
         return read_bad_file;
+    }
     QTextStream stream(&file);
     // Plain ASCII but for a few Latin-1 bytes in the comments of geo and ymp.
     stream.setEncoding(QStringConverter::Latin1);
@@ -66,7 +67,6 @@ int dbEQ36v96_read::fmEQ3v1996(QString path)
 
 int dbEQ36v96_read::fmEQ3v1996_text(const QString &text)
 {
-    fault.clear();
     QString copy = text;
     {
         QTextStream scan(&copy, QIODevice::ReadOnly);
@@ -79,7 +79,9 @@ int dbEQ36v96_read::fmEQ3v1996_text(const QString &text)
 
 int dbEQ36v96_read::fmEQ3v1996(QTextStream *stream)
 {
+    restart();
     missing_species.clear();
+    missing_lines.clear();
     int result = read_ok;
     const int headerCode = fmEQ3v1996_header(stream);
     if (headerCode == 0) {
@@ -133,10 +135,32 @@ int dbEQ36v96_read::fmEQ3v1996(QTextStream *stream)
     return result;
 }
 
+bool dbEQ36v96_read::next(QTextStream *stream, QString &line)
+{
+    if (stream->atEnd())
+        return false;
+    line = take_line(stream);
+    return true;
+}
+
+void dbEQ36v96_read::skip(QTextStream *stream, int count)
+{
+    QString line;
+    for (int i = 0; i < count && next(stream, line); ++i)
+        continue;
+}
+
+int dbEQ36v96_read::cut_short(const QString &name, qint64 begun)
+{
+    fail(read_truncated, line_no,
+         QStringLiteral("the file ends inside the block of [ %1 ] (line %2): it is cut short").arg(name).arg(begun));
+    return read_truncated;
+}
+
 int dbEQ36v96_read::readTo(QTextStream *stream, QString marker)
 {
-    while (!stream->atEnd()) {
-        const QString line = stream->readLine();
+    QString line;
+    while (next(stream, line)) {
         if (line.contains(marker)) {
             qDebug() << "  > reading data file, found string [ " << marker << " ]";
             return 0;
@@ -149,8 +173,7 @@ int dbEQ36v96_read::readTo(QTextStream *stream, QString marker)
 QString dbEQ36v96_read::get_a_line(QTextStream *stream)
 {
     QString line = QStringLiteral("END");
-    while (!stream->atEnd()) {
-        line = stream->readLine();
+    while (next(stream, line)) {
         const QString t0 = tok(split(line), 0);
         if (!(t0.contains(QLatin1Char('*')) || t0.contains(QLatin1String("+-")) || line.isEmpty()))
             break;
@@ -158,8 +181,15 @@ QString dbEQ36v96_read::get_a_line(QTextStream *stream)
     return line;
 }
 
-bool dbEQ36v96_read::checkHeader(const QList<QString> &lines) const
+bool dbEQ36v96_read::checkHeader(const QList<QString> &lines, const QList<qint64> &at)
 {
+    // Where the header is not one of the B-dot layout: the line and why.
+    const auto refuse = [&](int line, const QString &why) {
+        qDebug() << "## data0 header: line" << line << why;
+        // A header cut short ends at the last line of the file.
+        fail(read_bad_file, std::max<qint64>(at.value(line - 1), 1), why);
+        return false;
+    };
     // 1-based positions of the label lines of the B-dot header, and how each begins.
     static const struct { int line; const char *label; } labels[] = {
         {3, "temperatures"},         {6, "pressures"},
@@ -167,20 +197,18 @@ bool dbEQ36v96_read::checkHeader(const QList<QString> &lines) const
         {15, "bdot"},                {18, "cco2"},
         {22, "log k for eh reaction"}};
     for (const auto &l : labels) {
-        if (!lines.value(l.line - 1).trimmed().startsWith(QLatin1String(l.label))) {
-            qDebug() << "## data0 header: line" << l.line << "is not [ " << l.label << " ]";
-            return false;
-        }
+        const QString text = lines.value(l.line - 1).trimmed();
+        if (!text.startsWith(QLatin1String(l.label)))
+            return refuse(l.line, QStringLiteral("the header holds [ %1 ] where a B-dot data0 header holds [ %2 ]")
+                                      .arg(text.left(80), QLatin1String(l.label)));
     }
     // Each value line holds four numbers.
     for (int line : {4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 23, 24}) {
         const QList<QString> t = split(lines.value(line - 1));
         for (int i = 1; i <= 4; ++i) {
             double v = 0.0;
-            if (!eq36::numOk(t, i, v)) {
-                qDebug() << "## data0 header: value line" << line << "is incomplete";
-                return false;
-            }
+            if (!eq36::numOk(t, i, v))
+                return refuse(line, QStringLiteral("a value line of the header holds fewer than four numbers"));
         }
     }
     // The grid temperatures must increase, or no polynomial can pass through them.
@@ -189,25 +217,32 @@ bool dbEQ36v96_read::checkHeader(const QList<QString> &lines) const
         for (int i = 1; i <= 4; ++i)
             tc.append(eq36::num(split(lines.value(line - 1)), i));
     for (qsizetype i = 1; i < tc.size(); ++i) {
-        if (!(tc[i] > tc[i - 1])) {
-            qDebug() << "## data0 header: grid temperatures do not increase";
-            return false;
-        }
+        if (!(tc[i] > tc[i - 1]))
+            return refuse(i < 4 ? 4 : 5, QStringLiteral("the grid temperatures of the header do not increase"));
     }
     return true;
 }
 
 int dbEQ36v96_read::fmEQ3v1996_header(QTextStream *stream)
 {
-    title = tok(split(stream->readLine()), 0);
-    if (readTo(stream, QStringLiteral("Miscellaneous")) != 0)
+    QString first;
+    next(stream, first);
+    title = tok(split(first), 0);
+    if (readTo(stream, QStringLiteral("Miscellaneous")) != 0) {
+        fail(read_bad_file, std::max<qint64>(line_no, 1),
+             line_no == 0 ? QStringLiteral("the file is empty: no data0 header")
+                          : QStringLiteral("the file ends without the \"Miscellaneous\" line of a data0 header"));
         return 1;
-    stream->readLine();
+    }
+    skip(stream, 1);
 
     QList<QString> lines;
-    for (int i = 0; i < 24; ++i)
+    QList<qint64> at;
+    for (int i = 0; i < 24; ++i) {
         lines.append(get_a_line(stream));
-    if (!checkHeader(lines))
+        at.append(line_no);
+    }
+    if (!checkHeader(lines, at))
         return 1;
 
     bdot = owner.make<one_bdot_properties>();

@@ -8,8 +8,10 @@
 // polynomial fields before the writer runs).
 //
 // Text can come from a path, an open stream or a string, so that short inline
-// snippets serve as test input. All problems go to the debug log; nothing is shown.
+// snippets serve as test input. Problems go to the debug log; a failed read keeps the
+// line it stopped at and why (failure), which the caller shows.
 
+#include "eq36_tokens.h"
 #include "foundation/allocate_struct.h"
 #include "foundation/data_struct.h"
 #include "foundation/global.h"
@@ -26,13 +28,14 @@ struct one_elementProps
 {
     QString revised;
     int type = 0;              // data_species_type from "sp.type"
+    qint64 type_line = 0;      // line of the "sp.type" line; 0 when the block has none
     double mol_wt = 0.0;       // "mol.wt."
     double DHazero = 0.0;      // "DHazero"
     double charge = 0.0;       // "charge"
     double molar_volume = 0.0; // "V0PrTr"
 };
 
-class dbEQ36v96_read : public one_dbStd
+class dbEQ36v96_read : public one_dbStd, private eq36::counted_lines
 {
 public:
     // Result codes of fmEQ3v1996.
@@ -47,7 +50,7 @@ public:
 
     // What a code of fmEQ3v1996 means, as the message pane and the programs say it.
     static QString reason(int code);
-    // Where the last fmEQ3v1996 found a damaged line; empty when it found none.
+    // The line that says where and why the last fmEQ3v1996 failed; empty after success.
     QString failure() const { return fault; }
     // Grid value that marks a missing log K.
     static constexpr double missing_logK = 500.0;
@@ -105,17 +108,27 @@ public:
     QList<int> ox_state;
     // Names of the reactions left out because they carry no log K at all.
     QList<QString> dropped_rxns;
-    // Names of basis and aqueous blocks left out because the species catalogue lacks them.
+    // Names of basis and aqueous blocks left out because the species catalogue lacks them,
+    // and the line each block's name stands on.
     QList<QString> missing_species;
+    QList<qint64> missing_lines;
 
 private:
     // The first line of text that holds a NUL byte or a word over text_limit; sets fault.
     bool damaged(QTextStream *stream);
-    bool checkHeader(const QList<QString> &lines) const;
-    // Reads an element-count line and its pairs; false when the pairs run short.
-    bool readComposition(QTextStream *stream, one_comp_elements *comp, bool *eof);
-    bool readStoichiometry(QTextStream *stream, one_comp_solutes *comp, bool logMissing,
-                           bool *eof);
+    // The 24 significant header lines and the file line of each; false (and the failure
+    // set) when they are not those of a B-dot header.
+    bool checkHeader(const QList<QString> &lines, const QList<qint64> &at);
+    // The next line into line, counted; false at the end of the input.
+    bool next(QTextStream *stream, QString &line);
+    // Passes over up to count lines.
+    void skip(QTextStream *stream, int count);
+    // Reads an element-count line and its pairs; false when the pairs run short. declared
+    // gets the count the line gives.
+    bool readComposition(QTextStream *stream, one_comp_elements *comp, bool *eof, int *declared);
+    bool readStoichiometry(QTextStream *stream, one_comp_solutes *comp, bool logMissing, bool *eof, int *declared);
+    // Fails the read: the input ended inside the block of name, which began at line begun.
+    int cut_short(const QString &name, qint64 begun);
     void markBasis(one_solute *solute, int catalogueIdx);
 
     global gl;
@@ -123,5 +136,4 @@ private:
     sim_data owner; // owns every record the reader makes
     QHash<QString, int> solute_index; // name -> first catalogue position
     qsizetype solute_index_size = -1;
-    QString fault;
 };

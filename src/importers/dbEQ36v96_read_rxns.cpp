@@ -15,15 +15,6 @@ namespace {
 
 const QLatin1String separator("+---");
 
-// Reads the next line into line; false at the end of the input.
-bool next(QTextStream *stream, QString &line)
-{
-    if (stream->atEnd())
-        return false;
-    line = stream->readLine();
-    return true;
-}
-
 int speciesType(const QString &text)
 {
     if (text == QLatin1String("basis"))
@@ -73,6 +64,7 @@ one_elementProps *dbEQ36v96_read::fmEQ3v1996_elementProps(QTextStream *stream)
         const QString value = tok(t, 3);
         if (key == QLatin1String("sp.type")) {
             props->type = speciesType(value);
+            props->type_line = line_no;
         } else if (key == QLatin1String("*") || key.contains(QLatin1Char('['))
                    || key == QLatin1String("EQ3/6")) {
             continue;
@@ -131,8 +123,8 @@ one_rxn_eqk *dbEQ36v96_read::fmEQ3v1996_eqk(QTextStream *stream, QString name)
     return eqk;
 }
 
-bool dbEQ36v96_read::readStoichiometry(QTextStream *stream, one_comp_solutes *comp,
-                                       bool logMissing, bool *eof)
+bool dbEQ36v96_read::readStoichiometry(QTextStream *stream, one_comp_solutes *comp, bool logMissing, bool *eof,
+                                       int *declared)
 {
     QString line;
     if (!next(stream, line)) {
@@ -140,6 +132,7 @@ bool dbEQ36v96_read::readStoichiometry(QTextStream *stream, one_comp_solutes *co
         return false;
     }
     const int n = tok(split(line), 1).toInt();
+    *declared = n;
     QList<QString> t;
     for (int k = 0; k < n; ++k) {
         if (k % 2 == 0) {
@@ -171,15 +164,19 @@ bool dbEQ36v96_read::readStoichiometry(QTextStream *stream, one_comp_solutes *co
 int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
 {
     QString line;
-    if (!next(stream, line))
+    const auto ended = [&] {
+        qDebug() << "## input ended before the section heading [ " << marker << " ]";
+        fail(read_truncated, std::max<qint64>(line_no, 1),
+             QStringLiteral("the file ends before the section heading [ %1 ]: it is cut short").arg(marker));
         return read_truncated;
+    };
+    if (!next(stream, line))
+        return ended();
 
     while (true) {
         QString nameLine;
-        if (!next(stream, nameLine)) {
-            qDebug() << "## input ended before the section heading [ " << marker << " ]";
-            return read_truncated;
-        }
+        if (!next(stream, nameLine))
+            return ended();
         if (nameLine.contains(marker))
             return read_ok;
         if (nameLine.startsWith(QLatin1Char('*'))) {
@@ -191,6 +188,7 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
             continue;
         }
 
+        const qint64 begun = line_no;
         const QList<QString> nt = split(nameLine);
         const QString name = tok(nt, 0);
         const QString formula = tok(nt, 1).isEmpty() ? name : tok(nt, 1);
@@ -198,7 +196,7 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
         one_elementProps *props = fmEQ3v1996_elementProps(stream);
         if (!props) {
             qDebug() << "## input ended inside the block of reaction [ " << name << " ]";
-            return read_truncated;
+            return cut_short(name, begun);
         }
         const one_elementProps p = *props;
         delete props;
@@ -206,6 +204,14 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
         if (p.type < redox || p.type > gas) {
             qDebug() << "## species type handling error, reaction [ " << name << " ] properties data";
             qDebug() << "   line [ " << nameLine << " ]";
+            if (p.type_line > 0)
+                fail(read_bad_species_type, p.type_line,
+                     QStringLiteral("the sp.type of [ %1 ] (line %2) is no type a reaction section takes")
+                         .arg(name)
+                         .arg(begun));
+            else
+                fail(read_bad_species_type, begun,
+                     QStringLiteral("the block of [ %1 ] has no sp.type line before its \"****\" line").arg(name));
             return read_bad_species_type;
         }
 
@@ -227,6 +233,7 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
             else {
                 qDebug() << "DBG ##### species [ " << name << " ] is not in the catalogue; block skipped";
                 missing_species.append(name);
+                missing_lines.append(begun);
             }
         } else if (p.type == solid) {
             sd = phase_of_block(owner.adopt(alloc.setup_one_solid()), name, formula, p, comp);
@@ -236,26 +243,39 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
             gs = phase_of_block(owner.adopt(alloc.setup_one_gas()), name, formula, p, comp);
         }
 
+        // A list that runs short: the line it stops on, and whether the file ends there.
+        const auto runs_short = [&](const char *what, const char *items, int found, int declared) {
+            fail(read_bad_composition, line_no,
+                 QStringLiteral("the %1 of [ %2 ] (block at line %3) lists %4 %5 where its count gives %6%7")
+                     .arg(QLatin1String(what), name)
+                     .arg(begun)
+                     .arg(found)
+                     .arg(QLatin1String(items))
+                     .arg(declared)
+                     .arg(stream->atEnd() ? QStringLiteral("; the file ends on this line, cut short") : QString()));
+            return read_bad_composition;
+        };
         bool eof = false;
-        if (!readComposition(stream, comp, &eof)) {
+        int declared = 0;
+        if (!readComposition(stream, comp, &eof, &declared)) {
             if (eof) {
                 qDebug() << "## input ended inside the block of reaction [ " << name << " ]";
-                return read_truncated;
+                return cut_short(name, begun);
             }
             qDebug() << "## elemental composition of [ " << name << " ] has fewer entries than its count";
-            return read_bad_composition;
+            return runs_short("elemental composition", "elements", comp->count, declared);
         }
         if (!next(stream, line))
-            return read_truncated;
+            return cut_short(name, begun);
 
         rxn->composition = owner.make<one_comp_solutes>();
-        if (!readStoichiometry(stream, rxn->composition, p.type == aqueous, &eof)) {
+        if (!readStoichiometry(stream, rxn->composition, p.type == aqueous, &eof, &declared)) {
             if (eof) {
                 qDebug() << "## input ended inside the block of reaction [ " << name << " ]";
-                return read_truncated;
+                return cut_short(name, begun);
             }
             qDebug() << "## reaction [ " << name << " ] has fewer species than its count";
-            return read_bad_composition;
+            return runs_short("reaction", "species", rxn->composition->count, declared);
         }
         // The first species of a solid's reaction is the solid itself, in any section.
         if (p.type == solid && rxn->composition->count > 0) {
@@ -270,7 +290,7 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
         rxn->eqk = fmEQ3v1996_eqk(stream, name);
         if (!rxn->eqk) {
             qDebug() << "## input ended inside the log K grid of reaction [ " << name << " ]";
-            return read_truncated;
+            return cut_short(name, begun);
         }
 
         QList<QString> thermoLines;
@@ -284,7 +304,7 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
         }
         if (!closed) {
             qDebug() << "## input ended inside the block of reaction [ " << name << " ]";
-            return read_truncated;
+            return cut_short(name, begun);
         }
         rxn->thermo = fmEQ3v1996_thermoData(thermoLines);
         rxn->hasthermo = true;

@@ -12,11 +12,10 @@ using eq36::tok;
 
 int dbEQ36v96_read::fmEQ3v1996_BDot(QTextStream *stream)
 {
-    for (int i = 0; i < 3 && !stream->atEnd(); ++i)
-        stream->readLine();
+    skip(stream, 3);
+    QString line;
     int created = 0;
-    while (!stream->atEnd()) {
-        const QString line = stream->readLine();
+    while (next(stream, line)) {
         if (line.contains(QLatin1String("+-")))
             break;
         const QList<QString> t = split(line);
@@ -35,12 +34,11 @@ int dbEQ36v96_read::fmEQ3v1996_BDot(QTextStream *stream)
 
 int dbEQ36v96_read::fmEQ3v1996_elements(QTextStream *stream)
 {
-    for (int i = 0; i < 2 && !stream->atEnd(); ++i)
-        stream->readLine();
+    skip(stream, 2);
+    QString line;
     const QString source = gl.dbtype_toString(dbtype);
     int created = 0;
-    while (!stream->atEnd()) {
-        const QString line = stream->readLine();
+    while (next(stream, line)) {
         if (line.contains(QLatin1String("+---")))
             break;
         const QList<QString> t = split(line);
@@ -133,22 +131,24 @@ one_thermoData *dbEQ36v96_read::fmEQ3v1996_thermoData(QList<QString> lines)
     return td;
 }
 
-bool dbEQ36v96_read::readComposition(QTextStream *stream, one_comp_elements *comp, bool *eof)
+bool dbEQ36v96_read::readComposition(QTextStream *stream, one_comp_elements *comp, bool *eof, int *declared)
 {
-    if (stream->atEnd()) {
+    QString line;
+    if (!next(stream, line)) {
         *eof = true;
         return false;
     }
-    const int n = tok(split(stream->readLine()), 1).toInt();
+    const int n = tok(split(line), 1).toInt();
+    *declared = n;
     comp->count = 0;
     QList<QString> t;
     for (int k = 0; k < n; ++k) {
         if (k % 3 == 0) {
-            if (stream->atEnd()) {
+            if (!next(stream, line)) {
                 *eof = true;
                 return false;
             }
-            t = split(stream->readLine());
+            t = split(line);
         }
         const int j = k % 3;
         const QString symbol = tok(t, 2 * j + 2);
@@ -190,11 +190,11 @@ void dbEQ36v96_read::markBasis(one_solute *solute, int catalogueIdx)
 
 int dbEQ36v96_read::fmEQ3v1996_basis(QTextStream *stream)
 {
-    for (int i = 0; i < 2 && !stream->atEnd(); ++i)
-        stream->readLine();
+    skip(stream, 2);
+    QString nameLine;
     int status = tovu_not_found;
-    while (!stream->atEnd()) {
-        const QString nameLine = stream->readLine();
+    QString line;
+    while (next(stream, nameLine)) {
         if (nameLine.contains(QLatin1String("auxiliary")))
             break;
         const QList<QString> nt = split(nameLine);
@@ -204,15 +204,17 @@ int dbEQ36v96_read::fmEQ3v1996_basis(QTextStream *stream)
             // No ion-size line, so no catalogue entry to complete: pass the block by.
             qDebug() << "DBG ##### basis species [ " << name << " ] is not in the catalogue";
             missing_species.append(name);
-            while (!stream->atEnd() && !stream->readLine().contains(QLatin1String("+---"))) {}
+            missing_lines.append(line_no);
+            while (next(stream, line))
+                if (line.contains(QLatin1String("+---")))
+                    break;
             continue;
         }
         one_solute *s = solutes[idx];
         s->formula = tok(nt, 1).isEmpty() ? name : tok(nt, 1);
         s->thermo = nullptr;
 
-        while (!stream->atEnd()) {
-            const QString line = stream->readLine();
+        while (next(stream, line)) {
             if (line.contains(QLatin1String("****")))
                 break;
             const QList<QString> t = split(line);
@@ -245,12 +247,12 @@ int dbEQ36v96_read::fmEQ3v1996_basis(QTextStream *stream)
 
         s->composition = owner.make<one_comp_elements>();
         bool eof = false;
-        readComposition(stream, s->composition, &eof);
+        int declared = 0;
+        readComposition(stream, s->composition, &eof, &declared);
         markBasis(s, idx);
 
         QList<QString> thermoLines;
-        while (!stream->atEnd()) {
-            const QString line = stream->readLine();
+        while (next(stream, line)) {
             if (line.contains(QLatin1String("+---")))
                 break;
             thermoLines.append(line);

@@ -89,7 +89,7 @@ int dbPHQC3_read::fmPHQC3(QString path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         fault_code = read_missing;
-        fault = QStringLiteral("cannot open [ ") + path + QStringLiteral(" ]");
+        fault = QStringLiteral("cannot open [ %1 ]: %2").arg(path, file.errorString());
         return read_missing;
     }
     QTextStream stream(&file);
@@ -115,9 +115,7 @@ int dbPHQC3_read::fmPHQC3(QTextStream *stream)
     phases_group1 = phases_group2 = 0;
     aqueous_first.clear();
     aqueous_indexed = 0;
-    line_no = 0;
-    fault_code = 0;
-    fault.clear();
+    restart();
 
     int status = fmPHQC3_elements(stream);
     if (status == read_ok)
@@ -145,7 +143,9 @@ int dbPHQC3_read::readTo(QTextStream *stream, QString text)
             return read_ok;
     }
     qDebug() << "# in readTo, did not find string [ " << text << " ]";
-    fail(read_missing, 0, text + QStringLiteral(" not found"));
+    fail(read_missing, std::max<qint64>(line_no, 1),
+         line_no == 0 ? QStringLiteral("the file is empty: no %1 line").arg(text)
+                      : QStringLiteral("the file ends without a %1 line").arg(text));
     return read_missing;
 }
 

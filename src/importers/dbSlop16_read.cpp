@@ -105,7 +105,7 @@ int dbSlop16::dbSlop16_read(QString path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         fault_code = read_missing;
-        fault = QStringLiteral("cannot open [ ") + path + QStringLiteral(" ]");
+        fault = QStringLiteral("cannot open [ %1 ]: %2").arg(path, file.errorString());
         return read_missing;
     }
     bool open = false;
@@ -138,17 +138,18 @@ int dbSlop16::readAll(QTextStream *stream, bool open)
     own_minerals.clear();
     own_gases.clear();
     own_aqueous.clear();
-    line_no = 0;
+    restart();
     ends_open = open;
-    fault_code = 0;
-    fault.clear();
 
     qDebug() << "dSLOP: reading block 1, no phase transitions : err_code " << 0;
     const int status = dbSlop16_solids(stream);
     qDebug() << "dSLOP: reading block 2, one phase transition : err_code " << status;
     // Without the heading nothing would be read; that is no SLOP file.
     if (status != read_ok) {
-        fail(read_missing, 0, QStringLiteral("no \"minerals that do not\" heading: no SLOP data file"));
+        fail(read_missing, std::max<qint64>(line_no, 1),
+             line_no == 0
+                 ? QStringLiteral("the file is empty: no SLOP data file")
+                 : QStringLiteral("the file ends without a \"minerals that do not\" heading: no SLOP data file"));
         return fault_code;
     }
     dbSlop16_solidsPT(stream, 1);

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString count(qsizetype n) { return QString::number(n); }
@@ -50,12 +52,17 @@ QList<QString> dbimport_read_notes(const dbEQ36v96_read &reader)
     const QList<QString> &missing = reader.missing_species;
     if (missing.isEmpty())
         return {};
-    QString line = QStringLiteral("%1 species not in the catalogue of the bdot block, their blocks left out: ")
+    QStringList named;
+    for (qsizetype i = 0; i < std::min<qsizetype>(missing.size(), 5); ++i)
+        named.append(QStringLiteral("%1 (line %2)").arg(missing.at(i)).arg(reader.missing_lines.value(i)));
+    QString line = QStringLiteral("warning: %1 species not in the catalogue of the bdot block, their blocks left out: ")
                        .arg(missing.size())
-                   + QStringList(missing.mid(0, 5)).join(QStringLiteral(", "));
+                   + named.join(QStringLiteral(", "));
     if (missing.size() > 5)
         line += QStringLiteral(" ...");
-    return {line};
+    // Why the import still succeeds.
+    return {line, QStringLiteral("only a warning: every other block was read whole and is written; a species "
+                                 "without its bdot line has no ion size, so it and its reaction stay out")};
 }
 
 QList<QString> dbimport_read_summary(const dbEQ36v96_read &reader)

@@ -144,6 +144,19 @@ protected:
     {
     }
 
+    // Starts a new read: no line read, no failure.
+    void restart()
+    {
+        line_no = 0;
+        fault_code = 0;
+        fault.clear();
+    }
+    // The next line of the input, counted; the caller tests for the end first.
+    QString take_line(QTextStream *stream)
+    {
+        ++line_no;
+        return stream->readLine();
+    }
     // Keeps the first reason a read fails for, with the line it stands on.
     void fail(int code, qint64 line, const QString &what)
     {
@@ -159,8 +172,7 @@ protected:
     {
         if (fault_code != 0 || stream->atEnd())
             return false;
-        line = stream->readLine();
-        ++line_no;
+        line = take_line(stream);
         const QString damage = lineDamage(line, names, hash);
         if (damage.isEmpty())
             return true;

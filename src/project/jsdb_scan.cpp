@@ -7,18 +7,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace jsdb {
 
 namespace {
 // Deeper documents go the ordinary way, which has its own limit.
 constexpr std::size_t max_depth = 256;
-// A longer name or number is no project's: such a document goes the ordinary way.
-constexpr qsizetype max_key = 4096;
+// A longer number is no project's: such a document goes the ordinary way.
 constexpr qsizetype max_number = 64;
+constexpr int every_set = (1 << record_set_count) - 1;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+unsigned hex_value(char c) { return is_digit(c) ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10); }
+
+void append_utf8(QByteArray &out, unsigned cp)
+{
+    if (cp < 0x80) {
+        out.append(char(cp));
+    } else if (cp < 0x800) {
+        out.append(char(0xC0 | (cp >> 6)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.append(char(0xE0 | (cp >> 12)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (cp >> 18)));
+        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    }
+}
+
 } // namespace
 
 layout_scanner::layout_scanner() { stack.reserve(32); }
@@ -30,19 +52,22 @@ bool layout_scanner::feed(QByteArrayView piece)
     const char *p = piece.data();
     const qsizetype n = piece.size();
     for (qsizetype i = 0; i < n; ++i) {
-        // Indentation and the plain characters of value texts are most of a project:
-        // they are passed over in one run.
+        // Indentation and the plain characters of texts are most of a project: they are
+        // passed over in one run.
         qsizetype j = i;
         if (tok == token::none) {
-            while (j < n && (p[j] == ' ' || p[j] == '\n'))
+            while (j < n && (p[j] == ' ' || p[j] == '\n' || p[j] == '\r'))
                 ++j;
-        } else if (tok == token::string && !reading_key && utf8_left == 0) {
+        } else if (tok == token::string && utf8_left == 0 && high_surrogate == 0) {
             while (j < n) {
                 const auto u = static_cast<unsigned char>(p[j]);
                 if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80)
                     break;
                 ++j;
             }
+            units += j - i;
+            if (reading_key)
+                key.append(p + i, j - i);
         }
         pos += j - i;
         i = j;
@@ -59,27 +84,40 @@ bool layout_scanner::feed(QByteArrayView piece)
 
 std::optional<layout> layout_scanner::finish()
 {
-    if (failed || want != expect::done || tok != token::none || !seen_allwaters || found.allwaters_end < 0)
+    if (failed || want != expect::done || tok != token::none)
         return std::nullopt;
     // A parsed object lists its members by name, and of equal names keeps the last.
-    auto &blocks = found.blocks;
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const water_block &a, const water_block &b) { return a.key < b.key; });
-    QList<water_block> kept;
-    kept.reserve(blocks.size());
-    for (qsizetype i = 0; i < blocks.size(); ++i)
-        if (i + 1 == blocks.size() || blocks.at(i + 1).key != blocks.at(i).key)
-            kept.append(blocks.at(i));
-    blocks = kept;
-    return found;
+    for (record_span &set : found.sets) {
+        auto &blocks = set.blocks;
+        std::stable_sort(blocks.begin(), blocks.end(),
+                         [this](const record_block &a, const record_block &b) { return found.key(a) < found.key(b); });
+        std::vector<record_block> kept;
+        kept.reserve(blocks.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (i + 1 == blocks.size() || found.key(blocks[i + 1]) != found.key(blocks[i]))
+                kept.push_back(blocks[i]);
+        blocks = std::move(kept);
+    }
+    // One order for both readings: the whole reading walks the parsed document.
+    std::sort(found.long_texts.begin(), found.long_texts.end());
+    return std::move(found);
+}
+
+void layout_scanner::count_char(unsigned char u)
+{
+    // A four-byte sequence is two UTF-16 units; continuation bytes are none.
+    if (u < 0x80 || (u >= 0xC0 && u < 0xF0))
+        ++units;
+    else if (u >= 0xF0)
+        units += 2;
 }
 
 bool layout_scanner::step(char c)
 {
     const auto u = static_cast<unsigned char>(c);
-    // A carriage return is dropped by the ordinary reading, inside names too.
+    // The ordinary reading drops every carriage return, inside texts too.
     if (c == '\r')
-        return false;
+        return true;
     switch (tok) {
     case token::string:
         if (utf8_left > 0) {
@@ -88,12 +126,13 @@ bool layout_scanner::step(char c)
             utf8_min = 0x80;
             utf8_max = 0xBF;
             --utf8_left;
+        } else if (high_surrogate != 0 && c != '\\') {
+            return false; // the first half of a pair alone
         } else if (c == '"') {
             tok = token::none;
             return string_done();
         } else if (c == '\\') {
             tok = token::escape;
-            key_escaped = true;
             return true;
         } else if (u < 0x20) {
             return false;
@@ -115,26 +154,17 @@ bool layout_scanner::step(char c)
             } else
                 return false;
         }
-        if (reading_key) {
-            if (key.size() >= max_key)
-                return false;
+        count_char(u);
+        if (reading_key)
             key.append(c);
-        }
         return true;
     case token::escape:
-        if (c == 'u') {
-            tok = token::unicode;
-            hex_left = 4;
-            return true;
-        }
-        tok = token::string;
-        return c == '"' || c == '\\' || c == '/' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't';
+        return escape_char(c);
     case token::unicode:
         if (!is_hex(c))
             return false;
-        if (--hex_left == 0)
-            tok = token::string;
-        return true;
+        hex = hex * 16 + hex_value(c);
+        return --hex_left > 0 || unicode_done();
     case token::literal:
         if (c != *literal_rest)
             return false;
@@ -172,7 +202,7 @@ bool layout_scanner::step(char c)
             return false;
         tok = token::string;
         reading_key = true;
-        key_escaped = false;
+        units = 0;
         key.clear();
         return true;
     case expect::colon:
@@ -182,7 +212,7 @@ bool layout_scanner::step(char c)
         return true;
     case expect::comma_or_close:
         if (c == ',') {
-            want = stack.back() == '{' ? expect::key : expect::value;
+            want = stack.back().kind == '{' ? expect::key : expect::value;
             return true;
         }
         return (c == '}' || c == ']') && close_container(c);
@@ -190,6 +220,57 @@ bool layout_scanner::step(char c)
         return false;
     }
     return false;
+}
+
+// Escapes of texts; those of keys are decoded, since the keys name the records.
+bool layout_scanner::escape_char(char c)
+{
+    if (c == 'u') {
+        tok = token::unicode;
+        hex_left = 4;
+        hex = 0;
+        return true;
+    }
+    // The escapes JSON has, and what each stands for.
+    static const char escaped[] = "\"\\/bfnrt";
+    static const char meant[] = "\"\\/\b\f\n\r\t";
+    const char *at = c != '\0' ? std::strchr(escaped, c) : nullptr;
+    if (!at)
+        return false;
+    const char decoded = meant[at - escaped];
+    if (high_surrogate != 0)
+        return false;
+    tok = token::string;
+    ++units;
+    if (reading_key)
+        key.append(decoded);
+    return true;
+}
+
+bool layout_scanner::unicode_done()
+{
+    tok = token::string;
+    ++units;
+    const bool high = hex >= 0xD800 && hex <= 0xDBFF;
+    const bool low = hex >= 0xDC00 && hex <= 0xDFFF;
+    if (!reading_key)
+        return true;
+    // A key with half a pair goes the ordinary way, which decides what it reads as.
+    if (high_surrogate != 0) {
+        if (!low)
+            return false;
+        append_utf8(key, 0x10000 + ((high_surrogate - 0xD800) << 10) + (hex - 0xDC00));
+        high_surrogate = 0;
+        return true;
+    }
+    if (low)
+        return false;
+    if (high) {
+        high_surrogate = hex;
+        return true;
+    }
+    append_utf8(key, hex);
+    return true;
 }
 
 // Numbers: the grammar's states, and the value itself checked to be finite, since the
@@ -242,20 +323,43 @@ bool layout_scanner::begin_value(char c)
     const std::size_t depth = stack.size();
     if (depth == 0 && c != '{')
         return false;
-    if (depth == 1 && last_key == "waters") {
-        if (seen_waters || c != '{')
-            return false;
-        seen_waters = true;
-        waters_depth = 2;
-    } else if (waters_depth > 0 && depth == std::size_t(waters_depth) && last_key == "allwaters") {
-        if (seen_allwaters || c != '{')
-            return false;
-        seen_allwaters = true;
-        found.allwaters_begin = pos;
-        allwaters_depth = waters_depth + 1;
-    } else if (allwaters_depth > 0 && depth == std::size_t(allwaters_depth)) {
-        member_begin = pos;
-        member_key = last_key;
+    frame child;
+    child.kind = c;
+    if (depth == 0) {
+        child.matching = every_set;
+    } else if (frame &parent = stack.back(); parent.kind == '[') {
+        child.name = parent.name;
+        child.in_record = parent.in_record;
+    } else {
+        child.name = last_key;
+        if (depth == 1)
+            section = last_key;
+        if (parent.set >= 0) {
+            // A record begins.
+            member_begin = pos;
+            record = last_key;
+            child.in_record = true;
+        } else if (parent.in_record) {
+            child.in_record = true;
+        } else if (parent.matching != 0) {
+            // The record sets this key leads on to; a second member of such a key is
+            // not taken, since the ordinary reading would keep only the last.
+            int mask = 0;
+            for (int k = 0; k < record_set_count; ++k)
+                if ((parent.matching & (1 << k)) && last_key == record_set_path(record_set(k))[depth - 1])
+                    mask |= 1 << k;
+            if (parent.seen & mask)
+                return false;
+            parent.seen |= mask;
+            for (int k = 0; k < record_set_count && c == '{'; ++k) {
+                if (!(mask & (1 << k)))
+                    continue;
+                if (record_set_path(record_set(k))[depth] == nullptr)
+                    child.set = k;
+                else
+                    child.matching |= 1 << k;
+            }
+        }
     }
 
     switch (c) {
@@ -263,12 +367,15 @@ bool layout_scanner::begin_value(char c)
     case '[':
         if (depth >= max_depth)
             return false;
-        stack.push_back(c);
+        if (child.set >= 0)
+            found.sets[std::size_t(child.set)].begin = pos;
+        stack.push_back(std::move(child));
         want = c == '{' ? expect::key_or_close : expect::value_or_close;
         return true;
     case '"':
         tok = token::string;
         reading_key = false;
+        units = 0;
         return true;
     case 't':
         literal_rest = "rue";
@@ -297,17 +404,30 @@ bool layout_scanner::begin_value(char c)
 
 bool layout_scanner::string_done()
 {
+    const frame &parent = stack.back();
     if (!reading_key) {
+        // A text right in a record set is a record of its own.
+        const bool in_record = parent.in_record || parent.set >= 0;
+        // A text is measured by the key nearest above it.
+        const QByteArray &near = parent.kind == '{' ? last_key : parent.name;
+        if (units > (near == "description" ? max_description : max_name))
+            found.long_texts.append(
+                too_long_text({QString::fromUtf8(section), in_record ? QString::fromUtf8(record) : QString(),
+                               QString::fromUtf8(near)},
+                              units));
         value_done(pos + 1);
         return true;
     }
     reading_key = false;
-    // Names that decide where a water lies must read as they stand.
-    const std::size_t depth = stack.size();
-    const bool watched = depth == 1 || (waters_depth > 0 && depth == std::size_t(waters_depth)) ||
-                         (allwaters_depth > 0 && depth == std::size_t(allwaters_depth));
-    if (watched && key_escaped)
+    if (high_surrogate != 0)
         return false;
+    const bool in_record = parent.in_record;
+    if (units > max_name)
+        found.long_texts.append(too_long_key(
+            stack.size() == 1
+                ? text_place{}
+                : text_place{QString::fromUtf8(section), in_record ? QString::fromUtf8(record) : QString(), QString()},
+            units));
     last_key = key;
     want = expect::colon;
     return true;
@@ -315,25 +435,24 @@ bool layout_scanner::string_done()
 
 bool layout_scanner::close_container(char c)
 {
-    if (stack.empty() || (c == '}' ? '{' : '[') != stack.back())
+    if (stack.empty() || (c == '}' ? '{' : '[') != stack.back().kind)
         return false;
-    const std::size_t depth = stack.size();
+    if (const int set = stack.back().set; set >= 0)
+        found.sets[std::size_t(set)].end = pos + 1;
     stack.pop_back();
-    if (allwaters_depth > 0 && depth == std::size_t(allwaters_depth)) {
-        found.allwaters_end = pos + 1;
-        allwaters_depth = -1;
-    } else if (waters_depth > 0 && depth == std::size_t(waters_depth)) {
-        waters_depth = -1;
-    }
     value_done(pos + 1);
     return true;
 }
 
 void layout_scanner::value_done(qint64 end)
 {
-    if (allwaters_depth > 0 && stack.size() == std::size_t(allwaters_depth) && member_begin >= 0) {
-        found.blocks.append(water_block{QString::fromUtf8(member_key), member_begin, end});
+    if (!stack.empty() && stack.back().set >= 0 && member_begin >= 0) {
+        const QString name = QString::fromUtf8(record);
+        record_span &set = found.sets[std::size_t(stack.back().set)];
+        set.blocks.push_back(record_block{found.keys.size(), name.size(), member_begin, end});
+        found.keys += name;
         member_begin = -1;
+        record.clear();
     }
     want = stack.empty() ? expect::done : expect::comma_or_close;
 }
@@ -355,16 +474,19 @@ std::optional<layout> scan_layout(QIODevice &device)
     return scanner.finish();
 }
 
-QString water_blocks::key(qsizetype i) const
+qsizetype records::size() const { return parsed ? all.size() : qsizetype(map->sets[std::size_t(which)].blocks.size()); }
+
+QString records::key(qsizetype i) const
 {
-    return parsed ? (all.constBegin() + i).key() : blocks.at(i).key;
+    return parsed ? (all.constBegin() + i).key()
+                  : map->key(map->sets[std::size_t(which)].blocks[std::size_t(i)]).toString();
 }
 
-QJsonObject water_blocks::object(qsizetype i, QString *error) const
+QJsonObject records::object(qsizetype i, QString *error) const
 {
     if (parsed)
         return (all.constBegin() + i).value().toObject();
-    const water_block &b = blocks.at(i);
+    const record_block &b = map->sets[std::size_t(which)].blocks[std::size_t(i)];
     QByteArray bytes;
     if (file->seek(b.begin))
         bytes = file->read(b.end - b.begin);
@@ -372,6 +494,8 @@ QJsonObject water_blocks::object(qsizetype i, QString *error) const
         *error = QStringLiteral("the file changed or could not be read while it was read");
         return {};
     }
+    if (bytes.contains('\r'))
+        bytes.removeIf([](char c) { return c == '\r'; });
     // Wrapped in a list, so that a block that is no object parses and reads as empty.
     bytes.prepend('[');
     bytes.append(']');

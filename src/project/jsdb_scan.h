@@ -1,17 +1,22 @@
 #pragma once
 
-// A large project is mostly its waters. To read one without holding the whole document
-// in memory, the file is first checked byte by byte and the place of each water's block
-// noted; the rest of the document is then parsed as usual and the waters one at a time.
-// Anything the check does not take (not strict JSON, carriage returns, invalid UTF-8,
-// escaped names, a second "waters") is read the ordinary way, whole.
+// A large project is mostly its record sets: elements, species, reactions and waters. To read
+// one without holding the whole document in memory, the file is first checked byte by byte,
+// the place of each record noted and every text measured; the rest of the document is then
+// parsed as usual and the records one at a time. Anything the check does not take (not strict
+// JSON, invalid UTF-8, a repeated section, nesting deeper than 256) is read the ordinary way,
+// whole.
+
+#include "jsdb_texts.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -19,23 +24,35 @@ class QIODevice;
 
 namespace jsdb {
 
-// One member of "allwaters": its name and where its value's bytes lie in the file.
-struct water_block {
-    QString key;
+// One member of a record set: its key (in the layout's key store) and where its value's bytes
+// lie in the file.
+struct record_block
+{
+    qsizetype key_at = 0;
+    qsizetype key_size = 0;
     qint64 begin = 0;
     qint64 end = 0;
 };
 
-// Where the "allwaters" object's value lies, and its members in the order a parsed
-// object lists them (sorted by name, the last of equal names kept).
-struct layout {
-    qint64 allwaters_begin = -1;
-    qint64 allwaters_end = -1;
-    QList<water_block> blocks;
+// Where a record set's object lies, and its members in the order a parsed object lists them
+// (sorted by key, the last of equal keys kept). begin is -1 when the file holds no such object.
+struct record_span
+{
+    qint64 begin = -1;
+    qint64 end = -1;
+    std::vector<record_block> blocks;
 };
 
-// Checks a document fed in pieces, in order. Strict JSON only: what it refuses may
-// still be a document the ordinary parser accepts.
+struct layout {
+    std::array<record_span, record_set_count> sets;
+    QString keys;           // the record keys, one after another
+    QStringList long_texts; // texts and keys longer than they may be, one line each
+    QStringView key(const record_block &b) const { return QStringView(keys).mid(b.key_at, b.key_size); }
+};
+
+// Checks a document fed in pieces, in order. Strict JSON only: what it refuses may still be a
+// document the ordinary parser accepts. Carriage returns are passed over, as a text-mode read
+// drops them.
 class layout_scanner {
 public:
     layout_scanner();
@@ -49,6 +66,16 @@ private:
         none, string, escape, unicode, minus, zero, integer, dot, fraction, exponent, exponent_sign, exponent_digits,
         literal
     };
+    // An open object or list.
+    struct frame
+    {
+        char kind = '{';
+        int matching = 0; // record sets whose path the keys above have followed (bit k: set k)
+        int seen = 0;     // record-set keys met in this object: a repeat is not taken
+        int set = -1;     // this object's members are the records of this set
+        bool in_record = false;
+        QByteArray name; // the key it stands under; a list's texts are measured by it
+    };
 
     bool step(char c);
     bool begin_value(char c);
@@ -56,52 +83,56 @@ private:
     bool number_char(char c);
     bool close_container(char c);
     bool string_done();
+    bool escape_char(char c);
+    bool unicode_done();
+    // Counts one character of a text.
+    void count_char(unsigned char u);
 
-    std::vector<char> stack;
+    std::vector<frame> stack;
     expect want = expect::value;
     token tok = token::none;
     int hex_left = 0;
+    unsigned hex = 0;
+    unsigned high_surrogate = 0; // of a key: the first half of an escaped pair
     int utf8_left = 0;
     unsigned char utf8_min = 0x80, utf8_max = 0xBF;
     const char *literal_rest = nullptr;
     bool reading_key = false;
-    bool key_escaped = false;
-    QByteArray key;
+    qsizetype units = 0; // UTF-16 units of the text being read
+    QByteArray key;      // the key being read, decoded, as UTF-8
     QByteArray last_key;
     QByteArray number;
     qint64 pos = 0;
     bool failed = false;
 
-    // Where the watched objects are: the depth of "waters" and "allwaters" once open.
-    int waters_depth = -1;
-    int allwaters_depth = -1;
-    bool seen_waters = false;
-    bool seen_allwaters = false;
+    QByteArray section; // the top-level key the scan is under
+    QByteArray record;  // the record the scan is in, or empty
     qint64 member_begin = -1;
-    QByteArray member_key;
     layout found;
 };
 
 // Scans a whole device from its start; the device's position is left at its end.
 std::optional<layout> scan_layout(QIODevice &device);
 
-// The waters of a project: the members of a parsed "allwaters" object, or blocks read one
-// at a time from the project file.
-class water_blocks {
+// The members of one record set: those of a parsed object, or blocks read one at a time from
+// the project file.
+class records
+{
 public:
-    explicit water_blocks(const QJsonObject &members) : all(members), parsed(true) {}
-    water_blocks(QIODevice *source, QList<water_block> found) : file(source), blocks(std::move(found)) {}
+    explicit records(const QJsonObject &members) : all(members), parsed(true) {}
+    records(QIODevice *source, const layout *found, record_set set) : file(source), map(found), which(set) {}
 
-    qsizetype size() const { return parsed ? all.size() : blocks.size(); }
+    qsizetype size() const;
     QString key(qsizetype i) const;
-    // The block's value as an object (empty when it is none); `error` says why a block
-    // could not be read or parsed.
+    // The member's value as an object (empty when it is none); `error` says why a block could
+    // not be read or parsed.
     QJsonObject object(qsizetype i, QString *error) const;
 
 private:
     QJsonObject all;
     QIODevice *file = nullptr;
-    QList<water_block> blocks;
+    const layout *map = nullptr;
+    record_set which = set_waters;
     bool parsed = false;
 };
 

@@ -151,6 +151,28 @@ private:
     QJsonObject first;
 };
 
+// The members of a large object, added in any order and inserted in the object's own key
+// order. QJsonObject inserts in place and moves every later member, so members added out of
+// order made a section of many records take time growing with the square of their number.
+// Of equal keys the last added is kept, as inserting them in turn would.
+class members
+{
+public:
+    void add(const QString &key, const QJsonObject &value) { list.emplace_back(key, value); }
+    QJsonObject object()
+    {
+        std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QJsonObject o;
+        for (const auto &[key, value] : list)
+            o.insert(key, value);
+        list.clear();
+        return o;
+    }
+
+private:
+    std::vector<std::pair<QString, QJsonObject>> list;
+};
+
 // ------------------------------------------------------------------ field tables
 //
 // A record's stored fields are one table of (key, member, codec) entries: the writer and the

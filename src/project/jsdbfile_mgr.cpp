@@ -15,6 +15,12 @@
 #include <QSet>
 #include <QUtf8StringView>
 
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace jsdb;
 
 jsdbfile_mgr::jsdbfile_mgr() : sdata(new sim_data) {}
@@ -42,31 +48,67 @@ jsdb::problems jsdbfile_mgr::record_problems(QStringView section, const QString 
 
 namespace {
 constexpr qint64 megabyte = qint64(1024) * 1024;
+// Refusal lines shown; the rest are counted.
+constexpr qsizetype shown_refusals = 10;
+
+qint64 physical_memory()
+{
+#ifdef Q_OS_UNIX
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && size > 0)
+        return qint64(pages) * size;
+#endif
+    return 0;
+}
+
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / double(megabyte), 'f', 1); }
+
+// The first lines of a refusal, each with what follows from it, and how many more there are.
+QStringList refusal_lines(const QStringList &lines, const QString &consequence)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < std::min(lines.size(), shown_refusals); ++i)
+        out.append(lines.at(i) + consequence);
+    if (lines.size() > shown_refusals)
+        out.append(QStringLiteral("and %1 more texts longer than they may be").arg(lines.size() - shown_refusals));
+    return out;
+}
 } // namespace
 
 qint64 jsdbfile_mgr::size_limit()
 {
     bool ok = false;
     const int mb = QSettings().value(QStringLiteral("Files/jsdbMaxSizeMB")).toInt(&ok);
-    return (ok && mb > 0 ? mb : default_size_limit_mb) * megabyte;
+    if (ok && mb > 0)
+        return mb * megabyte;
+    return std::max(default_size_limit_mb * megabyte, physical_memory() / 6);
+}
+
+const jsdb_report &jsdbfile_mgr::refused(int status, const QStringList &why)
+{
+    report = jsdb_report();
+    read_sections(QJsonObject());
+    report.status = status;
+    for (qsizetype i = why.size() - 1; i >= 0; --i)
+        report.problems.prepend(why.at(i));
+    return report;
 }
 
 jsdb_report jsdbfile_mgr::read_file(const QString &path)
 {
     projectName = QFileInfo(path).baseName();
 
-    // A project reads at several times its size in memory: one above the limit is refused
-    // before anything of it is read, and reads as an empty document.
+    // A project reads at up to three times its size in memory: one above the limit is
+    // refused before anything of it is read, and reads as an empty document.
     const QFileInfo info(path);
-    if (info.isFile() && info.size() > size_limit()) {
-        read_document(QByteArray());
-        report.status = err_file_too_large;
-        report.problems.prepend(QStringLiteral("the file is too large to open: %1 MB, the limit is %2 MB "
-                                               "(setting \"Files/jsdbMaxSizeMB\")")
-                                    .arg(double(info.size()) / double(megabyte), 0, 'f', 1)
-                                    .arg(size_limit() / megabyte));
+    const qint64 limit = size_limit();
+    if (info.isFile() && info.size() > limit) {
         qDebug() << "JM: #### jsdb file too large, not read " << path << info.size();
-        return report;
+        return refused(err_file_too_large, {QStringLiteral("the file is too large to open: %1 MB, the limit is %2 MB "
+                                                           "(setting \"Files/jsdbMaxSizeMB\")")
+                                                .arg(megabytes(info.size()))
+                                                .arg(limit / megabyte)});
     }
 
     // An unreadable file reads as an empty document: every section then reports.
@@ -76,6 +118,15 @@ jsdb_report jsdbfile_mgr::read_file(const QString &path)
     if (file.open(QIODevice::ReadOnly)) {
         if (read_in_parts(file))
             return report;
+        // Read whole, a document takes up to ten times its size.
+        if (info.size() > limit / whole_read_share) {
+            qDebug() << "JM: #### jsdb file too large to read whole, not read " << path << info.size();
+            return refused(err_file_too_large,
+                           {QStringLiteral("the file is not a JSON document as Tovu writes it, which is read in "
+                                           "parts, and too large to read whole: %1 MB, the limit for such a file "
+                                           "is %2 MB (a quarter of the setting \"Files/jsdbMaxSizeMB\")")
+                                .arg(megabytes(info.size()), megabytes(limit / whole_read_share))});
+        }
         if (file.seek(0))
             bytes = file.readAll();
     } else
@@ -90,21 +141,39 @@ jsdb_report jsdbfile_mgr::read_file(const QString &path)
     return report;
 }
 
-// The waters of a large project are most of it: the rest of the document is parsed whole,
-// the waters one block at a time, so the file is never held in memory twice over.
+// The record sets of a large project are most of it: the rest of the document is parsed
+// whole, the records one at a time, so the file is never held in memory twice over.
 bool jsdbfile_mgr::read_in_parts(QFile &file)
 {
     const std::optional<layout> found = scan_layout(file);
     if (!found)
         return false;
+    if (!found->long_texts.isEmpty()) {
+        qDebug() << "JM: #### jsdb file with texts longer than they may be, not read " << file.fileName();
+        refused(err_text_too_long, refusal_lines(found->long_texts, QStringLiteral("; the file is not read")));
+        return true;
+    }
+    // Every record set's object is left out of the rest as an empty one, in file order.
+    std::vector<const record_span *> spans;
+    for (const record_span &set : found->sets)
+        if (set.begin >= 0)
+            spans.push_back(&set);
+    std::sort(spans.begin(), spans.end(),
+              [](const record_span *a, const record_span *b) { return a->begin < b->begin; });
     QByteArray rest;
-    if (!file.seek(0))
-        return false;
-    rest = file.read(found->allwaters_begin);
-    rest.append("{}");
-    if (!file.seek(found->allwaters_end))
+    qint64 at = 0;
+    for (const record_span *set : spans) {
+        if (!file.seek(at))
+            return false;
+        rest.append(file.read(set->begin - at));
+        rest.append("{}");
+        at = set->end;
+    }
+    if (!file.seek(at))
         return false;
     rest.append(file.readAll());
+    if (rest.contains('\r'))
+        rest.removeIf([](char c) { return c == '\r'; });
     QJsonParseError parsed;
     const QJsonDocument doc = QJsonDocument::fromJson(rest, &parsed);
     if (parsed.error != QJsonParseError::NoError || !doc.isObject())
@@ -112,11 +181,32 @@ bool jsdbfile_mgr::read_in_parts(QFile &file)
     rest = QByteArray();
 
     report = jsdb_report();
-    const water_blocks blocks(&file, found->blocks);
-    file_waters = &blocks;
+    file_layout = &*found;
+    file_source = &file;
     read_sections(doc.object());
-    file_waters = nullptr;
+    file_layout = nullptr;
+    file_source = nullptr;
     return true;
+}
+
+jsdb::records jsdbfile_mgr::records_of(const QJsonObject &container, QStringView key, record_set set) const
+{
+    if (file_layout && file_layout->sets[std::size_t(set)].begin >= 0)
+        return records(file_source, file_layout, set);
+    return records(object(container, key));
+}
+
+void jsdbfile_mgr::each_record(const records &set, QStringView section,
+                               const std::function<void(const QJsonObject &, const problems &)> &read)
+{
+    for (qsizetype i = 0; i < set.size(); ++i) {
+        QString unreadable;
+        const QJsonObject o = set.object(i, &unreadable);
+        const problems where = record_problems(section, set.key(i));
+        if (!unreadable.isEmpty())
+            where.add(unreadable);
+        read(o, where);
+    }
 }
 
 jsdb_report jsdbfile_mgr::read_document(const QByteArray &content)
@@ -133,6 +223,12 @@ jsdb_report jsdbfile_mgr::read_document(const QByteArray &content)
                                    .arg(parsed.offset));
     else if (doc.isArray())
         report.problems.append(QStringLiteral("the file holds a JSON list, not a project object"));
+    QStringList tooLong;
+    long_texts(doc.object(), tooLong);
+    if (!tooLong.isEmpty()) {
+        std::sort(tooLong.begin(), tooLong.end());
+        return refused(err_text_too_long, refusal_lines(tooLong, QStringLiteral("; the file is not read")));
+    }
     return read_sections(doc.object());
 }
 
@@ -180,38 +276,56 @@ QJsonObject jsdbfile_mgr::json_document(sbatch *batch)
 
 namespace {
 
-// Writes a finished top object through a save file.
+// Writes a finished top object through a save file. A document the reader would refuse is
+// not written: what is saved can always be opened again.
 jsdb_report write_top(sbatch *batch, const QJsonObject &top)
 {
     jsdb_report out;
-    const auto fail = [&out](int status, const QString &why) {
-        qDebug().noquote() << "JM: ####" << why;
+    const auto fail = [&out](int status, const QStringList &why) {
+        for (const QString &line : why)
+            qDebug().noquote() << "JM: ####" << line;
         out.status = status;
         out.codes.append(status);
         out.problems.append(why);
         return out;
     };
     if (!batch || !batch->sdata || top.isEmpty())
-        return fail(jsdbfile_mgr::err_write_empty, QStringLiteral("nothing to write to the jsdb file"));
+        return fail(jsdbfile_mgr::err_write_empty, {QStringLiteral("nothing to write to the jsdb file")});
     const QString path = batch->sdata->file;
     if (path.isEmpty())
-        return fail(jsdbfile_mgr::err_write_open, QStringLiteral("no jsdb file name given, nothing written"));
+        return fail(jsdbfile_mgr::err_write_open, {QStringLiteral("no jsdb file name given, nothing written")});
+
+    QStringList tooLong;
+    long_texts(top, tooLong);
+    if (!tooLong.isEmpty()) {
+        std::sort(tooLong.begin(), tooLong.end());
+        return fail(
+            jsdbfile_mgr::err_write_text_too_long,
+            refusal_lines(tooLong, QStringLiteral("; the project could not be opened again, nothing is saved")));
+    }
+    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
+    const qint64 limit = jsdbfile_mgr::size_limit();
+    if (bytes.size() > limit)
+        return fail(jsdbfile_mgr::err_write_too_large,
+                    {QStringLiteral("the project would be %1 MB, above the %2 MB a project may be to be opened "
+                                    "again (setting \"Files/jsdbMaxSizeMB\"); nothing is saved")
+                         .arg(megabytes(bytes.size()))
+                         .arg(limit / megabyte)});
 
     // The save file writes a temporary beside the target and renames it over the
     // target only once everything is on disk; any failure leaves the old file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail(jsdbfile_mgr::err_write_open,
-                    QStringLiteral("cannot open jsdb file for writing %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
+                    {QStringLiteral("cannot open jsdb file for writing %1: %2").arg(path, file.errorString())});
     if (file.write(bytes) != bytes.size()) {
         const QString why = QStringLiteral("writing the jsdb file failed %1: %2").arg(path, file.errorString());
         file.cancelWriting();
-        return fail(jsdbfile_mgr::err_write_failed, why);
+        return fail(jsdbfile_mgr::err_write_failed, {why});
     }
     if (!file.commit())
         return fail(jsdbfile_mgr::err_write_failed,
-                    QStringLiteral("writing the jsdb file failed %1: %2").arg(path, file.errorString()));
+                    {QStringLiteral("writing the jsdb file failed %1: %2").arg(path, file.errorString())});
     return out;
 }
 

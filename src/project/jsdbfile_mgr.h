@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What a read or a write met: its status and one readable line per problem.
 struct jsdb_report
 {
@@ -45,12 +47,21 @@ public:
     static constexpr int err_waters = 1801;
     // A file above the size limit, refused before it is read.
     static constexpr int err_file_too_large = 1001;
-    // The size limit when the setting "Files/jsdbMaxSizeMB" is unset, MB.
+    // A file with a name or description longer than the pages hold, refused before it is read.
+    static constexpr int err_text_too_long = 1002;
+    // A "nwaters" that is no count: the waters are not read.
+    static constexpr int err_waters_count = 1802;
+    // The least size limit when the setting "Files/jsdbMaxSizeMB" is unset, MB.
     static constexpr int default_size_limit_mb = 256;
+    // A file that cannot be read in parts is read whole, at several times its size: up to this
+    // share of the size limit.
+    static constexpr int whole_read_share = 4;
     // Status codes of the writers; on each of them the file on disk is left untouched.
     static constexpr int err_write_empty = 1901;    // nothing to write (no batch, no members)
     static constexpr int err_write_open = 1902;     // the file cannot be created or opened
     static constexpr int err_write_failed = 1903;   // writing or committing failed
+    static constexpr int err_write_too_large = 1904;     // the file would be above the size limit
+    static constexpr int err_write_text_too_long = 1905; // a name or description longer than a page holds
     // Format codes above this one place waters by their stored index.
     static constexpr int format_index_placement = 260800;
     // Index of a name that no list holds.
@@ -76,7 +87,9 @@ public:
     jsdb_report read_document(const QByteArray &content);
     // The report of the last read.
     const jsdb_report &last_report() const { return report; }
-    // The largest project file read, bytes (the setting "Files/jsdbMaxSizeMB", in MB).
+    // The largest project file read or written, bytes: the setting "Files/jsdbMaxSizeMB" (MB),
+    // or else a sixth of the memory (a read holds up to three times the file, and may take
+    // half the memory), and never less than default_size_limit_mb.
     static qint64 size_limit();
     // Reads the whole file; true when at least one section reported a status code.
     bool jsdbfile_json_read(QString path) { return !read_file(path).ok(); }
@@ -121,6 +134,7 @@ public:
     static QJsonObject json_write_rxns(sbatch *batch);
     // One reaction list; the records belong to the manager's data set.
     QList<one_rxn *> json_read_rxnstype(QJsonObject list);
+    QList<one_rxn *> json_read_rxnstype(const jsdb::records &all);
     static QJsonObject json_write_rxnstype(QList<one_rxn *> rxns);
     int json_read_redox(QJsonObject top);
     static QJsonObject json_write_redox(sbatch *batch);
@@ -136,16 +150,24 @@ public:
     static QList<QString> unique_member_keys(const QList<QString> &names);
 
 private:
-    // Reads a file whose waters can be taken one block at a time; false (nothing read)
-    // when the file is not one that reading takes.
+    // Reads a file whose records can be taken one at a time; false (nothing read) when the
+    // file is not one that reading takes.
     bool read_in_parts(QFile &file);
     // Reads every section of a parsed document into the data set.
     jsdb_report read_sections(const QJsonObject &top);
+    // A file that is not read: the data set of an empty document, the status, and why.
+    const jsdb_report &refused(int status, const QStringList &why);
+    // The members of a record set, from the file read in parts or from container's key.
+    jsdb::records records_of(const QJsonObject &container, QStringView key, jsdb::record_set set) const;
+    // Reads each record of a set: its value, and where its problems go.
+    void each_record(const jsdb::records &set, QStringView section,
+                     const std::function<void(const QJsonObject &, const jsdb::problems &)> &read);
 
     QString projectName;
     jsdb_report report;
-    // While a file is read in parts: its water blocks, which the waters section reads.
-    const jsdb::water_blocks *file_waters = nullptr;
+    // While a file is read in parts: where its records lie, and the file.
+    const jsdb::layout *file_layout = nullptr;
+    QIODevice *file_source = nullptr;
     // Adds one problem line about a section (and a record of it).
     void problem(QStringView section, const QString &what);
     // Where problems with one record of a section (or the section itself) are reported.

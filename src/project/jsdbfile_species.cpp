@@ -101,7 +101,7 @@ QJsonObject jsdbfile_mgr::json_write_elements(sbatch *batch)
     const QList<one_element *> &els = batch->sdata->elements;
     QJsonObject sec;
     QJsonArray list;
-    QJsonObject props;
+    members props;
     sec.insert(u"nelements", count(els.size()));
     for (qsizetype i = 0; i < els.size(); ++i) {
         const one_element *el = els.at(i);
@@ -111,10 +111,10 @@ QJsonObject jsdbfile_mgr::json_write_elements(sbatch *batch)
         QJsonObject o;
         write_fields(o, *el, element_fields);
         o.insert(u"order", count(i));
-        props.insert(el->symbol, o);
+        props.add(el->symbol, o);
     }
     sec.insert(u"list", list);
-    sec.insert(u"properties", props);
+    sec.insert(u"properties", props.object());
     return sec;
 }
 
@@ -128,16 +128,15 @@ int jsdbfile_mgr::json_read_elements(QJsonObject top)
         return err_elements;
     }
     const int declared = integer(sec, u"nelements");
-    const QJsonObject props = object(sec, u"properties");
-    for (auto it = props.constBegin(); it != props.constEnd(); ++it) {
-        const QJsonObject o = it.value().toObject();
-        one_element *el = sdata->make<one_element>();
-        read_fields(*el, o, element_fields, record_problems(u"elements", it.key()));
-        // The stored position has no effect: keys decide the order.
-        if (el->symbol.isEmpty())
-            el->symbol = text(o, u"name");
-        sdata->elements.append(el);
-    }
+    each_record(records_of(sec, u"properties", set_elements), u"elements",
+                [this](const QJsonObject &o, const problems &where) {
+                    one_element *el = sdata->make<one_element>();
+                    read_fields(*el, o, element_fields, where);
+                    // The stored position has no effect: keys decide the order.
+                    if (el->symbol.isEmpty())
+                        el->symbol = text(o, u"name");
+                    sdata->elements.append(el);
+                });
     sdata->nelements = int(sdata->elements.size());
     log_count("elements", sdata->elements.size(), declared, report.problems);
     return 0;
@@ -149,13 +148,13 @@ QJsonObject jsdbfile_mgr::json_write_gases(sbatch *batch)
 {
     const QList<one_gas *> &gases = batch->sdata->gases;
     QJsonObject sec;
-    QJsonObject props;
+    members props;
     sec.insert(u"ngases", count(gases.size()));
     sec.insert(u"list", text_array(names_of(gases)));
     for (const one_gas *g : gases)
         if (g)
-            props.insert(g->name, write_species(g, gas_fields));
-    sec.insert(u"properties", props);
+            props.add(g->name, write_species(g, gas_fields));
+    sec.insert(u"properties", props.object());
     return sec;
 }
 
@@ -168,13 +167,13 @@ int jsdbfile_mgr::json_read_gases(QJsonObject top)
         return err_gases;
     }
     const int declared = integer(sec, u"ngases");
-    const QJsonObject props = object(sec, u"properties");
-    for (auto it = props.constBegin(); it != props.constEnd(); ++it) {
-        one_gas *g = factory.setup_one_gas();
-        read_species(it.value().toObject(), g, gas_fields, record_problems(u"gases", it.key()));
-        g->composition->count = int(g->composition->element.size());
-        sdata->gases.append(sdata->adopt(g));
-    }
+    each_record(records_of(sec, u"properties", set_gases), u"gases",
+                [this](const QJsonObject &o, const problems &where) {
+                    one_gas *g = factory.setup_one_gas();
+                    read_species(o, g, gas_fields, where);
+                    g->composition->count = int(g->composition->element.size());
+                    sdata->gases.append(sdata->adopt(g));
+                });
     sdata->ngases = int(sdata->gases.size());
     log_count("gases", sdata->gases.size(), declared, report.problems);
     return 0;
@@ -184,13 +183,13 @@ QJsonObject jsdbfile_mgr::json_write_solutes(sbatch *batch)
 {
     const QList<one_solute *> &solutes = batch->sdata->solutes;
     QJsonObject sec;
-    QJsonObject all;
+    members all;
     sec.insert(u"nsolutes", count(solutes.size()));
     sec.insert(u"list", text_array(names_of(solutes)));
     for (const one_solute *s : solutes)
         if (s)
-            all.insert(s->name, write_species(s, solute_fields));
-    sec.insert(u"allsolutes", all);
+            all.add(s->name, write_species(s, solute_fields));
+    sec.insert(u"allsolutes", all.object());
     return sec;
 }
 
@@ -204,12 +203,12 @@ int jsdbfile_mgr::json_read_solutes(QJsonObject top)
         return err_solutes;
     }
     const int declared = integer(sec, u"nsolutes");
-    const QJsonObject all = object(sec, u"allsolutes");
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        one_solute *s = factory.setup_one_solute();
-        read_species(it.value().toObject(), s, solute_fields, record_problems(u"solutes", it.key()));
-        sdata->solutes.append(sdata->adopt(s));
-    }
+    each_record(records_of(sec, u"allsolutes", set_solutes), u"solutes",
+                [this](const QJsonObject &o, const problems &where) {
+                    one_solute *s = factory.setup_one_solute();
+                    read_species(o, s, solute_fields, where);
+                    sdata->solutes.append(sdata->adopt(s));
+                });
     sdata->nsolutes = int(sdata->solutes.size());
     log_count("solutes", sdata->solutes.size(), declared, report.problems);
     return 0;
@@ -223,7 +222,7 @@ QJsonObject jsdbfile_mgr::json_write_solids(sbatch *batch)
     const QList<QString> names = names_of(solids);
     const QList<QString> keys = unique_member_keys(names);
     QJsonObject sec;
-    QJsonObject all;
+    members all;
     sec.insert(u"nsolids", count(solids.size()));
     sec.insert(u"list", text_array(names));
     for (qsizetype i = 0; i < solids.size(); ++i) {
@@ -235,9 +234,9 @@ QJsonObject jsdbfile_mgr::json_write_solids(sbatch *batch)
         for (int id : s->idrxns)
             ids.append(QJsonObject{{"id", of(id)}});
         o.insert(u"idrxns", ids);
-        all.insert(keys.at(i), o);
+        all.add(keys.at(i), o);
     }
-    sec.insert(u"allsolids", all);
+    sec.insert(u"allsolids", all.object());
     return sec;
 }
 
@@ -249,17 +248,16 @@ int jsdbfile_mgr::json_read_solids(QJsonObject top)
         return 0;
     }
     const int declared = integer(sec, u"nsolids");
-    const QJsonObject all = object(sec, u"allsolids");
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        const QJsonObject o = it.value().toObject();
-        one_solid *s = factory.setup_one_solid();
-        read_species(o, s, solid_fields, record_problems(u"solids", it.key()));
-        s->idrxns.clear();
-        for (const auto &v : array(o, u"idrxns"))
-            s->idrxns.append(integer(v.toObject(), u"id"));
-        s->nrxns = int(s->idrxns.size());
-        sdata->solids.append(sdata->adopt(s));
-    }
+    each_record(records_of(sec, u"allsolids", set_solids), u"solids",
+                [this](const QJsonObject &o, const problems &where) {
+                    one_solid *s = factory.setup_one_solid();
+                    read_species(o, s, solid_fields, where);
+                    s->idrxns.clear();
+                    for (const auto &v : array(o, u"idrxns"))
+                        s->idrxns.append(integer(v.toObject(), u"id"));
+                    s->nrxns = int(s->idrxns.size());
+                    sdata->solids.append(sdata->adopt(s));
+                });
     sdata->nsolids = int(sdata->solids.size());
     log_count("solids", sdata->solids.size(), declared, report.problems);
     return 0;
@@ -287,7 +285,7 @@ QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
 {
     const QList<QString> names = names_of(rxns);
     const QList<QString> keys = unique_member_keys(names);
-    QJsonObject all;
+    members all;
     for (qsizetype i = 0; i < rxns.size(); ++i) {
         const one_rxn *r = rxns.at(i);
         if (!r)
@@ -333,12 +331,12 @@ QJsonObject jsdbfile_mgr::json_write_rxnstype(QList<one_rxn *> rxns)
         QJsonObject rate;
         write_fields(rate, *r, rxn_rate_fields);
         o.insert(u"rate", rate);
-        all.insert(keys.at(i), o);
+        all.add(keys.at(i), o);
     }
     QJsonObject list;
     list.insert(u"nrxns", count(rxns.size()));
     list.insert(u"list", text_array(names));
-    list.insert(u"allrxns", all);
+    list.insert(u"allrxns", all.object());
     return list;
 }
 
@@ -355,12 +353,13 @@ int jsdbfile_mgr::json_read_rxns(QJsonObject top)
     for (QStringView key : {u"aqueous", u"solid", u"redox", u"gas"})
         integer(types, key); // counts are informative only
 
-    sdata->rxnsAq = json_read_rxnstype(object(sec, u"aqueous"));
+    sdata->rxnsAq = json_read_rxnstype(records_of(object(sec, u"aqueous"), u"allrxns", set_rxns_aqueous));
     sdata->nrxnsAq = int(sdata->rxnsAq.size());
-    sdata->rxnsGas = json_read_rxnstype(object(sec, u"gas"));
+    sdata->rxnsGas = json_read_rxnstype(records_of(object(sec, u"gas"), u"allrxns", set_rxns_gas));
     sdata->nrxnsGas = int(sdata->rxnsGas.size());
     const QJsonObject solid = object(sec, u"solid");
-    sdata->rxnsSolid = json_read_rxnstype(solid);
+    const records solidRxns = records_of(solid, u"allrxns", set_rxns_solid);
+    sdata->rxnsSolid = json_read_rxnstype(solidRxns);
     sdata->nrxnsSolid = int(sdata->rxnsSolid.size());
 
     // Remember where each written solid reaction went, for the solids' links.
@@ -369,19 +368,20 @@ int jsdbfile_mgr::json_read_rxns(QJsonObject top)
         written.append(v.toString());
     solidRxnKeysWritten = unique_member_keys(written);
     solidRxnPosRead.clear();
-    const QStringList readKeys = object(solid, u"allrxns").keys();
-    for (qsizetype i = 0; i < readKeys.size(); ++i)
-        solidRxnPosRead.insert(readKeys.at(i), int(i));
+    for (qsizetype i = 0; i < solidRxns.size(); ++i)
+        solidRxnPosRead.insert(solidRxns.key(i), int(i));
     return 0;
 }
 
 QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(QJsonObject list)
 {
+    return json_read_rxnstype(records(object(list, u"allrxns")));
+}
+
+QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(const records &all)
+{
     QList<one_rxn *> rxns;
-    const QJsonObject all = object(list, u"allrxns");
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        const QJsonObject o = it.value().toObject();
-        const problems where = record_problems(u"reactions", it.key());
+    each_record(all, u"reactions", [&](const QJsonObject &o, const problems &where) {
         one_rxn *r = factory.setup_one_rxn();
         read_fields(*r, o, rxn_fields, where);
 
@@ -421,7 +421,7 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(QJsonObject list)
 
         read_fields(*r, object(o, u"rate"), rxn_rate_fields, where);
         rxns.append(sdata->adopt(r));
-    }
+    });
     return rxns;
 }
 

@@ -45,7 +45,7 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
     const sim_data *sd = batch->sdata;
     QJsonObject sec;
     QJsonArray list;
-    QJsonObject all;
+    members all;
     sec.insert(u"nwaters", count(sd->waters.size()));
     for (qsizetype i = 0; i < sd->waters.size(); ++i) {
         const one_water *w = sd->waters.at(i);
@@ -79,10 +79,10 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
 
         if (w->results)
             o.insert(u"results", json_write_water_result(const_cast<one_water *>(w), batch));
-        all.insert(QString("water_idx_") + QString::number(i), o);
+        all.add(QString("water_idx_") + QString::number(i), o);
     }
     sec.insert(u"list", list);
-    sec.insert(u"allwaters", all);
+    sec.insert(u"allwaters", all.object());
     return sec;
 }
 
@@ -92,14 +92,26 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
     sdata->waters.clear();
 
     const QJsonObject sec = object(top, u"waters");
-    const int status = sec.isEmpty() ? err_waters : 0;
-    if (status == 0) {
+    int status = sec.isEmpty() ? err_waters : 0;
+    // A count that is no count cannot place a single water: the waters are not read.
+    const QJsonValue countValue = sec.value(u"nwaters");
+    const QString countText = countValue.toString();
+    const bool notText = !countValue.isUndefined() && !countValue.isString();
+    bool bad = false;
+    const int n = detail::to_integer(countText, bad);
+    if (status == 0 && (notText || bad || n < 0)) {
+        if (n < 0)
+            qDebug() << "JR ##### incorrect no. of waters data blocks found, " << nwatersBefore << " / " << n << ".";
+        const QString what = notText ? QStringLiteral("is not a count of waters written as a text")
+                                     : QStringLiteral("\"%1\" is not a count of waters").arg(countText);
+        record_problems(u"waters", QString())
+            .add(u"nwaters", what + QStringLiteral("; the waters are not read (code %1)").arg(err_waters_count));
+        status = err_waters_count;
+    } else if (status == 0) {
         QList<QString> names;
         for (const auto &v : array(sec, u"list"))
             names.append(v.toString());
-        const water_blocks parsed(object(sec, u"allwaters"));
-        const water_blocks &all = file_waters ? *file_waters : parsed;
-        const int n = integer(sec, u"nwaters");
+        const records all = records_of(sec, u"allwaters", set_waters);
         // Slots are empty until a block fills them, and a malformed "nwaters" gets no
         // more of them than the blocks and names of the section could fill.
         const int nslots = int(std::clamp<qsizetype>(n, 0, std::max(all.size(), names.size())));
@@ -217,10 +229,6 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
             placed[slot] = w;
         }
 
-        if (n < 0)
-            qDebug() << "JR ##### incorrect no. of waters data blocks found, " << nwatersBefore
-                     << " / " << n << ".";
-
         for (qsizetype k = placed.size() - 1; k >= 0; --k) {
             if (placed.at(k) && placed.at(k)->index >= 1)
                 continue;
@@ -235,7 +243,7 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
     }
 
     sdata->nwaters = int(sdata->waters.size());
-    if (status != 0)
+    if (status == err_waters)
         problem(u"waters", QStringLiteral("missing or empty (code %1)").arg(err_waters));
     else if (sdata->waters.isEmpty())
         problem(u"waters", QStringLiteral("no water could be read"));

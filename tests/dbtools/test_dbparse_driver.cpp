@@ -180,16 +180,22 @@ void test_dbparse_driver::reader_failure_reports_its_code_data()
     data0.replace("data0", QByteArray("data", 4) + QByteArray(1, '\0'));
 
     const QString eofSpecies = QStringLiteral("input ends inside SOLUTION_SPECIES: premature end-of-file encountered");
-    QTest::newRow("eq36 file missing") << 0 << QByteArray() << 1
-        << QStringList{QStringLiteral("file cannot be opened, or its header is no data0 B-dot header")};
-    QTest::newRow("eq36 not a data0") << 2 << QByteArray("this is not\na data0 file\n") << 1
-        << QStringList{QStringLiteral("file cannot be opened, or its header is no data0 B-dot header")};
+    QTest::newRow("eq36 file missing")
+        << 0 << QByteArray() << 1
+        << QStringList{QStringLiteral("file cannot be opened, or its header is no data0 B-dot header"),
+                       QStringLiteral("cannot open [ %1 ]: No such file or directory")};
+    QTest::newRow("eq36 not a data0")
+        << 2 << QByteArray("this is not\na data0 file\n") << 1
+        << QStringList{QStringLiteral("file cannot be opened, or its header is no data0 B-dot header"),
+                       QStringLiteral("line 2: the file ends without the \"Miscellaneous\" line of a data0 header")};
     QTest::newRow("eq36 NUL byte") << 0 << data0 << 130
         << QStringList{QStringLiteral("a line holds a NUL byte or a name longer than 4 096 characters"),
                        QStringLiteral("line 1: the line holds a NUL byte; the file is damaged")};
-    QTest::newRow("phreeqc file missing") << 4 << QByteArray() << 1001
-        << QStringList{QStringLiteral("file cannot be opened, or SOLUTION_MASTER_SPECIES or SOLUTION_SPECIES not found"),
-                       QStringLiteral("cannot open [ %1 ]")};
+    QTest::newRow("phreeqc file missing")
+        << 4 << QByteArray() << 1001
+        << QStringList{
+               QStringLiteral("file cannot be opened, or SOLUTION_MASTER_SPECIES or SOLUTION_SPECIES not found"),
+               QStringLiteral("cannot open [ %1 ]: No such file or directory")};
     QTest::newRow("phreeqc ends in master species") << 4 << upTo("#   redox-uncoupled") << 1101
         << QStringList{QStringLiteral("input ends inside SOLUTION_MASTER_SPECIES: premature end-of-file encountered"),
                        QStringLiteral("line 22: the file ends inside SOLUTION_MASTER_SPECIES (line 6) before the "
@@ -215,9 +221,11 @@ void test_dbparse_driver::reader_failure_reports_its_code_data()
         << QStringList{QStringLiteral("a line holds a NUL byte or a name longer than 4 096 characters"),
                        QStringLiteral("line 55: a name or formula of 5000 characters, longer than the 4 096 a "
                                       "database may hold")};
-    QTest::newRow("slop16 no heading") << 5 << QByteArray("*****\n nothing here\n") << 1001
+    QTest::newRow("slop16 no heading")
+        << 5 << QByteArray("*****\n nothing here\n") << 1001
         << QStringList{QStringLiteral("file cannot be opened, or no \"minerals that do not\" heading"),
-                       QStringLiteral("no \"minerals that do not\" heading: no SLOP data file")};
+                       QStringLiteral("line 2: the file ends without a \"minerals that do not\" heading: no SLOP "
+                                      "data file")};
     QTest::newRow("slop16 cut in a record") << 5 << slp.left(slp.indexOf(" Cl(1)-(1)")) << 1101
         << QStringList{QStringLiteral("input ends inside a record or a block: premature end-of-file encountered"),
                        QStringLiteral("line 73: record [ CL- ] of the aqueous species (line 72) is cut short by "

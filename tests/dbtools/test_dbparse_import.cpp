@@ -100,10 +100,16 @@ void test_dbparse_import::missing_species_are_named()
     }
     db_prompt_headless yes(true);
     const dbparse_import_result r = dbparse_import_eq36(job, &yes);
+    // Only a warning, and it says why: the rest of the file is written whole.
     QVERIFY(r.ok());
-    const QString note = QStringLiteral("1 species not in the catalogue of the bdot block, their blocks left out: NoSuchIon-");
-    QCOMPARE(r.notes, QList<QString>{note});
-    QVERIFY(r.messages.contains(QStringLiteral(" > ") + note));
+    const QList<QString> notes{
+        QStringLiteral("warning: 1 species not in the catalogue of the bdot block, their blocks left out: "
+                       "NoSuchIon- (line 174)"),
+        QStringLiteral("only a warning: every other block was read whole and is written; a species without its "
+                       "bdot line has no ion size, so it and its reaction stay out")};
+    QCOMPARE(r.notes, notes);
+    for (const QString &note : notes)
+        QVERIFY(r.messages.contains(QStringLiteral(" > ") + note));
 }
 
 TOVU_TEST_CORE_MAIN(test_dbparse_import)

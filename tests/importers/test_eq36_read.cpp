@@ -37,7 +37,8 @@ private slots:
     void path_stream_and_text_agree();
     void failure_codes_data();
     void failure_codes();
-    void pitzer_file_is_refused();
+    void public_files_refused_data();
+    void public_files_refused();
     void every_truncation_is_an_error();
 
 private:
@@ -279,39 +280,50 @@ void test_eq36_read::failure_codes_data()
     QTest::addColumn<QString>("from");  // text of the fixture to change
     QTest::addColumn<QString>("to");    // its replacement; null cuts the file there
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("where"); // the line the failure names
 
     const int bad = dbEQ36v96_read::read_bad_file;
     const int type = dbEQ36v96_read::read_bad_species_type;
     const int comp = dbEQ36v96_read::read_bad_composition;
     const int cut = dbEQ36v96_read::read_truncated;
 
-    QTest::newRow("marker in lower case") << "Miscellaneous parameters" << "miscellaneous parameters" << bad;
-    QTest::newRow("header of another layout") << "debye huckel b (bdh)" << "debye huckel bphi" << bad;
-    QTest::newRow("temperatures not increasing")
-        << "0.0100   25.0000   60.0000" << "0.0100   60.0000   25.0000" << bad;
-    QTest::newRow("short temperature line")
-        << "150.0000  200.0000  250.0000  300.0000" << "150.0000  200.0000" << bad;
-    QTest::newRow("empty file") << "data0.mini.T1" << QString() << bad;
+    QTest::newRow("marker in lower case") << "Miscellaneous parameters"
+                                          << "miscellaneous parameters" << bad << QStringLiteral("line 398");
+    QTest::newRow("header of another layout") << "debye huckel b (bdh)"
+                                              << "debye huckel bphi" << bad << QStringLiteral("line 22");
+    QTest::newRow("temperatures not increasing") << "0.0100   25.0000   60.0000"
+                                                 << "0.0100   60.0000   25.0000" << bad << QStringLiteral("line 14");
+    QTest::newRow("short temperature line") << "150.0000  200.0000  250.0000  300.0000"
+                                            << "150.0000  200.0000" << bad << QStringLiteral("line 15");
+    QTest::newRow("empty file") << "data0.mini.T1" << QString() << bad << QStringLiteral("line 1");
 
-    QTest::newRow("basis in a reaction section")
-        << "OH-\n     sp.type =  aqueous" << "OH-\n     sp.type =  basis" << type;
+    QTest::newRow("basis in a reaction section") << "OH-\n     sp.type =  aqueous"
+                                                 << "OH-\n     sp.type =  basis" << type << QStringLiteral("line 175");
     QTest::newRow("ideal solid") << "NaCl\n     sp.type =  solid\n*    EQ3/6"
-                                 << "NaCl\n     sp.type =  ideal\n*    EQ3/6" << type;
-    QTest::newRow("unknown type text") << "sp.type =  gas     refstate" << "sp.type =  Gas     refstate" << type;
-    QTest::newRow("no sp.type line") << "NaCl(aq)\n     sp.type =  aqueous\n" << "NaCl(aq)\n" << type;
+                                 << "NaCl\n     sp.type =  ideal\n*    EQ3/6" << type << QStringLiteral("line 248");
+    QTest::newRow("unknown type text") << "sp.type =  gas     refstate"
+                                       << "sp.type =  Gas     refstate" << type << QStringLiteral("line 342");
+    QTest::newRow("no sp.type line") << "NaCl(aq)\n     sp.type =  aqueous\n"
+                                     << "NaCl(aq)\n"
+                                     << type << QStringLiteral("line 193");
 
     QTest::newRow("element count above its pairs")
         << "0.000 cm**3/mol\n****\n     2 element(s):\n      1.0000 C"
-        << "0.000 cm**3/mol\n****\n     3 element(s):\n      1.0000 C" << comp;
+        << "0.000 cm**3/mol\n****\n     3 element(s):\n      1.0000 C" << comp << QStringLiteral("line 365");
     QTest::newRow("species count above its pairs")
         << "     4 species in aqueous dissociation reaction:\n    -1.0000  CO2(aq)"
-        << "     5 species in aqueous dissociation reaction:\n    -1.0000  CO2(aq)" << comp;
+        << "     5 species in aqueous dissociation reaction:\n    -1.0000  CO2(aq)" << comp
+        << QStringLiteral("line 222");
 
-    QTest::newRow("ends before solid solutions") << "solid solutions" << QString() << cut;
-    QTest::newRow("ends in the basis block") << "auxiliary basis species" << QString() << cut;
-    QTest::newRow("ends in property lines") << "     revised =  15-sep-1993" << QString() << cut;
-    QTest::newRow("ends in a log K grid") << "         1.4499    1.2422" << QString() << cut;
-    QTest::newRow("ends before a separator") << "*         delG0f =    -91.807" << QString() << cut;
+    QTest::newRow("ends before solid solutions") << "solid solutions" << QString() << cut << QStringLiteral("line 391");
+    QTest::newRow("ends in the basis block")
+        << "auxiliary basis species" << QString() << cut << QStringLiteral("line 149");
+    QTest::newRow("ends in property lines")
+        << "     revised =  15-sep-1993" << QString() << cut << QStringLiteral("line 319");
+    QTest::newRow("ends in a log K grid")
+        << "         1.4499    1.2422" << QString() << cut << QStringLiteral("line 262");
+    QTest::newRow("ends before a separator")
+        << "*         delG0f =    -91.807" << QString() << cut << QStringLiteral("line 264");
 }
 
 void test_eq36_read::failure_codes()
@@ -319,6 +331,7 @@ void test_eq36_read::failure_codes()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(int, code);
+    QFETCH(QString, where);
 
     const qsizetype at = text.indexOf(from);
     QVERIFY2(at >= 0 && text.indexOf(from, at + 1) < 0, "the changed text must occur once");
@@ -326,6 +339,7 @@ void test_eq36_read::failure_codes()
 
     dbEQ36v96_read r;
     QCOMPARE(r.fmEQ3v1996_text(variant), code);
+    QVERIFY2(r.failure().startsWith(where + QStringLiteral(": ")), qPrintable(r.failure()));
     if (code == dbEQ36v96_read::read_bad_file) {
         QVERIFY(!r.bdot);
         QVERIFY(r.rxns_aqueous.isEmpty());
@@ -333,15 +347,38 @@ void test_eq36_read::failure_codes()
     }
 }
 
-void test_eq36_read::pitzer_file_is_refused()
+void test_eq36_read::public_files_refused_data()
 {
-    const QString path = QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/hmw.d0");
-    if (!QFile::exists(path))
-        QSKIP("public hmw.d0 not available");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qsizetype>("bytes"); // the file cut after so many bytes; -1 whole
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("Pitzer file") << "hmw.d0" << qsizetype(-1) << int(dbEQ36v96_read::read_bad_file)
+                                 << "line 18: the header holds [ debye huckel aphi ] where a B-dot data0 header "
+                                    "holds [ debye huckel a (adh) ]";
+    // Cut inside a reaction line, halfway through the file.
+    QTest::newRow("cmp cut in half") << "cmp.d0" << qsizetype(1550000) << int(dbEQ36v96_read::read_bad_composition)
+                                     << "line 43943: the reaction of [ UI+++ ] (block at line 43931) lists 1 species "
+                                        "where its count gives 3; the file ends on this line, cut short";
+}
+
+void test_eq36_read::public_files_refused()
+{
+    QFETCH(QString, file);
+    QFETCH(qsizetype, bytes);
+    QFETCH(int, code);
+    QFETCH(QString, failure);
+    QFile f(QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        QSKIP("public data0 file not available");
+    const QByteArray content = bytes < 0 ? f.readAll() : f.read(bytes);
     dbEQ36v96_read r;
-    QCOMPARE(r.fmEQ3v1996(path), dbEQ36v96_read::read_bad_file);
-    QVERIFY(!r.bdot);
-    QVERIFY(r.solutes.isEmpty());
+    QCOMPARE(r.fmEQ3v1996_text(QString::fromLatin1(content)), code);
+    QCOMPARE(r.failure(), failure);
+    if (code == dbEQ36v96_read::read_bad_file) {
+        QVERIFY(!r.bdot);
+        QVERIFY(r.solutes.isEmpty());
+    }
 }
 
 void test_eq36_read::every_truncation_is_an_error()
@@ -353,6 +390,8 @@ void test_eq36_read::every_truncation_is_an_error()
         dbEQ36v96_read r;
         const int code = r.fmEQ3v1996_text(text.left(pos + 1));
         QVERIFY2(code != 0, qPrintable(QStringLiteral("cut at %1 read as complete").arg(pos)));
+        // Each refusal names the line it stopped at.
+        QVERIFY2(r.failure().startsWith(QStringLiteral("line ")), qPrintable(r.failure()));
     }
 }
 

@@ -270,28 +270,42 @@ void test_phreeqc_read::status_codes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("where"); // the line a refusal names
     const QString f = fixture();
-    QTest::newRow("complete") << f << 0;
-    QTest::newRow("empty input") << QString() << 1001;
-    QTest::newRow("no master keyword") << QString(f).replace(QStringLiteral("SOLUTION_MASTER_SPECIES"), QStringLiteral("MASTER")) << 1001;
-    QTest::newRow("ends in the master block") << cutAt(f, QStringLiteral("#   redox-uncoupled")) << 1101;
+    QTest::newRow("complete") << f << 0 << QString();
+    QTest::newRow("empty input") << QString() << 1001 << QStringLiteral("line 1");
+    QTest::newRow("no master keyword") << QString(f).replace(QStringLiteral("SOLUTION_MASTER_SPECIES"),
+                                                             QStringLiteral("MASTER"))
+                                       << 1001 << QStringLiteral("line 90");
+    QTest::newRow("ends in the master block")
+        << cutAt(f, QStringLiteral("#   redox-uncoupled")) << 1101 << QStringLiteral("line 22");
     // The end marker as the last line ends the block; the species keyword is then missing.
-    QTest::newRow("master end marker is the last line") << cutAt(f, QStringLiteral("#   redox-uncoupled"), true) << 1001;
-    QTest::newRow("no species keyword") << QString(f).replace(QStringLiteral("SOLUTION_SPECIES"), QStringLiteral("SPECIES")) << 1001;
-    QTest::newRow("ends after the first species line") << cutAt(f, QStringLiteral("H+ = H+"), true) << 1201;
-    QTest::newRow("ends in the species block") << cutAt(f, QStringLiteral("PHASES")) << 1201;
-    QTest::newRow("ends in the phases block") << cutAt(f, QStringLiteral("GAS_BINARY_PARAMETERS")) << 1301;
-    QTest::newRow("phases end marker is the last line") << cutAt(f, QStringLiteral("GAS_BINARY_PARAMETERS"), true) << 0;
+    QTest::newRow("master end marker is the last line")
+        << cutAt(f, QStringLiteral("#   redox-uncoupled"), true) << 1001 << QStringLiteral("line 23");
+    QTest::newRow("no species keyword") << QString(f).replace(QStringLiteral("SOLUTION_SPECIES"),
+                                                              QStringLiteral("SPECIES"))
+                                        << 1001 << QStringLiteral("line 90");
+    QTest::newRow("ends after the first species line")
+        << cutAt(f, QStringLiteral("H+ = H+"), true) << 1201 << QStringLiteral("line 27");
+    QTest::newRow("ends in the species block")
+        << cutAt(f, QStringLiteral("PHASES")) << 1201 << QStringLiteral("line 68");
+    QTest::newRow("ends in the phases block")
+        << cutAt(f, QStringLiteral("GAS_BINARY_PARAMETERS")) << 1301 << QStringLiteral("line 88");
+    QTest::newRow("phases end marker is the last line")
+        << cutAt(f, QStringLiteral("GAS_BINARY_PARAMETERS"), true) << 0 << QString();
     QTest::newRow("phases end marker without line end")
-        << cutAt(f, QStringLiteral("GAS_BINARY_PARAMETERS"), true).chopped(1) << 0;
+        << cutAt(f, QStringLiteral("GAS_BINARY_PARAMETERS"), true).chopped(1) << 0 << QString();
 }
 
 void test_phreeqc_read::status_codes()
 {
     QFETCH(QString, text);
     QFETCH(int, code);
+    QFETCH(QString, where);
     dbPHQC3_read r;
     QCOMPARE(readText(r, text), code);
+    QVERIFY2(code == 0 ? r.failure().isEmpty() : r.failure().startsWith(where + QStringLiteral(": ")),
+             qPrintable(r.failure()));
     // A failed read transfers nothing.
     if (code != 0) {
         QVERIFY(r.solutes.isEmpty());

@@ -251,6 +251,13 @@ void test_slop16::damaged_files_are_refused_data()
     QTest::newRow("a name of 5 000 characters")
         << longName << int(dbSlop16::read_damaged)
         << QStringLiteral("line 11: a name or formula of 5000 characters, longer than the 4 096 a database may hold");
+    QByteArray noHeading = f;
+    noHeading.replace("minerals that do not", "minerals which do not");
+    QTest::newRow("no mineral heading") << noHeading << int(dbSlop16::read_missing)
+                                        << QStringLiteral("line 84: the file ends without a \"minerals that do not\" "
+                                                          "heading: no SLOP data file");
+    QTest::newRow("an empty file") << QByteArray() << int(dbSlop16::read_missing)
+                                   << QStringLiteral("line 1: the file is empty: no SLOP data file");
 }
 
 void test_slop16::damaged_files_are_refused()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -419,6 +420,24 @@ void test_jsdbfile_mgr::problem_lines_data()
     QTest::newRow("gas condition without its gas")
         << QStringList{"waters", "allwaters", "water_idx_0", "compositiongas"} << QJsonValue(QJsonArray()) << 0
         << R"x(section "waters", "sea water": the condition of C names the gas "CO2(g)", which is not among its gas conditions)x";
+    // Refused: a count that places no water, texts longer than the pages hold.
+    const QString noCount =
+        R"x(section "waters", key "nwaters": "%1" is not a count of waters; the waters are not read (code 1802))x";
+    for (const char *count : {"1e12", "-1", "99999999999"})
+        QTest::newRow(qPrintable(QString("count %1").arg(count)))
+            << QStringList{"waters", "nwaters"} << QJsonValue(count) << 1802 << noCount.arg(count);
+    QTest::newRow("count that is no text")
+        << QStringList{"waters", "nwaters"} << QJsonValue(2) << 1802
+        << R"x(section "waters", key "nwaters": is not a count of waters written as a text; the waters are not read (code 1802))x";
+    QTest::newRow("water name longer than a name field")
+        << QStringList{"waters", "allwaters", "water_idx_1", "name"} << QJsonValue(QString(32768, 'n')) << 1002
+        << R"x(section "waters", "water_idx_1", key "name": a text of 32768 characters, more than the 32767 a name can hold; the file is not read)x";
+    QTest::newRow("description longer than a notes box")
+        << QStringList{"header", "description"} << QJsonValue(QString((1 << 20) + 1, 'd')) << 1002
+        << R"x(section "header", key "description": a text of 1048577 characters, more than the 1048576 a description can hold; the file is not read)x";
+    QTest::newRow("species key longer than a name")
+        << QStringList{"solutes", "allsolutes", QString(32768, 'k')} << QJsonValue(QJsonObject()) << 1002
+        << R"x(section "solutes": a key of 32768 characters, more than the 32767 a name can hold; the file is not read)x";
 }
 
 // Every problem is a readable line naming the section, the record and the key.
@@ -604,9 +623,6 @@ void test_jsdbfile_mgr::water_placement_data()
         << "jsdb.260801" << "3" << QStringList{"a", "b", "c"}
         << QStringList{"water_idx_0=a:1", "water_idx_2=c:3"} << QStringList{"a", "c"}
         << QList<int>{1, 3} << "JR ## removing allocated space for water  1 \"b\"";
-    QTest::newRow("current: nwaters not a number places none")
-        << "jsdb.260801" << "abc" << QStringList{"a"} << QStringList{"water_idx_0=a:1"}
-        << QStringList{} << QList<int>{} << "JR: #### input water  1 \"a\"  not assigned";
     QTest::newRow("old: placed by name, indexes follow key order")
         << "jsdb.240101" << "2" << QStringList{"sw", "alpha"}
         << QStringList{"sw=sw:", "alpha=alpha:"} << QStringList{"sw", "alpha"} << QList<int>{2, 1}
@@ -878,19 +894,24 @@ void test_jsdbfile_mgr::result_ratios()
 void test_jsdbfile_mgr::faults_data()
 {
     QTest::addColumn<QString>("fault");
-    for (const char *f : {"save to a missing folder fails",
-                          "save with an empty path fails",
-                          "save onto a folder fails",
-                          "save that runs out of space keeps the old file",
-                          "dissolved oxygen survives read and re-save",
-                          "huge nwaters reserves no more than the blocks",
-                          "index outside 1..n is not assigned",
-                          "redox pair without links is written from its names",
-                          "two reactions of one name are both kept",
-                          "two solids of one name are both kept",
-                          "old duplicate keys read unchanged",
-                          "solid reaction links follow the re-sorted list",
-                          "log K coefficients read back exactly"})
+    for (const char *f : {
+             "save to a missing folder fails",
+             "save with an empty path fails",
+             "save onto a folder fails",
+             "save that runs out of space keeps the old file",
+             "save of a name longer than a name field is refused",
+             "save above the size limit is refused",
+             "a large file that must be read whole is refused",
+             "dissolved oxygen survives read and re-save",
+             "huge nwaters reserves no more than the blocks",
+             "index outside 1..n is not assigned",
+             "redox pair without links is written from its names",
+             "two reactions of one name are both kept",
+             "two solids of one name are both kept",
+             "old duplicate keys read unchanged",
+             "solid reaction links follow the re-sorted list",
+             "log K coefficients read back exactly",
+         })
         QTest::newRow(f) << QString(f);
 }
 
@@ -950,6 +971,63 @@ void test_jsdbfile_mgr::faults()
 #else
         QSKIP("needs a file-size limit");
 #endif
+    } else if (fault == "save of a name longer than a name field is refused"
+               || fault == "save above the size limit is refused") {
+        // What the reader would refuse is never written: the old file stays, no temporary.
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        int expected = jsdbfile_mgr::err_write_too_large;
+        QStringList why{
+            R"x(the project would be 1.1 MB, above the 1 MB a project may be to be opened again (setting "Files/jsdbMaxSizeMB"); nothing is saved)x"};
+        if (fault == "save of a name longer than a name field is refused") {
+            sd->waters.at(1)->name = QString(40000, 'n');
+            expected = jsdbfile_mgr::err_write_text_too_long;
+            const QString text = "a text of 40000 characters, more than the 32767 a name can hold; the project "
+                                 "could not be opened again, nothing is saved";
+            why = QStringList{R"x(section "waters", "water_idx_1", key "name": )x" + text,
+                              R"x(section "waters", key "list": )x" + text};
+        } else {
+            QSettings().setValue("Files/jsdbMaxSizeMB", 1);
+            sd->description = QString(1000000, 'd'); // a description the notes box holds
+            for (int i = 0; i < 60; ++i) {
+                auto *w = sd->adopt(batch->simData_init_water());
+                w->name = QString("extra %1").arg(i);
+                sd->waters.append(w);
+            }
+        }
+        const auto reset = qScopeGuard([] { QSettings().remove("Files/jsdbMaxSizeMB"); });
+        for (const QString &line : why)
+            QTest::ignoreMessage(QtDebugMsg, qPrintable("JM: #### " + line));
+        const jsdb_report r = jsdbfile_mgr::write_file(batch.get());
+        QCOMPARE(r.status, expected);
+        QCOMPARE(r.problems, why);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList({"fault.jsdb*"}, QDir::Files | QDir::Hidden), QStringList{"fault.jsdb"});
+    } else if (fault == "a large file that must be read whole is refused") {
+        // Read whole, a document takes many times its size: above a quarter of the limit it
+        // is refused, not read.
+        QSettings().setValue("Files/jsdbMaxSizeMB", 1);
+        const auto reset = qScopeGuard([] { QSettings().remove("Files/jsdbMaxSizeMB"); });
+        sd->description = QString(600000, 'd');
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 2));
+        QVERIFY(f.write("\xff}") == 2); // no longer UTF-8: not one the reading in parts takes
+        f.close();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: #### jsdb file too large to read whole"));
+        jsdbfile_mgr mgr;
+        const jsdb_report r = mgr.read_file(file);
+        QCOMPARE(r.status, jsdbfile_mgr::err_file_too_large);
+        QCOMPARE(
+            r.problems.first(),
+            QString(
+                R"x(the file is not a JSON document as Tovu writes it, which is read in parts, and too large to read whole: 0.6 MB, the limit for such a file is 0.3 MB (a quarter of the setting "Files/jsdbMaxSizeMB"))x"));
+        QVERIFY(mgr.sdata->waters.isEmpty());
     } else if (fault == "dissolved oxygen survives read and re-save") {
         QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
         jsdbfile_mgr mgr;

@@ -511,7 +511,7 @@ private slots:
 
         // Under the limit the same file opens.
         QSettings().remove("Files/jsdbMaxSizeMB");
-        QCOMPARE(jsdbfile_mgr::size_limit(), qint64(256) * 1024 * 1024);
+        QVERIFY(jsdbfile_mgr::size_limit() >= qint64(256) * 1024 * 1024);
         page->open_jsdbFile(p);
         QVERIFY(page->retrieve_jsdb());
         QVERIFY(QFile::exists(p + "-bk"));
