@@ -20,6 +20,20 @@
 #include <QSettings>
 #include <QToolBar>
 
+namespace {
+
+// The line of a report that says why it failed: the one naming its code, else the first.
+QString reason_of(const jsdb_report &report)
+{
+    const QString code = QStringLiteral("(code %1)").arg(report.status);
+    for (const QString &line : report.problems)
+        if (line.contains(code))
+            return line;
+    return report.problems.value(0);
+}
+
+} // namespace
+
 simfile::~simfile()
 {
     delete browser;
@@ -165,8 +179,11 @@ void simfile::open_jsdbFile(QString path)
     box.title = QStringLiteral("Input File Manager");
     box.text = "Could not read input file\n" + path;
     // A refused file says why in the box too: the user did nothing wrong but choose it.
-    if (status == open_read_errors && lastRead.status == jsdbfile_mgr::err_file_too_large)
-        box.text += "\n\n" + lastRead.problems.value(0);
+    const bool refused = lastRead.status == jsdbfile_mgr::err_file_too_large ||
+                         lastRead.status == jsdbfile_mgr::err_text_too_long ||
+                         lastRead.status == jsdbfile_mgr::err_waters_count;
+    if (status == open_read_errors && refused)
+        box.text += "\n\n" + reason_of(lastRead);
     box.pos = mapToGlobal(QPoint(200, 200));
     dialog_gates::current().message(box);
     ui->lineEdit_configFile->setText(ui->lineEdit_configFile->text() + "#error");
@@ -329,8 +346,11 @@ int simfile::save_project(sbatch *target)
     if (status != 0) {
         append("SF: #### could not save configuration file [ " + path + " ]");
         append_problems(written.problems);
-        dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"),
-                                          "Could not save configuration file\n" + path);
+        // A save the reader would refuse says why: the set-up page may be what the user sees.
+        QString text = "Could not save configuration file\n" + path;
+        if (status == jsdbfile_mgr::err_write_too_large || status == jsdbfile_mgr::err_write_text_too_long)
+            text += "\n\n" + reason_of(written);
+        dialog_gates::current().critical(this, QStringLiteral("Simulation Configuration File"), text);
         return status;
     }
     gl.settings_write_jsdbPath(path);

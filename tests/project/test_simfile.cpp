@@ -517,6 +517,46 @@ private slots:
         QVERIFY(QFile::exists(p + "-bk"));
     }
 
+    // A file the reader refuses as a whole says why in the box, as a file too large does.
+    void project_without_a_count_of_waters_says_why()
+    {
+        const QString p = dir("proj") + "/count.jsdb";
+        QVERIFY(write_project(p, eq36_96_cmp));
+        QJsonObject top = QJsonDocument::fromJson(bytes(p)).object();
+        QJsonObject waters = top.value("waters").toObject();
+        waters.insert("nwaters", "1e12");
+        top.insert("waters", waters);
+        QVERIFY(write_bytes(p, QJsonDocument(top).toJson()));
+
+        dialog_gates_script gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        const QString why =
+            R"x(section "waters", key "nwaters": "1e12" is not a count of waters; the waters are not read (code 1802))x";
+        QCOMPARE(notices(gates), QStringList{"Input File Manager|Could not read input file\n" + p + "\n\n" + why});
+        QVERIFY(!page->retrieve_jsdb());
+    }
+
+    // A save the reader would refuse is refused before the file is touched, and the box
+    // says why: the set-up page, not the project page's pane, may be what the user sees.
+    void refused_save_says_why()
+    {
+        const QString p = dir("proj") + "/p.jsdb";
+        QVERIFY(write_project(p, eq36_96_cmp));
+        const QByteArray before = bytes(p);
+        dialog_gates_script gates;
+        auto page = make_page();
+        page->open_jsdbFile(p);
+        page->retrieve_sbatch()->sdata->description = QString(1048577, u'x');
+        page->configFile_Save_clicked();
+        const QStringList boxes = criticals(gates);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith("Simulation Configuration File|Could not save configuration file\n" + p + "\n\n"),
+                 qPrintable(boxes[0]));
+        QVERIFY2(boxes[0].contains("description") && boxes[0].contains("nothing is saved"), qPrintable(boxes[0]));
+        QCOMPARE(bytes(p), before);
+    }
+
     void failed_first_open_offers_no_save()
     {
         const QString bad = dir("other") + "/bad.jsdb";
