@@ -112,18 +112,12 @@ void test_sdb_export_page::sea_water_from_the_page_to_a_run()
     gates.saveAnswers << dir.path() + "/sea.sdb";
     window->findChild<QPushButton *>("pushButton_locate")->click();
 
-    // The example's calcite reaction comes without its solid record: the export says so
-    // and writes nothing.
+    // Every solid reaction of the example comes with its solid record.
+    for (const one_rxn *r : w.sd()->rxnsSolid)
+        QVERIFY2(w.page.retrieve_sbatch()->find_idxBatch_solid(r->name_species) != tovu_not_found, qPrintable(r->name));
     choose("Calcite");
     window->findChild<QPushButton *>("pushButton_export")->click();
-    QCOMPARE(gates.boxes.size(), 1);
-    QVERIFY(gates.boxes.first().text.contains("Solid reaction [ Calcite ]: its solid [ Calcite ] is not in the "
-                                              "chemical system."));
-    QVERIFY(!QFile::exists(dir.path() + "/sea.sdb"));
-
-    choose("Magnesite");
-    window->findChild<QPushButton *>("pushButton_export")->click();
-    QCOMPARE(gates.boxes.size(), 1); // written without a note
+    QVERIFY2(gates.boxes.isEmpty(), qPrintable(gates.boxes.value(0).text)); // written without a note
     QVERIFY(QFile::exists(dir.path() + "/sea.sdb"));
 
     // A few steps of the simulator on it.
