@@ -54,6 +54,8 @@ int tovubk::tovubk_start()
         global_data_update();
 
         const int loop = core_numerical_system();
+        if (loop == loop_abnormal_end)
+            say("\t##  POROSITY OUT OF RANGE.\n");
         if (loop == loop_end_reached)
             say("\t  END OF SIMULATION REACHED.\n");
         else

@@ -59,7 +59,7 @@ public:
     // Results of tovubk_start.
     static constexpr int run_finished = 0;   // the time loop reached the end time
     static constexpr int run_terminated = 1; // a fatal error; see termination_message
-    static constexpr int run_stopped = 2;    // help shown or no input file given
+    static constexpr int run_stopped = 2;    // help shown
     static constexpr int run_incomplete = 3; // the time loop gave up before the end time
 
     // Results of core_numerical_system.
@@ -166,6 +166,8 @@ public:
     void command_argv(int argc, const char *const *argv);
     // Console set-up: the sdb path (asked at the console when none was given) and the output name.
     void setup_sym_general();
+    // Prints the command-line options.
+    void say_usage();
     // True when the path names a file that can be opened for reading (not "./").
     static bool exist(const std::string &path);
     // Prompt and wait for one line of console input (or its end).

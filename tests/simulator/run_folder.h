@@ -99,4 +99,22 @@ inline std::vector<std::vector<double>> last_block(const QString &dout)
     return cells;
 }
 
+// The cell lines of the first data block of a data file, as numbers.
+inline std::vector<std::vector<double>> first_block(const QString &dout)
+{
+    std::vector<std::vector<double>> cells;
+    int blocks = 0;
+    for (const QString &line : dout.split('\n')) {
+        if (line.startsWith("FORMAT ") && ++blocks > 1)
+            break;
+        if (!line.startsWith(' '))
+            continue;
+        std::vector<double> values;
+        for (const QString &w : line.split(' ', Qt::SkipEmptyParts))
+            values.push_back(w.toDouble());
+        cells.push_back(values);
+    }
+    return cells;
+}
+
 } // namespace run_folder

@@ -59,6 +59,8 @@ private slots:
     void dissolving_column_closes_at_the_default_tolerance();
     void two_grain_sets_transfer_what_one_set_does();
     void recovered_grain_sets_go_on_as_the_whole_run();
+    void first_output_holds_the_start_data();
+    void first_output_holds_the_start();
     void exit_status_of_the_ends_data();
     void exit_status_of_the_ends();
 };
@@ -175,6 +177,42 @@ void test_sim_mass::recovered_grain_sets_go_on_as_the_whole_run()
     QVERIFY(std::fabs(b.volume / a.volume - 1.0) < 1e-5);
 }
 
+void test_sim_mass::first_output_holds_the_start_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("batch") << "quartz_batch";
+    QTest::newRow("batch under a water column") << "quartz_wcol";
+    QTest::newRow("vertical column") << "quartz_column";
+}
+
+void test_sim_mass::first_output_holds_the_start()
+{
+    // The block at time 0 writes what the pore water holds, and the closure then is 0.
+    QFETCH(QString, name);
+    run_folder::run r;
+    r.put(name, text((name + ".sdb").toUtf8().constData()));
+    QCOMPARE(r.start(name), int(tovubk::run_finished));
+    const QString list = r.file(name + ".lout");
+    const int at = list.indexOf("MASS CLOSURE AT OUTPUT (mol, part of start) :");
+    QVERIFY(at >= 0);
+    const QString first = list.mid(at, list.indexOf('\n', at) - at);
+    QCOMPARE(first, QStringLiteral("MASS CLOSURE AT OUTPUT (mol, part of start) : h 0 0 o 0 0 si 0 0"));
+    if (name != "quartz_batch")
+        return;
+    // The batch cell's silica in its pore water, as the start of the closure counts it.
+    const tovubk &s = *r.sim;
+    const std::vector<std::vector<double>> block = run_folder::first_block(r.file(name + ".dout"));
+    QCOMPARE(block.size(), std::size_t(1));
+    const int si = s.index_chem_element("si");
+    const QRegularExpression var(QString("^ *(\\d+) VAR moles, water SPC si UNIT"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = var.match(list);
+    QVERIFY(m.hasMatch());
+    const double written = block[0][static_cast<std::size_t>(m.captured(1).toInt()) + 1];
+    QVERIFY(si > 0 && written > 0.0);
+    const double start = s.closure_start[si] - s.batch_cell->elem[si].moles_matrix;
+    QVERIFY2(std::fabs(written / start - 1.0) < 1e-5, qPrintable(QString("%1 against %2").arg(written).arg(start)));
+}
+
 void test_sim_mass::exit_status_of_the_ends_data()
 {
     QTest::addColumn<QString>("fixture");
@@ -187,6 +225,9 @@ void test_sim_mass::exit_status_of_the_ends_data()
                                     << "TOO SMALL.";
     QTest::newRow("error status") << "closed_tracer.sdb" << "OPT_DIR1D     1" << "OPT_DIR1D     7" << 1
                                   << "ERROR STATUS";
+    // A row of cells without a solid has no porosity below 1: the run stops and says why.
+    QTest::newRow("porosity") << "tracer_column.sdb" << "" << "" << 1
+                              << "\t##  POROSITY OUT OF RANGE.\n\t  TERMINATING SIMULATION:\n";
 }
 
 void test_sim_mass::exit_status_of_the_ends()
