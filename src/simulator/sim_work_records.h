@@ -58,6 +58,9 @@ struct pt_transport_terms
 {
     int nsolute = 0;
     std::vector<double> diffusive_diag, advective_diag, diffusive_source, advective_source;
+    // The part of the terms above that crosses an open boundary of the model (inflow and
+    // outflow water, exchange with an imposed boundary water), in the same form.
+    std::vector<double> boundary_diag, boundary_source;
 
     void allocate(int ncells, int nsolutes)
     {
@@ -67,6 +70,8 @@ struct pt_transport_terms
         advective_diag.assign(size, 0.0);
         diffusive_source.assign(size, 0.0);
         advective_source.assign(size, 0.0);
+        boundary_diag.assign(size, 0.0);
+        boundary_source.assign(size, 0.0);
     }
     std::size_t at(int position, int m) const
     {
@@ -78,5 +83,7 @@ struct pt_transport_terms
         std::fill(advective_diag.begin(), advective_diag.end(), 0.0);
         std::fill(diffusive_source.begin(), diffusive_source.end(), 0.0);
         std::fill(advective_source.begin(), advective_source.end(), 0.0);
+        std::fill(boundary_diag.begin(), boundary_diag.end(), 0.0);
+        std::fill(boundary_source.begin(), boundary_source.end(), 0.0);
     }
 };

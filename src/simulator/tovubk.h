@@ -826,6 +826,7 @@ public:
     std::vector<pt_isotope> isotopes; // species_capacity slots
     std::vector<int> frac_solids;     // [1..NFRAC_SOLID]
     std::vector<unsigned char> bcinlet_flag; // [1..NSOLUTE]
+    std::vector<unsigned char> inlet_follows; // [1..NSOLUTE] the inlet copies the first cells
 
     // Fixed roles: 1-based list positions, 0 when absent.
     int idm_quartz_ogr = 0, idm_quartz = 0, idm_kfeldspar = 0, idm_albite = 0, idm_plag = 0;
@@ -915,12 +916,20 @@ private:
     void csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh, pt_numeric_mat &mat);
     // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
+    // Whether a cell is one of the boundary cells around the model.
+    bool outside(const pt_cell &c) const;
+    // Which solutes the inlet's boundary cells copy from the first cells in this pass.
+    void fdm_boundary_setup();
+    // Whether a boundary cell follows its first cell in this solute (a closed inlet face).
+    bool follows(const pt_cell &boundary, int m) const;
     // Centred difference terms of a cell between two neighbours along an axis.
     void fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis);
     // One-sided difference terms of a boundary cell along an axis.
     void fdm_one_sided(int position, const pt_cell &cell, const pt_cell &toward, int axis);
-    // Upwind advective terms from the upstream cell.
-    void fdm_upwind(int position, const pt_cell &upstream, double v, double h, bool from_lower);
+    // Upwind advective terms from the upstream cell; the downstream one (null: none) tells
+    // whether the cell's outflow leaves the model.
+    void fdm_upwind(int position, const pt_cell &upstream, const pt_cell *downstream, double v, double h,
+                    bool from_lower);
     // Every cell's temperature from the burial history's geotherm.
     void temperature_geotherm();
     // Marks the run failed when a cell's porosity left (0, 1).

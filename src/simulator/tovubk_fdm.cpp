@@ -13,6 +13,32 @@ double axis_of(const pt_cell &c, int axis) { return axis == 0 ? c.x : axis == 1 
 
 int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }
 
+bool tovubk::outside(const pt_cell &c) const
+{
+    return c.i < 1 || c.i > NX || c.j < 1 || c.j > NY || c.k < 1 || c.k > NZ;
+}
+
+void tovubk::fdm_boundary_setup()
+{
+    // The inlet's boundary cells copy the first cells' value of every solute that is not
+    // held fixed (nor the CO2 a burial entry imposes) at the start of every pass. Within
+    // the implicit solve they follow those cells, so nothing crosses that face.
+    const pt_burial *entry = burial_entry();
+    const bool copies = (OPT_WRI == 1 || OPT_WRI == 3) && OPT_BCINLET == 0;
+    inlet_follows.assign(static_cast<std::size_t>(NSOLUTE) + 1, 0);
+    for (int m = 1; m <= NSOLUTE && copies; ++m) {
+        const bool fixed = static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m];
+        const bool imposed = m == idaq_co2aq && entry && entry->pco2_set;
+        inlet_follows[static_cast<std::size_t>(m)] = !fixed && !imposed;
+    }
+}
+
+bool tovubk::follows(const pt_cell &boundary, int m) const
+{
+    const bool inlet = OPT_DIR1D == 0 ? boundary.k == 0 : boundary.i == 0;
+    return inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
+}
+
 void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis)
 {
     const double s = axis_of(cell, axis);
@@ -20,11 +46,31 @@ void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower
     const double hp = axis_of(upper, axis) - s;
     const double big_h = (axis_of(upper, axis) - axis_of(lower, axis)) / 2.0;
     pt_transport_terms &t = transport_terms;
+    const bool lower_out = outside(lower), upper_out = outside(upper);
     for (int m = 1; m <= NSOLUTE; ++m) {
         const double d = cell.solute[m].diff_coef;
         const std::size_t at = t.at(position, m);
-        t.diffusive_diag[at] += d * (-1.0 / hm - 1.0 / hp) / big_h;
-        t.diffusive_source[at] += (lower.solute[m].molar / hm + upper.solute[m].molar / hp) * d / big_h;
+        if (!lower_out && !upper_out) {
+            t.diffusive_diag[at] += d * (-1.0 / hm - 1.0 / hp) / big_h;
+            t.diffusive_source[at] += (lower.solute[m].molar / hm + upper.solute[m].molar / hp) * d / big_h;
+            continue;
+        }
+        // Face by face: one to a boundary cell that follows the cell carries nothing, one
+        // to a boundary water is an exchange across the model's boundary.
+        auto face = [&](const pt_cell &other, double h, bool out) {
+            if (out && follows(other, m))
+                return;
+            const double diag = -d / (h * big_h);
+            const double source = d * other.solute[m].molar / (h * big_h);
+            t.diffusive_diag[at] += diag;
+            t.diffusive_source[at] += source;
+            if (out) {
+                t.boundary_diag[at] += diag;
+                t.boundary_source[at] += source;
+            }
+        };
+        face(lower, hm, lower_out);
+        face(upper, hp, upper_out);
     }
 }
 
@@ -33,26 +79,43 @@ void tovubk::fdm_one_sided(int position, const pt_cell &cell, const pt_cell &tow
     const double h = axis_of(cell, axis) - axis_of(toward, axis);
     const double h2 = h * h;
     pt_transport_terms &t = transport_terms;
+    const bool out = outside(toward);
     for (int m = 1; m <= NSOLUTE; ++m) {
+        if (out && follows(toward, m))
+            continue;
         const double d = cell.solute[m].diff_coef;
         const std::size_t at = t.at(position, m);
         t.diffusive_diag[at] -= d / h2;
         t.diffusive_source[at] += d * toward.solute[m].molar / h2;
+        if (out) {
+            t.boundary_diag[at] -= d / h2;
+            t.boundary_source[at] += d * toward.solute[m].molar / h2;
+        }
     }
 }
 
-void tovubk::fdm_upwind(int position, const pt_cell &upstream, double v, double h, bool from_lower)
+void tovubk::fdm_upwind(int position, const pt_cell &upstream, const pt_cell *downstream, double v, double h,
+                        bool from_lower)
 {
     pt_transport_terms &t = transport_terms;
+    // The cell's outflow is -out x molar, its inflow from upstream the source.
+    const double out = from_lower ? v / h : -(v / h);
+    const bool enters = outside(upstream);
+    const bool leaves = !downstream || outside(*downstream);
     for (int m = 1; m <= NSOLUTE; ++m) {
         const std::size_t at = t.at(position, m);
-        if (from_lower) {
-            t.advective_diag[at] -= v / h;
-            t.advective_source[at] += v * upstream.solute[m].molar / h;
+        if (enters && follows(upstream, m)) {
+            // Inflow of the cell's own water: the cell keeps what it sends on.
+            t.boundary_diag[at] += out;
         } else {
-            t.advective_diag[at] += v / h;
-            t.advective_source[at] -= v * upstream.solute[m].molar / h;
+            const double inflow = v * upstream.solute[m].molar / h;
+            t.advective_diag[at] -= out;
+            t.advective_source[at] += from_lower ? inflow : -inflow;
+            if (enters)
+                t.boundary_source[at] += from_lower ? inflow : -inflow;
         }
+        if (leaves)
+            t.boundary_diag[at] -= out;
     }
 }
 
@@ -73,10 +136,10 @@ void tovubk::fdmx_discretize_advective_090616()
         const double v = cell.flow.vx;
         if (v > 0.0) {
             const pt_cell &up = *cell_at(i - 1, 1, 1);
-            fdm_upwind(cell_position(i, 1, 1), up, v, cell.x - up.x, true);
+            fdm_upwind(cell_position(i, 1, 1), up, cell_at(i + 1, 1, 1), v, cell.x - up.x, true);
         } else if (v < 0.0) {
             const pt_cell &up = *cell_at(i + 1, 1, 1);
-            fdm_upwind(cell_position(i, 1, 1), up, v, up.x - cell.x, false);
+            fdm_upwind(cell_position(i, 1, 1), up, cell_at(i - 1, 1, 1), v, up.x - cell.x, false);
         }
     }
 }
@@ -95,13 +158,13 @@ void tovubk::fdmz_discretize_advective_091027()
         for (int k = 1; k <= NZ; ++k) {
             const pt_cell &cell = *cell_at(1, 1, k);
             const pt_cell &up = *cell_at(1, 1, k - 1);
-            fdm_upwind(cell_position(1, 1, k), up, cell.flow.vz, cell.z - up.z, true);
+            fdm_upwind(cell_position(1, 1, k), up, cell_at(1, 1, k + 1), cell.flow.vz, cell.z - up.z, true);
         }
     } else if (OPT_VZ < 0) {
         for (int k = NZ; k >= 1; --k) {
             const pt_cell &cell = *cell_at(1, 1, k);
             const pt_cell &up = *cell_at(1, 1, k + 1);
-            fdm_upwind(cell_position(1, 1, k), up, cell.flow.vz, up.z - cell.z, false);
+            fdm_upwind(cell_position(1, 1, k), up, cell_at(1, 1, k - 1), cell.flow.vz, up.z - cell.z, false);
         }
     } else {
         say("\n\t####  discretize_advective : flow direction unknown.\n");
@@ -148,22 +211,22 @@ void tovubk::fdm2d_discretize_advective_090616()
             const pt_cell &cell = *cell_at(i, 1, k);
             if (cell.flow.vx > 0.0) {
                 const pt_cell &up = *cell_at(i - 1, 1, k);
-                fdm_upwind(cell_position(i, 1, k), up, cell.flow.vx, cell.x - up.x, true);
+                fdm_upwind(cell_position(i, 1, k), up, cell_at(i + 1, 1, k), cell.flow.vx, cell.x - up.x, true);
             }
         }
     for (int i = 2; i <= NX; ++i)
         for (int k = 1; k <= NZ; ++k) {
             const pt_cell &cell = *cell_at(i, 1, k);
             if (cell.flow.vx < 0.0)
-                fdm_upwind(cell_position(i, 1, k), *cell_at(i + 1, 1, k), cell.flow.vx, cell.x - cell_at(i - 1, 1, k)->x,
-                           false);
+                fdm_upwind(cell_position(i, 1, k), *cell_at(i + 1, 1, k), cell_at(i - 1, 1, k), cell.flow.vx,
+                           cell.x - cell_at(i - 1, 1, k)->x, false);
         }
     for (int i = 1; i <= NX; ++i)
         for (int k = 2; k <= NZ; ++k) {
             const pt_cell &cell = *cell_at(i, 1, k);
             if (cell.flow.vz > 0.0) {
                 const pt_cell &up = *cell_at(i, 1, k - 1);
-                fdm_upwind(cell_position(i, 1, k), up, cell.flow.vz, cell.z - up.z, true);
+                fdm_upwind(cell_position(i, 1, k), up, cell_at(i, 1, k + 1), cell.flow.vz, cell.z - up.z, true);
             }
         }
     for (int i = 1; i <= NX; ++i)
@@ -171,7 +234,7 @@ void tovubk::fdm2d_discretize_advective_090616()
             const pt_cell &cell = *cell_at(i, 1, k);
             if (cell.flow.vz < 0.0) {
                 const pt_cell &up = *cell_at(i, 1, k + 1);
-                fdm_upwind(cell_position(i, 1, k), up, cell.flow.vz, up.z - cell.z, false);
+                fdm_upwind(cell_position(i, 1, k), up, cell_at(i, 1, k - 1), cell.flow.vz, up.z - cell.z, false);
             }
         }
 }
@@ -216,9 +279,10 @@ void tovubk::fdm3d_discretize_advective()
                 const double v = cell.flow.vx;
                 if (v > 0.0) {
                     const pt_cell &up = *cell_at(i - 1, j, k);
-                    fdm_upwind(cell_position(i, j, k), up, v, cell.x - up.x, true);
+                    fdm_upwind(cell_position(i, j, k), up, cell_at(i + 1, j, k), v, cell.x - up.x, true);
                 } else if (v < 0.0 && i >= 2) {
-                    fdm_upwind(cell_position(i, j, k), *cell_at(i + 1, j, k), v, cell.x - cell_at(i - 1, j, k)->x, false);
+                    fdm_upwind(cell_position(i, j, k), *cell_at(i + 1, j, k), cell_at(i - 1, j, k), v,
+                               cell.x - cell_at(i - 1, j, k)->x, false);
                 }
             }
     for (int i = 1; i <= NX; ++i)
@@ -228,10 +292,10 @@ void tovubk::fdm3d_discretize_advective()
                 const double v = cell.flow.vy;
                 if (v > 0.0 && j >= 2) {
                     const pt_cell &up = *cell_at(i, j - 1, k);
-                    fdm_upwind(cell_position(i, j, k), up, v, cell.y - up.y, true);
+                    fdm_upwind(cell_position(i, j, k), up, cell_at(i, j + 1, k), v, cell.y - up.y, true);
                 } else if (v < 0.0 && j <= NY - 1) {
                     const pt_cell &up = *cell_at(i, j + 1, k);
-                    fdm_upwind(cell_position(i, j, k), up, v, up.y - cell.y, false);
+                    fdm_upwind(cell_position(i, j, k), up, cell_at(i, j - 1, k), v, up.y - cell.y, false);
                 }
             }
     for (int i = 1; i <= NX; ++i)
@@ -241,10 +305,10 @@ void tovubk::fdm3d_discretize_advective()
                 const double v = cell.flow.vz;
                 if (v > 0.0 && k >= 2) {
                     const pt_cell &up = *cell_at(i, j, k - 1);
-                    fdm_upwind(cell_position(i, j, k), up, v, cell.z - up.z, true);
+                    fdm_upwind(cell_position(i, j, k), up, cell_at(i, j, k + 1), v, cell.z - up.z, true);
                 } else if (v < 0.0 && k <= NZ - 1) {
                     const pt_cell &up = *cell_at(i, j, k + 1);
-                    fdm_upwind(cell_position(i, j, k), up, v, up.z - cell.z, false);
+                    fdm_upwind(cell_position(i, j, k), up, cell_at(i, j, k - 1), v, up.z - cell.z, false);
                 }
             }
 }

@@ -64,6 +64,7 @@ int tovubk::rxn_sequential_3D(double dt) { return rxn_sequential(dt, coupling_3d
 void tovubk::coupling_build_terms(int kind)
 {
     transport_terms.clear();
+    fdm_boundary_setup();
     // The inlet ghost cells take the activity coefficients of the first cells.
     if (kind == coupling_1dz) {
         for (int i = 1; i <= NX; ++i)
@@ -117,7 +118,7 @@ bool tovubk::coupling_closes(double dt)
         const double f = dt * cell.sed.porosity * litres;
         for (int e = 1; e <= NELEM; ++e) {
             const std::vector<double> &stoich = elements[e].stoich_solute;
-            double error = 0.0, carried = 0.0, exchanged = 0.0;
+            double error = 0.0, carried = 0.0, exchanged = 0.0, crossed = 0.0;
             for (int m = 1; m <= NSOLUTE; ++m) {
                 // The solvent is no inventory of an element.
                 if (stoich[m] == 0.0 || m == idaq_h2o)
@@ -125,15 +126,18 @@ bool tovubk::coupling_closes(double dt)
                 const std::size_t t = transport_terms.at(static_cast<int>(p), m);
                 const double source = transport_terms.diffusive_source[t] + transport_terms.advective_source[t];
                 const double diag = transport_terms.diffusive_diag[t] + transport_terms.advective_diag[t];
+                const double molar = cell.solute[m].molar;
                 error += stoich[m] * (coupling_used_source[t] - source);
-                carried += stoich[m] * (diag * cell.solute[m].molar + source);
-                exchanged += std::fabs(stoich[m] * diag * cell.solute[m].molar); // what leaves the cell
+                carried += stoich[m] * (diag * molar + source);
+                exchanged += std::fabs(stoich[m] * diag * molar); // what leaves the cell
+                // Only what crosses an open boundary is exchange: a leak must show.
+                crossed += stoich[m] * (transport_terms.boundary_diag[t] * molar + transport_terms.boundary_source[t]);
             }
             double reacted = 0.0;
             for (int l = 1; l <= NRXN_KIN; ++l)
                 reacted += elements[e].stoich_rxn_kin[l] * c.surface_factor[l] * cell.rxn_kin[l].rate_ff;
             coupling_error[e] += error * f;
-            step_exchange[e] += carried * f;
+            step_exchange[e] += crossed * f;
             coupling_moved[e] += std::fabs(carried * f) + std::fabs(reacted * litres);
             exchange_scale[e] += exchanged * f;
         }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace run_folder {
@@ -23,6 +24,7 @@ struct run
     std::istringstream in;
     std::unique_ptr<tovubk> sim;
     int result = -1;
+    std::function<void(tovubk &)> prepare; // called on the new run before it starts
 
     // Writes an sdb text (and copies the fixture files named) into the folder.
     void put(const QString &name, const std::string &sdb, const QStringList &copies = {})
@@ -45,6 +47,8 @@ struct run
         sim = std::make_unique<tovubk>();
         sim->console = &out;
         sim->console_in = &in;
+        if (prepare)
+            prepare(*sim);
         std::vector<std::string> texts = {"tovubk", "-ip", ".", "-i", name.toStdString(), "-op", "out"};
         for (const QString &e : extra)
             texts.push_back(e.toStdString());
