@@ -1,6 +1,6 @@
 // The simulator's time loop on a horizontal column of 100, 200 and 400 cells of quartz
 // sand through which undersaturated water flows: 1000 steps of transport coupled with
-// quartz dissolution. Reported per cell and step.
+// quartz dissolution. Reported per cell and step, with the coupling passes a step takes.
 
 #include "simulator/tovubk.h"
 
@@ -170,7 +170,7 @@ void BM_column(benchmark::State &state)
 {
     const int cells = static_cast<int>(state.range(0));
     const std::string sdb = column(cells);
-    long long cell_steps = 0;
+    long long cell_steps = 0, steps_taken = 0, passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tovubk sim;
@@ -186,10 +186,14 @@ void BM_column(benchmark::State &state)
             break;
         }
         cell_steps += static_cast<long long>(sim.step_count) * cells;
+        steps_taken += sim.step_count;
+        passes += sim.coupling_passes;
         state.ResumeTiming();
     }
     state.counters["s_per_cell_step"] =
         benchmark::Counter(static_cast<double>(cell_steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Coupling passes (one chemical solve of every cell each) per accepted step.
+    state.counters["passes_per_step"] = steps_taken > 0 ? static_cast<double>(passes) / static_cast<double>(steps_taken) : 0.0;
 }
 
 } // namespace

@@ -138,6 +138,7 @@ public:
     void output_closure_end();
     // A settled coupling pass may make or lose at most this part of what it moved.
     double coupling_closure_tolerance = 1e-6;
+    long long coupling_passes = 0; // coupling passes made by the run, failed steps' included
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
     std::vector<double> step_exchange;                   // carried in by the last coupling
     // A failed pass leaves nothing: what it changed goes back to the step's start.
@@ -632,8 +633,13 @@ public:
     void trace_element_stoich_revise(pt_cell &cell, double dt);
 
     // ---- Finite differences (tovubk_fdm.cpp) ----
+    // The discretisations below give the diagonal terms, the sources' fixed parts and the
+    // links to the neighbours; fdm_sources then gives the sources.
     // Position of cell (i, j, k) in the flat cell list.
     int cell_position(int i, int j, int k) const;
+    // Every cell's sources from the fixed parts and its links, the neighbours taken
+    // `ahead` times their last pass's change further on (0: as they are).
+    void fdm_sources(double ahead);
     // Diffusive terms of a horizontal column.
     void fdmx_discretize_diffusive_090616();
     // Advective terms of a horizontal column.
@@ -719,6 +725,9 @@ public:
     std::string stop_message;
     int coupling_kind = 0;
     std::vector<double> coupling_used_source; // the sources the cells were solved with
+    std::vector<double> coupling_change;      // each cell solute's change in the last pass
+    std::vector<std::vector<std::pair<int, double>>> coupling_stoich; // [1..NELEM] its solutes but water
+    std::vector<unsigned char> coupling_checked; // [1..NELEM] held to the closure (not in the solvent)
     std::vector<double> coupling_error, coupling_moved, coupling_scale; // [1..NELEM] moles of the last pass
     std::unique_ptr<pt_watercolumn_property> pass_wcol;
     std::vector<std::vector<std::vector<pt_node>>> pass_nodes;
@@ -902,8 +911,10 @@ private:
     static constexpr int coupling_1dx = 0, coupling_1dz = 1, coupling_2d = 2, coupling_3d = 3;
     // Coupling passes until the solutes settle and the mass closes; 1 settled, 0 failed.
     int rxn_sequential(double dt, int kind);
-    // The transport terms of a coupling kind.
+    // The transport terms of a coupling kind, built afresh for a step.
     void coupling_build_terms(int kind);
+    // The step's terms with new sources for the next pass (`ahead`: as fdm_sources).
+    void coupling_refresh_terms(int kind, double ahead);
     // Whether the pass just settled loses no more mass than a small part of what it moved.
     bool coupling_closes(double dt);
     // Copies the activity coefficients of one cell to another.
@@ -922,6 +933,8 @@ private:
     void fdm_boundary_setup();
     // Whether a boundary cell follows its first cell in this solute (a closed inlet face).
     bool follows(const pt_cell &boundary, int m) const;
+    // Records that a cell's source takes from a model cell, with its coefficient.
+    void fdm_link(int position, const pt_cell &from, double coef, bool diffusive);
     // Centred difference terms of a cell between two neighbours along an axis.
     void fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis);
     // One-sided difference terms of a boundary cell along an axis.

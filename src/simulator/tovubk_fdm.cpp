@@ -1,8 +1,11 @@
 // Finite-difference transport terms of every cell and solute, linear in the cell's own
 // molar concentration: centred and one-sided second differences for diffusion with the
 // cell's own coefficient, first-order upwind differences for advection. The neighbours'
-// concentrations enter as sources, fixed for one coupling pass.
+// concentrations enter as sources, fixed for one coupling pass: the discretisation
+// records each cell's links to its neighbours once a step, fdm_sources sums them.
 #include "tovubk.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,11 @@ bool tovubk::follows(const pt_cell &boundary, int m) const
     return inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
 }
 
+void tovubk::fdm_link(int position, const pt_cell &from, double coef, bool diffusive)
+{
+    transport_terms.links.push_back({position, cell_position(from.i, from.j, from.k), coef, diffusive});
+}
+
 void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis)
 {
     const double s = axis_of(cell, axis);
@@ -47,12 +55,16 @@ void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower
     const double big_h = (axis_of(upper, axis) - axis_of(lower, axis)) / 2.0;
     pt_transport_terms &t = transport_terms;
     const bool lower_out = outside(lower), upper_out = outside(upper);
+    if (!lower_out)
+        fdm_link(position, lower, 1.0 / (hm * big_h), true);
+    if (!upper_out)
+        fdm_link(position, upper, 1.0 / (hp * big_h), true);
+    const double both = (-1.0 / hm - 1.0 / hp) / big_h;
     for (int m = 1; m <= NSOLUTE; ++m) {
         const double d = cell.solute[m].diff_coef;
         const std::size_t at = t.at(position, m);
         if (!lower_out && !upper_out) {
-            t.diffusive_diag[at] += d * (-1.0 / hm - 1.0 / hp) / big_h;
-            t.diffusive_source[at] += (lower.solute[m].molar / hm + upper.solute[m].molar / hp) * d / big_h;
+            t.diffusive_diag[at] += d * both;
             continue;
         }
         // Face by face: one to a boundary cell that follows the cell carries nothing, one
@@ -61,12 +73,10 @@ void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower
             if (out && follows(other, m))
                 return;
             const double diag = -d / (h * big_h);
-            const double source = d * other.solute[m].molar / (h * big_h);
             t.diffusive_diag[at] += diag;
-            t.diffusive_source[at] += source;
             if (out) {
                 t.boundary_diag[at] += diag;
-                t.boundary_source[at] += source;
+                t.fixed_diffusive[at] += d * other.solute[m].molar / (h * big_h);
             }
         };
         face(lower, hm, lower_out);
@@ -80,16 +90,17 @@ void tovubk::fdm_one_sided(int position, const pt_cell &cell, const pt_cell &tow
     const double h2 = h * h;
     pt_transport_terms &t = transport_terms;
     const bool out = outside(toward);
+    if (!out)
+        fdm_link(position, toward, 1.0 / h2, true);
     for (int m = 1; m <= NSOLUTE; ++m) {
         if (out && follows(toward, m))
             continue;
         const double d = cell.solute[m].diff_coef;
         const std::size_t at = t.at(position, m);
         t.diffusive_diag[at] -= d / h2;
-        t.diffusive_source[at] += d * toward.solute[m].molar / h2;
         if (out) {
             t.boundary_diag[at] -= d / h2;
-            t.boundary_source[at] += d * toward.solute[m].molar / h2;
+            t.fixed_diffusive[at] += d * toward.solute[m].molar / h2;
         }
     }
 }
@@ -102,20 +113,43 @@ void tovubk::fdm_upwind(int position, const pt_cell &upstream, const pt_cell *do
     const double out = from_lower ? v / h : -(v / h);
     const bool enters = outside(upstream);
     const bool leaves = !downstream || outside(*downstream);
+    if (!enters)
+        fdm_link(position, upstream, out, false);
     for (int m = 1; m <= NSOLUTE; ++m) {
         const std::size_t at = t.at(position, m);
         if (enters && follows(upstream, m)) {
             // Inflow of the cell's own water: the cell keeps what it sends on.
             t.boundary_diag[at] += out;
         } else {
-            const double inflow = v * upstream.solute[m].molar / h;
             t.advective_diag[at] -= out;
-            t.advective_source[at] += from_lower ? inflow : -inflow;
-            if (enters)
-                t.boundary_source[at] += from_lower ? inflow : -inflow;
+            if (enters) {
+                const double inflow = v * upstream.solute[m].molar / h;
+                t.fixed_advective[at] += from_lower ? inflow : -inflow;
+            }
         }
         if (leaves)
             t.boundary_diag[at] -= out;
+    }
+}
+
+void tovubk::fdm_sources(double ahead)
+{
+    pt_transport_terms &t = transport_terms;
+    t.diffusive_source = t.fixed_diffusive;
+    t.advective_source = t.fixed_advective;
+    const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
+    for (const pt_transport_link &l : t.links) {
+        const pt_cell_solute *own = cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
+        const pt_cell_solute *from = cell_list[static_cast<std::size_t>(l.neighbour)].cell->solute.data();
+        double *source = (l.diffusive ? t.diffusive_source : t.advective_source).data() + t.at(l.position, 0);
+        const double *change =
+            ahead > 0.0 ? coupling_change.data() + static_cast<std::size_t>(l.neighbour) * width : nullptr;
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            double c = from[m].molar;
+            if (change)
+                c = std::clamp(c + ahead * change[m], 0.5 * c, 2.0 * c);
+            source[m] += (l.diffusive ? l.coef * own[m].diff_coef : l.coef) * c;
+        }
     }
 }
 
