@@ -275,12 +275,13 @@ void export_sdb::on_pushButton_export_clicked()
                                        .arg(QDir::toNativeSeparators(written.absoluteFilePath()))
                                        .arg(written.size()));
     } else {
-        ui->label_written->setText(tr("Nothing written"));
+        // The first reason stays on the page after the box is gone.
+        ui->label_written->setText(lines.isEmpty() ? tr("Nothing written") : tr("Nothing written: %1").arg(lines.first()));
     }
     dialog_gates &gates = dialog_gates::current();
     if (status == sdb_export::export_refused) {
         gates.warn(this, tr("SDB Export"),
-                   tr("The simulator could not read this chemical system; nothing was written.\n\n") +
+                   tr("The simulator could not run this export; nothing was written.\n\n") +
                        lines.join(QLatin1Char('\n')));
     } else if (status == sdb_export::export_not_written) {
         gates.warn(this, tr("SDB Export"),

@@ -196,6 +196,8 @@ bool tovubk::check_end_simulation()
     bool end = false;
     if (t >= end_time || end_time - t < end_tolerance) {
         end = true;
+    } else if (OPT_SIMTYPE == simtype_batch && NSOLID == 0) {
+        // A batch cell without solids is water alone: its porosity is 1 and stays so.
     } else if (OPT_SIMTYPE != simtype_batch_wcol) {
         // Every cell outside (0, 1) is reported before the run ends.
         for (int i = 1; i <= NX; ++i)

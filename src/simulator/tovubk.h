@@ -455,6 +455,8 @@ public:
     void water_composition(pt_water &water, double pressure, double temperature, double density);
     // Speciates a water at the given pressure, temperature and density, keeping its totals.
     void water_composition_set(pt_water &water, double pressure, double temperature, double density);
+    // The waters whose composition did not converge, with the temperature tried.
+    std::vector<std::string> unresolved_waters;
 
     // ---- Boundary conditions (tovubk_boundary.cpp) ----
     // The step of this pass from the last one and the outcome of its pass (0 failed).

@@ -65,6 +65,7 @@ private slots:
     void recovered_grain_sets_go_on_as_the_whole_run();
     void first_output_holds_the_start_data();
     void first_output_holds_the_start();
+    void water_alone_runs_to_its_end();
     void exit_status_of_the_ends_data();
     void exit_status_of_the_ends();
 };
@@ -302,6 +303,27 @@ void test_sim_mass::first_output_holds_the_start()
     QVERIFY(si > 0 && written > 0.0);
     const double start = s.closure_start[si] - s.batch_cell->elem[si].moles_matrix;
     QVERIFY2(std::fabs(written / start - 1.0) < 1e-5, qPrintable(QString("%1 against %2").arg(written).arg(start)));
+}
+
+void test_sim_mass::water_alone_runs_to_its_end()
+{
+    // A batch cell without any solid is water alone: porosity 1 is its state, not a
+    // failure, and its water keeps what it holds. (The quartz reaction goes, and with it
+    // the silica: its water line and its solute block, hidden under another keyword.)
+    const std::string sdb = replaced(text("quartz_batch.sdb"), {{"  NRXN 1\n  ID quartz\n", "  NRXN 0\n"},
+                                                                 {"    NSP 3\n    SP 1 1.0 sio2aq C 1e-6\n", "    NSP 2\n"},
+                                                                 {"    SP quartz VF 0.6 GR 0.01\n", ""},
+                                                                 {"DATA_SOLUTE\n  NAME sio2aq\n", "SILICA\n"}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("water", sdb);
+    QVERIFY2(r.start("water") == int(tovubk::run_finished), qPrintable(r.console().right(1500)));
+    const tovubk &s = *r.sim;
+    QCOMPARE(s.NSOLID, 0);
+    QCOMPARE(s.batch_cell->sed.porosity, 1.0);
+    QVERIFY(!r.console().contains("POROSITY"));
+    for (int e = 1; e <= s.NELEM; ++e)
+        QVERIFY(std::fabs(s.closure_of(e)) <= 1e-12 * s.closure_start[static_cast<std::size_t>(e)]);
 }
 
 void test_sim_mass::exit_status_of_the_ends_data()
