@@ -152,16 +152,7 @@ SECTION_END DATA_SUBS
 void set_up(tovubk &sim, const std::string &sdb)
 {
     sim.program_defaults();
-    std::istringstream species(sdb), histories(sdb);
-    sim.setup_data(species);
-    sim.setup_history(histories);
-    sim.setup_domain(std::string());
-    sim.setup_patch_rates_std();
-    sim.time_step = sim.SYS_DTINIT;
-    sim.allocate_fixed_rxn();
-    sim.allocate_fixed_pv();
-    sim.setup_domain_patch();
-    sim.update_intrinsic_properties();
+    sim.setup_from_text(sdb);
     sim.closure_reset();
     sim.global_data_update();
 }

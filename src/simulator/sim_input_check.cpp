@@ -15,16 +15,7 @@ std::vector<std::string> sim_input_check(const std::string &sdb)
     sim.console_in = &no_answers;
     try {
         sim.program_defaults();
-        std::istringstream species(sdb), histories(sdb);
-        sim.setup_data(species);
-        sim.setup_history(histories);
-        sim.setup_domain(std::string());
-        sim.setup_patch_rates_std();
-        sim.time_step = sim.SYS_DTINIT;
-        sim.allocate_fixed_rxn();
-        sim.allocate_fixed_pv();
-        sim.setup_domain_patch();
-        sim.update_intrinsic_properties();
+        sim.setup_from_text(sdb);
     } catch (const tovubk_run_stopped &stop) {
         reasons.push_back(sim_text::format("The simulator stops before its first step: %s.", stop.what()));
         return reasons;

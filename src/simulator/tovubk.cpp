@@ -36,12 +36,7 @@ int tovubk::tovubk_start()
         setup_data(sdb_path);
         setup_history(sdb_path);
         setup_domain(sdb_path);
-        setup_patch_rates_std();
-        time_step = SYS_DTINIT;
-        allocate_fixed_rxn();
-        allocate_fixed_pv();
-        setup_domain_patch();
-        update_intrinsic_properties();
+        setup_start_state();
         if (output_enabled)
             output_configure();
         if (recover)
@@ -80,6 +75,29 @@ int tovubk::tovubk_start()
         console->flush();
         return run_terminated;
     }
+}
+
+void tovubk::setup_from_text(const std::string &sdb, const std::string &grid)
+{
+    std::istringstream species(sdb), histories(sdb);
+    setup_data(species);
+    setup_history(histories);
+    if (!grid.empty()) {
+        grid_file = grid;
+        grid_given = true;
+    }
+    setup_domain(std::string());
+    setup_start_state();
+}
+
+void tovubk::setup_start_state()
+{
+    setup_patch_rates_std();
+    time_step = SYS_DTINIT;
+    allocate_fixed_rxn();
+    allocate_fixed_pv();
+    setup_domain_patch();
+    update_intrinsic_properties();
 }
 
 int tovubk::core_numerical_system()

@@ -119,6 +119,14 @@ public:
     void set_command_argv(int argc, const char *const *argv);
     // Runs one whole simulation; run_finished, run_terminated, run_stopped or run_incomplete.
     int tovubk_start();
+    // The start of a run on an sdb text, as tovubk_start sets one up but without command
+    // line and output files: species, histories, domain (on the grid file, when one is
+    // named), rate patches, work storage, the cells' waters and properties. The defaults
+    // must be set.
+    void setup_from_text(const std::string &sdb, const std::string &grid = std::string());
+    // After the domain: rate patches, the first step, work storage, the cells' waters and
+    // their properties.
+    void setup_start_state();
     // The message of the last stop (empty after a finished run).
     const std::string &termination_message() const { return stop_message; }
     // The time loop; loop_end_reached, loop_dt_too_small or loop_abnormal_end.

@@ -86,39 +86,33 @@ inline QString masked(QString text)
     return text;
 }
 
-// The cell lines of the last data block of a data file, as numbers.
-inline std::vector<std::vector<double>> last_block(const QString &dout)
+// The cell lines of every data block of a data file, as numbers, block by block.
+inline std::vector<std::vector<std::vector<double>>> blocks(const QString &dout)
 {
-    std::vector<std::vector<double>> cells;
+    std::vector<std::vector<std::vector<double>>> all;
     for (const QString &line : dout.split('\n')) {
         if (line.startsWith("FORMAT "))
-            cells.clear();
-        if (!line.startsWith(' '))
+            all.emplace_back();
+        if (!line.startsWith(' ') || all.empty())
             continue;
         std::vector<double> values;
         for (const QString &w : line.split(' ', Qt::SkipEmptyParts))
             values.push_back(w.toDouble());
-        cells.push_back(values);
+        all.back().push_back(values);
     }
-    return cells;
+    return all;
 }
 
-// The cell lines of the first data block of a data file, as numbers.
+// The cell lines of the first and of the last data block of a data file.
 inline std::vector<std::vector<double>> first_block(const QString &dout)
 {
-    std::vector<std::vector<double>> cells;
-    int blocks = 0;
-    for (const QString &line : dout.split('\n')) {
-        if (line.startsWith("FORMAT ") && ++blocks > 1)
-            break;
-        if (!line.startsWith(' '))
-            continue;
-        std::vector<double> values;
-        for (const QString &w : line.split(' ', Qt::SkipEmptyParts))
-            values.push_back(w.toDouble());
-        cells.push_back(values);
-    }
-    return cells;
+    const auto all = blocks(dout);
+    return all.empty() ? std::vector<std::vector<double>>() : all.front();
+}
+inline std::vector<std::vector<double>> last_block(const QString &dout)
+{
+    const auto all = blocks(dout);
+    return all.empty() ? std::vector<std::vector<double>>() : all.back();
 }
 
 } // namespace run_folder
