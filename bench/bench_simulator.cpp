@@ -184,7 +184,8 @@ void BM_column(benchmark::State &state)
     state.counters["s_per_cell_step"] =
         benchmark::Counter(static_cast<double>(cell_steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // Coupling passes (one chemical solve of every cell each) per accepted step.
-    state.counters["passes_per_step"] = steps_taken > 0 ? static_cast<double>(passes) / static_cast<double>(steps_taken) : 0.0;
+    state.counters["passes_per_step"] =
+        steps_taken > 0 ? static_cast<double>(passes) / static_cast<double>(steps_taken) : 0.0;
 }
 
 } // namespace

@@ -274,10 +274,7 @@ void export_sdb::on_pushButton_locate_clicked()
     ui->lineEdit_fileName->setText(sdbFile);
 }
 
-QString export_sdb::project_file() const
-{
-    return batch && batch->sdata ? batch->sdata->file : QString();
-}
+QString export_sdb::project_file() const { return batch && batch->sdata ? batch->sdata->file : QString(); }
 
 QString export_sdb::chosen_file() const { return fileOffered ? sdbFile : QString(); }
 
@@ -294,17 +291,18 @@ void export_sdb::on_pushButton_export_clicked()
                                        .arg(written.size()));
     } else {
         // The first reason stays on the page after the box is gone.
-        ui->label_written->setText(lines.isEmpty() ? tr("Nothing written") : tr("Nothing written: %1").arg(lines.first()));
+        ui->label_written->setText(lines.isEmpty() ? tr("Nothing written")
+                                                   : tr("Nothing written: %1").arg(lines.first()));
     }
     dialog_gates &gates = dialog_gates::current();
     if (status == sdb_export::export_refused) {
         gates.warn(this, tr("SDB Export"),
-                   tr("The simulator could not run this export; nothing was written.\n\n") +
-                       lines.join(QLatin1Char('\n')));
+                   tr("The simulator could not run this export; nothing was written.\n\n")
+                       + lines.join(QLatin1Char('\n')));
     } else if (status == sdb_export::export_not_written) {
         gates.warn(this, tr("SDB Export"),
-                   (file.isEmpty() ? tr("No file is chosen: use Locate first.\n\n") : QString()) +
-                       lines.join(QLatin1Char('\n')));
+                   (file.isEmpty() ? tr("No file is chosen: use Locate first.\n\n") : QString())
+                       + lines.join(QLatin1Char('\n')));
     } else if (!lines.isEmpty()) {
         gates.inform(this, tr("SDB Export"),
                      tr("Written to %1, with these notes:\n\n").arg(file) + lines.join(QLatin1Char('\n')));

@@ -93,8 +93,8 @@ private:
     QString sdbFile; // the file chosen with Locate, as the dialog returned it
     QString sdbPath; // its folder: where the next Locate starts
     QString sdbRoot; // its name without folder, named in the file's header
-    QString sdbProject; // the project file it was chosen for
-    bool fileOffered = true; // sdbFile belongs to the bound project (or none is bound)
+    QString sdbProject;                  // the project file it was chosen for
+    bool fileOffered = true;             // sdbFile belongs to the bound project (or none is bound)
     QList<one_rxn *> rxnsExport;         // solid reactions of the batch; not owned
     QList<one_elementComp> elementsComp; // one per row of the element table
 };

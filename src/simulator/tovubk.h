@@ -146,7 +146,7 @@ public:
     void output_closure_end();
     // A settled coupling pass may make or lose at most this part of what it moved.
     double coupling_closure_tolerance = 1e-6;
-    long long coupling_passes = 0; // coupling passes made by the run, failed steps' included
+    long long coupling_passes = 0;                       // coupling passes made by the run, failed steps' included
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
     std::vector<double> step_exchange;                   // carried in by the last coupling
     // A failed pass leaves nothing: what it changed goes back to the step's start.

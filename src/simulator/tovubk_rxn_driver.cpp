@@ -127,7 +127,8 @@ bool tovubk::coupling_closes(double dt)
             for (int m = 1; m <= NSOLUTE; ++m)
                 if (elements[e].stoich_solute[m] != 0.0 && m != idaq_h2o)
                     coupling_stoich[static_cast<std::size_t>(e)].push_back({m, elements[e].stoich_solute[m]});
-            coupling_checked[static_cast<std::size_t>(e)] = !(idaq_h2o > 0 && elements[e].stoich_solute[idaq_h2o] != 0.0);
+            coupling_checked[static_cast<std::size_t>(e)] =
+                !(idaq_h2o > 0 && elements[e].stoich_solute[idaq_h2o] != 0.0);
         }
     }
     const pt_transport_terms &terms = transport_terms;

@@ -244,7 +244,8 @@ void test_export_sdb::export_reports()
     QCOMPARE(gates.boxes.last().kind, dialog_gates::icon::warning);
     QVERIFY(gates.boxes.last().text.contains("Reaction [ OH- ]: it has no log K polynomial."));
     QCOMPARE(file_text(path), written);
-    QCOMPARE(w.child<QLabel>("label_written")->text(), QString("Nothing written: Reaction [ OH- ]: it has no log K polynomial."));
+    QCOMPARE(w.child<QLabel>("label_written")->text(),
+             QString("Nothing written: Reaction [ OH- ]: it has no log K polynomial."));
 }
 
 void test_export_sdb::close_writes_settings()

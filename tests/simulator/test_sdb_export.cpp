@@ -253,8 +253,9 @@ void test_sdb_export::refusals_data()
     QTest::newRow("no batch") << "no batch" << "No chemical system to export.";
     // Water's log K 0 would put 1e8 mol/kg of OH- beside the water's H+: found at export.
     QTest::newRow("water the simulator cannot resolve")
-        << "unresolved" << "The simulator cannot resolve the water [ default_set ] at 30 C: its conditions contradict "
-                           "the equilibria of the exported reactions there.";
+        << "unresolved"
+        << "The simulator cannot resolve the water [ default_set ] at 30 C: its conditions contradict "
+           "the equilibria of the exported reactions there.";
     QTest::newRow("reaction not in use is not checked") << "not in use" << "";
     QTest::newRow("van't Hoff type with a polynomial is written") << "both forms" << "";
 }

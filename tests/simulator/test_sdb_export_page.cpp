@@ -132,8 +132,8 @@ void test_sdb_export_page::examples_export_and_run_data()
     for (const char *example : {"swmaj-seawater.jsdb", "river-water.jsdb", "iron-redox-calcite.jsdb"}) {
         const QString refusal = QString(example).startsWith("iron") ? iron : QString();
         QTest::newRow(qPrintable(QString("%1, water alone").arg(example))) << QString(example) << QString() << refusal;
-        QTest::newRow(qPrintable(QString("%1, calcite").arg(example))) << QString(example) << QString("Calcite")
-                                                                      << refusal;
+        QTest::newRow(qPrintable(QString("%1, calcite").arg(example)))
+            << QString(example) << QString("Calcite") << refusal;
     }
 }
 
@@ -179,7 +179,8 @@ void test_sdb_export_page::examples_export_and_run()
     QVERIFY(!out.contains("problem resolving"));
 
     // Every element ends where it started, to 1e-9 of its start.
-    const QRegularExpressionMatch end = QRegularExpression("MASS CLOSURE AT END \\(mol, part of start\\) :(.*)\n").match(out);
+    const QRegularExpressionMatch end =
+        QRegularExpression("MASS CLOSURE AT END \\(mol, part of start\\) :(.*)\n").match(out);
     QVERIFY(end.hasMatch());
     const QStringList words = end.captured(1).split(' ', Qt::SkipEmptyParts);
     QVERIFY(words.size() >= 9 && words.size() % 3 == 0);

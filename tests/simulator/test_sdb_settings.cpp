@@ -87,6 +87,7 @@ double setting(const tovubk &s, const QString &name)
 }
 
 // Every value the option table can set, by the name of its member.
+// clang-format off
 #define TOVU_MEMBER(x) {#x, [](const tovubk &t) { return static_cast<double>(t.x); }}
 const std::vector<std::pair<const char *, double (*)(const tovubk &)>> &members()
 {
@@ -118,6 +119,7 @@ const std::vector<std::pair<const char *, double (*)(const tovubk &)>> &members(
     return all;
 }
 #undef TOVU_MEMBER
+// clang-format on
 
 // What the input's keywords do, written from the input's description and not from the
 // option table: the member and its default, the words of a test line and what the line
@@ -130,6 +132,7 @@ struct keyword_rule
     std::vector<std::pair<const char *, double>> sets;
 };
 
+// clang-format off
 const QHash<QString, keyword_rule> &keyword_rules()
 {
     constexpr double yr = 31558464.0, atm = 1033.227453;
@@ -225,6 +228,7 @@ const QHash<QString, keyword_rule> &keyword_rules()
     };
     return rules;
 }
+// clang-format on
 
 std::string settings_file(const QString &section, const QString &line)
 {

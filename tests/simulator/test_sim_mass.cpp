@@ -120,9 +120,9 @@ void test_sim_mass::closed_column_keeps_its_tracer()
     // The tracer stands in the first 5 of 60 cells of a closed row, so the first cell
     // loses most of it: an inlet face that let any through would show at once.
     const std::string sdb = replaced(text("closed_tracer.sdb"), {{"SYS_DTMAX     0.01", "SYS_DTMAX     0.05"},
-                                                                  {"THICK 0.3 NCELLS 30", "THICK 0.05 NCELLS 5"},
-                                                                  {"THICK 0.3 NCELLS 30", "THICK 0.55 NCELLS 55"},
-                                                                  {"SUBS 0.1 TC", "SUBS 1 TC"}});
+                                                                 {"THICK 0.3 NCELLS 30", "THICK 0.05 NCELLS 5"},
+                                                                 {"THICK 0.3 NCELLS 30", "THICK 0.55 NCELLS 55"},
+                                                                 {"SUBS 0.1 TC", "SUBS 1 TC"}});
     sim_fixture::quiet_sim before;
     QCOMPARE(before.set_up(sdb), std::string());
     run_folder::run r;
@@ -177,7 +177,8 @@ void test_sim_mass::closure_sees_what_no_boundary_carried()
     // Cells of 1 cm, then of 3 cm: centred differences across the change of size do not
     // pass the same flux to both sides. Nothing crosses the row's closed ends, so what
     // the row gains is no exchange and the closure must report it.
-    const std::string sdb = replaced(text("closed_tracer.sdb"), {{"THICK 0.3 NCELLS 30 WATER 2", "THICK 0.3 NCELLS 10 WATER 2"}});
+    const std::string sdb =
+        replaced(text("closed_tracer.sdb"), {{"THICK 0.3 NCELLS 30 WATER 2", "THICK 0.3 NCELLS 10 WATER 2"}});
     QVERIFY(!sdb.empty());
     run_folder::run r;
     r.put("uneven", sdb);
@@ -296,7 +297,8 @@ void test_sim_mass::first_output_holds_the_start()
     const std::vector<std::vector<double>> block = run_folder::first_block(r.file(name + ".dout"));
     QCOMPARE(block.size(), std::size_t(1));
     const int si = s.index_chem_element("si");
-    const QRegularExpression var(QString("^ *(\\d+) VAR moles, water SPC si UNIT"), QRegularExpression::MultilineOption);
+    const QRegularExpression var(QString("^ *(\\d+) VAR moles, water SPC si UNIT"),
+                                 QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = var.match(list);
     QVERIFY(m.hasMatch());
     const double written = block[0][static_cast<std::size_t>(m.captured(1).toInt()) + 1];
@@ -310,10 +312,11 @@ void test_sim_mass::water_alone_runs_to_its_end()
     // A batch cell without any solid is water alone: porosity 1 is its state, not a
     // failure, and its water keeps what it holds. (The quartz reaction goes, and with it
     // the silica: its water line and its solute block, hidden under another keyword.)
-    const std::string sdb = replaced(text("quartz_batch.sdb"), {{"  NRXN 1\n  ID quartz\n", "  NRXN 0\n"},
-                                                                 {"    NSP 3\n    SP 1 1.0 sio2aq C 1e-6\n", "    NSP 2\n"},
-                                                                 {"    SP quartz VF 0.6 GR 0.01\n", ""},
-                                                                 {"DATA_SOLUTE\n  NAME sio2aq\n", "SILICA\n"}});
+    const std::string sdb =
+        replaced(text("quartz_batch.sdb"), {{"  NRXN 1\n  ID quartz\n", "  NRXN 0\n"},
+                                            {"    NSP 3\n    SP 1 1.0 sio2aq C 1e-6\n", "    NSP 2\n"},
+                                            {"    SP quartz VF 0.6 GR 0.01\n", ""},
+                                            {"DATA_SOLUTE\n  NAME sio2aq\n", "SILICA\n"}});
     QVERIFY(!sdb.empty());
     run_folder::run r;
     r.put("water", sdb);
@@ -339,8 +342,9 @@ void test_sim_mass::exit_status_of_the_ends_data()
     QTest::newRow("error status") << "closed_tracer.sdb" << "OPT_DIR1D     1" << "OPT_DIR1D     7" << 1
                                   << "ERROR STATUS";
     // A row of cells without a solid has no porosity below 1: the run stops and says why.
-    QTest::newRow("porosity") << "tracer_column.sdb" << "" << "" << 1
-                              << "\t##  POROSITY OUT OF RANGE.\n\t  TERMINATING SIMULATION:\n";
+    QTest::newRow("porosity") << "tracer_column.sdb"
+                              << ""
+                              << "" << 1 << "\t##  POROSITY OUT OF RANGE.\n\t  TERMINATING SIMULATION:\n";
 }
 
 void test_sim_mass::exit_status_of_the_ends()
