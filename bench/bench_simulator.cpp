@@ -1,6 +1,6 @@
 // The simulator's time loop on a horizontal column of 100, 200 and 400 cells of quartz
 // sand through which undersaturated water flows: 1000 steps of transport coupled with
-// quartz dissolution. Reported per cell and step.
+// quartz dissolution. Reported per cell and step, with the coupling passes a step takes.
 
 #include "simulator/tovubk.h"
 
@@ -152,16 +152,7 @@ SECTION_END DATA_SUBS
 void set_up(tovubk &sim, const std::string &sdb)
 {
     sim.program_defaults();
-    std::istringstream species(sdb), histories(sdb);
-    sim.setup_data(species);
-    sim.setup_history(histories);
-    sim.setup_domain(std::string());
-    sim.setup_patch_rates_std();
-    sim.time_step = sim.SYS_DTINIT;
-    sim.allocate_fixed_rxn();
-    sim.allocate_fixed_pv();
-    sim.setup_domain_patch();
-    sim.update_intrinsic_properties();
+    sim.setup_from_text(sdb);
     sim.closure_reset();
     sim.global_data_update();
 }
@@ -170,7 +161,7 @@ void BM_column(benchmark::State &state)
 {
     const int cells = static_cast<int>(state.range(0));
     const std::string sdb = column(cells);
-    long long cell_steps = 0;
+    long long cell_steps = 0, steps_taken = 0, passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tovubk sim;
@@ -186,10 +177,15 @@ void BM_column(benchmark::State &state)
             break;
         }
         cell_steps += static_cast<long long>(sim.step_count) * cells;
+        steps_taken += sim.step_count;
+        passes += sim.coupling_passes;
         state.ResumeTiming();
     }
     state.counters["s_per_cell_step"] =
         benchmark::Counter(static_cast<double>(cell_steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Coupling passes (one chemical solve of every cell each) per accepted step.
+    state.counters["passes_per_step"] =
+        steps_taken > 0 ? static_cast<double>(passes) / static_cast<double>(steps_taken) : 0.0;
 }
 
 } // namespace

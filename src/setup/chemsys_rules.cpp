@@ -114,10 +114,15 @@ void chemsys_rules::collect_rxnsAqueous_on_elements_list(one_element *e)
 void chemsys_rules::collect_rxnsSolids_on_elements_list(one_element *e)
 {
     for (one_rxn *r : collect_rxnsSolids_on_element(e)) {
-        bool known = false;
-        for (const one_rxn *b : std::as_const(sd()->rxnsSolid))
-            known = known || b->name == r->name;
-        if (!known)
+        one_rxn *known = nullptr;
+        for (one_rxn *b : std::as_const(sd()->rxnsSolid))
+            if (!known && b->name == r->name)
+                known = b;
+        // A project may list the reaction without the solid it forms (files of earlier
+        // builds did): the system is whole only with both.
+        if (known)
+            locate_solid_rxnSolid(known);
+        else
             add_one_rxnSolid(r, false);
     }
 }

@@ -55,7 +55,8 @@ public:
     QList<one_rxn *> collect_rxnsSolids_on_element(one_element *e);
     // The aqueous rule, then adds the reactions the batch does not use yet.
     void collect_rxnsAqueous_on_elements_list(one_element *e);
-    // The solid rule, then adds the reactions the batch lacks.
+    // The solid rule, then adds the reactions the batch lacks, and the solids of those it
+    // already lists.
     void collect_rxnsSolids_on_elements_list(one_element *e);
     // The solid rule for every batch element but hydrogen and oxygen.
     void collect_rxnsSolid();

@@ -57,6 +57,12 @@ export_sdb::~export_sdb() { delete ui; }
 void export_sdb::setup_dataSource(sbatch *source)
 {
     batch = source;
+    // The file chosen last belongs to the project it was chosen for: another project, or
+    // one not saved yet, is not offered it, so that one click cannot overwrite another
+    // project's export. It stays stored for its own project.
+    const QString project = project_file();
+    fileOffered = !project.isEmpty() && project == sdbProject;
+    ui->lineEdit_fileName->setText(chosen_file());
     rxnsExport.clear();
     populate_elements();
     populate_solutes();
@@ -247,48 +253,59 @@ sdb_export export_sdb::writer() const
     w.batch = batch;
     w.rxnsExport = rxnsExport;
     w.elementsComp = elementsComp;
-    w.sdbRoot = sdbRoot;
+    w.sdbRoot = fileOffered ? sdbRoot : QString();
     return w;
 }
 
 void export_sdb::on_pushButton_locate_clicked()
 {
-    const QString chosen =
-        dialog_gates::current().save_file(this, tr(".sdb"), sdbPath, tr("Text files (*.sdb)"));
+    // Another project's export folder is no start for this one's: its own folder is.
+    const QString project = project_file();
+    const QString start = fileOffered || project.isEmpty() ? sdbPath : QFileInfo(project).absolutePath();
+    const QString chosen = dialog_gates::current().save_file(this, tr(".sdb"), start, tr("Text files (*.sdb)"));
     if (chosen.isEmpty())
         return;
     sdbFile = chosen;
     const QFileInfo info(chosen);
     sdbPath = info.absolutePath();
     sdbRoot = info.fileName();
+    sdbProject = project;
+    fileOffered = true;
     ui->lineEdit_fileName->setText(sdbFile);
 }
+
+QString export_sdb::project_file() const { return batch && batch->sdata ? batch->sdata->file : QString(); }
+
+QString export_sdb::chosen_file() const { return fileOffered ? sdbFile : QString(); }
 
 void export_sdb::on_pushButton_export_clicked()
 {
     QStringList lines;
-    const int status = writer().write(sdbFile, lines);
+    const QString file = chosen_file();
+    const int status = writer().write(file, lines);
     // Where the file went stays in the window, notes or not.
     if (status == sdb_export::export_done) {
-        const QFileInfo written(sdbFile);
+        const QFileInfo written(file);
         ui->label_written->setText(tr("Written to %1 (%2 bytes)")
                                        .arg(QDir::toNativeSeparators(written.absoluteFilePath()))
                                        .arg(written.size()));
     } else {
-        ui->label_written->setText(tr("Nothing written"));
+        // The first reason stays on the page after the box is gone.
+        ui->label_written->setText(lines.isEmpty() ? tr("Nothing written")
+                                                   : tr("Nothing written: %1").arg(lines.first()));
     }
     dialog_gates &gates = dialog_gates::current();
     if (status == sdb_export::export_refused) {
         gates.warn(this, tr("SDB Export"),
-                   tr("The simulator could not read this chemical system; nothing was written.\n\n") +
-                       lines.join(QLatin1Char('\n')));
+                   tr("The simulator could not run this export; nothing was written.\n\n")
+                       + lines.join(QLatin1Char('\n')));
     } else if (status == sdb_export::export_not_written) {
         gates.warn(this, tr("SDB Export"),
-                   (sdbFile.isEmpty() ? tr("No file is chosen: use Locate first.\n\n") : QString()) +
-                       lines.join(QLatin1Char('\n')));
+                   (file.isEmpty() ? tr("No file is chosen: use Locate first.\n\n") : QString())
+                       + lines.join(QLatin1Char('\n')));
     } else if (!lines.isEmpty()) {
         gates.inform(this, tr("SDB Export"),
-                     tr("Written to %1, with these notes:\n\n").arg(sdbFile) + lines.join(QLatin1Char('\n')));
+                     tr("Written to %1, with these notes:\n\n").arg(file) + lines.join(QLatin1Char('\n')));
     }
 }
 
@@ -311,6 +328,7 @@ void export_sdb::settings_read()
     if (settings.contains(QStringLiteral("sdbPath")))
         sdbPath = settings.value(QStringLiteral("sdbPath")).toString();
     sdbRoot = settings.value(QStringLiteral("sdbRoot")).toString();
+    sdbProject = settings.value(QStringLiteral("sdbProject")).toString();
     settings.endGroup();
 }
 
@@ -326,6 +344,7 @@ void export_sdb::settings_write()
     settings.setValue(QStringLiteral("sdbFile"), sdbFile);
     settings.setValue(QStringLiteral("sdbPath"), sdbPath);
     settings.setValue(QStringLiteral("sdbRoot"), sdbRoot);
+    settings.setValue(QStringLiteral("sdbProject"), sdbProject);
     settings.endGroup();
     settings.sync();
 }

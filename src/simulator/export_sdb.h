@@ -63,7 +63,7 @@ public:
     // The solid reactions chosen for export, and the element rows.
     const QList<one_rxn *> &exported_reactions() const { return rxnsExport; }
     const QList<one_elementComp> &element_rows() const { return elementsComp; }
-    QString file_name() const { return sdbFile; }
+    QString file_name() const { return chosen_file(); }
 
 private slots:
     void on_comboBox_rxnType_currentIndexChanged(int index);
@@ -78,6 +78,10 @@ private slots:
 
 private:
     sdb_export writer() const;
+    // The project file of the bound batch; empty for one not saved yet.
+    QString project_file() const;
+    // The file an export writes: the one chosen, when it belongs to this project.
+    QString chosen_file() const;
     void add_element_row(int row, const one_elementComp &composition);
     void size_columns();
 
@@ -89,6 +93,8 @@ private:
     QString sdbFile; // the file chosen with Locate, as the dialog returned it
     QString sdbPath; // its folder: where the next Locate starts
     QString sdbRoot; // its name without folder, named in the file's header
+    QString sdbProject;                  // the project file it was chosen for
+    bool fileOffered = true;             // sdbFile belongs to the bound project (or none is bound)
     QList<one_rxn *> rxnsExport;         // solid reactions of the batch; not owned
     QList<one_elementComp> elementsComp; // one per row of the element table
 };

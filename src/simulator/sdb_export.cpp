@@ -3,6 +3,7 @@
 #include "foundation/polynom.h"
 #include "foundation/sbatch.h"
 #include "foundation/thermo_prop.h"
+#include "sim_input_check.h"
 
 #include <QDebug>
 #include <QSaveFile>
@@ -533,6 +534,11 @@ QStringList sdb_export::check() const
                 if (!in_use.contains(sdb_name(comp->solute.at(s))))
                     problems << QStringLiteral("Reaction [ %1 ]: its species [ %2 ] is not a solute in use.")
                                     .arg(rxn->name, comp->solute.at(s));
+    if (!problems.isEmpty())
+        return problems;
+    // What the simulator itself finds when it starts on the file.
+    for (const std::string &reason : sim_input_check(compile_sdbFile().join(QString()).toStdString()))
+        problems << QString::fromStdString(reason);
     return problems;
 }
 

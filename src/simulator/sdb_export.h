@@ -7,8 +7,8 @@
 // lower case, with "_" for the blanks, commas and line breaks the reader splits words at.
 // The simulator knows the solutes of its reactions only: a solute in use that no exported
 // reaction names is left out, with the water rows naming it. `check` lists what the
-// reader could not take; `write` refuses such a batch and writes through QSaveFile, so a
-// failed export never leaves a truncated file behind.
+// reader could not take or the simulator could not start on; `write` refuses such a batch
+// and writes through QSaveFile, so a failed export never leaves a truncated file behind.
 //
 // Qt Core only: the dialog export_sdb shows and chooses, this class writes.
 
@@ -68,7 +68,9 @@ public:
     // The whole file: the nine sections, then "#" and "END OF FILE".
     QStringList compile_sdbFile() const;
 
-    // One line per item the reader would refuse; an export goes ahead only without any.
+    // One line per item the reader would refuse, or else per reason the simulator could
+    // not start a run on the file (a water it cannot resolve); an export goes ahead only
+    // without any.
     QStringList check() const;
     // One line per solute and per element row left out (no solute holds the element, or
     // no exported reaction names the solute).

@@ -138,6 +138,7 @@ struct sim_option
     double scale;
     // For special rows: reads the line's words (w[0] the keyword) into the run.
     void (*read)(tovubk &sim, const sim_option &row, const std::vector<std::string> &w);
+    const char *meaning; // one line on what the option does
 };
 
 // Every option, in the order of the sections.

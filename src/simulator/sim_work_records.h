@@ -51,22 +51,40 @@ struct pt_nucl_solids
     double cement_length = 0.0;  // cm; nothing sets it, so cement nucleates at zero thickness
 };
 
+// One neighbour's share of a cell's transport source: the neighbour's molar value times
+// `coef`, and for diffusion times the cell's own diffusion coefficient of the solute.
+struct pt_transport_link
+{
+    int position = 0;  // the cell, in the flat cell list
+    int neighbour = 0; // the model cell it takes from
+    double coef = 0.0;
+    bool diffusive = true;
+};
+
 // The transport rate of every cell and solute, linear in the cell's own molar value:
 // rate = (diffusive_diag + advective_diag) molar + diffusive_source + advective_source.
-// Indexed by the cell's position in the flat cell list and by solute.
+// Indexed by the cell's position in the flat cell list and by solute. Within a step only
+// the neighbours' values change, so the sources are the fixed parts (what boundary cells
+// give) plus the links to the model's own cells, summed again for every pass.
 struct pt_transport_terms
 {
     int nsolute = 0;
     std::vector<double> diffusive_diag, advective_diag, diffusive_source, advective_source;
+    std::vector<double> fixed_diffusive, fixed_advective;
+    std::vector<pt_transport_link> links;
+    // The part of the diagonal that crosses an open boundary of the model (inflow and
+    // outflow water); with the fixed sources, all that crosses it.
+    std::vector<double> boundary_diag;
 
     void allocate(int ncells, int nsolutes)
     {
         nsolute = nsolutes;
         const std::size_t size = (static_cast<std::size_t>(ncells) + 1) * (static_cast<std::size_t>(nsolutes) + 1);
-        diffusive_diag.assign(size, 0.0);
-        advective_diag.assign(size, 0.0);
-        diffusive_source.assign(size, 0.0);
-        advective_source.assign(size, 0.0);
+        for (std::vector<double> *v : {&diffusive_diag, &advective_diag, &diffusive_source, &advective_source,
+                                       &fixed_diffusive, &fixed_advective, &boundary_diag})
+            v->assign(size, 0.0);
+        links.clear();
+        links.reserve(size / (static_cast<std::size_t>(nsolutes) + 1) * 3);
     }
     std::size_t at(int position, int m) const
     {
@@ -74,9 +92,9 @@ struct pt_transport_terms
     }
     void clear()
     {
-        std::fill(diffusive_diag.begin(), diffusive_diag.end(), 0.0);
-        std::fill(advective_diag.begin(), advective_diag.end(), 0.0);
-        std::fill(diffusive_source.begin(), diffusive_source.end(), 0.0);
-        std::fill(advective_source.begin(), advective_source.end(), 0.0);
+        for (std::vector<double> *v : {&diffusive_diag, &advective_diag, &diffusive_source, &advective_source,
+                                       &fixed_diffusive, &fixed_advective, &boundary_diag})
+            std::fill(v->begin(), v->end(), 0.0);
+        links.clear();
     }
 };

@@ -36,12 +36,7 @@ int tovubk::tovubk_start()
         setup_data(sdb_path);
         setup_history(sdb_path);
         setup_domain(sdb_path);
-        setup_patch_rates_std();
-        time_step = SYS_DTINIT;
-        allocate_fixed_rxn();
-        allocate_fixed_pv();
-        setup_domain_patch();
-        update_intrinsic_properties();
+        setup_start_state();
         if (output_enabled)
             output_configure();
         if (recover)
@@ -54,6 +49,8 @@ int tovubk::tovubk_start()
         global_data_update();
 
         const int loop = core_numerical_system();
+        if (loop == loop_abnormal_end)
+            say("\t##  POROSITY OUT OF RANGE.\n");
         if (loop == loop_end_reached)
             say("\t  END OF SIMULATION REACHED.\n");
         else
@@ -78,6 +75,29 @@ int tovubk::tovubk_start()
         console->flush();
         return run_terminated;
     }
+}
+
+void tovubk::setup_from_text(const std::string &sdb, const std::string &grid)
+{
+    std::istringstream species(sdb), histories(sdb);
+    setup_data(species);
+    setup_history(histories);
+    if (!grid.empty()) {
+        grid_file = grid;
+        grid_given = true;
+    }
+    setup_domain(std::string());
+    setup_start_state();
+}
+
+void tovubk::setup_start_state()
+{
+    setup_patch_rates_std();
+    time_step = SYS_DTINIT;
+    allocate_fixed_rxn();
+    allocate_fixed_pv();
+    setup_domain_patch();
+    update_intrinsic_properties();
 }
 
 int tovubk::core_numerical_system()
@@ -194,6 +214,8 @@ bool tovubk::check_end_simulation()
     bool end = false;
     if (t >= end_time || end_time - t < end_tolerance) {
         end = true;
+    } else if (OPT_SIMTYPE == simtype_batch && NSOLID == 0) {
+        // A batch cell without solids is water alone: its porosity is 1 and stays so.
     } else if (OPT_SIMTYPE != simtype_batch_wcol) {
         // Every cell outside (0, 1) is reported before the run ends.
         for (int i = 1; i <= NX; ++i)

@@ -59,7 +59,7 @@ public:
     // Results of tovubk_start.
     static constexpr int run_finished = 0;   // the time loop reached the end time
     static constexpr int run_terminated = 1; // a fatal error; see termination_message
-    static constexpr int run_stopped = 2;    // help shown or no input file given
+    static constexpr int run_stopped = 2;    // help shown
     static constexpr int run_incomplete = 3; // the time loop gave up before the end time
 
     // Results of core_numerical_system.
@@ -119,6 +119,14 @@ public:
     void set_command_argv(int argc, const char *const *argv);
     // Runs one whole simulation; run_finished, run_terminated, run_stopped or run_incomplete.
     int tovubk_start();
+    // The start of a run on an sdb text, as tovubk_start sets one up but without command
+    // line and output files: species, histories, domain (on the grid file, when one is
+    // named), rate patches, work storage, the cells' waters and properties. The defaults
+    // must be set.
+    void setup_from_text(const std::string &sdb, const std::string &grid = std::string());
+    // After the domain: rate patches, the first step, work storage, the cells' waters and
+    // their properties.
+    void setup_start_state();
     // The message of the last stop (empty after a finished run).
     const std::string &termination_message() const { return stop_message; }
     // The time loop; loop_end_reached, loop_dt_too_small or loop_abnormal_end.
@@ -138,6 +146,7 @@ public:
     void output_closure_end();
     // A settled coupling pass may make or lose at most this part of what it moved.
     double coupling_closure_tolerance = 1e-6;
+    long long coupling_passes = 0;                       // coupling passes made by the run, failed steps' included
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
     std::vector<double> step_exchange;                   // carried in by the last coupling
     // A failed pass leaves nothing: what it changed goes back to the step's start.
@@ -166,6 +175,8 @@ public:
     void command_argv(int argc, const char *const *argv);
     // Console set-up: the sdb path (asked at the console when none was given) and the output name.
     void setup_sym_general();
+    // Prints the command-line options.
+    void say_usage();
     // True when the path names a file that can be opened for reading (not "./").
     static bool exist(const std::string &path);
     // Prompt and wait for one line of console input (or its end).
@@ -452,6 +463,8 @@ public:
     void water_composition(pt_water &water, double pressure, double temperature, double density);
     // Speciates a water at the given pressure, temperature and density, keeping its totals.
     void water_composition_set(pt_water &water, double pressure, double temperature, double density);
+    // The waters whose composition did not converge, with the temperature tried.
+    std::vector<std::string> unresolved_waters;
 
     // ---- Boundary conditions (tovubk_boundary.cpp) ----
     // The step of this pass from the last one and the outcome of its pass (0 failed).
@@ -630,8 +643,13 @@ public:
     void trace_element_stoich_revise(pt_cell &cell, double dt);
 
     // ---- Finite differences (tovubk_fdm.cpp) ----
+    // The discretisations below give the diagonal terms, the sources' fixed parts and the
+    // links to the neighbours; fdm_sources then gives the sources.
     // Position of cell (i, j, k) in the flat cell list.
     int cell_position(int i, int j, int k) const;
+    // Every cell's sources from the fixed parts and its links, the neighbours taken
+    // `ahead` times their last pass's change further on (0: as they are).
+    void fdm_sources(double ahead);
     // Diffusive terms of a horizontal column.
     void fdmx_discretize_diffusive_090616();
     // Advective terms of a horizontal column.
@@ -717,6 +735,9 @@ public:
     std::string stop_message;
     int coupling_kind = 0;
     std::vector<double> coupling_used_source; // the sources the cells were solved with
+    std::vector<double> coupling_change;      // each cell solute's change in the last pass
+    std::vector<std::vector<std::pair<int, double>>> coupling_stoich; // [1..NELEM] its solutes but water
+    std::vector<unsigned char> coupling_checked; // [1..NELEM] held to the closure (not in the solvent)
     std::vector<double> coupling_error, coupling_moved, coupling_scale; // [1..NELEM] moles of the last pass
     std::unique_ptr<pt_watercolumn_property> pass_wcol;
     std::vector<std::vector<std::vector<pt_node>>> pass_nodes;
@@ -824,6 +845,7 @@ public:
     std::vector<pt_isotope> isotopes; // species_capacity slots
     std::vector<int> frac_solids;     // [1..NFRAC_SOLID]
     std::vector<unsigned char> bcinlet_flag; // [1..NSOLUTE]
+    std::vector<unsigned char> inlet_follows; // [1..NSOLUTE] the inlet copies the first cells
 
     // Fixed roles: 1-based list positions, 0 when absent.
     int idm_quartz_ogr = 0, idm_quartz = 0, idm_kfeldspar = 0, idm_albite = 0, idm_plag = 0;
@@ -899,8 +921,10 @@ private:
     static constexpr int coupling_1dx = 0, coupling_1dz = 1, coupling_2d = 2, coupling_3d = 3;
     // Coupling passes until the solutes settle and the mass closes; 1 settled, 0 failed.
     int rxn_sequential(double dt, int kind);
-    // The transport terms of a coupling kind.
+    // The transport terms of a coupling kind, built afresh for a step.
     void coupling_build_terms(int kind);
+    // The step's terms with new sources for the next pass (`ahead`: as fdm_sources).
+    void coupling_refresh_terms(int kind, double ahead);
     // Whether the pass just settled loses no more mass than a small part of what it moved.
     bool coupling_closes(double dt);
     // Copies the activity coefficients of one cell to another.
@@ -913,12 +937,22 @@ private:
     void csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh, pt_numeric_mat &mat);
     // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
+    // Whether a cell is one of the boundary cells around the model.
+    bool outside(const pt_cell &c) const;
+    // Which solutes the inlet's boundary cells copy from the first cells in this pass.
+    void fdm_boundary_setup();
+    // Whether a boundary cell follows its first cell in this solute (a closed inlet face).
+    bool follows(const pt_cell &boundary, int m) const;
+    // Records that a cell's source takes from a model cell, with its coefficient.
+    void fdm_link(int position, const pt_cell &from, double coef, bool diffusive);
     // Centred difference terms of a cell between two neighbours along an axis.
     void fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis);
     // One-sided difference terms of a boundary cell along an axis.
     void fdm_one_sided(int position, const pt_cell &cell, const pt_cell &toward, int axis);
-    // Upwind advective terms from the upstream cell.
-    void fdm_upwind(int position, const pt_cell &upstream, double v, double h, bool from_lower);
+    // Upwind advective terms from the upstream cell; the downstream one (null: none) tells
+    // whether the cell's outflow leaves the model.
+    void fdm_upwind(int position, const pt_cell &upstream, const pt_cell *downstream, double v, double h,
+                    bool from_lower);
     // Every cell's temperature from the burial history's geotherm.
     void temperature_geotherm();
     // Marks the run failed when a cell's porosity left (0, 1).

@@ -26,22 +26,12 @@ void tovubk::closure_reset()
     closure_start.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
     closure_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
     step_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
-    // The batch cell's inventory is first taken before its solvent mass is known; the
-    // start is counted afresh, leaving what the cell shows as it is.
-    pt_cell *batch = (OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol) ? batch_cell : nullptr;
-    std::vector<pt_cell_element> shown;
-    double shown_solute = 0.0;
-    if (batch) {
-        shown = batch->elem;
-        shown_solute = batch->wat.mass_solute;
-        elemental_mass_batch(*batch);
-    }
+    // A recovered batch cell holds the inventories of its data file, rounded; the start is
+    // what its concentrations hold, and the first output shows that too.
+    if (batch_cell && (OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol))
+        elemental_mass_batch(*batch_cell);
     for (int e = 1; e <= NELEM; ++e)
         closure_start[static_cast<std::size_t>(e)] = closure_inventory(e);
-    if (batch) {
-        batch->elem = shown;
-        batch->wat.mass_solute = shown_solute;
-    }
 }
 
 void tovubk::closure_commit()

@@ -43,26 +43,7 @@ void tovubk::command_argv(int argc, const char *const *argv)
     while (i < argc) {
         const std::string opt = arg(i);
         if (is_help(opt)) {
-            say("\t>>  Command-line options :\n\n");
-            say("\n * when using graphic debugger, set: -i basename.sdb -ip /Users../ -op /Users../\n");
-            say("\t >  h, -h, help, -help         :  this list.\n");
-            say("\t >  ex, -ex                    :  examples.\n");
-            say("\n");
-            say("\t >  -ip { path }               :  input file path.\n");
-            say("\t >  -i { .sdb file rootname }  :  input file.\n");
-            say("\t >  -s { data file }           :  supplemental data.\n");
-            say("\t >  -g { file name }           :  2D grid file.\n");
-            say("\n");
-            say("\t >  -dbg { int, 0 .. 5 }       :  level of debug messages.\n");
-            say("\t >  -os { pause interval }     :  status output.\n");
-            say("\t >  -op { path }               :  output file path.\n");
-            say("\t >  -o { output rootname }     :  output file.\n");
-            say("\n");
-            say("\t >  -omp { n }                 :  openmp, # processors\n");
-            say("\n");
-            say("\t >  -out { no option }         :  generate output.\n");
-            say("\t >  -recover { dout SEG-idx | sout } :  recover from .dout or sout.\n");
-            say("\n");
+            say_usage();
             throw tovubk_run_stopped(tovubk_run_stopped::console, std::string());
         }
 
@@ -162,6 +143,30 @@ void tovubk::command_argv(int argc, const char *const *argv)
     setup_sym_general();
 }
 
+void tovubk::say_usage()
+{
+    say("\t>>  Command-line options :\n\n");
+    say("\n * when using graphic debugger, set: -i basename.sdb -ip /Users../ -op /Users../\n");
+    say("\t >  h, -h, help, -help         :  this list.\n");
+    say("\t >  ex, -ex                    :  examples.\n");
+    say("\n");
+    say("\t >  -ip { path }               :  input file path.\n");
+    say("\t >  -i { .sdb file rootname }  :  input file.\n");
+    say("\t >  -s { data file }           :  supplemental data.\n");
+    say("\t >  -g { file name }           :  2D grid file.\n");
+    say("\n");
+    say("\t >  -dbg { int, 0 .. 5 }       :  level of debug messages.\n");
+    say("\t >  -os { pause interval }     :  status output.\n");
+    say("\t >  -op { path }               :  output file path.\n");
+    say("\t >  -o { output rootname }     :  output file.\n");
+    say("\n");
+    say("\t >  -omp { n }                 :  openmp, # processors\n");
+    say("\n");
+    say("\t >  -out { no option }         :  generate output.\n");
+    say("\t >  -recover { dout SEG-idx | sout } :  recover from .dout or sout.\n");
+    say("\n");
+}
+
 void tovubk::setup_sym_general()
 {
     output_enabled = true;
@@ -185,8 +190,11 @@ void tovubk::setup_sym_general()
             if (console)
                 console->flush();
             std::string answer;
-            if (console_in)
-                std::getline(*console_in, answer);
+            // Standard input at its end will give no name: asking again would only repeat.
+            if (!console_in || !std::getline(*console_in, answer)) {
+                say("\n");
+                break;
+            }
             const std::vector<std::string> w = sim_text::words(answer);
             const std::string root = w.empty() ? std::string() : w[0];
             const std::string file = root + ".sdb";
@@ -198,8 +206,10 @@ void tovubk::setup_sym_general()
                 say("\t##  Could not open %s.  Try again ...\n", file.c_str());
             }
         }
-        if (!opened)
-            throw tovubk_run_stopped(tovubk_run_stopped::console, std::string());
+        if (!opened) {
+            say_usage();
+            simulation_terminate("NO INPUT FILE");
+        }
     }
 
     if (output_name.empty())

@@ -424,9 +424,9 @@ int tovubk::setup_domain_patch_0D()
 {
     pt_cell &cell = *batch_cell;
     water_property_density();
-    elemental_mass_batch(cell);
-    // One gram of solvent per cm3 of pore water.
+    // One gram of solvent per cm3 of pore water; the inventories need its mass.
     cell.wat.mass_h2o = cell.wat.mass_h2o_prev = cell.wat.volume;
+    elemental_mass_batch(cell);
     cell.wat.mass_water = cell.wat.mass_water_prev = cell.wat.volume + cell.wat.mass_solute;
     batch_patch_tail(cell);
     return 1;

@@ -64,16 +64,7 @@ int tovubk::rxn_sequential_3D(double dt) { return rxn_sequential(dt, coupling_3d
 void tovubk::coupling_build_terms(int kind)
 {
     transport_terms.clear();
-    // The inlet ghost cells take the activity coefficients of the first cells.
-    if (kind == coupling_1dz) {
-        for (int i = 1; i <= NX; ++i)
-            for (int j = 1; j <= NY; ++j)
-                copy_gamma(*cell_at(i, j, 1), *cell_at(i, j, 0));
-    } else {
-        for (int j = 1; j <= NY; ++j)
-            for (int k = 1; k <= NZ; ++k)
-                copy_gamma(*cell_at(1, j, k), *cell_at(0, j, k));
-    }
+    fdm_boundary_setup();
     switch (kind) {
     case coupling_1dx:
         fdmx_discretize_diffusive_090616();
@@ -92,6 +83,23 @@ void tovubk::coupling_build_terms(int kind)
         fdm3d_discretize_advective();
         break;
     }
+    coupling_refresh_terms(kind, 0.0);
+}
+
+void tovubk::coupling_refresh_terms(int kind, double ahead)
+{
+    // The inlet ghost cells take the activity coefficients of the first cells.
+    if (kind == coupling_1dz) {
+        for (int i = 1; i <= NX; ++i)
+            for (int j = 1; j <= NY; ++j)
+                copy_gamma(*cell_at(i, j, 1), *cell_at(i, j, 0));
+    } else {
+        for (int j = 1; j <= NY; ++j)
+            for (int k = 1; k <= NZ; ++k)
+                copy_gamma(*cell_at(1, j, k), *cell_at(0, j, k));
+    }
+    // Within a step the coefficients stay; the neighbours' values give new sources.
+    fdm_sources(ahead);
 }
 
 bool tovubk::coupling_closes(double dt)
@@ -103,46 +111,65 @@ bool tovubk::coupling_closes(double dt)
     coupling_used_source.resize(size);
     for (std::size_t t = 0; t < size; ++t)
         coupling_used_source[t] = transport_terms.diffusive_source[t] + transport_terms.advective_source[t];
-    coupling_build_terms(coupling_kind);
+    coupling_refresh_terms(coupling_kind, 0.0);
     coupling_error.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
     coupling_moved.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
     step_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
     std::vector<double> &exchange_scale = coupling_scale;
     exchange_scale.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    // Each element's solutes with their coefficients; the solvent is no inventory of one.
+    // The elements of the solvent are not held to the closure: water's own dissociation
+    // trades them with the solvent.
+    if (coupling_stoich.size() != static_cast<std::size_t>(NELEM) + 1) {
+        coupling_stoich.assign(static_cast<std::size_t>(NELEM) + 1, {});
+        coupling_checked.assign(static_cast<std::size_t>(NELEM) + 1, 0);
+        for (int e = 1; e <= NELEM; ++e) {
+            for (int m = 1; m <= NSOLUTE; ++m)
+                if (elements[e].stoich_solute[m] != 0.0 && m != idaq_h2o)
+                    coupling_stoich[static_cast<std::size_t>(e)].push_back({m, elements[e].stoich_solute[m]});
+            coupling_checked[static_cast<std::size_t>(e)] =
+                !(idaq_h2o > 0 && elements[e].stoich_solute[idaq_h2o] != 0.0);
+        }
+    }
+    const pt_transport_terms &terms = transport_terms;
     for (std::size_t p = 1; p < cell_list.size(); ++p) {
         const pt_cell &cell = *cell_list[p].cell;
         const pt_rxn_C &c = rxn_c[p];
         // mol/L of bulk over the step, to moles of the cell.
         const double litres = cell.vol.bulk * 0.001;
         const double f = dt * cell.sed.porosity * litres;
+        const std::size_t base = terms.at(static_cast<int>(p), 0);
         for (int e = 1; e <= NELEM; ++e) {
-            const std::vector<double> &stoich = elements[e].stoich_solute;
-            double error = 0.0, carried = 0.0, exchanged = 0.0;
-            for (int m = 1; m <= NSOLUTE; ++m) {
-                // The solvent is no inventory of an element.
-                if (stoich[m] == 0.0 || m == idaq_h2o)
+            double error = 0.0, carried = 0.0, exchanged = 0.0, crossed = 0.0;
+            const bool checked = coupling_checked[static_cast<std::size_t>(e)] != 0;
+            for (const auto &[m, nu] : coupling_stoich[static_cast<std::size_t>(e)]) {
+                const std::size_t t = base + static_cast<std::size_t>(m);
+                const double molar = cell.solute[m].molar;
+                // Only what crosses an open boundary is exchange: a leak must show.
+                crossed += nu * (terms.boundary_diag[t] * molar + terms.fixed_diffusive[t] + terms.fixed_advective[t]);
+                if (!checked)
                     continue;
-                const std::size_t t = transport_terms.at(static_cast<int>(p), m);
-                const double source = transport_terms.diffusive_source[t] + transport_terms.advective_source[t];
-                const double diag = transport_terms.diffusive_diag[t] + transport_terms.advective_diag[t];
-                error += stoich[m] * (coupling_used_source[t] - source);
-                carried += stoich[m] * (diag * cell.solute[m].molar + source);
-                exchanged += std::fabs(stoich[m] * diag * cell.solute[m].molar); // what leaves the cell
+                const double source = terms.diffusive_source[t] + terms.advective_source[t];
+                const double diag = terms.diffusive_diag[t] + terms.advective_diag[t];
+                error += nu * (coupling_used_source[t] - source);
+                carried += nu * (diag * molar + source);
+                exchanged += std::fabs(nu * diag * molar); // what leaves the cell
             }
+            step_exchange[e] += crossed * f;
+            if (!checked)
+                continue;
             double reacted = 0.0;
             for (int l = 1; l <= NRXN_KIN; ++l)
                 reacted += elements[e].stoich_rxn_kin[l] * c.surface_factor[l] * cell.rxn_kin[l].rate_ff;
             coupling_error[e] += error * f;
-            step_exchange[e] += carried * f;
             coupling_moved[e] += std::fabs(carried * f) + std::fabs(reacted * litres);
             exchange_scale[e] += exchanged * f;
         }
     }
     // Measured against all the pass moved: out of every cell across its faces, and by
-    // the reactions. The elements of the solvent are left out: water's own dissociation
-    // trades them with the solvent, which is no inventory.
+    // the reactions.
     for (int e = 1; e <= NELEM; ++e) {
-        if (idaq_h2o > 0 && elements[e].stoich_solute[idaq_h2o] != 0.0)
+        if (!coupling_checked[static_cast<std::size_t>(e)])
             continue;
         if (!(std::fabs(coupling_error[e]) <= coupling_closure_tolerance * (coupling_moved[e] + exchange_scale[e])))
             return false;
@@ -157,11 +184,24 @@ int tovubk::rxn_sequential(double dt, int kind)
     const bool closes = builds && OPT_WRMT != 0;
     coupling_kind = kind;
     step_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
+    coupling_change.assign(cell_list.size() * width, 0.0);
+    // The passes converge geometrically: after three plain ones in a row, the ratio of
+    // their last two changes says how far the solutes still go, and the next pass's
+    // terms are built there (Aitken's extrapolation). One pass then closes the mass
+    // where plain ones would need many.
+    double last_change = 0.0, ahead = 0.0;
+    int plain = 0;
     bool fresh_terms = false;
     int result = 0;
     for (int pass = 0;; ++pass) {
-        if (builds && !fresh_terms)
-            coupling_build_terms(kind);
+        ++coupling_passes;
+        if (builds && !fresh_terms) {
+            if (pass == 0)
+                coupling_build_terms(kind);
+            else
+                coupling_refresh_terms(kind, ahead);
+        }
         fresh_terms = false;
         for (std::size_t p = 1; p < cell_list.size(); ++p)
             if (rxn_csolver_std(static_cast<int>(p), dt) == 0)
@@ -169,7 +209,7 @@ int tovubk::rxn_sequential(double dt, int kind)
 
         // Largest weighted relative change since the last pass; O2 and Fe(II) weigh little
         // except in 3-D.
-        double measure = 0.0;
+        double measure = 0.0, change = 0.0;
         bool diverged = false;
         for (std::size_t p = 1; p < cell_list.size(); ++p) {
             pt_cell &cell = *cell_list[p].cell;
@@ -178,6 +218,11 @@ int tovubk::rxn_sequential(double dt, int kind)
                 const double weight =
                     kind != coupling_3d && (m == idaq_o2 || m == idaq_fe2) ? 1e-10 : 1.0;
                 const double term = weight * std::fabs(s.molar_pass / s.molar - 1.0);
+                const double d = s.molar - s.molar_pass;
+                coupling_change[p * width + static_cast<std::size_t>(m)] = d;
+                // The first pass's change is the step's own, not one of the passes.
+                if (pass > 0)
+                    change += d * d / (s.molar * s.molar);
                 s.molar_pass = s.molar;
                 if (std::isinf(term))
                     diverged = true;
@@ -185,18 +230,26 @@ int tovubk::rxn_sequential(double dt, int kind)
                     measure = term;
             }
         }
+        plain = ahead > 0.0 ? 0 : plain + 1;
+        ahead = 0.0;
+        if (plain >= 3 && last_change > 0.0 && std::isfinite(change)) {
+            const double ratio = std::sqrt(change / last_change);
+            if (ratio > 0.0 && ratio < 0.95)
+                ahead = ratio / (1.0 - ratio);
+        }
+        last_change = change;
         if (pass >= SYS_ITER_MT) {
             result = 0;
             break;
         }
         if (!diverged && measure < SYS_CVG_MT) {
             // Settled by the measure; accepted once its mass closes too. Otherwise the
-            // next pass goes on from the terms just built.
+            // next pass goes on from the terms just built, or from extrapolated ones.
             if (!closes || coupling_closes(dt)) {
                 result = 1;
                 break;
             }
-            fresh_terms = true;
+            fresh_terms = ahead == 0.0;
         }
     }
     set_terms_mass_transfer(dt);

@@ -4,6 +4,8 @@
 // activity corrections, and an optional charge balance on chloride.
 #include "tovubk.h"
 
+#include "sim_text.h"
+
 #include <cmath>
 
 namespace {
@@ -150,6 +152,7 @@ void tovubk::water_composition_set(pt_water &water, double pressure, double temp
     }
     if (!converged) {
         water.composed = false;
+        unresolved_waters.push_back(sim_text::format("[ %s ] at %lg C", water.name.c_str(), temperature));
         say("\n  problem resolving water composition %d", water.index);
         say(" temperature %lg (C) :", temperature);
         say("\n");

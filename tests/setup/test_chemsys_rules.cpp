@@ -126,6 +126,24 @@ private slots:
         QCOMPARE(rules.messages.last(), QStringLiteral("##  solid reaction Orphan could not be found in database"));
     }
 
+    void listedReactionGetsItsSolid()
+    {
+        // A project listing the calcite reaction without the calcite solid, as files of
+        // earlier builds did: collecting on its element completes it, once.
+        mini m;
+        m.basic_species();
+        m.with_elements({"H", "O", "C", "Ca"});
+        m.with_solutes({"H2O", "H+", "Ca++", "HCO3-"});
+        one_rxn *calcite = m.db()->rxnsSolid.first();
+        m.sd()->rxnsSolid = {calcite};
+        chemsys_rules rules = m.rules();
+        for (int twice = 0; twice < 2; ++twice)
+            rules.collect_rxnsSolids_on_elements_list(m.loaded_element("Ca"));
+        QCOMPARE(names_of(m.sd()->rxnsSolid), QStringList{"Calcite"});
+        QCOMPARE(names_of(m.sd()->solids), QStringList{"Calcite"});
+        QVERIFY(rules.messages.isEmpty());
+    }
+
     // ------------------------------------------------------------------ adding one record
 
     void duplicatesDifferingInCaseAreRefused()

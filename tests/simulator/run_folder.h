@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace run_folder {
@@ -23,6 +24,7 @@ struct run
     std::istringstream in;
     std::unique_ptr<tovubk> sim;
     int result = -1;
+    std::function<void(tovubk &)> prepare; // called on the new run before it starts
 
     // Writes an sdb text (and copies the fixture files named) into the folder.
     void put(const QString &name, const std::string &sdb, const QStringList &copies = {})
@@ -45,6 +47,8 @@ struct run
         sim = std::make_unique<tovubk>();
         sim->console = &out;
         sim->console_in = &in;
+        if (prepare)
+            prepare(*sim);
         std::vector<std::string> texts = {"tovubk", "-ip", ".", "-i", name.toStdString(), "-op", "out"};
         for (const QString &e : extra)
             texts.push_back(e.toStdString());
@@ -82,21 +86,33 @@ inline QString masked(QString text)
     return text;
 }
 
-// The cell lines of the last data block of a data file, as numbers.
-inline std::vector<std::vector<double>> last_block(const QString &dout)
+// The cell lines of every data block of a data file, as numbers, block by block.
+inline std::vector<std::vector<std::vector<double>>> blocks(const QString &dout)
 {
-    std::vector<std::vector<double>> cells;
+    std::vector<std::vector<std::vector<double>>> all;
     for (const QString &line : dout.split('\n')) {
         if (line.startsWith("FORMAT "))
-            cells.clear();
-        if (!line.startsWith(' '))
+            all.emplace_back();
+        if (!line.startsWith(' ') || all.empty())
             continue;
         std::vector<double> values;
         for (const QString &w : line.split(' ', Qt::SkipEmptyParts))
             values.push_back(w.toDouble());
-        cells.push_back(values);
+        all.back().push_back(values);
     }
-    return cells;
+    return all;
+}
+
+// The cell lines of the first and of the last data block of a data file.
+inline std::vector<std::vector<double>> first_block(const QString &dout)
+{
+    const auto all = blocks(dout);
+    return all.empty() ? std::vector<std::vector<double>>() : all.front();
+}
+inline std::vector<std::vector<double>> last_block(const QString &dout)
+{
+    const auto all = blocks(dout);
+    return all.empty() ? std::vector<std::vector<double>>() : all.back();
 }
 
 } // namespace run_folder

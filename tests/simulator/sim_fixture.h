@@ -93,20 +93,7 @@ struct quiet_sim
     std::string set_up(const std::string &sdb, const std::string &grid = {})
     {
         return stop_of([&](tovubk &s) {
-            std::istringstream species(sdb), histories(sdb);
-            s.setup_data(species);
-            s.setup_history(histories);
-            if (!grid.empty()) {
-                s.grid_file = grid;
-                s.grid_given = true;
-            }
-            s.setup_domain(std::string());
-            s.setup_patch_rates_std();
-            s.time_step = s.SYS_DTINIT;
-            s.allocate_fixed_rxn();
-            s.allocate_fixed_pv();
-            s.setup_domain_patch();
-            s.update_intrinsic_properties();
+            s.setup_from_text(sdb, grid);
             s.global_data_update();
         });
     }

@@ -1,5 +1,5 @@
 // The sdb export window: its tables over a small batch, the choice of the solid reactions,
-// Locate, Export with what it reports, and its settings.
+// Locate, Export with what it reports, and its settings, whose file belongs to its project.
 #include "tovu_test.h"
 
 #include "dialog_gates_script.h"
@@ -29,8 +29,9 @@ struct window_case
     chemistry c;
     export_sdb window;
 
-    window_case()
+    explicit window_case(const QString &project = QString())
     {
+        c.sd->file = project;
         auto *aragonite = c.sd->make<one_solid>();
         aragonite->name = "Aragonite";
         c.sd->solids.append(aragonite);
@@ -94,6 +95,7 @@ private slots:
     void locate();
     void export_reports();
     void close_writes_settings();
+    void export_file_belongs_to_its_project();
 };
 
 void test_export_sdb::opens_unbound()
@@ -242,7 +244,8 @@ void test_export_sdb::export_reports()
     QCOMPARE(gates.boxes.last().kind, dialog_gates::icon::warning);
     QVERIFY(gates.boxes.last().text.contains("Reaction [ OH- ]: it has no log K polynomial."));
     QCOMPARE(file_text(path), written);
-    QCOMPARE(w.child<QLabel>("label_written")->text(), QString("Nothing written"));
+    QCOMPARE(w.child<QLabel>("label_written")->text(),
+             QString("Nothing written: Reaction [ OH- ]: it has no log K polynomial."));
 }
 
 void test_export_sdb::close_writes_settings()
@@ -271,6 +274,42 @@ void test_export_sdb::close_writes_settings()
     QCOMPARE(again.findChild<QLineEdit *>("lineEdit_fileName")->text(), dir.path() + "/calcite.sdb");
     again.findChild<QPushButton *>("pushButton_locate")->click();
     QCOMPARE(gates.fileStarts.last(), dir.path());
+}
+
+void test_export_sdb::export_file_belongs_to_its_project()
+{
+    dialog_gates_script gates;
+    QTemporaryDir dir;
+    const QString first = dir.path() + "/first.jsdb", second = dir.path() + "/second/second.jsdb";
+    const QString chosen = dir.path() + "/first-run.sdb";
+    {
+        window_case w(first);
+        gates.saveAnswers << chosen;
+        w.button("pushButton_locate");
+        w.button("pushButton_close");
+    }
+    // The next project is not offered the first one's file: Export refuses, Locate starts
+    // in its own folder.
+    {
+        window_case w(second);
+        QCOMPARE(w.window.file_name(), QString());
+        QCOMPARE(w.child<QLineEdit>("lineEdit_fileName")->text(), QString());
+        w.button("pushButton_export");
+        QVERIFY(gates.boxes.last().text.startsWith("No file is chosen: use Locate first."));
+        QVERIFY(!QFile::exists(chosen));
+        w.button("pushButton_locate"); // cancelled
+        QCOMPARE(gates.fileStarts.last(), dir.path() + "/second");
+        w.button("pushButton_close"); // keeps what the first project chose
+    }
+    // Neither is a project not saved yet.
+    {
+        window_case w;
+        QCOMPARE(w.window.file_name(), QString());
+    }
+    // The first project gets its own back.
+    window_case w(first);
+    QCOMPARE(w.window.file_name(), chosen);
+    QCOMPARE(w.child<QLineEdit>("lineEdit_fileName")->text(), chosen);
 }
 
 TOVU_TEST_MAIN(test_export_sdb)

@@ -251,6 +251,11 @@ void test_sdb_export::refusals_data()
     QTest::newRow("species not in use")
         << "species not in use" << "Reaction [ Calcite ]: its species [ Na+ ] is not a solute in use.";
     QTest::newRow("no batch") << "no batch" << "No chemical system to export.";
+    // Water's log K 0 would put 1e8 mol/kg of OH- beside the water's H+: found at export.
+    QTest::newRow("water the simulator cannot resolve")
+        << "unresolved"
+        << "The simulator cannot resolve the water [ default_set ] at 30 C: its conditions contradict "
+           "the equilibria of the exported reactions there.";
     QTest::newRow("reaction not in use is not checked") << "not in use" << "";
     QTest::newRow("van't Hoff type with a polynomial is written") << "both forms" << "";
 }
@@ -261,8 +266,10 @@ void test_sdb_export::refusals()
     QFETCH(QString, message);
     chemistry c;
     sdb_export w = writer_of(c);
+    // The same log K at 25 C, as van't Hoff gives it: the water still resolves.
     auto vant_hoff = [](one_rxn *r) {
         r->eqk->type_eqn = eqkLog10_vantHoff;
+        r->eqk->lnK25 = r->eqk->coeff.value(0) * std::log(10.0);
         r->eqk->coeff.clear();
     };
     if (fault == "vant hoff aqueous")
@@ -278,6 +285,8 @@ void test_sdb_export::refusals()
         c.solid_rxn()->composition->stoich << 1.0;
     } else if (fault == "no batch")
         w.batch = nullptr;
+    else if (fault == "unresolved")
+        c.sd->rxnsAq.at(0)->eqk->coeff = {0.0};
     else if (fault == "not in use")
         vant_hoff(c.sd->rxnsAq.at(2));
     else if (fault == "both forms")
@@ -288,7 +297,7 @@ void test_sdb_export::refusals()
     QStringList lines;
     const int status = w.write(path, lines);
     if (message.isEmpty()) {
-        QCOMPARE(status, int(sdb_export::export_done));
+        QVERIFY2(status == int(sdb_export::export_done), qPrintable(lines.join('\n')));
         QVERIFY(QFile::exists(path));
     } else {
         QCOMPARE(status, int(sdb_export::export_refused));

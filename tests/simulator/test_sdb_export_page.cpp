@@ -1,6 +1,7 @@
-// From the set-up page to a simulation: the sea-water example speciated, exported with
-// calcite as its kinetic solid through the page's Export SDB entry, run by tovubk for a
-// few steps, and its data file read back by a recovery.
+// From the set-up page to a simulation: every shipped example speciated and exported
+// through the page's Export SDB entry, with and without a solid, and run by the console
+// program to its end with every element closed; the sea water with calcite run for a few
+// steps and its data file read back by a recovery.
 #include "tovu_test.h"
 
 #include "dialog_gates_script.h"
@@ -11,7 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -67,6 +72,42 @@ struct limited_run
     QString console() const { return QString::fromStdString(out.str()); }
 };
 
+// Every export window gone, before the page whose batch it shows.
+struct export_windows_closed
+{
+    ~export_windows_closed()
+    {
+        QList<QPointer<export_sdb>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<export_sdb *>(w))
+                windows << e;
+        for (const QPointer<export_sdb> &e : windows)
+            delete e.data();
+    }
+};
+
+// The page's Export SDB window on a speciated example, with the solid reaction chosen
+// (none when empty) and the file located at `path`; the export's boxes in `gates`.
+export_sdb *export_from_page(water_fixture::water_page &w, dialog_gates_script &gates, const QString &solid,
+                             const QString &path)
+{
+    menu_entry(w.page, "Navigate", "Export SDB File")->trigger();
+    export_sdb *window = export_window();
+    if (!window)
+        return nullptr;
+    window->findChild<QComboBox *>("comboBox_rxnType")->setCurrentIndex(2);
+    auto *rxns = window->findChild<QTableWidget *>("tableWidget_rxns");
+    rxns->clearSelection();
+    if (!solid.isEmpty())
+        for (QTableWidgetItem *item : rxns->findItems(solid, Qt::MatchExactly))
+            item->setSelected(true);
+    window->findChild<QPushButton *>("pushButton_rxnsSelect")->click();
+    gates.saveAnswers << path;
+    window->findChild<QPushButton *>("pushButton_locate")->click();
+    window->findChild<QPushButton *>("pushButton_export")->click();
+    return window;
+}
+
 } // namespace
 
 class test_sdb_export_page : public QObject
@@ -74,13 +115,84 @@ class test_sdb_export_page : public QObject
     Q_OBJECT
 
 private slots:
+    void examples_export_and_run_data();
+    void examples_export_and_run();
     void sea_water_from_the_page_to_a_run();
 };
+
+void test_sdb_export_page::examples_export_and_run_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<QString>("refusal");
+    // The iron water's O2(aq) condition holds 1e-4 mol/kg beside Fe+++/Fe++ = 1e-13, which
+    // the simulator's Fe+++ equilibrium cannot join: the export says so and writes nothing.
+    const QString iron = "The simulator cannot resolve the water [ iron_water ] at 30 C: its conditions contradict the "
+                         "equilibria of the exported reactions there.";
+    for (const char *example : {"swmaj-seawater.jsdb", "river-water.jsdb", "iron-redox-calcite.jsdb"}) {
+        const QString refusal = QString(example).startsWith("iron") ? iron : QString();
+        QTest::newRow(qPrintable(QString("%1, water alone").arg(example))) << QString(example) << QString() << refusal;
+        QTest::newRow(qPrintable(QString("%1, calcite").arg(example)))
+            << QString(example) << QString("Calcite") << refusal;
+    }
+}
+
+void test_sdb_export_page::examples_export_and_run()
+{
+    QFETCH(QString, example);
+    QFETCH(QString, solid);
+    QFETCH(QString, refusal);
+    WATER_REQUIRE_EXAMPLE(example);
+    water_fixture::water_page w(example);
+    const export_windows_closed closed;
+    dialog_gates_script gates;
+    w.run();
+    QCOMPARE(w.status(), QStringLiteral("     DONE"));
+    for (const one_rxn *r : w.sd()->rxnsSolid)
+        QVERIFY2(w.page.retrieve_sbatch()->find_idxBatch_solid(r->name_species) != tovu_not_found, qPrintable(r->name));
+
+    QTemporaryDir dir;
+    export_sdb *window = export_from_page(w, gates, solid, dir.path() + "/run.sdb");
+    QVERIFY(window);
+    QCOMPARE(window->exported_reactions().size(), solid.isEmpty() ? 0 : 1);
+    if (!refusal.isEmpty()) {
+        // Refused before anything is written, and the reason stays on the page.
+        QCOMPARE(gates.boxes.size(), 1);
+        QVERIFY2(gates.boxes.first().text.contains(refusal), qPrintable(gates.boxes.first().text));
+        QCOMPARE(window->findChild<QLabel *>("label_written")->text(), "Nothing written: " + refusal);
+        QVERIFY(!QFile::exists(dir.path() + "/run.sdb"));
+        return;
+    }
+    for (const dialog_gates_script::shown &b : gates.boxes)
+        QVERIFY2(b.kind != dialog_gates::icon::warning, qPrintable(b.text));
+    QVERIFY(QFile::exists(dir.path() + "/run.sdb"));
+
+    // The console program on the file, to the end of its run.
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(TOVUBK_PROGRAM), {"-ip", ".", "-i", "run", "-op", "out"});
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(600000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QVERIFY2(p.exitCode() == 0, qPrintable(out.right(3000)));
+    QVERIFY(out.contains("\t  END OF SIMULATION REACHED.\n"));
+    QVERIFY(!out.contains("problem resolving"));
+
+    // Every element ends where it started, to 1e-9 of its start.
+    const QRegularExpressionMatch end =
+        QRegularExpression("MASS CLOSURE AT END \\(mol, part of start\\) :(.*)\n").match(out);
+    QVERIFY(end.hasMatch());
+    const QStringList words = end.captured(1).split(' ', Qt::SkipEmptyParts);
+    QVERIFY(words.size() >= 9 && words.size() % 3 == 0);
+    for (qsizetype e = 0; e + 2 < words.size(); e += 3)
+        QVERIFY2(std::fabs(words.at(e + 2).toDouble()) < 1e-9, qPrintable(end.captured(0)));
+}
 
 void test_sdb_export_page::sea_water_from_the_page_to_a_run()
 {
     WATER_REQUIRE_EXAMPLE("swmaj-seawater.jsdb");
     water_fixture::water_page w("swmaj-seawater.jsdb");
+    const export_windows_closed closed;
     dialog_gates_script gates;
     w.run();
     QCOMPARE(w.status(), QStringLiteral("     DONE"));
@@ -112,18 +224,12 @@ void test_sdb_export_page::sea_water_from_the_page_to_a_run()
     gates.saveAnswers << dir.path() + "/sea.sdb";
     window->findChild<QPushButton *>("pushButton_locate")->click();
 
-    // The example's calcite reaction comes without its solid record: the export says so
-    // and writes nothing.
+    // Every solid reaction of the example comes with its solid record.
+    for (const one_rxn *r : w.sd()->rxnsSolid)
+        QVERIFY2(w.page.retrieve_sbatch()->find_idxBatch_solid(r->name_species) != tovu_not_found, qPrintable(r->name));
     choose("Calcite");
     window->findChild<QPushButton *>("pushButton_export")->click();
-    QCOMPARE(gates.boxes.size(), 1);
-    QVERIFY(gates.boxes.first().text.contains("Solid reaction [ Calcite ]: its solid [ Calcite ] is not in the "
-                                              "chemical system."));
-    QVERIFY(!QFile::exists(dir.path() + "/sea.sdb"));
-
-    choose("Magnesite");
-    window->findChild<QPushButton *>("pushButton_export")->click();
-    QCOMPARE(gates.boxes.size(), 1); // written without a note
+    QVERIFY2(gates.boxes.isEmpty(), qPrintable(gates.boxes.value(0).text)); // written without a note
     QVERIFY(QFile::exists(dir.path() + "/sea.sdb"));
 
     // A few steps of the simulator on it.

@@ -1,10 +1,14 @@
 // Program defaults, the format line, and the SIMULATION_CONTROL and
-// SIMULATION_CONSTANTS sections with their conversions, checks and limits.
+// SIMULATION_CONSTANTS sections with their conversions, checks and limits; every row of
+// the option table held to what the input's keywords do.
 #include "tovu_test.h"
 
 #include "sim_fixture.h"
 
 #include <QHash>
+
+#include <map>
+#include <span>
 
 #include <functional>
 
@@ -82,6 +86,150 @@ double setting(const tovubk &s, const QString &name)
     return get.contains(name) ? get.value(name)(s) : -12345.0;
 }
 
+// Every value the option table can set, by the name of its member.
+// clang-format off
+#define TOVU_MEMBER(x) {#x, [](const tovubk &t) { return static_cast<double>(t.x); }}
+const std::vector<std::pair<const char *, double (*)(const tovubk &)>> &members()
+{
+    static const std::vector<std::pair<const char *, double (*)(const tovubk &)>> all = {
+        TOVU_MEMBER(OPT_SIMTYPE), TOVU_MEMBER(OPT_DIR1D), TOVU_MEMBER(OPT_VZ), TOVU_MEMBER(OPT_WRI),
+        TOVU_MEMBER(OPT_WRMT), TOVU_MEMBER(OPT_CHARGE), TOVU_MEMBER(OPT_H2O_COMP), TOVU_MEMBER(OPT_TORTUOSITY),
+        TOVU_MEMBER(OPT_TXTR), TOVU_MEMBER(OPT_BCINLET), TOVU_MEMBER(NBCINLET_FIXED), TOVU_MEMBER(OPT_BC_LENGTH),
+        TOVU_MEMBER(bc_length), TOVU_MEMBER(OPT_BC_LENGTH_TOP), TOVU_MEMBER(bc_length_top),
+        TOVU_MEMBER(OPT_BC_LENGTH_BOTTOM), TOVU_MEMBER(bc_length_bottom), TOVU_MEMBER(OPT_T),
+        TOVU_MEMBER(OPT_DIFF_COEF), TOVU_MEMBER(diff_coef_const), TOVU_MEMBER(OPT_P1D), TOVU_MEMBER(OPT_SLVR_PF),
+        TOVU_MEMBER(OPT_CSEQ_METHOD), TOVU_MEMBER(OPT_SLVR_RXN), TOVU_MEMBER(SYS_DTINIT), TOVU_MEMBER(SYS_DTMAX),
+        TOVU_MEMBER(SYS_DTTOL), TOVU_MEMBER(SYS_ITER_MT), TOVU_MEMBER(SYS_ITER_C), TOVU_MEMBER(SYS_CVG_MT),
+        TOVU_MEMBER(SYS_CVG_CLN), TOVU_MEMBER(SYS_CVG_CLOW), TOVU_MEMBER(SYS_CVG_CHIGH), TOVU_MEMBER(SYS_CVG_CLIMIT),
+        TOVU_MEMBER(SYS_PV_PERM), TOVU_MEMBER(cvg_rel_tolerance), TOVU_MEMBER(OUT_INTERVALS), TOVU_MEMBER(OUT_STEP),
+        TOVU_MEMBER(OUT_SIM_YRS), TOVU_MEMBER(OUT_CLOCK_SEC), TOVU_MEMBER(OUT_STAT_SEC), TOVU_MEMBER(OUT_STAT_STEP),
+        TOVU_MEMBER(OUT_MSG_SEC), TOVU_MEMBER(OUT_MSG_STEP), TOVU_MEMBER(OUT_MSG_NDT), TOVU_MEMBER(OUT_MSG_LINES),
+        TOVU_MEMBER(PERM_MODEL), TOVU_MEMBER(PERM_POW_R), TOVU_MEMBER(PERM_POW_P), TOVU_MEMBER(PERM_POW_S),
+        TOVU_MEMBER(PERM_COEF), TOVU_MEMBER(PERM_FIXED), TOVU_MEMBER(BC_P_INLET), TOVU_MEMBER(BC_P_OUTLET),
+        TOVU_MEMBER(BC_P_OUTLET_MIRROR), TOVU_MEMBER(BC_P_PATTERN_PCT), TOVU_MEMBER(DOL_CONFIG),
+        TOVU_MEMBER(DOL_VF_OPTION), TOVU_MEMBER(DOL_VF_NORM), TOVU_MEMBER(DOL_VF_BRACKET), TOVU_MEMBER(DOL_GR_OPTION),
+        TOVU_MEMBER(DOL_GR_NORM), TOVU_MEMBER(DOL_GR_BRACKET), TOVU_MEMBER(DOL_PERM_MODEL), TOVU_MEMBER(CBC_CONFIG),
+        TOVU_MEMBER(CBC_CL_INFLUX), TOVU_MEMBER(CBC_SO4_INFLUX), TOVU_MEMBER(CBC_SO4_INLET),
+        TOVU_MEMBER(CBC_SO4_OUTLET), TOVU_MEMBER(CBC_O2G_INLET), TOVU_MEMBER(CBC_O2G_OUTLET),
+        TOVU_MEMBER(CBC_FE2_INLET), TOVU_MEMBER(CBC_FE2_OUTLET), TOVU_MEMBER(RATE_ADJ_A), TOVU_MEMBER(RATE_ADJ_B),
+        TOVU_MEMBER(RATE_ADJ_C), TOVU_MEMBER(RATE_ADJ_PF), TOVU_MEMBER(RATE_ADJ_XN), TOVU_MEMBER(NMICROBE),
+        TOVU_MEMBER(rate_adj_microbe_on), TOVU_MEMBER(out_microbe), TOVU_MEMBER(EVAP_FLUX), TOVU_MEMBER(NTRELEM),
+        TOVU_MEMBER(NISOTOPE),
+    };
+    return all;
+}
+#undef TOVU_MEMBER
+// clang-format on
+
+// What the input's keywords do, written from the input's description and not from the
+// option table: the member and its default, the words of a test line and what the line
+// sets (member and value; several for options that set more than one).
+struct keyword_rule
+{
+    const char *member;
+    double fallback;
+    const char *words;
+    std::vector<std::pair<const char *, double>> sets;
+};
+
+// clang-format off
+const QHash<QString, keyword_rule> &keyword_rules()
+{
+    constexpr double yr = 31558464.0, atm = 1033.227453;
+    static const QHash<QString, keyword_rule> rules = {
+        {"OPT_SIMTYPE", {"OPT_SIMTYPE", 0, "2", {{"OPT_SIMTYPE", 2}}}},
+        {"OPT_DIR1D", {"OPT_DIR1D", 1, "3", {{"OPT_DIR1D", 3}}}},
+        {"OPT_ORIENTATION", {"OPT_DIR1D", 1, "3", {{"OPT_DIR1D", 3}}}},
+        {"OPT_VZ", {"OPT_VZ", 1, "3", {{"OPT_VZ", 3}}}},
+        {"OPT_WRI", {"OPT_WRI", 1, "3", {{"OPT_WRI", 3}}}},
+        {"OPT_WRMT", {"OPT_WRMT", 1, "3", {{"OPT_WRMT", 3}}}},
+        {"OPT_CHARGE", {"OPT_CHARGE", 0, "3", {{"OPT_CHARGE", 3}}}},
+        {"OPT_T", {"OPT_T", 1, "3", {{"OPT_T", 3}}}},
+        {"OPT_P1D", {"OPT_P1D", 0, "3", {{"OPT_P1D", 3}}}},
+        {"OPT_CSEQ_METHOD", {"OPT_CSEQ_METHOD", 0, "3", {{"OPT_CSEQ_METHOD", 3}}}},
+        {"OPT_SLVR_RXN", {"OPT_SLVR_RXN", 0, "2", {{"OPT_SLVR_RXN", 4}}}},
+        {"OPT_SLVR_PF", {"OPT_SLVR_PF", 1, "1", {{"OPT_SLVR_PF", 2}}}},
+        {"OPT_TORTUOSITY", {"OPT_TORTUOSITY", 0, "3", {{"OPT_TORTUOSITY", 3}}}},
+        {"OPT_H2O_COMP", {"OPT_H2O_COMP", 0, "3", {{"OPT_H2O_COMP", 3}}}},
+        {"OPT_DIFF_COEF", {"OPT_DIFF_COEF", 0, "1 3e-5", {{"OPT_DIFF_COEF", 1}, {"diff_coef_const", 3e-5}}}},
+        {"OPT_BC_LENGTH", {"OPT_BC_LENGTH", 0, "1 25", {{"OPT_BC_LENGTH", 1}, {"bc_length", 25}}}},
+        {"OPT_BC_LENGTH_X", {"OPT_BC_LENGTH", 0, "1 25", {{"OPT_BC_LENGTH", 1}, {"bc_length", 25}}}},
+        {"OPT_BC_DIST", {"OPT_BC_LENGTH", 0, "1 25", {{"OPT_BC_LENGTH", 1}, {"bc_length", 25}}}},
+        {"OPT_BC_LENGTH_TOP", {"OPT_BC_LENGTH_TOP", 0, "1 25", {{"OPT_BC_LENGTH_TOP", 1}, {"bc_length_top", 25}}}},
+        {"OPT_BC_LENGTH_BOTTOM",
+         {"OPT_BC_LENGTH_BOTTOM", 0, "1 25", {{"OPT_BC_LENGTH_BOTTOM", 1}, {"bc_length_bottom", 25}}}},
+        {"OPT_BCLAYER", {"OPT_BCINLET", 1, "3", {{"OPT_BCINLET", 3}}}},
+        {"OPT_BCINLET", {"OPT_BCINLET", 1, "3", {{"OPT_BCINLET", 3}}}},
+        {"OPT_BCLAYER_FIXED", {"NBCINLET_FIXED", 0, "na+", {{"NBCINLET_FIXED", 1}}}},
+        {"OPT_BCINLET_FIXED", {"NBCINLET_FIXED", 0, "na+", {{"NBCINLET_FIXED", 1}}}},
+        {"OPT_TRELEM", {"NTRELEM", 0, "calcite ca SR 0.1", {{"NTRELEM", 1}}}},
+        {"OPT_ISOTOPE", {"NISOTOPE", 0, "calcite O OPT 2", {{"NISOTOPE", 1}}}},
+        {"OPT_TXTR", {"OPT_TXTR", 0, "3", {{"OPT_TXTR", 3}}}},
+        {"SYS_DTINIT", {"SYS_DTINIT", 86400, "0.5", {{"SYS_DTINIT", 0.5 * yr}}}},
+        {"SYS_DTMAX", {"SYS_DTMAX", 10 * yr, "0.5", {{"SYS_DTMAX", 0.5 * yr}}}},
+        {"SYS_DTTOL", {"SYS_DTTOL", 100, "0.5", {{"SYS_DTTOL", 0.5}}}},
+        {"SYS_ITER_MT", {"SYS_ITER_MT", 21, "3", {{"SYS_ITER_MT", 3}}}},
+        {"SYS_ITER_C", {"SYS_ITER_C", 41, "3", {{"SYS_ITER_C", 3}}}},
+        {"SYS_CVG_MT", {"SYS_CVG_MT", 0.001, "0.25", {{"SYS_CVG_MT", 0.25}}}},
+        {"SYS_CVG_CLN", {"SYS_CVG_CLN", 1e-6, "0.25", {{"SYS_CVG_CLN", 0.25}}}},
+        {"SYS_CVG_CLOW", {"SYS_CVG_CLOW", 1e-36, "0.25", {{"SYS_CVG_CLOW", 0.25}}}},
+        {"SYS_CVG_CHIGH", {"SYS_CVG_CHIGH", 50, "0.25", {{"SYS_CVG_CHIGH", 0.25}}}},
+        {"SYS_CVG_CLIMIT", {"SYS_CVG_CLIMIT", 1e-14, "0.25", {{"SYS_CVG_CLIMIT", 0.25}}}},
+        {"SYS_PV_PERM", {"SYS_PV_PERM", 0, "0.25", {{"SYS_PV_PERM", 0.25}}}},
+        {"OUT_INTERVALS", {"OUT_INTERVALS", 20, "3", {{"OUT_INTERVALS", 3}}}},
+        {"OUT_STEP", {"OUT_STEP", 5000, "3", {{"OUT_STEP", 3}}}},
+        {"OUT_SIM_YRS", {"OUT_SIM_YRS", 0, "0.25", {{"OUT_SIM_YRS", 0.25}}}},
+        {"OUT_CLOCK_SEC", {"OUT_CLOCK_SEC", 3600, "3", {{"OUT_CLOCK_SEC", 3}}}},
+        {"OUT_STAT_SEC", {"OUT_STAT_SEC", 20, "3", {{"OUT_STAT_SEC", 3}}}},
+        {"OUT_STAT_STEP", {"OUT_STAT_STEP", 10000, "3", {{"OUT_STAT_STEP", 3}}}},
+        {"OUT_MSG_SEC", {"OUT_MSG_SEC", 30, "3", {{"OUT_MSG_SEC", 3}}}},
+        {"OUT_MSG_STEP", {"OUT_MSG_STEP", 100, "3", {{"OUT_MSG_STEP", 3}}}},
+        {"OUT_MSG_NDT", {"OUT_MSG_NDT", 5, "3", {{"OUT_MSG_NDT", 3}}}},
+        {"OUT_MSG_LINES", {"OUT_MSG_LINES", 500, "3", {{"OUT_MSG_LINES", 3}}}},
+        {"PERM_MODEL", {"PERM_MODEL", 0, "1", {{"PERM_MODEL", 1}}}},
+        {"PERM_POW_R", {"PERM_POW_R", 2, "0.25", {{"PERM_POW_R", 0.25}}}},
+        {"PERM_POW_P", {"PERM_POW_P", 4, "0.25", {{"PERM_POW_P", 0.25}}}},
+        {"PERM_POW_S", {"PERM_POW_S", 2, "0.25", {{"PERM_POW_S", 0.25}}}},
+        {"PERM_COEF", {"PERM_COEF", 1e-5, "0.25", {{"PERM_COEF", 0.25}}}},
+        {"PERM_FIXED", {"PERM_FIXED", 0, "0.25", {{"PERM_FIXED", 0.25}}}},
+        {"BC_P_OUTLET_MIRROR", {"BC_P_OUTLET_MIRROR", 0, "3", {{"BC_P_OUTLET_MIRROR", 1}}}},
+        {"BC_P_INLET", {"BC_P_INLET", 1.007, "2", {{"BC_P_INLET", 2 * atm}}}},
+        {"BC_P_OUTLET", {"BC_P_OUTLET", 1.0, "2", {{"BC_P_OUTLET", 2 * atm}}}},
+        {"BC_P_PATTERN", {"BC_P_PATTERN_PCT", 1.0, "LINEAR 0.25", {{"BC_P_PATTERN_PCT", 0.25}}}},
+        {"DOL_PERM_MODEL", {"DOL_PERM_MODEL", 2, "3", {{"DOL_PERM_MODEL", 3}}}},
+        {"DOL_CONFIG", {"DOL_CONFIG", 1, "3", {{"DOL_CONFIG", 3}}}},
+        {"DOL_VF_OPTION", {"DOL_VF_OPTION", 0, "3", {{"DOL_VF_OPTION", 3}}}},
+        {"DOL_VF_NORM", {"DOL_VF_NORM", 0.55, "0.25", {{"DOL_VF_NORM", 0.25}}}},
+        {"DOL_VF_BRACKET", {"DOL_VF_BRACKET", 0.1, "0.25", {{"DOL_VF_BRACKET", 0.25}}}},
+        {"DOL_GR_OPTION", {"DOL_GR_OPTION", 0, "3", {{"DOL_GR_OPTION", 3}}}},
+        {"DOL_GR_NORM", {"DOL_GR_NORM", 0.04, "0.25", {{"DOL_GR_NORM", 0.025}}}},
+        {"DOL_GR_BRACKET", {"DOL_GR_BRACKET", 0, "0.25", {{"DOL_GR_BRACKET", 0.25}}}},
+        {"CBC_CONFIG", {"CBC_CONFIG", 0, "3", {{"CBC_CONFIG", 3}}}},
+        {"FEOX_CONFIG", {nullptr, 0, "1", {}}},
+        {"CBC_CL_INFLUX", {"CBC_CL_INFLUX", 0, "0.25", {{"CBC_CL_INFLUX", 0.25}}}},
+        {"CBC_SO4_INFLUX", {"CBC_SO4_INFLUX", 0, "0.25", {{"CBC_SO4_INFLUX", 0.25}}}},
+        {"CBC_SO4_INLET", {"CBC_SO4_INLET", 0, "0.25", {{"CBC_SO4_INLET", 0.25}}}},
+        {"CBC_SO4_OUTLET", {"CBC_SO4_OUTLET", 0, "0.25", {{"CBC_SO4_OUTLET", 0.25}}}},
+        {"CBC_FE2_INLET", {"CBC_FE2_INLET", 0, "0.25", {{"CBC_FE2_INLET", 0.25}}}},
+        {"CBC_FE2_OUTLET", {"CBC_FE2_OUTLET", 0, "0.25", {{"CBC_FE2_OUTLET", 0.25}}}},
+        {"CBC_O2G_INLET", {"CBC_O2G_INLET", 0, "0.25", {{"CBC_O2G_INLET", 0.25}}}},
+        {"CBC_O2G_OUTLET", {"CBC_O2G_OUTLET", 0, "0.25", {{"CBC_O2G_OUTLET", 0.25}}}},
+        {"RATE_ADJ_MICROBE",
+         {"NMICROBE", 0, "3", {{"NMICROBE", 1}, {"rate_adj_microbe_on", 1}, {"out_microbe", 1}}}},
+        {"RATE_ADJ_A", {"RATE_ADJ_A", 1.0, "0.25", {{"RATE_ADJ_A", 0.25}}}},
+        {"RATE_ADJ_B", {"RATE_ADJ_B", 1.0, "0.25", {{"RATE_ADJ_B", 0.25}}}},
+        {"RATE_ADJ_C", {"RATE_ADJ_C", 0.5, "0.25", {{"RATE_ADJ_C", 0.25}}}},
+        {"RATE_ADJ_PF", {"RATE_ADJ_PF", 1.0, "0.25", {{"RATE_ADJ_PF", 0.25}}}},
+        {"RATE_ADJ_XN", {"RATE_ADJ_XN", 1e-10, "0.25", {{"RATE_ADJ_XN", 0.25}}}},
+        {"EVAP_FLUX", {"EVAP_FLUX", 0, "0.25", {{"EVAP_FLUX", 0.25}}}},
+        // Values without a keyword: their defaults only.
+        {"diff_coef_const", {"diff_coef_const", 1e-6, nullptr, {}}},
+        {"cvg_rel_tolerance", {"cvg_rel_tolerance", 1e-6, nullptr, {}}},
+    };
+    return rules;
+}
+// clang-format on
+
 std::string settings_file(const QString &section, const QString &line)
 {
     return QString("20040323\n%1 with further words\n%2\nEND\n").arg(section, line).toStdString();
@@ -100,6 +248,8 @@ private slots:
     void format_line();
     void keywords_data();
     void keywords();
+    void option_table_data();
+    void option_table();
     void missing_sections_keep_defaults();
     void simtype_with_a_grid_file();
     void non_positive_steps_wait_for_enter();
@@ -224,6 +374,68 @@ void test_sdb_settings::keywords()
         q.sim.dbm_simulation_constants(file);
     QVERIFY(qFuzzyCompare(setting(q.sim, name) + 1.0, value + 1.0));
     QVERIFY2(!q.printed("EOF"), q.console().c_str());
+}
+
+void test_sdb_settings::option_table_data()
+{
+    QTest::addColumn<int>("row");
+    const std::span<const sim_option> table = sim_option_table();
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const sim_option &o = table[r];
+        const QString name = o.keyword ? QString(o.keyword)
+                                       : QString("%1 (no keyword)").arg(o.real ? "real" : "whole") + QString::number(r);
+        QTest::newRow(qPrintable(name)) << int(r);
+    }
+}
+
+void test_sdb_settings::option_table()
+{
+    // Every row of the table: its meaning, its default, and that its keyword sets what the
+    // input says it sets and nothing else; a row wired to another member fails here.
+    QFETCH(int, row);
+    const sim_option &o = sim_option_table()[static_cast<std::size_t>(row)];
+    QVERIFY(o.meaning && *o.meaning);
+    QString key = o.keyword ? QString(o.keyword) : QString();
+    if (!o.keyword) {
+        // A row without a keyword is known by the member it gives a default.
+        quiet_sim probe;
+        if (o.real)
+            probe.sim.*o.real = -777.0;
+        else if (o.whole)
+            probe.sim.*o.whole = -777;
+        for (const auto &[name, get] : members())
+            if (get(probe.sim) == -777.0)
+                key = name;
+    }
+    QVERIFY2(keyword_rules().contains(key), qPrintable("no rule for " + key));
+    const keyword_rule &rule = keyword_rules().value(key);
+
+    quiet_sim q;
+    std::map<std::string, double> before;
+    for (const auto &[name, get] : members())
+        before[name] = get(q.sim);
+    if (rule.member)
+        QCOMPARE(before.at(rule.member), rule.fallback);
+    if (!rule.words)
+        return;
+    const QString section = o.section == sim_section::control ? "SIMULATION_CONTROL" : "SIMULATION_CONSTANTS";
+    const std::string text = settings_file(section, key + " " + rule.words);
+    const std::string stop = q.stop_of([&](tovubk &s) {
+        std::istringstream file(text);
+        if (o.section == sim_section::control)
+            s.dbm_simulation_control(file);
+        else
+            s.dbm_simulation_constants(file);
+    });
+    QCOMPARE(stop.empty(), !rule.sets.empty());
+    for (const auto &[name, get] : members()) {
+        double expected = before.at(name);
+        for (const auto &[member, value] : rule.sets)
+            if (name == std::string(member))
+                expected = value;
+        QVERIFY2(qFuzzyCompare(get(q.sim) + 1.0, expected + 1.0),
+                 qPrintable(QString("%1: %2, not %3").arg(name).arg(get(q.sim)).arg(expected)));
+    }
 }
 
 void test_sdb_settings::missing_sections_keep_defaults()

@@ -1,7 +1,8 @@
 // Mass conservation of whole runs on closed models, where nothing may be gained or lost:
-// a tracer row whose first steps fail and are retried, a row of dissolving quartz at
-// the default coupling tolerance, one mineral in two grain sets, the written
-// inventories, and the exit status of runs that end before their end time.
+// a tracer row whose first steps fail and are retried, a closed row held to round-off and
+// to the analytic profile, a row of unlike cells whose gain the closure must report, a row
+// of dissolving quartz at the default coupling tolerance, one mineral in two grain sets,
+// the written inventories, and the exit status of runs that end before their end time.
 #include "tovu_test.h"
 
 #include "run_folder.h"
@@ -56,9 +57,15 @@ class test_sim_mass : public QObject
 
 private slots:
     void failed_first_steps_leave_the_tracer();
+    void closed_column_keeps_its_tracer_data();
+    void closed_column_keeps_its_tracer();
+    void closure_sees_what_no_boundary_carried();
     void dissolving_column_closes_at_the_default_tolerance();
     void two_grain_sets_transfer_what_one_set_does();
     void recovered_grain_sets_go_on_as_the_whole_run();
+    void first_output_holds_the_start_data();
+    void first_output_holds_the_start();
+    void water_alone_runs_to_its_end();
     void exit_status_of_the_ends_data();
     void exit_status_of_the_ends();
 };
@@ -98,6 +105,94 @@ void test_sim_mass::failed_first_steps_leave_the_tracer()
     QVERIFY(std::fabs(s.closure_of(x)) < 1e-9 * start);
 }
 
+void test_sim_mass::closed_column_keeps_its_tracer_data()
+{
+    QTest::addColumn<double>("tolerance");
+    // Passes until the coupling has settled: what is left is round-off.
+    QTest::newRow("coupling settled") << 1e-13;
+    // The default: each step may keep a part of what it moved; the closure reports it.
+    QTest::newRow("default coupling") << 0.0;
+}
+
+void test_sim_mass::closed_column_keeps_its_tracer()
+{
+    QFETCH(double, tolerance);
+    // The tracer stands in the first 5 of 60 cells of a closed row, so the first cell
+    // loses most of it: an inlet face that let any through would show at once.
+    const std::string sdb = replaced(text("closed_tracer.sdb"), {{"SYS_DTMAX     0.01", "SYS_DTMAX     0.05"},
+                                                                 {"THICK 0.3 NCELLS 30", "THICK 0.05 NCELLS 5"},
+                                                                 {"THICK 0.3 NCELLS 30", "THICK 0.55 NCELLS 55"},
+                                                                 {"SUBS 0.1 TC", "SUBS 1 TC"}});
+    sim_fixture::quiet_sim before;
+    QCOMPARE(before.set_up(sdb), std::string());
+    run_folder::run r;
+    if (tolerance > 0.0)
+        r.prepare = [tolerance](tovubk &s) { s.coupling_closure_tolerance = tolerance; };
+    r.put("closed", sdb);
+    QCOMPARE(r.start("closed"), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    QCOMPARE(s.NX, 60);
+    const int x = s.index_chem_element("x");
+    const int tr = s.index_solute("tr");
+    const double start = water_moles(before.sim, x);
+    QVERIFY(std::fabs(start / (0.5 * 1e-3 * (5 * 1e-3 + 55 * 1e-9)) - 1.0) < 1e-9);
+    QCOMPARE(s.closure_exchange[x], 0.0);
+    // The element's start, in the pore water and the inert matrix, as the closure has it.
+    const double element = s.closure_start[x];
+    const double kept = water_moles(s, x) / start - 1.0;
+    const double closure = s.closure_of(x) / element;
+    // What the row lost or gained is what the closure reports.
+    QVERIFY2(std::fabs(s.closure_of(x) - kept * start) < 1e-14 * element,
+             qPrintable(QString("closure %1 mol, water %2 mol").arg(s.closure_of(x)).arg(kept * start)));
+    qInfo("closed column: closure %g of the element, pore-water tracer kept to %g, in %d steps", closure, kept,
+          s.step_count);
+    if (tolerance > 0.0) {
+        QVERIFY2(std::fabs(closure) < 1e-12, qPrintable(QString::number(closure)));
+        QVERIFY2(std::fabs(kept) < 1e-9, qPrintable(QString::number(kept)));
+    } else {
+        QVERIFY2(std::fabs(kept) < 1e-3, qPrintable(QString::number(kept)));
+    }
+    QVERIFY(s.cell_at(1, 1, 1)->solute[tr].molar < 0.5e-3);
+
+    // The profile of diffusion in a closed row of 60 cm after a year: the mean plus the
+    // decaying cosine modes of the first 5 cm at 1e-3 (the 1e-9 rest is left out). The
+    // far tail, a thousandth of the start, takes more from the steps' own error.
+    const double length = 60.0, step = 5.0, c0 = 1e-3;
+    const double d = s.cell_at(1, 1, 1)->solute[tr].diff_coef;
+    const double t = s.sim_time;
+    for (int i : {1, 5, 10, 20}) {
+        const double pos = i - 0.5;
+        double c = c0 * step / length;
+        for (int n = 1; n <= 400; ++n) {
+            const double k = n * M_PI / length;
+            c += 2.0 * c0 / (n * M_PI) * std::sin(k * step) * std::cos(k * pos) * std::exp(-d * k * k * t);
+        }
+        const double got = s.cell_at(i, 1, 1)->solute[tr].molar;
+        QVERIFY2(std::fabs(got / c - 1.0) < 0.02, qPrintable(QString("cell %1: %2 against %3").arg(i).arg(got).arg(c)));
+    }
+}
+
+void test_sim_mass::closure_sees_what_no_boundary_carried()
+{
+    // Cells of 1 cm, then of 3 cm: centred differences across the change of size do not
+    // pass the same flux to both sides. Nothing crosses the row's closed ends, so what
+    // the row gains is no exchange and the closure must report it.
+    const std::string sdb =
+        replaced(text("closed_tracer.sdb"), {{"THICK 0.3 NCELLS 30 WATER 2", "THICK 0.3 NCELLS 10 WATER 2"}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("uneven", sdb);
+    QCOMPARE(r.start("uneven"), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    const int x = s.index_chem_element("x");
+    const double start = 0.5 * 1e-3 * (30 * 1e-3 + 30 * 1e-9);
+    const double gained = water_moles(s, x) - start;
+    QVERIFY2(std::fabs(gained) > 1e-6 * start, qPrintable(QString::number(gained / start)));
+    QVERIFY2(std::fabs(s.closure_of(x) - gained) < 1e-9 * start,
+             qPrintable(QString("closure %1, gained %2").arg(s.closure_of(x)).arg(gained)));
+    QCOMPARE(s.closure_exchange[x], 0.0);
+}
+
 void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
 {
     run_folder::run r;
@@ -111,15 +206,15 @@ void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
     const double water_start = 40 * 0.7 * 1e-7 * 1e-3;
     const double dissolved = solid_start - matrix_moles(s, si);
     QVERIFY(dissolved > 1e-8);
-    // What the water gained is what dissolved, but for what the transport terms carried
-    // across the row's ends (the inlet ghost holds the step's start, and cells of unlike
-    // porosity do not share a face flux evenly).
+    // Nothing crosses the row's closed ends. What the water gained is what dissolved, but
+    // for what cells of unlike porosity make or lose across a face they do not share
+    // evenly; the closure reports that.
+    QCOMPARE(s.closure_exchange[si], 0.0);
     const double gained = water_moles(s, si) - water_start;
-    const double carried = s.closure_exchange[si];
-    QVERIFY2(std::fabs(gained - carried - dissolved) < 1e-3 * dissolved,
-             qPrintable(QString("gained %1, carried %2, dissolved %3").arg(gained).arg(carried).arg(dissolved)));
-    QVERIFY(std::fabs(s.closure_of(si) - (gained - carried - dissolved)) < 1e-6 * dissolved);
-    qInfo("closure %g of %g dissolved", gained - carried - dissolved, dissolved);
+    QVERIFY2(std::fabs(gained - dissolved) < 1e-3 * dissolved,
+             qPrintable(QString("gained %1, dissolved %2").arg(gained).arg(dissolved)));
+    QVERIFY(std::fabs(s.closure_of(si) - (gained - dissolved)) < 1e-6 * dissolved);
+    qInfo("closure %g of %g dissolved", gained - dissolved, dissolved);
 }
 
 void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
@@ -175,6 +270,65 @@ void test_sim_mass::recovered_grain_sets_go_on_as_the_whole_run()
     QVERIFY(std::fabs(b.volume / a.volume - 1.0) < 1e-5);
 }
 
+void test_sim_mass::first_output_holds_the_start_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("batch") << "quartz_batch";
+    QTest::newRow("batch under a water column") << "quartz_wcol";
+    QTest::newRow("vertical column") << "quartz_column";
+}
+
+void test_sim_mass::first_output_holds_the_start()
+{
+    // The block at time 0 writes what the pore water holds, and the closure then is 0.
+    QFETCH(QString, name);
+    run_folder::run r;
+    r.put(name, text((name + ".sdb").toUtf8().constData()));
+    QCOMPARE(r.start(name), int(tovubk::run_finished));
+    const QString list = r.file(name + ".lout");
+    const int at = list.indexOf("MASS CLOSURE AT OUTPUT (mol, part of start) :");
+    QVERIFY(at >= 0);
+    const QString first = list.mid(at, list.indexOf('\n', at) - at);
+    QCOMPARE(first, QStringLiteral("MASS CLOSURE AT OUTPUT (mol, part of start) : h 0 0 o 0 0 si 0 0"));
+    if (name != "quartz_batch")
+        return;
+    // The batch cell's silica in its pore water, as the start of the closure counts it.
+    const tovubk &s = *r.sim;
+    const std::vector<std::vector<double>> block = run_folder::first_block(r.file(name + ".dout"));
+    QCOMPARE(block.size(), std::size_t(1));
+    const int si = s.index_chem_element("si");
+    const QRegularExpression var(QString("^ *(\\d+) VAR moles, water SPC si UNIT"),
+                                 QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = var.match(list);
+    QVERIFY(m.hasMatch());
+    const double written = block[0][static_cast<std::size_t>(m.captured(1).toInt()) + 1];
+    QVERIFY(si > 0 && written > 0.0);
+    const double start = s.closure_start[si] - s.batch_cell->elem[si].moles_matrix;
+    QVERIFY2(std::fabs(written / start - 1.0) < 1e-5, qPrintable(QString("%1 against %2").arg(written).arg(start)));
+}
+
+void test_sim_mass::water_alone_runs_to_its_end()
+{
+    // A batch cell without any solid is water alone: porosity 1 is its state, not a
+    // failure, and its water keeps what it holds. (The quartz reaction goes, and with it
+    // the silica: its water line and its solute block, hidden under another keyword.)
+    const std::string sdb =
+        replaced(text("quartz_batch.sdb"), {{"  NRXN 1\n  ID quartz\n", "  NRXN 0\n"},
+                                            {"    NSP 3\n    SP 1 1.0 sio2aq C 1e-6\n", "    NSP 2\n"},
+                                            {"    SP quartz VF 0.6 GR 0.01\n", ""},
+                                            {"DATA_SOLUTE\n  NAME sio2aq\n", "SILICA\n"}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("water", sdb);
+    QVERIFY2(r.start("water") == int(tovubk::run_finished), qPrintable(r.console().right(1500)));
+    const tovubk &s = *r.sim;
+    QCOMPARE(s.NSOLID, 0);
+    QCOMPARE(s.batch_cell->sed.porosity, 1.0);
+    QVERIFY(!r.console().contains("POROSITY"));
+    for (int e = 1; e <= s.NELEM; ++e)
+        QVERIFY(std::fabs(s.closure_of(e)) <= 1e-12 * s.closure_start[static_cast<std::size_t>(e)]);
+}
+
 void test_sim_mass::exit_status_of_the_ends_data()
 {
     QTest::addColumn<QString>("fixture");
@@ -187,6 +341,10 @@ void test_sim_mass::exit_status_of_the_ends_data()
                                     << "TOO SMALL.";
     QTest::newRow("error status") << "closed_tracer.sdb" << "OPT_DIR1D     1" << "OPT_DIR1D     7" << 1
                                   << "ERROR STATUS";
+    // A row of cells without a solid has no porosity below 1: the run stops and says why.
+    QTest::newRow("porosity") << "tracer_column.sdb"
+                              << ""
+                              << "" << 1 << "\t##  POROSITY OUT OF RANGE.\n\t  TERMINATING SIMULATION:\n";
 }
 
 void test_sim_mass::exit_status_of_the_ends()

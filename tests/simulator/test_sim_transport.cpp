@@ -95,6 +95,7 @@ void test_sim_transport::discretisation_of_a_vertical_column()
     s.transport_terms.clear();
     s.fdmz_discretize_diffusive_091027();
     s.fdmz_discretize_advective_091027();
+    s.fdm_sources(0.0);
     const pt_transport_terms &t = s.transport_terms;
     // Interior: centred diffusion and upwind advection.
     const std::size_t mid = t.at(s.cell_position(1, 1, 10), tr);
@@ -118,6 +119,7 @@ void test_sim_transport::discretisation_of_a_vertical_column()
         s.cell_at(1, 1, k)->flow.vz = -v;
     s.transport_terms.clear();
     s.fdmz_discretize_advective_091027();
+    s.fdm_sources(0.0);
     QVERIFY(std::fabs(t.advective_diag[last] + v / h) < 1e-15);
     QVERIFY(std::fabs(t.advective_source[last] - v * 61e-3 / h) < 1e-18);
 }
@@ -134,6 +136,7 @@ void test_sim_transport::discretisation_of_a_grid()
             c->solute[m].molar = 0.25 * m;
     s.transport_terms.clear();
     s.fdm2d_discretize_diffusive();
+    s.fdm_sources(0.0);
     const pt_transport_terms &t = s.transport_terms;
     for (int p = 1; p <= 6; ++p)
         for (int m = 1; m <= s.NSOLUTE; ++m) {

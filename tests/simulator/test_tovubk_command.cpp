@@ -129,9 +129,11 @@ void test_tovubk_command::argument_record()
 
 void test_tovubk_command::console_questions()
 {
-    // Three failed answers, then the end of input: the run stops without more words.
+    // Two failed answers, then the end of input: no third answer is waited for; the
+    // usage is shown and the run fails.
     quiet_sim none("\nnothing here\n");
-    QCOMPARE(parse(none, {}), std::string("(console stop)"));
+    QCOMPARE(parse(none, {}), std::string("NO INPUT FILE"));
+    QVERIFY(none.printed("\t >  -i { .sdb file rootname }  :  input file.\n"));
     QVERIFY(none.sim.sdb_path.empty());
     const std::string out = none.console();
     std::size_t prompts = 0;
@@ -191,8 +193,11 @@ void test_tovubk_command::console_program()
     QVERIFY(out.contains("\t >  -op { path }               :  output file path.\n"));
     QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
-    QCOMPARE(run({}, out), 0); // three questions on an empty input, then a quiet stop
-    QCOMPARE(out.count("Simulation input data file (without .sdb)? "), 3);
+    // No arguments and standard input at its end: one question, the usage, a failure.
+    QCOMPARE(run({}, out), 1);
+    QCOMPARE(out.count("Simulation input data file (without .sdb)? "), 1);
+    QVERIFY(out.contains("\t >  -ip { path }               :  input file path.\n"));
+    QVERIFY(out.contains("  ##  ERROR STATUS : NO INPUT FILE\n"));
 
     QCOMPARE(run({"-i", "a", "-zz", "1"}, out), 1);
     QVERIFY(out.contains("  ##  ERROR STATUS : UNKNOWN COMMAND-LINE OPTION [ -zz ]\n"));

@@ -484,19 +484,24 @@ void test_tovubk_run::profile_cells()
 void test_tovubk_run::end_test_by_porosity_data()
 {
     QTest::addColumn<int>("simtype");
+    QTest::addColumn<int>("solids");
     QTest::addColumn<double>("porosity");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("batch, 0") << 0 << 0.0 << true;
-    QTest::newRow("batch, 1") << 0 << 1.0 << true;
-    QTest::newRow("batch, inside") << 0 << 0.4 << false;
-    QTest::newRow("column, 1.2") << 2 << 1.2 << true;
-    QTest::newRow("water column, 0") << 1 << 0.0 << false;
-    QTest::newRow("water column, 1") << 1 << 1.0 << false;
+    QTest::newRow("batch, 0") << 0 << 1 << 0.0 << true;
+    QTest::newRow("batch, 1") << 0 << 1 << 1.0 << true;
+    QTest::newRow("batch, inside") << 0 << 1 << 0.4 << false;
+    // Water alone, without a solid to lose: all pore, and rightly so.
+    QTest::newRow("batch without solids, 1") << 0 << 0 << 1.0 << false;
+    QTest::newRow("column, 1.2") << 2 << 1 << 1.2 << true;
+    QTest::newRow("column without solids, 1") << 2 << 0 << 1.0 << true;
+    QTest::newRow("water column, 0") << 1 << 1 << 0.0 << false;
+    QTest::newRow("water column, 1") << 1 << 1 << 1.0 << false;
 }
 
 void test_tovubk_run::end_test_by_porosity()
 {
     QFETCH(int, simtype);
+    QFETCH(int, solids);
     QFETCH(double, porosity);
     QFETCH(bool, ends);
     quiet_sim q;
@@ -508,6 +513,7 @@ void test_tovubk_run::end_test_by_porosity()
     s.setup_cell_space();
     s.place_cell(s.allocate_one_cell(1, 1, 1))->sed.porosity = porosity;
     s.place_cell(s.allocate_one_cell(2, 1, 1))->sed.porosity = porosity;
+    s.NSOLID = solids; // a count only: the end test reads no solid
     s.wcol = std::make_unique<pt_watercolumn_property>();
     s.wcol->height = s.wcol->volume_water = 5.0;
     QCOMPARE(s.check_end_simulation(), ends);
