@@ -111,6 +111,16 @@ double result_molal(const one_water_result *result, const QString &name)
     return 0.0;
 }
 
+// The names, as written, of the batch's solutes in use.
+QSet<QString> solutes_in_use(const sim_data *sd)
+{
+    QSet<QString> names;
+    for (const one_solute *s : sd->solutes)
+        if (s && s->inuse)
+            names.insert(sdb_export::sdb_name(s->name));
+    return names;
+}
+
 // Why the reader could not take this reaction's log K, or empty when it can.
 QString eqk_refusal(const one_rxn *rxn)
 {
@@ -233,23 +243,26 @@ QStringList sdb_export::compile_header() const
     for (const char *line : control)
         put(l, QLatin1String(line));
 
-    // The three reaction lists: kinetic (the export list), equilibrium and gas.
-    auto list = [&](const char *section, const QList<one_rxn *> &rxns, bool all) {
+    // The three reaction lists: kinetic (the export list), equilibrium (the aqueous
+    // reactions the file holds) and gas.
+    auto list = [&](const char *section, const QList<const one_rxn *> &rxns) {
         banner(l, QLatin1String(section));
-        int n = 0;
+        put(l, QStringLiteral("NRXN %1 : ").arg(rxns.size()));
         for (const one_rxn *r : rxns)
-            if (r && (all || r->inuse))
-                ++n;
-        put(l, QStringLiteral("NRXN %1 : ").arg(n));
-        for (const one_rxn *r : rxns)
-            if (r && (all || r->inuse))
-                put(l, QStringLiteral("ID ") + sdb_name(r->name) + QStringLiteral(" : "));
+            put(l, QStringLiteral("ID ") + sdb_name(r->name) + QStringLiteral(" : "));
         put(l, QStringLiteral("END ") + QLatin1String(section));
     };
-    const sim_data *sd = batch ? batch->sdata : nullptr;
-    list("REACTIONS_KINETIC_LIST", rxnsExport, true);
-    list("REACTIONS_EQUILIBRIUM_LIST", sd ? sd->rxnsAq : QList<one_rxn *>(), false);
-    list("REACTIONS_EQUILIBRIUM_GAS_LIST", sd ? sd->rxnsGas : QList<one_rxn *>(), false);
+    QList<const one_rxn *> kinetic, gases;
+    for (const one_rxn *r : rxnsExport)
+        if (r)
+            kinetic.append(r);
+    if (batch && batch->sdata)
+        for (const one_rxn *r : batch->sdata->rxnsGas)
+            if (r && r->inuse)
+                gases.append(r);
+    list("REACTIONS_KINETIC_LIST", kinetic);
+    list("REACTIONS_EQUILIBRIUM_LIST", aqueous_rxns());
+    list("REACTIONS_EQUILIBRIUM_GAS_LIST", gases);
     return l;
 }
 
@@ -381,8 +394,9 @@ QStringList sdb_export::compile_rxns_aqueous() const
     QStringList l;
     section_start(l, QStringLiteral("DATA_RXN_FAST"), QStringLiteral("# content, equilibrium reaction properties"));
     const sim_data *sd = batch ? batch->sdata : nullptr;
+    const QList<const one_rxn *> held = aqueous_rxns();
     for (qsizetype i = 0; sd && i < sd->rxnsAq.size(); ++i)
-        if (sd->rxnsAq.at(i) && sd->rxnsAq.at(i)->inuse)
+        if (held.contains(sd->rxnsAq.at(i)))
             l += rxn_block(sd->rxnsAq.at(i), QStringLiteral("DATA_RXN_FAST"), int(i), false);
     section_end(l, QStringLiteral("DATA_RXN_FAST"));
     return l;
@@ -519,21 +533,27 @@ QStringList sdb_export::check() const
         if (const QString why = eqk_refusal(rxn); !why.isEmpty())
             problems << why;
     }
-    for (const one_rxn *rxn : batch->sdata->rxnsAq)
-        if (rxn && rxn->inuse)
-            if (const QString why = eqk_refusal(rxn); !why.isEmpty())
-                problems << why;
-    // Every species of a reaction needs the block of a solute in use.
-    QSet<QString> in_use;
-    for (const one_solute *s : batch->sdata->solutes)
-        if (s && s->inuse)
-            in_use.insert(sdb_name(s->name));
-    for (const one_rxn *rxn : written_rxns())
-        if (const one_comp_solutes *comp = rxn->composition)
-            for (qsizetype s = 0; s < std::min(comp->solute.size(), comp->stoich.size()); ++s)
-                if (!in_use.contains(sdb_name(comp->solute.at(s))))
+    QList<left_out> dropped;
+    for (const one_rxn *rxn : aqueous_rxns(&dropped))
+        if (const QString why = eqk_refusal(rxn); !why.isEmpty())
+            problems << why;
+    // Every species of an exported solid reaction needs the block of a solute the file holds.
+    QSet<QString> gone;
+    for (const left_out &d : dropped)
+        gone.insert(sdb_name(d.forms));
+    const QSet<QString> in_use = solutes_in_use(batch->sdata);
+    for (const one_rxn *rxn : rxnsExport)
+        if (const one_comp_solutes *comp = rxn ? rxn->composition : nullptr)
+            for (qsizetype s = 0; s < std::min(comp->solute.size(), comp->stoich.size()); ++s) {
+                const QString name = sdb_name(comp->solute.at(s));
+                if (!in_use.contains(name))
                     problems << QStringLiteral("Reaction [ %1 ]: its species [ %2 ] is not a solute in use.")
                                     .arg(rxn->name, comp->solute.at(s));
+                else if (gone.contains(name))
+                    problems << QStringLiteral("Reaction [ %1 ]: its species [ %2 ] is left out of the file, with "
+                                               "the aqueous reaction that forms it.")
+                                    .arg(rxn->name, comp->solute.at(s));
+            }
     if (!problems.isEmpty())
         return problems;
     // What the simulator itself finds when it starts on the file.
@@ -542,16 +562,47 @@ QStringList sdb_export::check() const
     return problems;
 }
 
+QList<const one_rxn *> sdb_export::aqueous_rxns(QList<left_out> *dropped) const
+{
+    QList<const one_rxn *> held;
+    if (!batch || !batch->sdata)
+        return held;
+    const QSet<QString> in_use = solutes_in_use(batch->sdata);
+    QSet<QString> available = in_use;
+    for (const one_rxn *r : batch->sdata->rxnsAq)
+        if (r && r->inuse)
+            held.append(r);
+    // A reaction left out takes the species it forms with it, and so every reaction
+    // built on that species: repeated until nothing more goes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (qsizetype k = 0; k < held.size(); ++k) {
+            const one_rxn *r = held.at(k);
+            const one_comp_solutes *comp = r->composition;
+            QString missing;
+            for (qsizetype s = 0; comp && missing.isEmpty() && s < comp->solute.size(); ++s)
+                if (!available.contains(sdb_name(comp->solute.at(s))))
+                    missing = comp->solute.at(s);
+            if (missing.isEmpty())
+                continue;
+            const QString forms = r->name_species.isEmpty() ? r->name : r->name_species;
+            if (dropped)
+                dropped->append({r, missing, in_use.contains(sdb_name(missing)), forms});
+            available.remove(sdb_name(forms));
+            held.removeAt(k--);
+            changed = true;
+        }
+    }
+    return held;
+}
+
 QList<const one_rxn *> sdb_export::written_rxns() const
 {
     QList<const one_rxn *> rxns;
     for (const one_rxn *r : rxnsExport)
         if (r)
             rxns.append(r);
-    if (batch && batch->sdata)
-        for (const one_rxn *r : batch->sdata->rxnsAq)
-            if (r && r->inuse)
-                rxns.append(r);
+    rxns += aqueous_rxns();
     return rxns;
 }
 
@@ -568,6 +619,14 @@ QSet<QString> sdb_export::reader_solutes() const
 QStringList sdb_export::notes() const
 {
     QStringList lines;
+    QList<left_out> dropped;
+    aqueous_rxns(&dropped);
+    for (const left_out &d : dropped)
+        lines << (d.in_use ? QStringLiteral("Reaction [ %1 ]: its species [ %2 ] is left out of the file; it is left "
+                                            "out too.")
+                           : QStringLiteral("Reaction [ %1 ]: its species [ %2 ] is not a solute in use, so the "
+                                            "simulator cannot hold it; it is left out."))
+                     .arg(d.rxn->name, d.species);
     const QSet<QString> known = reader_solutes();
     if (batch && batch->sdata)
         for (const one_solute *s : batch->sdata->solutes)

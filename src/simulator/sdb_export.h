@@ -6,7 +6,8 @@
 // Each section writer returns its lines, every line ending in "\n". Names are written in
 // lower case, with "_" for the blanks, commas and line breaks the reader splits words at.
 // The simulator knows the solutes of its reactions only: a solute in use that no exported
-// reaction names is left out, with the water rows naming it. `check` lists what the
+// reaction names is left out, with the water rows naming it; so is an aqueous reaction
+// that names a species the file cannot hold. `check` lists what the
 // reader could not take or the simulator could not start on; `write` refuses such a batch
 // and writes through QSaveFile, so a failed export never leaves a truncated file behind.
 //
@@ -72,15 +73,28 @@ public:
     // not start a run on the file (a water it cannot resolve); an export goes ahead only
     // without any.
     QStringList check() const;
-    // One line per solute and per element row left out (no solute holds the element, or
-    // no exported reaction names the solute).
+    // One line per aqueous reaction, solute and element row left out (the reaction names a
+    // species the file cannot hold, no solute holds the element, or no exported reaction
+    // names the solute).
     QStringList notes() const;
     // Checks, compiles and writes the file; export_done, export_refused or
     // export_not_written, with the reasons and notes in `lines`.
     int write(const QString &path, QStringList &lines) const;
 
 private:
-    // The reactions written: the export list, then the aqueous reactions in use.
+    // An aqueous reaction in use left out of the file, and why.
+    struct left_out
+    {
+        const one_rxn *rxn;
+        QString species; // the species it names that the file cannot hold
+        bool in_use;     // that species is a solute in use, itself left out
+        QString forms;   // the species the reaction forms, which goes with it
+    };
+    // The aqueous reactions in use that the file can hold: those whose species are all
+    // solutes in use whose own reactions are held too. A reduced water without dissolved
+    // oxygen, say, cannot carry a couple written with O2(aq), nor what is built on it.
+    QList<const one_rxn *> aqueous_rxns(QList<left_out> *dropped = nullptr) const;
+    // The reactions written: the export list, then the aqueous reactions held.
     QList<const one_rxn *> written_rxns() const;
     // The names, as written, of the species of those reactions: the simulator's solutes.
     QSet<QString> reader_solutes() const;

@@ -61,6 +61,7 @@ private slots:
     void names_become_single_words();
     void refusals_data();
     void refusals();
+    void couple_without_its_carrier_left_out();
     void vant_hoff_written_as_its_fit();
     void file_written_whole_or_not_at_all();
     void simulator_reads_and_runs_the_export_data();
@@ -304,6 +305,36 @@ void test_sdb_export::refusals()
         QCOMPARE(lines, QStringList{message});
         QVERIFY(!QFile::exists(path));
     }
+}
+
+void test_sdb_export::couple_without_its_carrier_left_out()
+{
+    // A reduced water holds no dissolved oxygen: the couple written with O2(aq) cannot be
+    // carried, and neither can what is built on its oxidised species. They go, with a
+    // note each; a chosen solid that needs them is refused.
+    chemistry c;
+    c.solute("Fe+++", 3, 9, 55.845, {{"Fe", 1}});
+    c.solute("FeOH++", 2, 4.5, 72.852, {{"Fe", 1}, {"O", 1}, {"H", 1}});
+    c.sd->rxnsAq << c.rxn("Fe+++", {{"Fe+++", -1}, {"H2O", -0.5}, {"O2(aq)", 0.25}, {"H+", 1}}, {-8.49})
+                 << c.rxn("FeOH++", {{"FeOH++", -1}, {"H+", -1}, {"Fe+++", 1}, {"H2O", 1}}, {2.19});
+    sdb_export w = writer_of(c);
+    QTemporaryDir dir;
+    QStringList lines;
+    QCOMPARE(w.write(dir.path() + "/fe.sdb", lines), int(sdb_export::export_done));
+    QVERIFY(lines.contains("Reaction [ Fe+++ ]: its species [ O2(aq) ] is not a solute in use, so the simulator "
+                           "cannot hold it; it is left out."));
+    QVERIFY(lines.contains("Reaction [ FeOH++ ]: its species [ Fe+++ ] is left out of the file; it is left out too."));
+    const QString text = file_text(dir.path() + "/fe.sdb");
+    QVERIFY(!text.contains("NAME fe+++"));
+    QVERIFY(!text.contains("NAME feoh++"));
+    sim_fixture::quiet_sim q;
+    QCOMPARE(q.read_species(text.toStdString()), std::string());
+
+    c.solid_rxn()->composition->solute << "FeOH++";
+    c.solid_rxn()->composition->stoich << 1.0;
+    QCOMPARE(w.write(dir.path() + "/refused.sdb", lines), int(sdb_export::export_refused));
+    QCOMPARE(lines, QStringList{"Reaction [ Calcite ]: its species [ FeOH++ ] is left out of the file, with the "
+                                "aqueous reaction that forms it."});
 }
 
 void test_sdb_export::vant_hoff_written_as_its_fit()

@@ -124,16 +124,11 @@ void test_sdb_export_page::examples_export_and_run_data()
 {
     QTest::addColumn<QString>("example");
     QTest::addColumn<QString>("solid");
-    QTest::addColumn<QString>("refusal");
-    // The iron water's O2(aq) condition holds 1e-4 mol/kg beside Fe+++/Fe++ = 1e-13, which
-    // the simulator's Fe+++ equilibrium cannot join: the export says so and writes nothing.
-    const QString iron = "The simulator cannot resolve the water [ iron_water ] at 30 C: its conditions contradict the "
-                         "equilibria of the exported reactions there.";
+    // The iron water is reduced and holds no dissolved oxygen: its Fe(III) species, written
+    // with O2(aq), are left out with a note, and the rest runs.
     for (const char *example : {"swmaj-seawater.jsdb", "river-water.jsdb", "iron-redox-calcite.jsdb"}) {
-        const QString refusal = QString(example).startsWith("iron") ? iron : QString();
-        QTest::newRow(qPrintable(QString("%1, water alone").arg(example))) << QString(example) << QString() << refusal;
-        QTest::newRow(qPrintable(QString("%1, calcite").arg(example)))
-            << QString(example) << QString("Calcite") << refusal;
+        QTest::newRow(qPrintable(QString("%1, water alone").arg(example))) << QString(example) << QString();
+        QTest::newRow(qPrintable(QString("%1, calcite").arg(example))) << QString(example) << QString("Calcite");
     }
 }
 
@@ -141,7 +136,6 @@ void test_sdb_export_page::examples_export_and_run()
 {
     QFETCH(QString, example);
     QFETCH(QString, solid);
-    QFETCH(QString, refusal);
     WATER_REQUIRE_EXAMPLE(example);
     water_fixture::water_page w(example);
     const export_windows_closed closed;
@@ -155,14 +149,6 @@ void test_sdb_export_page::examples_export_and_run()
     export_sdb *window = export_from_page(w, gates, solid, dir.path() + "/run.sdb");
     QVERIFY(window);
     QCOMPARE(window->exported_reactions().size(), solid.isEmpty() ? 0 : 1);
-    if (!refusal.isEmpty()) {
-        // Refused before anything is written, and the reason stays on the page.
-        QCOMPARE(gates.boxes.size(), 1);
-        QVERIFY2(gates.boxes.first().text.contains(refusal), qPrintable(gates.boxes.first().text));
-        QCOMPARE(window->findChild<QLabel *>("label_written")->text(), "Nothing written: " + refusal);
-        QVERIFY(!QFile::exists(dir.path() + "/run.sdb"));
-        return;
-    }
     for (const dialog_gates_script::shown &b : gates.boxes)
         QVERIFY2(b.kind != dialog_gates::icon::warning, qPrintable(b.text));
     QVERIFY(QFile::exists(dir.path() + "/run.sdb"));
