@@ -45,8 +45,6 @@ QString number(double value);
 // A section heading: "# " + title + " ", padded with "-" to 57 characters.
 QString heading(const QString &title);
 
-// TDS in mg/kg; results keep it in kg per kg of water.
-double tds_mgkg(double stored);
 // The element whose basis species balances the water's charge; empty without charge balance.
 QString charge_balance_element(const sim_data *sd, const one_water *water);
 
