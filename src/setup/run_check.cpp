@@ -35,32 +35,29 @@ bool swapped_to_solid(sbatch *batch, const one_elementComp *c)
     return batch->find_idxBatch_solidRxn(c->solidname) != tovu_not_found;
 }
 
+// How many of the items are in use; the others go to unused under the label.
+template <typename T>
+int count_in_use(const QList<T *> &items, const QString &label, QList<QString> &unused)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i)->inuse)
+            ++n;
+        else
+            unused.append(label + QString::number(i) + "." + items.at(i)->name + " not in use");
+    }
+    return n;
+}
+
 // Unknowns (solutes in use and every gas) against equations (reactions in use and
 // composition conditions, O2(aq) counting one when it is a solute).
 void check_completeness(sbatch *batch, const one_water *water, bool hasO2aq, collector &c)
 {
     const sim_data *sd = batch->sdata;
     const int conditions = int(water->composition.size()) + (hasO2aq ? 1 : 0);
-    int reactions = 0;
-    for (qsizetype i = 0; i < sd->rxnsAq.size(); ++i) {
-        if (sd->rxnsAq.at(i)->inuse)
-            ++reactions;
-        else
-            c.out.unused.append("SS: equil. rxn " + QString::number(i) + "." + sd->rxnsAq.at(i)->name + " not in use");
-    }
-    for (qsizetype i = 0; i < sd->rxnsGas.size(); ++i) {
-        if (sd->rxnsGas.at(i)->inuse)
-            ++reactions;
-        else
-            c.out.unused.append("SS: gas. rxn " + QString::number(i) + "." + sd->rxnsGas.at(i)->name + " not in use");
-    }
-    int solutes = 0;
-    for (qsizetype i = 0; i < sd->solutes.size(); ++i) {
-        if (sd->solutes.at(i)->inuse)
-            ++solutes;
-        else
-            c.out.unused.append("SS: solute " + QString::number(i) + "." + sd->solutes.at(i)->name + " not in use");
-    }
+    int reactions = count_in_use(sd->rxnsAq, QStringLiteral("SS: equil. rxn "), c.out.unused);
+    reactions += count_in_use(sd->rxnsGas, QStringLiteral("SS: gas. rxn "), c.out.unused);
+    const int solutes = count_in_use(sd->solutes, QStringLiteral("SS: solute "), c.out.unused);
     const int unknowns = solutes + int(sd->gases.size());
     if (unknowns != reactions + conditions)
         c.fail(incomplete_system, {QStringLiteral("  INCOMPLETE SYSTEM"),
