@@ -9,16 +9,15 @@
 #include "foundation/sbatch.h"
 #include "foundation/sim_data.h"
 #include "ui_model_mixing.h"
-#include "results/water_manager.h"
+#include "results/water_list.h"
 #include "foundation/water_struct.h"
 
 using mixing_model::number;
 
 one_water *model_mixing::new_model_water(one_water *source, const QString &name)
 {
-    // The manager gives the copy a name unique in the batch; the model's own name follows.
-    water_manager manager(batch, nullptr);
-    one_water *water = models->adopt(manager.duplicate_water(source));
+    // A duplicate as the water manager makes it, unique in the batch; the model's own name follows.
+    one_water *water = models->adopt(water_list::duplicate(source, batch->sdata->waters));
     water->name = name;
     return water;
 }

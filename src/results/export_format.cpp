@@ -1,6 +1,7 @@
 #include "export_format.h"
 
 #include "foundation/global.h"
+#include "result_completion.h"
 #include "foundation/sim_data.h"
 #include "foundation/water_struct.h"
 
@@ -39,8 +40,6 @@ const QString no_result_line = QStringLiteral("# no speciation result for this w
 QString number(double value) { return QString::number(value, 'g', 6); }
 
 QString heading(const QString &title) { return (QStringLiteral("# ") + title + QLatin1Char(' ')).leftJustified(57, QLatin1Char('-')); }
-
-double tds_mgkg(double stored) { return stored * 1.0e6; }
 
 QString charge_balance_element(const sim_data *sd, const one_water *water)
 {
@@ -224,7 +223,7 @@ table result_properties(const one_water *water)
     rows.append({QStringLiteral("charge balance"), number(r->chargebalance)});
     rows.append({QStringLiteral("ionic strenght"), number(r->ionicstrength)});
     rows.append({QStringLiteral("alkalinity (carb; mole-equiv.)"), number(r->alkCarb)});
-    rows.append({QStringLiteral("TDS (mg/Kg)"), number(tds_mgkg(r->tds))});
+    rows.append({QStringLiteral("TDS (mg/Kg)"), number(tds_mgkg(*r))});
     return rows;
 }
 

@@ -45,9 +45,9 @@ QString number(double value);
 // A section heading: "# " + title + " ", padded with "-" to 57 characters.
 QString heading(const QString &title);
 
-// TDS in mg/kg; results keep it in kg per kg of water.
-double tds_mgkg(double stored);
-// The element whose basis species balances the water's charge; empty without charge balance.
+// The element whose basis species balances the water's charge, found as the engine finds
+// it: a result does not record it, and a water read from a project has none set until the
+// page's charge-balance list sets it. Empty without charge balance.
 QString charge_balance_element(const sim_data *sd, const one_water *water);
 
 // The ten header rows; now is the time the file is produced.

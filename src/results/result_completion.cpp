@@ -168,10 +168,7 @@ QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_wa
     store_logK(sd, r);
     r->pH = input_pH(*water);
     element_ppm(batch, water, r, notes);
-    for (one_waterResult_solute *s : std::as_const(r->soln_aq))
-        s->cshow = s->cmolal;
-    for (one_waterResult_solute *s : std::as_const(r->soln_gas))
-        s->cshow = s->cmolal;
+    show_molalities(r);
     water->pHspcn = r->resultpH;
 
     properties_water props;
@@ -190,6 +187,18 @@ QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_wa
     }
     return notes;
 }
+
+void show_molalities(one_water_result *r)
+{
+    if (!r)
+        return;
+    for (one_waterResult_solute *s : std::as_const(r->soln_aq))
+        s->cshow = s->cmolal;
+    for (one_waterResult_solute *s : std::as_const(r->soln_gas))
+        s->cshow = s->cmolal;
+}
+
+double tds_mgkg(const one_water_result &r) { return r.tds * 1.0e6; }
 
 void fresh_reaction_lists(sbatch *batch, sim_data *owner, one_water *water)
 {

@@ -10,6 +10,7 @@ class dbreader;
 class sbatch;
 struct sim_data;
 struct one_water;
+struct one_water_result;
 struct one_rxn;
 
 // Completes the result the engine has just hung on water (owned by owner; the chemical
@@ -26,6 +27,13 @@ struct one_rxn;
 // alone.
 QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_water *water, dbreader *loader,
                                           bool converged);
+
+// Sets the display concentration of every solute and gas of the result to its molality,
+// as a result is first shown.
+void show_molalities(one_water_result *r);
+
+// TDS in mg/kg, as every window shows it; a result keeps it in kg per kg of water.
+double tds_mgkg(const one_water_result &r);
 
 // Replaces the reaction lists of water's result by one zero entry per batch reaction of
 // each kind (name and formula), in batch order, when database access is on. The result

@@ -28,7 +28,7 @@ one_waterResult_solute *copy_of(const one_waterResult_solute *s)
     auto *c = new one_waterResult_solute();
     c->solute = s->solute;
     c->formula = s->formula;
-    c->cshow = s->cmolal;
+    c->cshow = s->cshow;
     c->cmolal = s->cmolal;
     c->cMolar = s->cMolar;
     c->gamma = s->gamma;
@@ -46,10 +46,7 @@ void viewResult_spcn::result_duplicate(one_water_result *result)
     idx_soluteUnit = 0;
     if (!result)
         return;
-    for (one_waterResult_solute *s : std::as_const(result->soln_aq))
-        s->cshow = s->cmolal;
-    for (one_waterResult_solute *s : std::as_const(result->soln_gas))
-        s->cshow = s->cmolal;
+    show_molalities(result);
 
     const qsizetype nelements = simdata->elements.size();
     for (const one_waterResult_solute *s : std::as_const(result->soln_aq)) {
@@ -142,8 +139,7 @@ void viewResult_spcn::populate_waterData(one_water *water)
         addRow_table_properties(tr("Eh computed from"), eh.kind == eh_origin::none ? tr("no redox condition") : eh.text);
     }
     addRow_table_properties(tr("Carb. alkalinity (moles-equiv)"), num(r->alkCarb));
-    // The result keeps TDS in kg per kg of water; the row's unit is mg/kg.
-    addRow_table_properties(tr("TDS (mg/Kg)"), num(r->tds * 1.0e6));
+    addRow_table_properties(tr("TDS (mg/Kg)"), num(tds_mgkg(*r)));
 
     reset_table(ui->tableWidget_options, {QStringLiteral(" "), tr("property"), tr("value")},
                 {QString(), tr("Elemental composition options"), tr("Values used")});

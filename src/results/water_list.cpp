@@ -1,5 +1,6 @@
 #include "water_list.h"
 
+#include "foundation/copy_struct.h"
 #include "foundation/data_struct.h"
 #include "foundation/water_struct.h"
 
@@ -42,6 +43,13 @@ QString name_duplicate(const QString &source, const QList<one_water *> &waters)
         if (find_nocase(waters, candidate) == tovu_not_found)
             return candidate;
     }
+}
+
+one_water *duplicate(one_water *source, const QList<one_water *> &waters)
+{
+    one_water *copy = copy_struct().copy_water(source);
+    copy->name = name_duplicate(source ? source->name : copy->name, waters);
+    return copy;
 }
 
 bool sort(QList<one_water *> &waters, sort_order order)

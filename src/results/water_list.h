@@ -1,6 +1,7 @@
 #pragma once
-// Rules over a list of waters that the water manager and the new-water dialog share:
-// the names given to new and duplicated waters, the name lookups and the sort orders.
+// Rules over a list of waters that the water manager, the new-water dialog and the mixing
+// window share: the names given to new and duplicated waters, the copy of a duplicate,
+// the name lookups and the sort orders.
 // Plain functions on the records; no widgets.
 
 #include <QList>
@@ -27,6 +28,10 @@ int find_nocase(const QList<one_water *> &waters, const QString &name);
 QString name_new(const QList<one_water *> &waters);
 // source + " dupl" + n for the smallest n from 1 that no water carries, case ignored.
 QString name_duplicate(const QString &source, const QList<one_water *> &waters);
+
+// A deep copy of source (copy_struct::copy_water; a default water when source is null),
+// the caller's to keep, named by name_duplicate against waters, which do not change.
+one_water *duplicate(one_water *source, const QList<one_water *> &waters);
 
 // Reorders the list stably; false when the order did not change.
 bool sort(QList<one_water *> &waters, sort_order order);

@@ -182,12 +182,7 @@ void water_manager::add_one_water(one_water *water, int position)
     display_selected_water(position);
 }
 
-one_water *water_manager::duplicate_water(one_water *source)
-{
-    one_water *copy = copier.copy_water(source);
-    copy->name = water_list::name_duplicate(source ? source->name : copy->name, list_waters);
-    return copy;
-}
+one_water *water_manager::duplicate_water(one_water *source) { return water_list::duplicate(source, list_waters); }
 
 // ------------------------------------------------------------------ adding
 

@@ -8,11 +8,8 @@
 // Save; renames and notes change the shared records at once, so they stay after Cancel.
 // Waters the dialog made belong to it until Save hands them to the batch's data set;
 // the ones Cancel drops are freed with the dialog. The dialog never frees a batch water.
-//
-// The mixing window also makes one, never shown, for duplicate_water.
 
 #include "foundation/allocate_struct.h"
-#include "foundation/copy_struct.h"
 #include "foundation/ui/format_style.h"
 #include "foundation/global.h"
 #include "foundation/ui/screen_info.h"
@@ -94,7 +91,6 @@ private:
     allocate_struct allocator;
     screen_info screen;
     format_style fmt;
-    copy_struct copier;
     QList<one_water *> list_waters;     // the dialog's list, of the batch's records and its own
     std::unique_ptr<sim_data> made;     // owns the waters the dialog made until Save
     bool list_edited = false;           // add, duplicate, remove, move or sort

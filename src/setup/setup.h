@@ -165,7 +165,8 @@ public:
 
     // ===== water pages, composition editing and the speciation run =====
     // --- the run (setup_run.cpp)
-    // True when a blocking problem was found; the problems go to the message pane.
+    // The pre-run check (run_check) with the charge-balance solute shown; what it found goes
+    // to the message pane and the status. True when a finding blocks the run.
     bool check_dataConsistency(int index);
     // One engine run on the water; true when the engine failed or reported errors.
     bool speciation_driver(int index);

@@ -1,17 +1,16 @@
 // The speciation run of the current water: the alkalinity equation, the consistency and
-// completeness check, one engine run and its completion (results_core's
-// complete_speciation_result, shared with the mixing window) and the run-status field.
+// completeness check (the rules in run_check; the page paints what they found), one engine
+// run and its completion (results_core's complete_speciation_result, shared with the
+// mixing window) and the run-status field.
 
 #include "setup.h"
 
 #include "engine/one_chargeBalance_setup.h"
 #include "results/result_completion.h"
+#include "run_check.h"
 #include "foundation/sbatch.h"
 #include "engine/sim0D.h"
 #include "ui_setup.h"
-
-#include <QDebug>
-
 
 namespace {
 
@@ -77,146 +76,20 @@ void setup::on_pushButton_run_clicked()
 
 bool setup::check_dataConsistency(int index)
 {
-    sim_data *sd = batch->sdata;
+    const sim_data *sd = batch->sdata;
     if (index < 0 || index >= sd->waters.size())
         return true;
-    one_water *water = sd->waters.at(index);
-    QList<QString> errors;
-    QList<QString> unused;
-    bool failure = false;
-    const auto fail = [&](const QString &text) {
-        errors.append(text);
-        failure = true;
-    };
-
-    if (water->TC < 1.0)
-        fail(QStringLiteral("temperature: current value is less than 1 degrees C"));
-
-    // Composition conditions: one per entry, and one for O2(aq) when it is a solute.
-    int conditions = int(water->composition.size());
-    bool hasO2aq = false;
-    for (const one_solute *s : std::as_const(sd->solutes))
-        if (s->name == sd->nameO2aq) {
-            hasO2aq = true;
-            break;
-        }
-    if (hasO2aq)
-        ++conditions;
-
-    // Reactions and solutes in use.
-    int reactions = 0;
-    for (qsizetype i = 0; i < sd->rxnsAq.size(); ++i) {
-        if (sd->rxnsAq.at(i)->inuse)
-            ++reactions;
-        else
-            unused.append("SS: equil. rxn " + QString::number(i) + "." + sd->rxnsAq.at(i)->name + " not in use");
-    }
-    for (qsizetype i = 0; i < sd->rxnsGas.size(); ++i) {
-        if (sd->rxnsGas.at(i)->inuse)
-            ++reactions;
-        else
-            unused.append("SS: gas. rxn " + QString::number(i) + "." + sd->rxnsGas.at(i)->name + " not in use");
-    }
-    int solutes = 0;
-    for (qsizetype i = 0; i < sd->solutes.size(); ++i) {
-        if (sd->solutes.at(i)->inuse)
-            ++solutes;
-        else
-            unused.append("SS: solute " + QString::number(i) + "." + sd->solutes.at(i)->name + " not in use");
-    }
-    if (!unused.isEmpty()) {
-        qDebug() << "-----  rxns and solutes not inUse list";
-        for (const QString &item : std::as_const(unused))
-            qDebug().noquote() << "*" + item;
-    }
-
-    // Completeness: unknowns (solutes in use and every gas) against equations.
-    const int unknowns = solutes + int(sd->gases.size());
-    if (unknowns != reactions + conditions) {
-        fail(QStringLiteral("  INCOMPLETE SYSTEM"));
-        fail("  no. solutes in use: " + QString::number(unknowns) + "  rxns in use: " + QString::number(reactions)
-             + "  comp. conditions: " + QString::number(conditions));
-    }
-
-    // O2(aq) accounting: reported, not blocking.
-    if (!hasO2aq && water->redox)
-        errors.append(QStringLiteral("inconsistent O2(aq) accounting:\n  O2(aq) not among solute; stat_O2aq set to 'true'"));
-    else if (hasO2aq && !water->redox)
-        errors.append(QStringLiteral("inconsistent O2(aq) accounting:\n  O2(aq) among solute; stat_O2aq set to 'false'"));
-
-    for (const one_elementComp *c : std::as_const(water->composition))
-        if (c->molal <= 0.0)
-            fail("composition set for [ " + c->element + " ] is " + num(c->molal));
-    if (water->redox && water->redoxO2g && water->redoxO2g->molal <= 0.0)
-        fail("composition set for [ O2(aq) ] is " + num(water->redoxO2g->molal));
-
-    // The last entry of an element, as the checks below take it.
-    const auto last_entry = [&](const QString &element) -> one_elementComp * {
-        one_elementComp *found = nullptr;
-        for (one_elementComp *c : std::as_const(water->composition))
-            if (c->element == element)
-                found = c;
-        return found;
-    };
-    const auto swapped_to_solid = [&](const one_elementComp *c) {
-        return batch->find_idxBatch_solidRxn(c->solidname) != tovu_not_found;
-    };
-
-    if (water->alkSet) {
-        if (water->alkmmeq <= 0.0 || water->alkmgeq <= 0.0) {
-            fail(QStringLiteral("alkalinity value must be greater than zero"));
-            fail(" mmol/kg " + num(water->alkmmeq) + " mg/kg " + num(water->alkmgeq));
-        }
-        if (water->alkElem == sd->nameH) {
-            if (const one_elementComp *h = last_entry(sd->nameH)) {
-                if (swapped_to_solid(h)) {
-                    fail(QStringLiteral("H element composition condition uses both swap reaction and alkalinity condition"));
-                    fail("  swap reaction in use: " + h->solidname);
-                }
-                if (water->chargebalance && water->chargebalanceElement == h->element)
-                    fail(QStringLiteral("H is used for both charge balance and alkalinity"));
-            }
-        } else if (water->alkElem == sd->nameC) {
-            const one_elementComp *c = last_entry(sd->nameC);
-            if (!c) {
-                fail(QStringLiteral("C (carbon) is not used in this system; alkalinity for carbon cannot be used"));
-            } else {
-                if (swapped_to_solid(c)) {
-                    fail(QStringLiteral("C element composition condition cannot uses both swap reaction and alkalinity "
-                                        "condition"));
-                    fail("  swap reaction in use: " + c->solidname);
-                }
-                if (water->chargebalance && water->chargebalanceElement == c->element)
-                    fail(QStringLiteral("C is used for both charge balance and alkalinity"));
-            }
-        } else {
-            fail("alkalinity-fixed element [ " + water->alkElem + " ] is unrecognized");
-        }
-    }
-
-    if (water->chargebalance) {
-        if (batch->find_idxBatch_solute(ui->comboBox_chargeBalance->currentText()) == tovu_not_found)
-            fail(QStringLiteral("charge balance: solute has not been selected"));
-        const one_elementComp *cb = last_entry(water->chargebalanceElement);
-        if (!cb)
-            fail(QStringLiteral("charge blance element cannot be found in data set"));
-        else if (swapped_to_solid(cb))
-            fail(QStringLiteral("element assigned for charge balance is also set with swap reaction"));
-    }
-
-    if (!errors.isEmpty()) {
-        // The pane may lie below the fold: the first reason shows beside the status. The
-        // count line belongs to the incomplete-system report.
-        QString first = errors.first().trimmed();
-        if (errors.first() == QLatin1String("  INCOMPLETE SYSTEM") && errors.size() > 1)
-            first += "\n" + errors.at(1).trimmed();
-        show_run_outcome(QStringLiteral("Config ERR"), style_error, first);
+    const run_check::outcome found =
+        run_check::check_water(batch, sd->waters.at(index), ui->comboBox_chargeBalance->currentText());
+    if (found.decision() != run_check::passed) {
+        // The pane may lie below the fold: the first reason shows beside the status.
+        show_run_outcome(QStringLiteral("Config ERR"), style_error, found.first_reason());
         status_reset = false;
         message_append(QStringLiteral("#####  ERROR: speciation data consistency/completeness check:"));
-        for (const QString &line : std::as_const(errors))
+        for (const QString &line : found.lines())
             message_append(line);
     }
-    return failure;
+    return found.decision() == run_check::blocked;
 }
 
 bool setup::speciation_driver(int index)

@@ -4,6 +4,7 @@
 #include "results_fixture.h"
 #include "foundation/sbatch.h"
 #include "tovu_test.h"
+#include "results/water_list.h"
 #include "results/water_manager.h"
 
 #include <QComboBox>
@@ -192,13 +193,14 @@ private slots:
         QVERIFY(source->description != copy->description);
     }
 
+    // The mixing window's copy: the dialog's duplicate, named against the batch's waters,
+    // made without a dialog.
     void duplicateForTheMixingWindow()
     {
         three_waters w;
-        water_manager hidden(&w.batch);
-        one_water *copy = hidden.duplicate_water(w.before[2]);
+        one_water *copy = water_list::duplicate(w.before[2], w.sd()->waters);
         QCOMPARE(copy->name, QStringLiteral("lake dupl1"));
-        QCOMPARE(hidden.results(), w.before);
+        QCOMPARE(w.sd()->waters, w.before);
         QVERIFY(!sim_data::owner_of(copy)); // the caller's to keep
         w.sd()->adopt(copy);
     }

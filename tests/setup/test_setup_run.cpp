@@ -1,6 +1,6 @@
-// The speciation run of the set-up page: the consistency and completeness check on a small
-// batch built in the test, the charge-balance record, and Run end to end on the shipped
-// sea-water example against the EQ3NR output of swmaj.
+// The speciation run of the set-up page: the consistency and completeness check as the page
+// shows it, on a small batch built in the test, the charge-balance record, and Run end to
+// end on the shipped sea-water example against the EQ3NR output of swmaj.
 
 #include "engine/one_chargeBalance_setup.h"
 #include "foundation/copy_struct.h"
@@ -8,6 +8,7 @@
 #include "results/saturation_indices.h"
 #include "tovu_test.h"
 #include "results/viewResult_spcn.h"
+#include "setup/run_check.h"
 #include "water_fixture.h"
 
 #include <QApplication>
@@ -92,49 +93,21 @@ class TestSetupRun : public QObject
     Q_OBJECT
 
 private slots:
-    void completenessCount_data()
-    {
-        QTest::addColumn<int>("inUse");
-        QTest::addColumn<bool>("incomplete");
-        QTest::newRow("S = R + C") << 4 << false;
-        QTest::newRow("one reaction short") << 3 << true;
-    }
-    void completenessCount()
-    {
-        QFETCH(int, inUse);
-        QFETCH(bool, incomplete);
-        // 5 solutes in use and 1 gas against the reactions in use and 2 conditions.
-        small_batch s;
-        s.water()->composition.clear();
-        s.element("Na");
-        s.element("Cl");
-        for (const char *n : {"Na+", "Cl-", "NaCl(aq)", "H+", "OH-"})
-            s.solute(n, 0, {});
-        s.sd->gases.append(s.sd->make<one_gas>());
-        for (int i = 0; i < 4; ++i)
-            s.rxn("r" + QString::number(i), i < inUse);
-        const bool failed = s.page.check_dataConsistency(0);
-        QCOMPARE(failed, incomplete);
-        QCOMPARE(s.messages().contains("  INCOMPLETE SYSTEM"), incomplete);
-        if (incomplete) {
-            QVERIFY(s.messages().contains("  no. solutes in use: 6  rxns in use: 3  comp. conditions: 2"));
-            QCOMPARE(s.page.findChild<QLineEdit *>("lineEdit_spcnStat")->text(), QStringLiteral("Config ERR"));
-        }
-    }
-
-    void checksOfTheWater_data()
+    // The page hands the check its water and the charge-balance solute it shows, and paints
+    // what the check found: the block in the pane, "Config ERR", the first reason beside it.
+    // The rules themselves are test_run_check's rows.
+    void checkIsPainted_data()
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("blocking");
         QTest::newRow("cold") << "cold" << "temperature: current value is less than 1 degrees C" << true;
-        QTest::newRow("zero molality") << "zero" << "composition set for [ Na ] is 0" << true;
-        QTest::newRow("alkalinity on C without C") << "alkC" << "C (carbon) is not used in this system; alkalinity for carbon cannot be used" << true;
-        QTest::newRow("alkalinity on Na") << "alkNa" << "alkalinity-fixed element [ Na ] is unrecognized" << true;
+        QTest::newRow("one reaction short") << "short" << "  no. solutes in use: 2  rxns in use: 0  comp. conditions: 1" << true;
         QTest::newRow("charge balance without solute") << "cb" << "charge balance: solute has not been selected" << true;
         QTest::newRow("O2(aq) solute, no condition") << "o2" << "  O2(aq) among solute; stat_O2aq set to 'false'" << false;
+        QTest::newRow("nothing found") << "none" << "" << false;
     }
-    void checksOfTheWater()
+    void checkIsPainted()
     {
         QFETCH(QString, what);
         QFETCH(QString, message);
@@ -146,33 +119,42 @@ private slots:
         // One solute, no reaction, one condition: complete.
         one_water *w = s.water();
         w->TC = 25.0;
-        if (what == "cold")
+        if (what == "cold") {
             w->TC = 0.5;
-        else if (what == "zero")
-            w->composition.first()->molal = 0.0;
-        else if (what == "alkC" || what == "alkNa") {
-            w->alkSet = true;
-            w->alkmmeq = w->alkmgeq = 1.0;
-            w->alkElem = what == "alkC" ? "C" : "Na";
+        } else if (what == "short") {
+            s.solute("NaOH(aq)", 0, {{"Na", 1}});
         } else if (what == "cb") {
+            // The combo shows no solute of the batch.
             w->chargebalance = true;
             w->chargebalanceElement = "Na";
         } else if (what == "o2") {
-            // O2(aq) counts one condition more, whatever the water's flag.
             s.solute("O2(aq)", 0, {{"O", 2}});
             w->redox = false;
         }
+        auto *status = s.page.findChild<QLineEdit *>("lineEdit_spcnStat");
+        auto *reason = s.page.findChild<QLabel *>("label_spcnReason");
+        const QString shown = s.page.findChild<QComboBox *>("comboBox_chargeBalance")->currentText();
+        const run_check::outcome found = run_check::check_water(&s.batch, w, shown);
         QCOMPARE(s.page.check_dataConsistency(0), blocking);
-        QVERIFY2(s.messages().contains(message), qPrintable(s.messages()));
         const QString header = QStringLiteral("#####  ERROR: speciation data consistency/completeness check:");
-        QVERIFY(s.messages().contains(header));
+        if (what == "none") {
+            QCOMPARE(found.decision(), run_check::passed);
+            QVERIFY(!s.messages().contains(header));
+            QCOMPARE(status->text(), QString());
+            QVERIFY(reason->isHidden());
+            return;
+        }
+        QVERIFY2(s.messages().contains(message), qPrintable(s.messages()));
+        QCOMPARE(s.messages().section(header + "\n", 1), found.lines().join('\n'));
+        QCOMPARE(status->text(), QStringLiteral("Config ERR"));
+        QCOMPARE(status->styleSheet(), QStringLiteral("background-color: #fd7;"));
         // The first reason stands beside the status, where the user is looking.
         const QString first = s.messages().section(header + "\n", 1).section('\n', 0, 0).trimmed();
-        auto *reason = s.page.findChild<QLabel *>("label_spcnReason");
         QVERIFY(!first.isEmpty());
+        QCOMPARE(reason->text(), found.first_reason());
         QVERIFY2(reason->text().startsWith(first), qPrintable(reason->text() + " / " + first));
         QVERIFY(!reason->isHidden());
-        QVERIFY(s.page.findChild<QLineEdit *>("lineEdit_spcnStat")->toolTip().startsWith(reason->text()));
+        QVERIFY(status->toolTip().startsWith(reason->text()));
     }
 
     void runStopsBeforeTheEngine()
