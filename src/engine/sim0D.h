@@ -109,6 +109,39 @@ private:
     // Builds the sparse rows of the current molalities (with constantOnly, once the
     // constant rows are known, only those); 0, or 1 when they are not one per unknown.
     int build_equations(const pt0D_rxn_DH *block, bool constantOnly = false);
+    // The steps of build_equations, in their order; a cursor carries the next row.
+    struct row_cursor;
+    // Sizes the rows and packs the mass-action terms, once per run.
+    void prepare_equations();
+    // setDistinct of every condition: its balance names no species twice.
+    void mark_distinct_balances();
+    // The terms of the aqueous and gas reactions in row order, into packedTerms.
+    void pack_reaction_rows();
+    // The next row number, or -1 once the rows run past the unknowns (still counted).
+    int next_row(row_cursor &c) const;
+    // Whether row i is built: every row, or with constantOnly the constant ones.
+    bool row_wanted(const row_cursor &c, int i) const;
+    // One mass-action row per aqueous reaction (not serving a couple) and gas reaction.
+    void build_reaction_rows(row_cursor &c, const pt0D_rxn_DH *block);
+    // The rows of every condition, in the order of the sets.
+    void build_condition_rows(row_cursor &c, const pt0D_rxn_DH *block);
+    // The next row for condition k, kept as its first row.
+    int take_row(row_cursor &c, std::size_t k);
+    // The row of condition k: a solid or gas swap, fixed pH or [H+], or its balance.
+    void build_condition_row(row_cursor &c, std::size_t k, const pt0D_rxn_DH *block);
+    // The rows of a redox-pair condition: its balance, then the Nernst or ratio row.
+    void build_redox_rows(row_cursor &c, std::size_t k, const pt0D_rxn_DH *block);
+    // Position in formed of swap reaction s.
+    std::size_t swap_formed(std::size_t s) const;
+    // Says once, on the first pass, that the rows are not one per unknown.
+    void report_row_count(int rows);
+    // First row of condition cond, which a replacement row takes; -1 when it has none.
+    int replaced_row(int cond) const;
+    // Row i as start + sum w m (charge balance, alkalinity), scaled and trimmed on its own.
+    void build_weighted_row(int i, row_kind kind, int cond, const std::vector<double> &weight, double start,
+                            bool trim, double trimValue);
+    // Every row written to largest entry 1; the trim drops entries below csjtrim.
+    void scale_rows(const row_cursor &c);
     pt0D_eqn_row &begin_row(int i, row_kind kind, int cond, int prefer);
     void set_entry(pt0D_eqn_row &r, int j, double v);
     void add_nernst_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, const pt0D_rxn_property &prop,
