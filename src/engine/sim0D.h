@@ -152,7 +152,10 @@ private:
     bool row_is_constant(int i) const;
     // Factorises the constant rows; false when they are dependent.
     bool analyse_equations();
+    // The starting point of the iteration from the totals and the constant rows.
     void start_values(sim_rxn_prop &prop);
+    // The working state of start_values and its steps.
+    struct start_point;
     void run_passes(sim_rxn_prop &prop);
     // Applies the step in mdl->dx with the clip; returns the summed |step| that counts.
     // held receives the species settled at the lower bound, pressing those held at the
