@@ -30,6 +30,7 @@ struct sim_data;
 struct one_water;
 struct one_water_result;
 struct one_rxn;
+struct one_elementComp;
 
 class sim0D
 {
@@ -95,9 +96,32 @@ private:
     // Fills rec from a batch reaction (transfer_data_one_rxn in place). Returns the
     // species of its first entry, the one it forms, or -1.
     int fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec);
+    // The steps of transfer_data_water: the element conditions, then the O2(aq) one.
+    void transfer_element_conditions();
+    void transfer_o2_condition(const one_elementComp *c);
+    // A term of a condition's balance: the species of that name (-9 when none) and coef.
+    void add_term(pt0D_water_set &set, const QString &name, double coef);
+    // Every solute holding the element, with its coefficient, or the one solute named.
+    void element_terms(pt0D_water_set &set, const one_elementComp *c);
+    // A total concentration: the water for O, H+ (or the fixed pH) for H, else the element's solutes.
+    void total_condition(pt0D_water_set &set, const one_elementComp *c, int i);
+    // Saturation with the solid named by the condition.
+    void solid_condition(pt0D_water_set &set, const one_elementComp *c);
+    // A gas at the fugacity of the water's gas condition.
+    void gas_condition(pt0D_water_set &set, const one_elementComp *c);
+    // The swap reaction of that name, the last match, into set.swapidx; false when none.
+    bool find_swap(pt0D_water_set &set, const QString &name);
+    // The redox couple of the condition: its swap reaction, equation and solute pair.
+    void set_redox_pair(pt0D_water_set &set, const one_elementComp *c);
     // Checks of the transferred model that would otherwise read out of range or give a
     // silent wrong value; each problem adds an error text.
     void check_model();
+    // The steps of check_model: the solver method and H2O, one reaction's log K form,
+    // one condition, and a redox-pair condition's couple.
+    void check_solver_settings();
+    void check_log_k_form(const pt0D_rxn &r);
+    void check_condition(int k);
+    void check_redox_condition(const pt0D_water_set &s, const QString &el);
     // Folds the electron carriers into the redox couples of Nernst conditions written
     // with O2(g) (the Eh reaction) or O2(aq) (the water half reaction), by the
     // foundation's fold, which the reported Eh uses as well.
