@@ -141,10 +141,6 @@ private:
     void mark_distinct_balances();
     // The terms of the aqueous and gas reactions in row order, into packedTerms.
     void pack_reaction_rows();
-    // The next row number, or -1 once the rows run past the unknowns (still counted).
-    int next_row(row_cursor &c) const;
-    // Whether row i is built: every row, or with constantOnly the constant ones.
-    bool row_wanted(const row_cursor &c, int i) const;
     // One mass-action row per aqueous reaction (not serving a couple) and gas reaction.
     void build_reaction_rows(row_cursor &c, const pt0D_rxn_DH *block);
     // The rows of every condition, in the order of the sets.

@@ -192,6 +192,12 @@ struct sim0D::row_cursor
     int row = 0;
     int n = 0;
     bool constantOnly = false;
+    const std::vector<char> &frozen; // the constant rows once factorised, empty before
+
+    // The next row number, or -1 once the rows run past the unknowns (still counted).
+    int next() { return row < n ? row++ : (++row, -1); }
+    // Whether row i is built: every row, or with constantOnly the constant ones.
+    bool wanted(int i) const { return i >= 0 && (!constantOnly || (!frozen.empty() && frozen[std::size_t(i)])); }
 };
 
 int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
@@ -199,7 +205,7 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
     // Sizes and packed terms of the rows, once per run.
     if (!eqnReady)
         prepare_equations();
-    row_cursor c{0, mdl->nspecies, constantOnly};
+    row_cursor c{0, mdl->nspecies, constantOnly, rowFrozen};
     // Mass action of the aqueous and gas reactions.
     build_reaction_rows(c, block);
     // The rows of the water's conditions, in their order.
@@ -269,22 +275,11 @@ void sim0D::pack_reaction_rows()
         pack(mdl->rxnsgas[r], res.rxnsgas_property[r], formed[mdl->rxnsfast.size() + r]);
 }
 
-int sim0D::next_row(row_cursor &c) const
-{
-    // Rows past the unknowns are counted but not written.
-    return c.row < c.n ? c.row++ : (++c.row, -1);
-}
-
-bool sim0D::row_wanted(const row_cursor &c, int i) const
-{
-    return i >= 0 && (!c.constantOnly || (!rowFrozen.empty() && rowFrozen[std::size_t(i)]));
-}
-
 void sim0D::build_reaction_rows(row_cursor &c, const pt0D_rxn_DH *block)
 {
     for (const packed_row &p : packedRows) {
-        const int i = next_row(c);
-        if (!row_wanted(c, i))
+        const int i = c.next();
+        if (!c.wanted(i))
             continue;
         if (!rowFrozen.empty() && rowFrozen[std::size_t(i)]) {
             // A constant row keeps its Jacobian: only the residual, from the packed terms.
@@ -311,7 +306,7 @@ void sim0D::build_condition_rows(row_cursor &c, const pt0D_rxn_DH *block)
 
 int sim0D::take_row(row_cursor &c, std::size_t k)
 {
-    const int i = next_row(c);
+    const int i = c.next();
     if (condRow[k] < 0 && i >= 0)
         condRow[k] = i;
     return i;
@@ -329,7 +324,7 @@ void sim0D::build_condition_row(row_cursor &c, std::size_t k, const pt0D_rxn_DH 
         return;
     }
     const int i = take_row(c, k);
-    if (!row_wanted(c, i))
+    if (!c.wanted(i))
         return;
     const int cond = int(k);
     const int iH = ctrl->idxH;
@@ -363,22 +358,22 @@ void sim0D::build_redox_rows(row_cursor &c, std::size_t k, const pt0D_rxn_DH *bl
     const pt0D_water_set &set = wset->sets[k];
     const int cond = int(k);
     const std::size_t s = std::size_t(std::max(set.swapidx, 0));
-    // The element's mass balance, where no aqueous reaction of the couple gives it.
+    // The element's mass balance, in the row the couple's aqueous reaction gives up.
     if (set.found) {
         const int i = take_row(c, k);
-        if (row_wanted(c, i))
+        if (c.wanted(i))
             add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set, setDistinct[k]);
     }
     if (set.typeeqn == eqn_nernst || set.typeeqn == eqn_nernst_h2o) {
         // The couple at the imposed Eh.
         const int i = take_row(c, k);
-        if (row_wanted(c, i))
+        if (c.wanted(i))
             add_nernst_row(begin_row(i, row_kind::fixed, cond, formed[swap_formed(s)]), mdl->rxnsslow[s],
                            mdl->results->rxnsslow_property[s], block);
     } else if (set.typeeqn == eqn_solutes_ratio) {
         // The pair's two solutes at their ratio.
         const int i = take_row(c, k);
-        if (row_wanted(c, i)) {
+        if (c.wanted(i)) {
             pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
             const int p1 = set.pair1idx, p2 = set.pair2idx;
             r.F = std::log(set.solratio) - conc->lnmolality[std::size_t(p1)] + conc->lnmolality[std::size_t(p2)];
@@ -436,13 +431,15 @@ void sim0D::scale_rows(const row_cursor &c)
 {
     // The trim drops entries below csjtrim before scaling; a constant row keeps the
     // scale of its first build.
-    for (int i = 0; i < std::min(c.row, c.n); ++i) {
+    const int rows = std::min(c.row, c.n);
+    const bool constantOnly = c.constantOnly;
+    for (int i = 0; i < rows; ++i) {
         pt0D_eqn_row &r = eqn[std::size_t(i)];
         if (!rowFrozen.empty() && rowFrozen[std::size_t(i)]) {
             r.F *= rowScale[std::size_t(i)];
             continue;
         }
-        if (c.constantOnly)
+        if (constantOnly)
             continue;
         const double h = 1.0 / rowMax(r);
         rowScale[std::size_t(i)] = h;
