@@ -176,7 +176,20 @@ private:
     void start_values(sim_rxn_prop &prop);
     // The working state of start_values and its steps.
     struct start_point;
+    // The Newton-Raphson passes until convergence, an error or the iteration limit.
     void run_passes(sim_rxn_prop &prop);
+    // The first build of the equations and the factorisation of the constant rows;
+    // false, with the error, when the rows are not one per unknown or are dependent.
+    bool structure_equations(sim_rxn_prop &prop);
+    // The factor on the basis step dB that keeps its longest entry within the bound.
+    double basis_step_scale(const double *dB) const;
+    // The errors of a run that did not converge, and the species held at a bound.
+    void report_end_of_passes(bool nonFinite);
+    // The steps of driver before the passes: log K at the water temperature (with the
+    // fold of a couple written with O2), and the raw start values.
+    void evaluate_log_k(sim_rxn_prop &prop);
+    void fold_carrier_log_k(const pt0D_rxn &s, pt0D_rxn_property &p, double T);
+    void raw_start_values();
     // Applies the step in mdl->dx with the clip; returns the summed |step| that counts.
     // held receives the species settled at the lower bound, pressing those held at the
     // upper bound whose step points further up.
