@@ -30,6 +30,7 @@ struct sim_data;
 struct one_water;
 struct one_water_result;
 struct one_rxn;
+struct one_elementComp;
 
 class sim0D
 {
@@ -95,9 +96,32 @@ private:
     // Fills rec from a batch reaction (transfer_data_one_rxn in place). Returns the
     // species of its first entry, the one it forms, or -1.
     int fill_one_rxn(one_rxn *rxn, pt0D_rxn &rec);
+    // The steps of transfer_data_water: the element conditions, then the O2(aq) one.
+    void transfer_element_conditions();
+    void transfer_o2_condition(const one_elementComp *c);
+    // A term of a condition's balance: the species of that name (-9 when none) and coef.
+    void add_term(pt0D_water_set &set, const QString &name, double coef);
+    // Every solute holding the element, with its coefficient, or the one solute named.
+    void element_terms(pt0D_water_set &set, const one_elementComp *c);
+    // A total concentration: the water for O, H+ (or the fixed pH) for H, else the element's solutes.
+    void total_condition(pt0D_water_set &set, const one_elementComp *c, int i);
+    // Saturation with the solid named by the condition.
+    void solid_condition(pt0D_water_set &set, const one_elementComp *c);
+    // A gas at the fugacity of the water's gas condition.
+    void gas_condition(pt0D_water_set &set, const one_elementComp *c);
+    // The swap reaction of that name, the last match, into set.swapidx; false when none.
+    bool find_swap(pt0D_water_set &set, const QString &name);
+    // The redox couple of the condition: its swap reaction, equation and solute pair.
+    void set_redox_pair(pt0D_water_set &set, const one_elementComp *c);
     // Checks of the transferred model that would otherwise read out of range or give a
     // silent wrong value; each problem adds an error text.
     void check_model();
+    // The steps of check_model: the solver method and H2O, one reaction's log K form,
+    // one condition, and a redox-pair condition's couple.
+    void check_solver_settings();
+    void check_log_k_form(const pt0D_rxn &r);
+    void check_condition(int k);
+    void check_redox_condition(const pt0D_water_set &s, const QString &el);
     // Folds the electron carriers into the redox couples of Nernst conditions written
     // with O2(g) (the Eh reaction) or O2(aq) (the water half reaction), by the
     // foundation's fold, which the reported Eh uses as well.
@@ -109,6 +133,35 @@ private:
     // Builds the sparse rows of the current molalities (with constantOnly, once the
     // constant rows are known, only those); 0, or 1 when they are not one per unknown.
     int build_equations(const pt0D_rxn_DH *block, bool constantOnly = false);
+    // The steps of build_equations, in their order; a cursor carries the next row.
+    struct row_cursor;
+    // Sizes the rows and packs the mass-action terms, once per run.
+    void prepare_equations();
+    // setDistinct of every condition: its balance names no species twice.
+    void mark_distinct_balances();
+    // The terms of the aqueous and gas reactions in row order, into packedTerms.
+    void pack_reaction_rows();
+    // One mass-action row per aqueous reaction (not serving a couple) and gas reaction.
+    void build_reaction_rows(row_cursor &c, const pt0D_rxn_DH *block);
+    // The rows of every condition, in the order of the sets.
+    void build_condition_rows(row_cursor &c, const pt0D_rxn_DH *block);
+    // The next row for condition k, kept as its first row.
+    int take_row(row_cursor &c, std::size_t k);
+    // The row of condition k: a solid or gas swap, fixed pH or [H+], or its balance.
+    void build_condition_row(row_cursor &c, std::size_t k, const pt0D_rxn_DH *block);
+    // The rows of a redox-pair condition: its balance, then the Nernst or ratio row.
+    void build_redox_rows(row_cursor &c, std::size_t k, const pt0D_rxn_DH *block);
+    // Position in formed of swap reaction s.
+    std::size_t swap_formed(std::size_t s) const;
+    // Says once, on the first pass, that the rows are not one per unknown.
+    void report_row_count(int rows);
+    // First row of condition cond, which a replacement row takes; -1 when it has none.
+    int replaced_row(int cond) const;
+    // Row i as start + sum w m (charge balance, alkalinity), scaled and trimmed on its own.
+    void build_weighted_row(int i, row_kind kind, int cond, const std::vector<double> &weight, double start,
+                            bool trim, double trimValue);
+    // Every row written to largest entry 1; the trim drops entries below csjtrim.
+    void scale_rows(const row_cursor &c);
     pt0D_eqn_row &begin_row(int i, row_kind kind, int cond, int prefer);
     void set_entry(pt0D_eqn_row &r, int j, double v);
     void add_nernst_row(pt0D_eqn_row &r, const pt0D_rxn &rxn, const pt0D_rxn_property &prop,
@@ -119,8 +172,24 @@ private:
     bool row_is_constant(int i) const;
     // Factorises the constant rows; false when they are dependent.
     bool analyse_equations();
+    // The starting point of the iteration from the totals and the constant rows.
     void start_values(sim_rxn_prop &prop);
+    // The working state of start_values and its steps.
+    struct start_point;
+    // The Newton-Raphson passes until convergence, an error or the iteration limit.
     void run_passes(sim_rxn_prop &prop);
+    // The first build of the equations and the factorisation of the constant rows;
+    // false, with the error, when the rows are not one per unknown or are dependent.
+    bool structure_equations(sim_rxn_prop &prop);
+    // The factor on the basis step dB that keeps its longest entry within the bound.
+    double basis_step_scale(const double *dB) const;
+    // The errors of a run that did not converge, and the species held at a bound.
+    void report_end_of_passes(bool nonFinite);
+    // The steps of driver before the passes: log K at the water temperature (with the
+    // fold of a couple written with O2), and the raw start values.
+    void evaluate_log_k(sim_rxn_prop &prop);
+    void fold_carrier_log_k(const pt0D_rxn &s, pt0D_rxn_property &p, double T);
+    void raw_start_values();
     // Applies the step in mdl->dx with the clip; returns the summed |step| that counts.
     // held receives the species settled at the lower bound, pressing those held at the
     // upper bound whose step points further up.

@@ -50,57 +50,10 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
 
     // log K of every reaction at the water temperature; an unknown form gives NaN here
     // and an error text from the model check below.
-    const double T = water->TC;
-    auto evalK = [&](const pt0D_rxn &r, pt0D_rxn_property &p) {
-        p.logK = prop.eqk_Log10(r, T);
-        p.lnK = p.logK * ln10;
-    };
-    for (std::size_t r = 0; r < mdl->rxnsfast.size(); ++r)
-        evalK(mdl->rxnsfast[r], mdl->results->rxnsfast_property[r]);
-    for (std::size_t r = 0; r < mdl->rxnsgas.size(); ++r)
-        evalK(mdl->rxnsgas[r], mdl->results->rxnsgas_property[r]);
-    for (std::size_t r = 0; r < mdl->rxnsslow.size(); ++r) {
-        pt0D_rxn_property &p = mdl->results->rxnsslow_property[r];
-        evalK(mdl->rxnsslow[r], p);
-        const pt0D_rxn &s = mdl->rxnsslow[r];
-        if (!s.carrierFolded)
-            continue;
-        const QString name = QString::fromStdString(s.name);
-        if (s.o2gShift != 0.0) {
-            bool ok = false;
-            const double logKEh = eh_reaction_logK(T, &ok);
-            if (!ok)
-                errors.append("#### error : redox couple " + name +
-                              " is written with O2(g), and the batch has no Eh reaction log K");
-            p.logK = eqn_functions::fold_o2g_couple(s.o2gShift, p.logK, logKEh).logK;
-        }
-        if (s.o2aqShift != 0.0) {
-            // Twice the water half reaction: 2 H2O = O2(aq) + 4 H+ + 4 e-.
-            bool ok = false;
-            const double logKW = eqn_functions::water_half_logK(sdata, T, &ok);
-            if (!ok)
-                errors.append("#### error : redox couple " + name + " is written with " + sdata->nameO2aq +
-                              ", and the batch has no water half reaction log K");
-            p.logK = eqn_functions::fold_o2g_couple(s.o2aqShift, p.logK, 2.0 * logKW).logK;
-        }
-        p.lnK = p.logK * ln10;
-    }
-    if (sdata->ctrlset && sdata->ctrlset->redox && mdl->rxnH2O) {
-        mdl->results->logKH2O = prop.eqk_Log10(*mdl->rxnH2O, T);
-        mdl->results->lnKH2O = mdl->results->logKH2O * ln10;
-    }
-
+    evaluate_log_k(prop);
     // Raw start values, 1e-6 molal and water 1; the starting point replaces them once
     // the equations are known to be solvable.
-    setup_pt_rxn_C();
-    const double lnStart = -13.815510557964274;
-    std::fill(conc->molality.begin(), conc->molality.end(), 1e-6);
-    std::fill(conc->lnmolality.begin(), conc->lnmolality.end(), lnStart);
-    if (ctrl->idxH2O >= 0) {
-        conc->molality[std::size_t(ctrl->idxH2O)] = 1.0;
-        conc->lnmolality[std::size_t(ctrl->idxH2O)] = 0.0;
-    }
-    conc->molality_prev = conc->molality;
+    raw_start_values();
 
     msolver.solverType = ctrl->matsolver;
     msolver.pivotTol = ctrl->pivottol;
@@ -128,6 +81,65 @@ bool sim0D::driver(sim_data *batch, one_chargeBalance_setup *cb, one_water *w)
 
     final_quantities();
     return runError || !errors.isEmpty() || !mdl->converged;
+}
+
+void sim0D::evaluate_log_k(sim_rxn_prop &prop)
+{
+    const double T = water->TC;
+    auto evalK = [&](const pt0D_rxn &r, pt0D_rxn_property &p) {
+        p.logK = prop.eqk_Log10(r, T);
+        p.lnK = p.logK * ln10;
+    };
+    for (std::size_t r = 0; r < mdl->rxnsfast.size(); ++r)
+        evalK(mdl->rxnsfast[r], mdl->results->rxnsfast_property[r]);
+    for (std::size_t r = 0; r < mdl->rxnsgas.size(); ++r)
+        evalK(mdl->rxnsgas[r], mdl->results->rxnsgas_property[r]);
+    for (std::size_t r = 0; r < mdl->rxnsslow.size(); ++r) {
+        pt0D_rxn_property &p = mdl->results->rxnsslow_property[r];
+        evalK(mdl->rxnsslow[r], p);
+        if (mdl->rxnsslow[r].carrierFolded)
+            fold_carrier_log_k(mdl->rxnsslow[r], p, T);
+    }
+    if (sdata->ctrlset && sdata->ctrlset->redox && mdl->rxnH2O) {
+        mdl->results->logKH2O = prop.eqk_Log10(*mdl->rxnH2O, T);
+        mdl->results->lnKH2O = mdl->results->logKH2O * ln10;
+    }
+}
+
+void sim0D::fold_carrier_log_k(const pt0D_rxn &s, pt0D_rxn_property &p, double T)
+{
+    const QString name = QString::fromStdString(s.name);
+    if (s.o2gShift != 0.0) {
+        bool ok = false;
+        const double logKEh = eh_reaction_logK(T, &ok);
+        if (!ok)
+            errors.append("#### error : redox couple " + name +
+                          " is written with O2(g), and the batch has no Eh reaction log K");
+        p.logK = eqn_functions::fold_o2g_couple(s.o2gShift, p.logK, logKEh).logK;
+    }
+    if (s.o2aqShift != 0.0) {
+        // Twice the water half reaction: 2 H2O = O2(aq) + 4 H+ + 4 e-.
+        bool ok = false;
+        const double logKW = eqn_functions::water_half_logK(sdata, T, &ok);
+        if (!ok)
+            errors.append("#### error : redox couple " + name + " is written with " + sdata->nameO2aq +
+                          ", and the batch has no water half reaction log K");
+        p.logK = eqn_functions::fold_o2g_couple(s.o2aqShift, p.logK, 2.0 * logKW).logK;
+    }
+    p.lnK = p.logK * ln10;
+}
+
+void sim0D::raw_start_values()
+{
+    setup_pt_rxn_C();
+    const double lnStart = -13.815510557964274;
+    std::fill(conc->molality.begin(), conc->molality.end(), 1e-6);
+    std::fill(conc->lnmolality.begin(), conc->lnmolality.end(), lnStart);
+    if (ctrl->idxH2O >= 0) {
+        conc->molality[std::size_t(ctrl->idxH2O)] = 1.0;
+        conc->lnmolality[std::size_t(ctrl->idxH2O)] = 0.0;
+    }
+    conc->molality_prev = conc->molality;
 }
 
 bool sim0D::analyse_equations()
@@ -246,33 +258,19 @@ double sim0D::apply_step(bool *nonFinite, std::vector<int> *held, std::vector<in
 void sim0D::run_passes(sim_rxn_prop &prop)
 {
     // The structure of the equations: one row per unknown, the constant rows factorised.
-    lastBlock = prop.ionic_strength_correction_driver(ctrl.get(), mdl.get(), conc.get(), dhref.get());
-    const int n = mdl->nspecies;
-    if (build_equations(lastBlock.get()) != 0) {
-        mdl->iterations = 1;
-        mdl->cvgerror = 0.0;
-        errors.append(QStringLiteral("#### error : the reactions and conditions do not give one equation per "
-                                     "unknown (%1 unknowns)")
-                          .arg(n));
-        fail(QStringLiteral("#### error : speciation model, Jacobian setup 1"));
+    if (!structure_equations(prop))
         return;
-    }
-    if (!analyse_equations()) {
-        mdl->iterations = 1;
-        mdl->cvgerror = 0.0;
-        qDebug() << "S0: #### the equations of fixed species and mass action are not independent";
-        fail(QStringLiteral("#### error : matrix solver error type 1"));
-        return;
-    }
     start_values(prop);
 
     const int limit = std::max(1, ctrl->csolvitmax);
     bool nonFinite = false;
     for (;;) {
         ++mdl->iterations;
+        // Activity coefficients, equations and the reduced system of the current molalities.
         lastBlock = prop.ionic_strength_correction_driver(ctrl.get(), mdl.get(), conc.get(), dhref.get());
         build_equations(lastBlock.get());
         reduced.reduce(eqn, *nmat);
+        // The basis step from the reduced system.
         const bool solveFailed = msolver.driver(nmat.get());
         mdl->cvgerror = 0.0;
         if (solveFailed) {
@@ -282,15 +280,8 @@ void sim0D::run_passes(sim_rxn_prop &prop)
             break;
         }
         std::unique_ptr<double[]> dB(msolver.bvector());
-
-        // A basis step beyond the bound is shortened as a whole to the reset length.
-        double longest = 0.0;
-        for (int k = 0; k < nmat->n; ++k) {
-            if (std::isfinite(dB[std::size_t(k)]))
-                longest = std::max(longest, std::fabs(dB[std::size_t(k)]));
-        }
-        const double lambda = longest > ctrl->csdxbound ? std::fabs(ctrl->csdxreset) / longest : 1.0;
-        reduced.expand(dB.get(), lambda, mdl->dx);
+        // The full step, the basis step shortened as a whole to the bound, applied.
+        reduced.expand(dB.get(), basis_step_scale(dB.get()), mdl->dx);
         mdl->cvgerror = apply_step(&nonFinite, &belowBound, &aboveBound);
 
         if (ctrl->csolvcvg > mdl->cvgerror)
@@ -306,6 +297,45 @@ void sim0D::run_passes(sim_rxn_prop &prop)
         if (mdl->converged || nonFinite || mdl->iterations >= limit)
             break;
     }
+    report_end_of_passes(nonFinite);
+}
+
+bool sim0D::structure_equations(sim_rxn_prop &prop)
+{
+    lastBlock = prop.ionic_strength_correction_driver(ctrl.get(), mdl.get(), conc.get(), dhref.get());
+    const int n = mdl->nspecies;
+    if (build_equations(lastBlock.get()) != 0) {
+        mdl->iterations = 1;
+        mdl->cvgerror = 0.0;
+        errors.append(QStringLiteral("#### error : the reactions and conditions do not give one equation per "
+                                     "unknown (%1 unknowns)")
+                          .arg(n));
+        fail(QStringLiteral("#### error : speciation model, Jacobian setup 1"));
+        return false;
+    }
+    if (!analyse_equations()) {
+        mdl->iterations = 1;
+        mdl->cvgerror = 0.0;
+        qDebug() << "S0: #### the equations of fixed species and mass action are not independent";
+        fail(QStringLiteral("#### error : matrix solver error type 1"));
+        return false;
+    }
+    return true;
+}
+
+double sim0D::basis_step_scale(const double *dB) const
+{
+    // A basis step beyond the bound is shortened as a whole to the reset length.
+    double longest = 0.0;
+    for (int k = 0; k < nmat->n; ++k) {
+        if (std::isfinite(dB[std::size_t(k)]))
+            longest = std::max(longest, std::fabs(dB[std::size_t(k)]));
+    }
+    return longest > ctrl->csdxbound ? std::fabs(ctrl->csdxreset) / longest : 1.0;
+}
+
+void sim0D::report_end_of_passes(bool nonFinite)
+{
     if (nonFinite)
         errors.append(QStringLiteral("#### error : a Newton step was not a finite number on pass %1")
                           .arg(mdl->iterations));

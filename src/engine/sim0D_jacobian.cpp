@@ -185,64 +185,104 @@ void sim0D::add_mass_balance_row(pt0D_eqn_row &r, const pt0D_water_set &set, boo
     r.F = std::log(T) - std::log(set.value);
 }
 
+// Where the next row of a build goes, and whether the build writes every row or only
+// the constant ones.
+struct sim0D::row_cursor
+{
+    int row = 0;
+    int n = 0;
+    bool constantOnly = false;
+    const std::vector<char> &frozen; // the constant rows once factorised, empty before
+
+    // The next row number, or -1 once the rows run past the unknowns (still counted).
+    int next() { return row < n ? row++ : (++row, -1); }
+    // Whether row i is built: every row, or with constantOnly the constant ones.
+    bool wanted(int i) const { return i >= 0 && (!constantOnly || (!frozen.empty() && frozen[std::size_t(i)])); }
+};
+
 int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
 {
-    const int n = mdl->nspecies;
-    if (!eqnReady) {
-        eqnReady = true;
-        eqn.assign(std::size_t(n), pt0D_eqn_row());
-        rowKind.assign(std::size_t(n), row_kind::none);
-        rowCond.assign(std::size_t(n), -1);
-        rowPrefer.assign(std::size_t(n), -1);
-        markStamp.assign(std::size_t(n), 0);
-        markPos.assign(std::size_t(n), 0);
-        rowScale.assign(std::size_t(n), 1.0);
-        setDistinct.assign(wset->sets.size(), 1);
-        for (std::size_t k = 0; k < wset->sets.size(); ++k) {
-            ++rowStamp;
-            for (int j : wset->sets[k].termidx) {
-                if (j < 0)
-                    continue;
-                if (markStamp[std::size_t(j)] == rowStamp)
-                    setDistinct[k] = 0;
-                markStamp[std::size_t(j)] = rowStamp;
-            }
+    // Sizes and packed terms of the rows, once per run.
+    if (!eqnReady)
+        prepare_equations();
+    row_cursor c{0, mdl->nspecies, constantOnly, rowFrozen};
+    // Mass action of the aqueous and gas reactions.
+    build_reaction_rows(c, block);
+    // The rows of the water's conditions, in their order.
+    build_condition_rows(c, block);
+    eqnRows = c.row;
+    report_row_count(c.row);
+    // Charge balance, then alkalinity, in place of the first row of their condition.
+    if (water->chargebalance && !constantOnly)
+        build_weighted_row(replaced_row(cbidx), row_kind::charge_balance, cbidx, cbcharge, 0.0, ctrl->cscbtrimflag,
+                           ctrl->cscbtrim);
+    if (water->alkSet && !constantOnly)
+        build_weighted_row(replaced_row(alkidx), row_kind::alkalinity, alkidx, alkweight, -alktarget,
+                           ctrl->csalktrimflag, ctrl->csalktrim);
+    // Every row to largest entry 1, with the trim.
+    scale_rows(c);
+    return c.row != c.n ? 1 : 0;
+}
+
+void sim0D::prepare_equations()
+{
+    eqnReady = true;
+    const std::size_t n = std::size_t(mdl->nspecies);
+    eqn.assign(n, pt0D_eqn_row());
+    rowKind.assign(n, row_kind::none);
+    rowCond.assign(n, -1);
+    rowPrefer.assign(n, -1);
+    markStamp.assign(n, 0);
+    markPos.assign(n, 0);
+    rowScale.assign(n, 1.0);
+    // Whether each balance names no species twice.
+    mark_distinct_balances();
+    // The mass-action rows' terms, packed in row order.
+    pack_reaction_rows();
+}
+
+void sim0D::mark_distinct_balances()
+{
+    setDistinct.assign(wset->sets.size(), 1);
+    for (std::size_t k = 0; k < wset->sets.size(); ++k) {
+        ++rowStamp;
+        for (int j : wset->sets[k].termidx) {
+            if (j < 0)
+                continue;
+            if (markStamp[std::size_t(j)] == rowStamp)
+                setDistinct[k] = 0;
+            markStamp[std::size_t(j)] = rowStamp;
         }
-        // The mass-action rows' terms packed one after the other, in row order: a pass
-        // reads them, not the reaction records.
-        packedTerms.clear();
-        packedRows.clear();
-        pt0D_results &res = *mdl->results;
-        auto pack = [&](const pt0D_rxn &rxn, pt0D_rxn_property &prop, int prefer) {
-            packedRows.push_back({&rxn, &prop, prefer, packedTerms.size(), 0});
-            packedTerms.insert(packedTerms.end(), rxn.stoich.begin(), rxn.stoich.end());
-            packedRows.back().end = packedTerms.size();
-        };
-        for (std::size_t r = 0; r < mdl->rxnsfast.size(); ++r) {
-            if (!mdl->rxnsfast[r].rdxused)
-                pack(mdl->rxnsfast[r], res.rxnsfast_property[r], formed[r]);
-        }
-        for (std::size_t r = 0; r < mdl->rxnsgas.size(); ++r)
-            pack(mdl->rxnsgas[r], res.rxnsgas_property[r], formed[mdl->rxnsfast.size() + r]);
     }
-    const std::size_t nfast = mdl->rxnsfast.size(), ngas = mdl->rxnsgas.size();
+}
 
+void sim0D::pack_reaction_rows()
+{
+    // A pass reads the packed terms, not the reaction records.
+    packedTerms.clear();
+    packedRows.clear();
     pt0D_results &res = *mdl->results;
-    int row = 0;
-    // The next row number, or -1 once the rows run past the unknowns (still counted).
-    auto next = [&]() { return row < n ? row++ : (++row, -1); };
-    // Whether row i is built: all of them, or only the constant ones.
-    auto wanted = [&](int i) {
-        return i >= 0 && (!constantOnly || (!rowFrozen.empty() && rowFrozen[std::size_t(i)]));
+    auto pack = [&](const pt0D_rxn &rxn, pt0D_rxn_property &prop, int prefer) {
+        packedRows.push_back({&rxn, &prop, prefer, packedTerms.size(), 0});
+        packedTerms.insert(packedTerms.end(), rxn.stoich.begin(), rxn.stoich.end());
+        packedRows.back().end = packedTerms.size();
     };
+    for (std::size_t r = 0; r < mdl->rxnsfast.size(); ++r) {
+        if (!mdl->rxnsfast[r].rdxused)
+            pack(mdl->rxnsfast[r], res.rxnsfast_property[r], formed[r]);
+    }
+    for (std::size_t r = 0; r < mdl->rxnsgas.size(); ++r)
+        pack(mdl->rxnsgas[r], res.rxnsgas_property[r], formed[mdl->rxnsfast.size() + r]);
+}
 
-    // Mass action of the aqueous and gas reactions; a constant row, once its kind is
-    // recorded, needs its residual only, from the packed terms.
+void sim0D::build_reaction_rows(row_cursor &c, const pt0D_rxn_DH *block)
+{
     for (const packed_row &p : packedRows) {
-        const int i = next();
-        if (!wanted(i))
+        const int i = c.next();
+        if (!c.wanted(i))
             continue;
         if (!rowFrozen.empty() && rowFrozen[std::size_t(i)]) {
+            // A constant row keeps its Jacobian: only the residual, from the packed terms.
             double F = -p.prop->lnK;
             for (std::size_t t = p.begin; t < p.end; ++t) {
                 const auto [j, nu] = packedTerms[t];
@@ -254,123 +294,146 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
             add_reaction_row(begin_row(i, row_kind::reaction, -1, p.prefer), *p.rxn, p.prop->lnK, block, p.prop);
         }
     }
+}
 
-    // The conditions; each one's first row is kept for the replacement rows.
+void sim0D::build_condition_rows(row_cursor &c, const pt0D_rxn_DH *block)
+{
+    // Each condition's first row is kept for the replacement rows.
     condRow.assign(wset->sets.size(), -1);
-    const int iH = ctrl->idxH;
-    for (std::size_t k = 0; k < wset->sets.size(); ++k) {
-        const pt0D_water_set &set = wset->sets[k];
-        const int cond = int(k);
-        auto take = [&]() {
-            const int i = next();
-            if (condRow[k] < 0 && i >= 0)
-                condRow[k] = i;
-            return i;
-        };
-        const std::size_t s = std::size_t(std::max(set.swapidx, 0));
-        if (set.swap && set.swapkind == comp_redox) {
-            if (set.found) {
-                const int i = take();
-                if (wanted(i))
-                    add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set, setDistinct[k]);
-            }
-            if (set.typeeqn == eqn_nernst || set.typeeqn == eqn_nernst_h2o) {
-                const int i = take();
-                if (wanted(i))
-                    add_nernst_row(begin_row(i, row_kind::fixed, cond, formed[nfast + ngas + s]), mdl->rxnsslow[s],
-                                   res.rxnsslow_property[s], block);
-            } else if (set.typeeqn == eqn_solutes_ratio) {
-                const int i = take();
-                if (wanted(i)) {
-                    pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
-                    const int p1 = set.pair1idx, p2 = set.pair2idx;
-                    r.F = std::log(set.solratio) - conc->lnmolality[std::size_t(p1)] +
-                          conc->lnmolality[std::size_t(p2)];
-                    set_entry(r, p1, -1.0);
-                    set_entry(r, p2, 1.0);
-                }
-            } else {
-                qDebug() << "S0: #### water set" << k << ", undefined redox equation" << set.typeeqn;
-            }
-        } else if (set.swap && set.swapkind == comp_solid) {
-            const int i = take();
-            if (wanted(i))
-                add_reaction_row(begin_row(i, row_kind::fixed, cond, formed[nfast + ngas + s]), mdl->rxnsslow[s],
-                                 res.rxnsslow_property[s].lnK, block, &res.rxnsslow_property[s]);
-        } else if (set.swap && set.swapkind == comp_gas) {
-            const int i = take();
-            if (wanted(i)) {
-                pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
-                const int g = set.termidx[0];
-                r.F = conc->lnmolality[std::size_t(g)] - std::log(set.value);
-                set_entry(r, g, 1.0);
-            }
-        } else if (set.swap) {
-            qDebug() << "S0: #### water set" << k << ", swap of unknown kind" << set.swapkind;
-        } else if (set.fixedpH) {
-            const int i = take();
-            if (wanted(i)) {
-                pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, iH);
-                r.F = block->lngamma[std::size_t(iH)] + conc->lnmolality[std::size_t(iH)] + set.pHcomp * ln10;
-                set_entry(r, iH, 1.0);
-            }
-        } else if (set.fixedH) {
-            const int i = take();
-            if (wanted(i)) {
-                pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, iH);
-                r.F = conc->lnmolality[std::size_t(iH)] - std::log(set.Hmolal);
-                set_entry(r, iH, 1.0);
-            }
-        } else {
-            const int i = take();
-            if (wanted(i))
-                add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set, setDistinct[k]);
-        }
-    }
+    for (std::size_t k = 0; k < wset->sets.size(); ++k)
+        build_condition_row(c, k, block);
+}
 
-    eqnRows = row;
-    if (mdl->iterations <= 1 && row != n && !rowCountReported) {
-        qDebug() << "##########  Jacobian rows: " << row << " != solutes.size() " << n;
+int sim0D::take_row(row_cursor &c, std::size_t k)
+{
+    const int i = c.next();
+    if (condRow[k] < 0 && i >= 0)
+        condRow[k] = i;
+    return i;
+}
+
+void sim0D::build_condition_row(row_cursor &c, std::size_t k, const pt0D_rxn_DH *block)
+{
+    const pt0D_water_set &set = wset->sets[k];
+    if (set.swap && set.swapkind == comp_redox) {
+        build_redox_rows(c, k, block);
+        return;
+    }
+    if (set.swap && set.swapkind != comp_solid && set.swapkind != comp_gas) {
+        qDebug() << "S0: #### water set" << k << ", swap of unknown kind" << set.swapkind;
+        return;
+    }
+    const int i = take_row(c, k);
+    if (!c.wanted(i))
+        return;
+    const int cond = int(k);
+    const int iH = ctrl->idxH;
+    if (set.swap && set.swapkind == comp_solid) {
+        // Saturation with the solid: the swap reaction's mass action.
+        const std::size_t s = std::size_t(std::max(set.swapidx, 0));
+        pt0D_rxn_property &prop = mdl->results->rxnsslow_property[s];
+        add_reaction_row(begin_row(i, row_kind::fixed, cond, formed[swap_formed(s)]), mdl->rxnsslow[s], prop.lnK,
+                         block, &prop);
+    } else if (set.swap) {
+        // The gas at its fugacity.
+        pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
+        const int g = set.termidx[0];
+        r.F = conc->lnmolality[std::size_t(g)] - std::log(set.value);
+        set_entry(r, g, 1.0);
+    } else if (set.fixedpH) {
+        pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, iH);
+        r.F = block->lngamma[std::size_t(iH)] + conc->lnmolality[std::size_t(iH)] + set.pHcomp * ln10;
+        set_entry(r, iH, 1.0);
+    } else if (set.fixedH) {
+        pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, iH);
+        r.F = conc->lnmolality[std::size_t(iH)] - std::log(set.Hmolal);
+        set_entry(r, iH, 1.0);
+    } else {
+        add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set, setDistinct[k]);
+    }
+}
+
+void sim0D::build_redox_rows(row_cursor &c, std::size_t k, const pt0D_rxn_DH *block)
+{
+    const pt0D_water_set &set = wset->sets[k];
+    const int cond = int(k);
+    const std::size_t s = std::size_t(std::max(set.swapidx, 0));
+    // The element's mass balance, in the row the couple's aqueous reaction gives up.
+    if (set.found) {
+        const int i = take_row(c, k);
+        if (c.wanted(i))
+            add_mass_balance_row(begin_row(i, row_kind::mass_balance, cond, -1), set, setDistinct[k]);
+    }
+    if (set.typeeqn == eqn_nernst || set.typeeqn == eqn_nernst_h2o) {
+        // The couple at the imposed Eh.
+        const int i = take_row(c, k);
+        if (c.wanted(i))
+            add_nernst_row(begin_row(i, row_kind::fixed, cond, formed[swap_formed(s)]), mdl->rxnsslow[s],
+                           mdl->results->rxnsslow_property[s], block);
+    } else if (set.typeeqn == eqn_solutes_ratio) {
+        // The pair's two solutes at their ratio.
+        const int i = take_row(c, k);
+        if (c.wanted(i)) {
+            pt0D_eqn_row &r = begin_row(i, row_kind::fixed, cond, -1);
+            const int p1 = set.pair1idx, p2 = set.pair2idx;
+            r.F = std::log(set.solratio) - conc->lnmolality[std::size_t(p1)] + conc->lnmolality[std::size_t(p2)];
+            set_entry(r, p1, -1.0);
+            set_entry(r, p2, 1.0);
+        }
+    } else {
+        qDebug() << "S0: #### water set" << k << ", undefined redox equation" << set.typeeqn;
+    }
+}
+
+std::size_t sim0D::swap_formed(std::size_t s) const
+{
+    return mdl->rxnsfast.size() + mdl->rxnsgas.size() + s;
+}
+
+void sim0D::report_row_count(int rows)
+{
+    const int n = mdl->nspecies;
+    if (mdl->iterations <= 1 && rows != n && !rowCountReported) {
+        qDebug() << "##########  Jacobian rows: " << rows << " != solutes.size() " << n;
         rowCountReported = true;
     }
+}
 
-    // Charge balance in place of the first row of its condition.
-    if (water->chargebalance && !constantOnly && cbidx >= 0 && cbidx < int(condRow.size()) &&
-        condRow[std::size_t(cbidx)] >= 0) {
-        const int i = condRow[std::size_t(cbidx)];
-        pt0D_eqn_row &r = begin_row(i, row_kind::charge_balance, cbidx, -1);
-        for (int j = 0; j < n; ++j) {
-            const double z = cbcharge[std::size_t(j)];
-            if (z != 0.0) {
-                const double v = z * conc->molality[std::size_t(j)];
-                r.F += v;
-                if (!frozenRow)
-                    r.J.push_back({j, v}); // one entry per species
-            }
+int sim0D::replaced_row(int cond) const
+{
+    if (cond < 0 || cond >= int(condRow.size()))
+        return -1;
+    return condRow[std::size_t(cond)];
+}
+
+void sim0D::build_weighted_row(int i, row_kind kind, int cond, const std::vector<double> &weight, double start,
+                               bool trim, double trimValue)
+{
+    if (i < 0)
+        return;
+    // F = start + sum w m over the species of a non-zero weight; J = w m.
+    pt0D_eqn_row &r = begin_row(i, kind, cond, -1);
+    r.F = start;
+    const int n = mdl->nspecies;
+    for (int j = 0; j < n; ++j) {
+        const double w = weight[std::size_t(j)];
+        if (w != 0.0) {
+            const double v = w * conc->molality[std::size_t(j)];
+            r.F += v;
+            if (!frozenRow)
+                r.J.push_back({j, v}); // one entry per species
         }
-        scaleAndTrim(r, ctrl->cscbtrimflag, ctrl->cscbtrim);
     }
+    scaleAndTrim(r, trim, trimValue);
+}
 
-    // Alkalinity in place of the first row of its condition.
-    if (water->alkSet && !constantOnly && alkidx >= 0 && alkidx < int(condRow.size()) &&
-        condRow[std::size_t(alkidx)] >= 0) {
-        const int i = condRow[std::size_t(alkidx)];
-        pt0D_eqn_row &r = begin_row(i, row_kind::alkalinity, alkidx, -1);
-        r.F = -alktarget;
-        for (int j = 0; j < n; ++j) {
-            const double w = alkweight[std::size_t(j)];
-            if (w != 0.0) {
-                const double v = w * conc->molality[std::size_t(j)];
-                r.F += v;
-                if (!frozenRow)
-                    r.J.push_back({j, v}); // one entry per species
-            }
-        }
-        scaleAndTrim(r, ctrl->csalktrimflag, ctrl->csalktrim);
-    }
-
-    // Every row to largest entry 1; the trim drops entries below csjtrim before scaling.
-    for (int i = 0; i < std::min(row, n); ++i) {
+void sim0D::scale_rows(const row_cursor &c)
+{
+    // The trim drops entries below csjtrim before scaling; a constant row keeps the
+    // scale of its first build.
+    const int rows = std::min(c.row, c.n);
+    const bool constantOnly = c.constantOnly;
+    for (int i = 0; i < rows; ++i) {
         pt0D_eqn_row &r = eqn[std::size_t(i)];
         if (!rowFrozen.empty() && rowFrozen[std::size_t(i)]) {
             r.F *= rowScale[std::size_t(i)];
@@ -386,8 +449,6 @@ int sim0D::build_equations(const pt0D_rxn_DH *block, bool constantOnly)
         if (ctrl->csjtrimflag)
             dropBelow(r, h * ctrl->csjtrim);
     }
-
-    return row != n ? 1 : 0;
 }
 
 bool sim0D::row_is_constant(int i) const

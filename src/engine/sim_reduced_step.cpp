@@ -21,6 +21,26 @@ constexpr double dependentRow = 1e-12;
 bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, const std::vector<char> &constant,
                                const std::vector<char> &keep, const std::vector<int> &prefer)
 {
+    reset(size);
+    // The constant rows in the order they are factorised; the others are the reduced rows.
+    const std::vector<int> order = order_constant_rows(rows, constant);
+    // Each constant row pivots on one secondary unknown; false when one has none left.
+    const bool factorised = factorise_rows(rows, order, keep, prefer);
+    // The unknowns left without a pivot are the basis.
+    collect_basis();
+    if (!factorised || basisCols.size() != varRows.size())
+        return false;
+    // Q = A_S^-1 A_B by back substitution.
+    build_q();
+    // The columns of Q, one list per basis unknown.
+    build_columns();
+    g.assign(std::size_t(nl), 0.0);
+    p.assign(std::size_t(nl), 0.0);
+    return true;
+}
+
+void sim_reduced_step::reset(int size)
+{
     n = std::max(size, 0);
     stepRow.clear();
     pivotCol.clear();
@@ -29,7 +49,11 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
     lower.clear();
     varRows.clear();
     colStep.assign(std::size_t(n), -1);
+}
 
+std::vector<int> sim_reduced_step::order_constant_rows(const std::vector<pt0D_eqn_row> &rows,
+                                                       const std::vector<char> &constant)
+{
     // Rows of one unknown first, then by length: a row that fixes one unknown takes it
     // before the reactions choose theirs, and short rows make little fill-in.
     std::vector<int> order;
@@ -41,102 +65,152 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return rows[std::size_t(a)].J.size() < rows[std::size_t(b)].J.size(); });
+    return order;
+}
 
-    std::vector<double> w(std::size_t(n), 0.0);
-    std::vector<char> touched(std::size_t(n), 0);
-    std::vector<char> queued(std::size_t(n), 0);
+// The working row of the elimination: its values by unknown, the unknowns it touches
+// and the earlier steps still to be eliminated from it.
+struct sim_reduced_step::elimination
+{
+    sim_reduced_step &s;
+    std::vector<double> w;
+    std::vector<char> touched;
+    std::vector<char> queued;
     std::vector<int> cols;
     std::priority_queue<int, std::vector<int>, std::greater<int>> pending; // steps, earliest first
-    bool singular = false;
 
-    for (int i : order) {
-        const int t = int(stepRow.size());
+    explicit elimination(sim_reduced_step &step)
+        : s(step), w(std::size_t(step.n), 0.0), touched(std::size_t(step.n), 0), queued(std::size_t(step.n), 0)
+    {
+    }
+
+    // Unknown c enters the working row; its step, if it has one, is to be eliminated.
+    void touch(int c)
+    {
+        if (!touched[std::size_t(c)]) {
+            touched[std::size_t(c)] = 1;
+            cols.push_back(c);
+        }
+        if (s.colStep[std::size_t(c)] >= 0 && !queued[std::size_t(c)]) {
+            queued[std::size_t(c)] = 1;
+            pending.push(s.colStep[std::size_t(c)]);
+        }
+    }
+
+    // The row into the working row; returns its largest |entry|.
+    double load(const pt0D_eqn_row &row)
+    {
         cols.clear();
         double rowMax = 0.0;
-        auto touch = [&](int c) {
-            if (!touched[std::size_t(c)]) {
-                touched[std::size_t(c)] = 1;
-                cols.push_back(c);
-            }
-            if (colStep[std::size_t(c)] >= 0 && !queued[std::size_t(c)]) {
-                queued[std::size_t(c)] = 1;
-                pending.push(colStep[std::size_t(c)]);
-            }
-        };
-        for (const auto &[j, v] : rows[std::size_t(i)].J) {
-            if (j < 0 || j >= n)
+        for (const auto &[j, v] : row.J) {
+            if (j < 0 || j >= s.n)
                 continue;
             touch(j);
             w[std::size_t(j)] = v;
             rowMax = std::max(rowMax, std::fabs(v));
         }
+        return rowMax;
+    }
 
-        // Eliminate the unknowns already pivoted, earliest step first: the rows of
-        // earlier steps only fill in unknowns of later steps.
-        const std::size_t opsStart = lower.items.size();
+    // The unknowns already pivoted, earliest step first: the rows of earlier steps only
+    // fill in unknowns of later steps. The multipliers go to the row's lower factor.
+    void eliminate_earlier()
+    {
         while (!pending.empty()) {
-            const int s = pending.top();
+            const int t = pending.top();
             pending.pop();
-            const int c = pivotCol[std::size_t(s)];
+            const int c = s.pivotCol[std::size_t(t)];
             queued[std::size_t(c)] = 0;
-            const double f = w[std::size_t(c)] / pivotVal[std::size_t(s)];
+            const double f = w[std::size_t(c)] / s.pivotVal[std::size_t(t)];
             w[std::size_t(c)] = 0.0;
             if (f == 0.0)
                 continue;
-            lower.items.push_back({s, f});
-            for (const auto &[cc, v] : upper.row(std::size_t(s))) {
+            s.lower.items.push_back({t, f});
+            for (const auto &[cc, v] : s.upper.row(std::size_t(t))) {
                 touch(cc);
                 w[std::size_t(cc)] -= f * v;
             }
         }
+    }
 
-        // Pivot: the preferred unknown, else one not kept for the basis, else the
-        // largest; only among entries of a fair share of the largest.
+    // The preferred unknown, else one not kept for the basis, else the largest; only
+    // among entries of a fair share of the largest. -1 when what is left is nothing.
+    int choose_pivot(double rowMax, int preferred, const std::vector<char> &keep) const
+    {
         double best = 0.0;
         for (int c : cols) {
-            if (colStep[std::size_t(c)] < 0)
+            if (s.colStep[std::size_t(c)] < 0)
                 best = std::max(best, std::fabs(w[std::size_t(c)]));
         }
         int pc = -1;
-        if (best > dependentRow * rowMax) {
-            int bestScore = 3;
-            double bestMag = 0.0;
-            for (int c : cols) {
-                const double a = std::fabs(w[std::size_t(c)]);
-                if (colStep[std::size_t(c)] >= 0 || !(a >= pivotShare * best))
-                    continue;
-                const int score = c == prefer[std::size_t(i)] ? 0 : (keep[std::size_t(c)] ? 2 : 1);
-                if (score < bestScore || (score == bestScore && (a > bestMag || (a == bestMag && c < pc)))) {
-                    bestScore = score;
-                    bestMag = a;
-                    pc = c;
-                }
+        if (!(best > dependentRow * rowMax))
+            return pc;
+        int bestScore = 3;
+        double bestMag = 0.0;
+        for (int c : cols) {
+            const double a = std::fabs(w[std::size_t(c)]);
+            if (s.colStep[std::size_t(c)] >= 0 || !(a >= pivotShare * best))
+                continue;
+            const int score = c == preferred ? 0 : (keep[std::size_t(c)] ? 2 : 1);
+            if (score < bestScore || (score == bestScore && (a > bestMag || (a == bestMag && c < pc)))) {
+                bestScore = score;
+                bestMag = a;
+                pc = c;
             }
         }
-        if (pc < 0) {
-            singular = true;
-            lower.items.resize(opsStart);
-        } else {
-            for (int c : cols) {
-                const double v = w[std::size_t(c)];
-                if (c != pc && colStep[std::size_t(c)] < 0 && v != 0.0)
-                    upper.items.push_back({c, v});
-            }
-            upper.close_row();
-            lower.close_row();
-            colStep[std::size_t(pc)] = t;
-            stepRow.push_back(i);
-            pivotCol.push_back(pc);
-            pivotVal.push_back(w[std::size_t(pc)]);
+        return pc;
+    }
+
+    // Row i as the next step, pivoting on pc: its upper factor and its pivot.
+    void record_step(int i, int pc)
+    {
+        const int t = int(s.stepRow.size());
+        for (int c : cols) {
+            const double v = w[std::size_t(c)];
+            if (c != pc && s.colStep[std::size_t(c)] < 0 && v != 0.0)
+                s.upper.items.push_back({c, v});
         }
+        s.upper.close_row();
+        s.lower.close_row();
+        s.colStep[std::size_t(pc)] = t;
+        s.stepRow.push_back(i);
+        s.pivotCol.push_back(pc);
+        s.pivotVal.push_back(w[std::size_t(pc)]);
+    }
+
+    // The working row emptied for the next one.
+    void clear()
+    {
         for (int c : cols) {
             w[std::size_t(c)] = 0.0;
             touched[std::size_t(c)] = 0;
         }
-        if (singular)
-            break;
     }
+};
 
+bool sim_reduced_step::factorise_rows(const std::vector<pt0D_eqn_row> &rows, const std::vector<int> &order,
+                                      const std::vector<char> &keep, const std::vector<int> &prefer)
+{
+    elimination el(*this);
+    for (int i : order) {
+        const double rowMax = el.load(rows[std::size_t(i)]);
+        const std::size_t opsStart = lower.items.size();
+        el.eliminate_earlier();
+        const int pc = el.choose_pivot(rowMax, prefer[std::size_t(i)], keep);
+        if (pc < 0) {
+            // The row depends on the earlier ones: the constant rows are singular.
+            lower.items.resize(opsStart);
+            el.clear();
+            return false;
+        }
+        el.record_step(i, pc);
+        el.clear();
+    }
+    return true;
+}
+
+void sim_reduced_step::collect_basis()
+{
     nl = int(stepRow.size());
     basisCols.clear();
     basisPos.assign(std::size_t(n), -1);
@@ -146,12 +220,13 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
             basisCols.push_back(j);
         }
     }
-    if (singular || basisCols.size() != varRows.size())
-        return false;
+}
 
-    // Q = A_S^-1 A_B by back substitution, last step first; the zeros of a later row
-    // change nothing, so only its non-zero entries are subtracted, and only the entries
-    // a row touches are visited (a row of Q holds a few basis unknowns of many).
+void sim_reduced_step::build_q()
+{
+    // Last step first; the zeros of a later row change nothing, so only its non-zero
+    // entries are subtracted, and only the entries a row touches are visited (a row of
+    // Q holds a few basis unknowns of many).
     const std::size_t nb = basisCols.size();
     qBegin.assign(std::size_t(nl), 0);
     qEnd.assign(std::size_t(nl), 0);
@@ -191,7 +266,13 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
         }
         qEnd[std::size_t(t)] = qItems.size();
     }
-    // The columns of Q, each in step order, by counting the entries of each basis unknown.
+}
+
+void sim_reduced_step::build_columns()
+{
+    // Each column in step order, by counting the entries of each basis unknown; the
+    // basis unknown itself first, with sensitivity 1.
+    const std::size_t nb = basisCols.size();
     columns.start.assign(nb + 1, 0);
     for (const auto &[k, q] : qItems)
         ++columns.start[std::size_t(k) + 1];
@@ -205,9 +286,6 @@ bool sim_reduced_step::analyse(int size, const std::vector<pt0D_eqn_row> &rows, 
         for (const auto &[k, q] : qrow(t))
             columns.items[fill[std::size_t(k)]++] = {pivotCol[std::size_t(t)], -q};
     }
-    g.assign(std::size_t(nl), 0.0);
-    p.assign(std::size_t(nl), 0.0);
-    return true;
 }
 
 void sim_reduced_step::forward_back(const std::vector<pt0D_eqn_row> &rows)

@@ -92,6 +92,25 @@ public:
     void expand(const double *dB, double lambda, std::vector<double> &d) const;
 
 private:
+    // The steps of analyse, in their order.
+    // Empties the factors for size unknowns.
+    void reset(int size);
+    // The constant rows, those of one unknown first and then by length; the other rows
+    // go to varRows.
+    std::vector<int> order_constant_rows(const std::vector<pt0D_eqn_row> &rows, const std::vector<char> &constant);
+    // Gaussian elimination of the constant rows in that order, one pivot per row;
+    // false when a row has no pivot left (the rows are dependent).
+    bool factorise_rows(const std::vector<pt0D_eqn_row> &rows, const std::vector<int> &order,
+                        const std::vector<char> &keep, const std::vector<int> &prefer);
+    // The working row of factorise_rows.
+    struct elimination;
+    // The unknowns without a pivot, ascending, as the basis.
+    void collect_basis();
+    // Q = A_S^-1 A_B by back substitution, by its non-zero entries.
+    void build_q();
+    // The columns of Q: per basis unknown the unknowns that move with it.
+    void build_columns();
+    // Forward and back substitution of the constant rows' residuals into p.
     void forward_back(const std::vector<pt0D_eqn_row> &rows);
 
     int n = 0;
