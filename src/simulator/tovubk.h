@@ -207,6 +207,9 @@ public:
     void output_grain_set_counts();
     // The number of values a data line of this model holds (NVAR of its header).
     int output_variable_count() const;
+    // The dimension the list header and the data blocks name ("%d D"): 0 for a batch cell,
+    // with or without a water column, 1 to 3 for a column and the grids.
+    static int output_dimension(int simtype);
     // Writes an output block when the step, clock, interval or end criteria ask for one.
     void output_update();
     // Writes the SEGMENT line of one output to the list file.
