@@ -78,7 +78,7 @@ void export_sdb::populate_elements()
     t->clearContents();
     t->setRowCount(0);
     t->setHorizontalHeaderLabels({tr("E"), tr("Solute"), tr("C (molal)")});
-    const QList<one_elementComp> rows = sdb_export::element_rows(batch);
+    const QList<one_elementComp> rows = sdb_writer::element_rows(batch);
     for (const one_elementComp &row : rows)
         add_element_row(t->rowCount(), row);
     size_columns();
@@ -86,7 +86,7 @@ void export_sdb::populate_elements()
 
 void export_sdb::populate_elements_composition(int row, const QString &element)
 {
-    add_element_row(row, sdb_export::dominant_solute(batch, element));
+    add_element_row(row, sdb_writer::dominant_solute(batch, element));
 }
 
 void export_sdb::populate_elements_composition(int row, const QString &element, const QString &solute)
@@ -247,9 +247,9 @@ void export_sdb::on_pushButton_rxnsClear_clicked() { ui->tableWidget_rxns->clear
 
 // ------------------------------------------------------------------ file
 
-sdb_export export_sdb::writer() const
+sdb_writer export_sdb::writer() const
 {
-    sdb_export w;
+    sdb_writer w;
     w.batch = batch;
     w.rxnsExport = rxnsExport;
     w.elementsComp = elementsComp;
@@ -284,7 +284,7 @@ void export_sdb::on_pushButton_export_clicked()
     const QString file = chosen_file();
     const int status = writer().write(file, lines);
     // Where the file went stays in the window, notes or not.
-    if (status == sdb_export::export_done) {
+    if (status == sdb_writer::export_done) {
         const QFileInfo written(file);
         ui->label_written->setText(tr("Written to %1 (%2 bytes)")
                                        .arg(QDir::toNativeSeparators(written.absoluteFilePath()))
@@ -295,11 +295,11 @@ void export_sdb::on_pushButton_export_clicked()
                                                    : tr("Nothing written: %1").arg(lines.first()));
     }
     dialog_gates &gates = dialog_gates::current();
-    if (status == sdb_export::export_refused) {
+    if (status == sdb_writer::export_refused) {
         gates.warn(this, tr("SDB Export"),
                    tr("The simulator could not run this export; nothing was written.\n\n")
                        + lines.join(QLatin1Char('\n')));
-    } else if (status == sdb_export::export_not_written) {
+    } else if (status == sdb_writer::export_not_written) {
         gates.warn(this, tr("SDB Export"),
                    (file.isEmpty() ? tr("No file is chosen: use Locate first.\n\n") : QString())
                        + lines.join(QLatin1Char('\n')));

@@ -2,12 +2,12 @@
 // The "SDB Export Manager": shows the current water's elements with their dominant
 // solutes, the solutes in use and the reactions of a chosen kind; the user picks the
 // solid reactions exported as kinetic ones, chooses the file and exports. The writing
-// is sdb_export's; this window only chooses and reports.
+// is sdb_writer's; this window only chooses and reports.
 
 #include "foundation/ui/format_style.h"
 #include "foundation/global.h"
 #include "foundation/ui/screen_info.h"
-#include "sdb_export.h"
+#include "sdb_writer.h"
 
 #include <QList>
 #include <QString>
@@ -77,7 +77,7 @@ private slots:
     void on_tableWidget_solutes_cellClicked(int, int) {}
 
 private:
-    sdb_export writer() const;
+    sdb_writer writer() const;
     // The project file of the bound batch; empty for one not saved yet.
     QString project_file() const;
     // The file an export writes: the one chosen, when it belongs to this project.

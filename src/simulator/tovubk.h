@@ -40,15 +40,16 @@ public:
         console     // help text, or no input file named at the console
     };
     tovubk_run_stopped(kind_t k, const std::string &message) : std::runtime_error(message), kind(k) {}
-    kind_t kind;
+    kind_t kind; // how the run was stopped
 };
 
 // Progress of a run, reported after every successful step.
 struct tovubk_progress
 {
-    int step_count = 0;
-    double time_yrs = 0.0;
-    double end_yrs = 0.0;
+    int step_count = 0;    // steps taken
+    double time_yrs = 0.0; // simulated time, years
+    double end_yrs = 0.0;  // end of the run, years
+    // Length of the step just taken, years.
     double dt_yrs = 0.0;
 };
 
@@ -63,23 +64,24 @@ public:
     static constexpr int run_incomplete = 3; // the time loop gave up before the end time
 
     // Results of core_numerical_system.
-    static constexpr int loop_dt_too_small = 0;
-    static constexpr int loop_end_reached = 1;
+    static constexpr int loop_dt_too_small = 0; // the step fell below time_step_min
+    static constexpr int loop_end_reached = 1;  // the end time was reached
     static constexpr int loop_abnormal_end = 2; // a cell's porosity left (0, 1)
 
     // Results of the readers' keyword search.
-    static constexpr int found = 0;
+    static constexpr int found = 0; // the keyword's line was read
+    // The file ended first.
     static constexpr int eof_code = 255;
 
     // Time and units.
     static constexpr double sec_year = 31558464.0;   // 365.26 days
-    static constexpr double sec_day = 86400.0;
-    static constexpr double sec_myr = 3.1558464e13;
+    static constexpr double sec_day = 86400.0;       // one day, s
+    static constexpr double sec_myr = 3.1558464e13;  // a million years, s
     static constexpr double atm_cm = 1033.227453;    // one atmosphere, g/cm2 of water
-    static constexpr double bar_cm = 1019.716213;
-    static constexpr double psi_cm = 70.30695497;
-    static constexpr double dt_growth = 1.25;
-    static constexpr double dt_reduction = 0.85;
+    static constexpr double bar_cm = 1019.716213;    // one bar, g/cm2 of water
+    static constexpr double psi_cm = 70.30695497;    // one psi, g/cm2 of water
+    static constexpr double dt_growth = 1.25;        // step factor after a step that went through
+    static constexpr double dt_reduction = 0.85;     // step factor after a failed step
     static constexpr double end_tolerance = 1e-14;   // s
 
     // Physical constants.
@@ -93,7 +95,8 @@ public:
     static constexpr double water_molar_mass = 18.02;    // g/mol
     static constexpr double water_expansion = 3e-4;      // per degree
     static constexpr double water_t_ref = 4.0;           // Celsius
-    static constexpr double water_t_ref_k = 277.15;
+    static constexpr double water_t_ref_k = 277.15;      // K
+    // Compressibility of water.
     static constexpr double water_compressibility = 1e-11;
 
     // Capacities.
@@ -207,6 +210,9 @@ public:
     void output_grain_set_counts();
     // The number of values a data line of this model holds (NVAR of its header).
     int output_variable_count() const;
+    // The dimension the list header and the data blocks name ("%d D"): 0 for a batch cell,
+    // with or without a water column, 1 to 3 for a column and the grids.
+    static int output_dimension(int simtype);
     // Writes an output block when the step, clock, interval or end criteria ask for one.
     void output_update();
     // Writes the SEGMENT line of one output to the list file.
@@ -228,7 +234,7 @@ public:
     // Cells of the profile report: A, B and the boundary-layer cell.
     struct cell_ijk
     {
-        int i = 0, j = 0, k = 0;
+        int i = 0, j = 0, k = 0; // the cell's indices along x, y and z
     };
     // Picks the profile report's cells A, B and the boundary-layer cell of an nx by nz grid.
     static void status_profile_cells(int nx, int nz, cell_ijk &a, cell_ijk &b, cell_ijk &layer);
@@ -727,73 +733,78 @@ public:
     // ==== State =================================================================
 
     // Console.
-    std::ostream *console;
-    std::istream *console_in;
+    std::ostream *console;    // where console text goes; standard output by default
+    std::istream *console_in; // where prompts read; standard input by default
     // Called after every successful step (from the run's thread).
     std::function<void(const tovubk_progress &)> on_progress;
-    std::atomic<bool> stop_requested{false};
-    std::string stop_message;
-    int coupling_kind = 0;
+    std::atomic<bool> stop_requested{false};  // request_stop was called: the loop ends after its pass
+    std::string stop_message;                 // the message of the last stop; empty after a finished run
+    int coupling_kind = 0;                    // coupling_1dx .. coupling_3d of the passes under way
     std::vector<double> coupling_used_source; // the sources the cells were solved with
     std::vector<double> coupling_change;      // each cell solute's change in the last pass
     std::vector<std::vector<std::pair<int, double>>> coupling_stoich; // [1..NELEM] its solutes but water
     std::vector<unsigned char> coupling_checked; // [1..NELEM] held to the closure (not in the solvent)
     std::vector<double> coupling_error, coupling_moved, coupling_scale; // [1..NELEM] moles of the last pass
-    std::unique_ptr<pt_watercolumn_property> pass_wcol;
+    std::unique_ptr<pt_watercolumn_property> pass_wcol;                 // the water column as at the step's start
+    // The node table as at the step's start.
     std::vector<std::vector<std::vector<pt_node>>> pass_nodes;
 
     // Command line (borrowed).
-    int argc_ = 0;
+    int argc_ = 0; // argument count of set_command_argv
+    // Argument vector of set_command_argv.
     const char *const *argv_ = nullptr;
 
     // Run state.
-    int step_count = 0;
-    double time_step = 0.0;
-    double time_step_prev = 0.0;
-    double time_step_min = 0.0;
-    double sim_time = 0.0;
-    double sim_time_yrs = 0.0;
-    double sim_time_myr = 0.0;
-    double end_time = 0.0;
-    std::time_t wall_start = 0;
-    std::clock_t cpu_start = 0;
-    bool force_output = false;
-    bool recover = false;
-    std::string recover_source;
-    int recover_segment = 0;
+    int step_count = 0;              // steps taken
+    double time_step = 0.0;          // length of the step under way, s
+    double time_step_prev = 0.0;     // length of the last step taken, s
+    double time_step_min = 0.0;      // a step shorter than this ends the loop, s
+    double sim_time = 0.0;           // simulated time, s
+    double sim_time_yrs = 0.0;       // simulated time, years
+    double sim_time_myr = 0.0;       // simulated time, millions of years
+    double end_time = 0.0;           // end of the run: the burial history's last time, s
+    std::time_t wall_start = 0;      // wall clock at the run's start, s since 1970
+    std::clock_t cpu_start = 0;      // processor clock at the run's start, clock ticks
+    bool force_output = false;       // the next output and status report are written whatever their schedule
+    bool recover = false;            // -recover given; cleared after the first pass
+    std::string recover_source;      // what -recover resumes from: "dout" the data file, "sout" the snapshot
+    int recover_segment = 0;         // output count of the data block resumed from
     int recover_format = 0;          // FORMAT of the list file read back
     bool recover_3d = false;         // the list file is of a three-dimensional run
-    double recover_time_yrs = 0.0;   // of the block resumed from
-    int recover_step_count = 0;
-    double recover_dt_yrs = 0.0;     // the step that ended at the block
+    double recover_time_yrs = 0.0;   // simulated time of the block resumed from, years
+    int recover_step_count = 0;      // step counter of the block resumed from
+    double recover_dt_yrs = 0.0;     // the step that ended at the block, years
     std::vector<pt_recover_cell> recover_cells; // [1..NX*NY*NZ] by flat position
-    bool output_enabled = false;
+    bool output_enabled = false;                // output files are written (the console set-up turns it on)
+    // A cell's porosity left (0, 1): the run ends abnormally.
     bool porosity_failed = false;
 
     // Burial-history settings.
-    double start_depth = 0.0; // cm
-    bool start_depth_set = false;
-    double TSURFACE = 0.0;
-    bool tsurface_set = false;
-    double TEMP_INIT = 0.0;
-    bool temp_init_set = false;
-    std::string TIMEUNIT;
-    std::string UNIT_BURIAL_DEPTH, UNIT_BURIAL_GEOTHERM;
-    double depth_unit_factor = 0.0;
+    double start_depth = 0.0;                            // the history's DEPTH, where the sediment starts, cm
+    bool start_depth_set = false;                        // DEPTH was read
+    double TSURFACE = 0.0;                               // surface temperature, Celsius
+    bool tsurface_set = false;                           // TSURFACE was read
+    double TEMP_INIT = 0.0;                              // initial temperature, Celsius
+    bool temp_init_set = false;                          // TEMP_INIT was read
+    std::string TIMEUNIT;                                // time unit of the history: YRS, KYRS or MYRS
+    std::string UNIT_BURIAL_DEPTH, UNIT_BURIAL_GEOTHERM; // unit names of the depths and geotherms, m or ft
+    double depth_unit_factor = 0.0; // factor of a history depth by UNIT_BURIAL_DEPTH: 1 m, 0.3048 ft
+    // Factor of a history geotherm by UNIT_BURIAL_GEOTHERM: 1 m, 0.3048 ft.
     double geotherm_unit_factor = 0.0;
 
     // Format information.
-    int sdb_format = 0;
+    int sdb_format = 0; // format code of the sdb file: which reader variants apply
     // The line the reader read last, and its file, for the messages that name it.
     std::string line_text;
     std::istream *line_file = nullptr;
-    std::string sdb_version[3];
+    std::string sdb_version[3]; // the format line's three version texts
+    // Format code of the output files, written as FORMAT.
     int output_format = 0;
 
     // Command line.
     std::vector<std::string> arg_option; // [0..n] option texts, 0 the program name
     std::vector<std::string> arg_value;  // [0..n] the argument after each
-    std::string program_name;
+    std::string program_name;            // argument 0
     std::string path_in;      // -ip
     std::string name_base;    // -i, the input root name
     std::string sdb_path;     // the sdb file
@@ -801,96 +812,103 @@ public:
     std::string grid_file;    // -g or GRID2D
     std::string path_out_cmd; // -op
     std::string output_name;  // -o
-    bool input_given = false;
-    bool grid_given = false;
-    bool supp_given = false;
-    bool stat_pause = false;
-    int stat_pause_interval = 0;
-    int debug_level = 0;
+    bool input_given = false; // -i or -in given
+    bool grid_given = false;  // -g given, or GRID2D read
+    bool supp_given = false;  // -s given; not used further
+    bool stat_pause = false;  // -os given: a status report every stat_pause_interval steps
+    int stat_pause_interval = 0; // -os, steps
+    int debug_level = 0;         // -dbg; above 0 a failed cell solve names its largest step
+    // -omp, processors asked for; not used: the run has one thread.
     int omp_nproc = 0;
 
     // Environment.
-    std::string env_home, env_ostype, env_host, env_user;
+    std::string env_home, env_ostype, env_host, env_user; // HOME, OSTYPE, HOST and USER; empty when unset
     std::string path_proj; // working folder
 
     // Output.
-    std::string path_out, path_stat;
+    std::string path_out, path_stat; // folders of the output files and of the status file
+    // The list (.lout), data (.dout), snapshot (.sout) and status files; bc_path (.bout) is not written.
     std::string list_path, data_path, snapshot_path, stat_path, bc_path;
-    int output_count = 0;
-    std::time_t out_last_clock = 0;
-    int out_last_step = 0;
-    double out_last_yrs = 0.0;
-    int out_interval_count = 0;
-    int output_nvar = 0;
+    int output_count = 0;           // outputs written
+    std::time_t out_last_clock = 0; // wall clock of the last output, s since 1970
+    int out_last_step = 0;          // step counter at the last output
+    double out_last_yrs = 0.0;      // simulated time at the last output, years
+    int out_interval_count = 0;     // OUT_SIM_YRS intervals completed
+    int output_nvar = 0;            // variables of the list header (NVAR)
     // Grain sets written per solid ([1..NSOLID]; 0 below two sets), from cell (1, 1, 1)
     // at set-up, so every data line holds the header's count of values.
     std::vector<int> output_grain_sets;
-    bool out_elem_flag = false;
-    bool out_eqn_flag = false;
+    bool out_elem_flag = false;                                   // the output holds the per-element variables
+    bool out_eqn_flag = false;                                    // the output holds the mass-balance terms per element
     std::vector<std::unique_ptr<pt_output_collector>> collectors; // one per cell
     std::vector<std::vector<std::vector<pt_output_collector *>>> collector_grid; // [i][j][k]
     std::vector<pt_output_ref> wcol_collector;       // fixed water-column values
     std::vector<pt_output_ref> wcol_collector_elem;  // per element: 6 values each
+    // Wall clock of the last status report, s since 1970.
     std::time_t stat_last_clock = 0;
 
     // Species.
+    // Counts of the elements, solutes, solids, kinetic and equilibrium reactions.
     int NELEM = 0, NSOLUTE = 0, NSOLID = 0, NRXN_KIN = 0, NRXN_EQ = 0;
-    int NTRELEM = 0, NISOTOPE = 0, NFRAC_SOLID = 0;
-    std::vector<pt_element> elements;
-    std::vector<pt_solute> solutes;
-    std::vector<pt_solid> solids;
-    std::vector<pt_rxn> rxn_kin;
-    std::vector<pt_rxn> rxn_eq;
+    int NTRELEM = 0, NISOTOPE = 0, NFRAC_SOLID = 0; // trace-element and isotope entries, fractionating solids
+    std::vector<pt_element> elements;               // [1..NELEM]
+    std::vector<pt_solute> solutes;                 // [1..NSOLUTE]
+    std::vector<pt_solid> solids;                   // [1..NSOLID]
+    std::vector<pt_rxn> rxn_kin;                    // [1..NRXN_KIN] kinetic reactions
+    std::vector<pt_rxn> rxn_eq;                     // [1..NRXN_EQ] equilibrium reactions
     std::vector<pt_trelem> trelems;   // species_capacity slots
     std::vector<pt_isotope> isotopes; // species_capacity slots
-    std::vector<int> frac_solids;     // [1..NFRAC_SOLID]
-    std::vector<unsigned char> bcinlet_flag; // [1..NSOLUTE]
+    std::vector<int> frac_solids;     // [1..NFRAC_SOLID] the solids a trace element or isotope binds to
+    std::vector<unsigned char> bcinlet_flag;  // [1..NSOLUTE] the inlet holds this solute fixed
     std::vector<unsigned char> inlet_follows; // [1..NSOLUTE] the inlet copies the first cells
 
     // Fixed roles: 1-based list positions, 0 when absent.
-    int idm_quartz_ogr = 0, idm_quartz = 0, idm_kfeldspar = 0, idm_albite = 0, idm_plag = 0;
-    int idm_kaolinite = 0, idm_chlorite = 0, idm_illite_pf = 0, idm_illite = 0, idm_smectite = 0;
-    int idm_dolomite = 0, idm_calcite = 0, idm_halite = 0, idm_anhydrite = 0, idm_hematite = 0;
-    int idm_glass = 0, idm_jarosite = 0, idm_talc = 0, idm_fayalite = 0, idm_ferrosilite = 0;
-    int idaq_h2o = 0, idaq_h = 0, idaq_oh = 0, idaq_sio2 = 0, idaq_aloh3 = 0, idaq_al = 0;
-    int idaq_k = 0, idaq_fe2 = 0, idaq_fe3 = 0, idaq_o2 = 0, idaq_h2g = 0, idaq_ch4 = 0;
-    int idaq_na = 0, idaq_mg = 0, idaq_ca = 0, idaq_co3 = 0, idaq_hco3 = 0, idaq_co2aq = 0;
-    int idaq_co2g = 0, idaq_hcl = 0, idaq_cl = 0, idaq_hso4 = 0, idaq_so4 = 0, idaq_h2s = 0;
-    int idaq_mn = 0, idaq_sr = 0, idaq_o18 = 0, idaq_c13 = 0, idaq_ach = 0, idaq_ac = 0;
-    int idch_o = 0, idch_h = 0, idch_c = 0, idch_ac = 0, idch_si = 0, idch_al = 0;
-    int idch_k = 0, idch_na = 0, idch_ca = 0, idch_mg = 0, idch_fe = 0, idch_cl = 0;
+    int idm_quartz_ogr = 0, idm_quartz = 0, idm_kfeldspar = 0, idm_albite = 0, idm_plag = 0;      // in solids
+    int idm_kaolinite = 0, idm_chlorite = 0, idm_illite_pf = 0, idm_illite = 0, idm_smectite = 0; // in solids
+    int idm_dolomite = 0, idm_calcite = 0, idm_halite = 0, idm_anhydrite = 0, idm_hematite = 0;   // in solids
+    int idm_glass = 0, idm_jarosite = 0, idm_talc = 0, idm_fayalite = 0, idm_ferrosilite = 0;     // in solids
+    int idaq_h2o = 0, idaq_h = 0, idaq_oh = 0, idaq_sio2 = 0, idaq_aloh3 = 0, idaq_al = 0;        // in solutes
+    int idaq_k = 0, idaq_fe2 = 0, idaq_fe3 = 0, idaq_o2 = 0, idaq_h2g = 0, idaq_ch4 = 0;          // in solutes
+    int idaq_na = 0, idaq_mg = 0, idaq_ca = 0, idaq_co3 = 0, idaq_hco3 = 0, idaq_co2aq = 0;       // in solutes
+    int idaq_co2g = 0, idaq_hcl = 0, idaq_cl = 0, idaq_hso4 = 0, idaq_so4 = 0, idaq_h2s = 0;      // in solutes
+    int idaq_mn = 0, idaq_sr = 0, idaq_o18 = 0, idaq_c13 = 0, idaq_ach = 0, idaq_ac = 0;          // in solutes
+    int idch_o = 0, idch_h = 0, idch_c = 0, idch_ac = 0, idch_si = 0, idch_al = 0;                // in elements
+    int idch_k = 0, idch_na = 0, idch_ca = 0, idch_mg = 0, idch_fe = 0, idch_cl = 0;              // in elements
+    // In elements.
     int idch_s = 0, idch_sr = 0, idch_mn = 0, idch_o18 = 0, idch_c13 = 0, idch_o2 = 0;
 
     // Lithologies, waters, histories.
-    int NLITH = 0;
-    std::vector<pt_lith> liths;
-    int NWATER = 0;
-    std::vector<pt_water> waters;
+    int NLITH = 0;                                                                  // lithologies
+    std::vector<pt_lith> liths;                                                     // [1..NLITH]
+    int NWATER = 0;                                                                 // waters
+    std::vector<pt_water> waters;                                                   // [1..NWATER]
     std::vector<pt_water *> waters_inlet, waters_outlet, waters_top, waters_bottom; // 1-based
-    int NWATER_INLET = 0, NWATER_OUTLET = 0, NWATER_TOP = 0, NWATER_BOTTOM = 0;
-    int top_water_count = 0, bottom_water_count = 0;
-    int NBURIAL = 0;
+    int NWATER_INLET = 0, NWATER_OUTLET = 0, NWATER_TOP = 0, NWATER_BOTTOM = 0;     // lengths of those lists
+    int top_water_count = 0, bottom_water_count = 0; // waters marked TOP and BOTTOM in the list
+    int NBURIAL = 0;                                 // burial-history entries
     std::vector<pt_burial> burial_input; // as read
     std::vector<pt_burial> burial;       // configured table
-    int NWCOL = 0;
-    std::vector<pt_wcol_history> wcol_history;
-    double wcol_unit = 0.0;
-    int inlet_water_id = 0, inlet_water_pos = 0;
-    int outlet_cursor = 0, top_cursor = 0, bottom_cursor = 0;
+    int NWCOL = 0;                       // water-column history entries
+    std::vector<pt_wcol_history> wcol_history;   // [1..NWCOL]
+    double wcol_unit = 0.0;                      // the water-column history's time unit, s
+    int inlet_water_id = 0, inlet_water_pos = 0; // the inlet water: its index in waters, its place in waters_inlet
+    int outlet_cursor = 0, top_cursor = 0, bottom_cursor = 0; // waters of each list made active so far
+    // Burial-history entry of now and the one before it; water-column history entry of now.
     int burial_cursor = 0, burial_cursor_prev = 0, wcol_cursor = 0;
+    // The water column of a batch cell under water; null otherwise.
     std::unique_ptr<pt_watercolumn_property> wcol;
 
     // Grid.
-    int NX = 0, NY = 0, NZ = 0, NZMAX = 0;
-    int NXN = 0, NYN = 0, NZN = 0;
-    double node_dx = 0.0, node_dy = 0.0, node_dz = 0.0;       // one-dimensional spacings
-    double batch_dx = 0.0;                                     // batch cell size
-    double oxygen18_shift = 0.0, carbon13_shift = 0.0;
+    int NX = 0, NY = 0, NZ = 0, NZMAX = 0;                     // cells along x, y and z; most cells along z
+    int NXN = 0, NYN = 0, NZN = 0;                             // nodes along x, y and z
+    double node_dx = 0.0, node_dy = 0.0, node_dz = 0.0;        // one-dimensional spacings, cm
+    double batch_dx = 0.0;                                     // batch cell size, cm
+    double oxygen18_shift = 0.0, carbon13_shift = 0.0;         // added to the waters' O-18 and C-13 entries
     std::vector<std::vector<std::vector<pt_node>>> nodes;      // [0..NXN][0..NYN][0..NZN]
     std::vector<std::vector<std::vector<pt_cell *>>> cells;    // [0..NX+1][0..NY+1][0..NZ+1]
     std::vector<std::unique_ptr<pt_cell>> cell_store;          // owner of every cell
     std::vector<pt_cell_entry> cell_list;                      // [1..NX*NY*NZ]
-    pt_cell *batch_cell = nullptr;
+    pt_cell *batch_cell = nullptr;                             // the cell of a batch run; null otherwise
     std::unique_ptr<pt_cell> blank_cell; // stands in for absent cells in the reports
     std::vector<pt_grid_property> grid_props; // data sets of the grid file, in file order
     bool inlet_water_changed = false;         // the inlet water changed in this pass
@@ -898,22 +916,24 @@ public:
     bool co2g_flag = false;                   // the run has CO2 gas as a solute
 
     // Chemistry work storage, per flat cell position, and one set for water compositions.
-    std::vector<pt_rxn_C> rxn_c;
-    std::vector<pt_rxn_DH> rxn_dh;
-    std::vector<pt_numeric_mat> rxn_mat;
-    pt_rxn_C rxn_c_setup;
-    pt_rxn_DH rxn_dh_setup;
-    pt_numeric_mat rxn_mat_setup;
-    pt_transport_terms transport_terms;
-    pt_nucl_solids nucl_solids;
+    std::vector<pt_rxn_C> rxn_c;         // [1..] the Newton iterate: concentrations, rate factors
+    std::vector<pt_rxn_DH> rxn_dh;       // [1..] activity coefficients and ionic strength
+    std::vector<pt_numeric_mat> rxn_mat; // [1..] the Newton system of each cell
+    pt_rxn_C rxn_c_setup;                // as rxn_c, for the water compositions
+    pt_rxn_DH rxn_dh_setup;              // as rxn_dh, for the water compositions
+    pt_numeric_mat rxn_mat_setup;        // as rxn_mat, for the water compositions
+    pt_transport_terms transport_terms;  // the finite-difference terms of the step, per cell and solute
+    pt_nucl_solids nucl_solids;          // the grain set a nucleation starts with
     double dh_coef[3][9] = {}; // A, B, B-dot: coefficients 1..8 of a polynomial in T
 
     // Flow work storage, per flat position (the unknown's index of the solve).
     sim_array_2d pv_matrix;               // [1..d][1..d+1]
     std::vector<double> pv_conductance;   // a of every cell
     std::vector<double> pv_accumulation;  // q of every cell
+    // The right-hand side (the pressures after a solve), LU's row scales; pv_solution is not used.
     std::vector<double> pv_solution, pv_rhs, pv_scale;
-    std::vector<int> pv_pivot;
+    std::vector<int> pv_pivot; // row order of the solve
+    // Factors on BC_P_INLET and BC_P_OUTLET over the inlet and outlet faces.
     sim_array_2d pv_inlet_pattern, pv_outlet_pattern; // [1..NY][1..NZ]
 
 private:

@@ -24,23 +24,6 @@ bool ensure_folder(tovubk &sim, const std::string &folder, const char *label)
     return true;
 }
 
-int dimension_of(int simtype)
-{
-    switch (simtype) {
-    case simtype_batch:
-    case simtype_batch_wcol:
-        return 0;
-    case simtype_1d:
-        return 1;
-    case simtype_2d:
-        return 2;
-    case simtype_3d:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
 // The variable lines of the header, numbered as they are written.
 class header_writer
 {
@@ -123,12 +106,28 @@ void tovubk::output_configure()
     }
 }
 
+// An unknown type gives 0, as the data blocks always wrote: a file's header and its data
+// blocks agree, and every dimension a file names is one of 0 to 3.
+int tovubk::output_dimension(int simtype)
+{
+    switch (simtype) {
+    case simtype_1d:
+        return 1;
+    case simtype_2d:
+        return 2;
+    case simtype_3d:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 void tovubk::output_setup_header()
 {
     std::ofstream file;
     open_output(file, list_path, false);
     file << sim_text::format("FORMAT %d ", output_format);
-    file << sim_text::format("%d D ", dimension_of(OPT_SIMTYPE));
+    file << sim_text::format("%d D ", output_dimension(OPT_SIMTYPE));
     file << "# TOVU output header file\n";
     output_setup_header_parameters(file);
     file << "BEGIN : data header, variables list\n";

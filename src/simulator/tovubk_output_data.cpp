@@ -5,13 +5,6 @@
 
 #include <ostream>
 
-namespace {
-
-// The spatial dimensions of a model; 0 for a batch cell or an unknown type.
-int data_dimension(int simtype) { return simtype >= simtype_1d && simtype <= simtype_3d ? simtype - 1 : 0; }
-
-} // namespace
-
 void tovubk::output_update_list(std::ostream &out)
 {
     const std::time_t now = std::time(nullptr);
@@ -29,7 +22,7 @@ void tovubk::output_data_dout(std::ostream &out)
     // The block is built whole and checked before any of it is written.
     std::string block;
     block += sim_text::format("FORMAT %d ", output_format);
-    block += sim_text::format("%d D ", data_dimension(OPT_SIMTYPE));
+    block += sim_text::format("%d D ", output_dimension(OPT_SIMTYPE));
     block += sim_text::format("FILE %s TIMESIM %lg TIMEEND %lg (yrs)\n", output_name.c_str(), sim_time_yrs,
                             end_time / sec_year);
     if (OPT_SIMTYPE == simtype_3d)

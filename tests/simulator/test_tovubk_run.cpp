@@ -114,6 +114,8 @@ private slots:
     void end_test_by_porosity_data();
     void end_test_by_porosity();
     void status_report_too_long();
+    void dimension_of_each_model_data();
+    void dimension_of_each_model();
 };
 
 void test_tovubk_run::batch_run_of_the_console_program()
@@ -540,6 +542,38 @@ void test_tovubk_run::status_report_too_long()
     const auto later = report(7);
     QVERIFY(!later->printed("TOO SMALL"));
     QVERIFY(later->printed(" RS 50. "));
+}
+
+void test_tovubk_run::dimension_of_each_model_data()
+{
+    QTest::addColumn<int>("simtype");
+    QTest::addColumn<int>("dimension");
+    QTest::newRow("batch cell") << int(simtype_batch) << 0;
+    QTest::newRow("under a water column") << int(simtype_batch_wcol) << 0;
+    QTest::newRow("column") << int(simtype_1d) << 1;
+    QTest::newRow("2-D grid") << int(simtype_2d) << 2;
+    QTest::newRow("3-D grid") << int(simtype_3d) << 3;
+    QTest::newRow("unknown above") << 5 << 0;
+    QTest::newRow("unknown below") << -1 << 0;
+}
+
+// The list header and a data block name the same dimension.
+void test_tovubk_run::dimension_of_each_model()
+{
+    QFETCH(int, simtype);
+    QFETCH(int, dimension);
+    QTemporaryDir dir;
+    quiet_sim q;
+    tovubk &s = q.sim;
+    s.OPT_SIMTYPE = simtype;
+    s.output_format = 20131104;
+    s.list_path = (dir.path() + "/case.lout").toStdString();
+    s.output_setup_header();
+    std::ostringstream data;
+    s.output_data_dout(data);
+    const QString named = QStringLiteral("FORMAT 20131104 %1 D ").arg(dimension);
+    QVERIFY(sim_fixture::file_text(QString::fromStdString(s.list_path)).startsWith(named));
+    QVERIFY(QString::fromStdString(data.str()).startsWith(named));
 }
 
 TOVU_TEST_CORE_MAIN(test_tovubk_run)

@@ -24,7 +24,7 @@
 class sbatch;
 struct one_rxn;
 
-class sdb_export
+class sdb_writer
 {
 public:
     // Results of write.

@@ -1,4 +1,4 @@
-#include "sdb_export.h"
+#include "sdb_writer.h"
 
 #include "foundation/polynom.h"
 #include "foundation/sbatch.h"
@@ -47,7 +47,7 @@ void block_start(QStringList &lines, const QString &keyword, qsizetype position,
 {
     put(lines, single_rule);
     put(lines, keyword + QStringLiteral(" %1 ").arg(position));
-    put(lines, QStringLiteral("NAME ") + sdb_export::sdb_name(name) + QLatin1Char(' '));
+    put(lines, QStringLiteral("NAME ") + sdb_writer::sdb_name(name) + QLatin1Char(' '));
 }
 
 // The close of a segment; segment names carry their trailing blank.
@@ -60,7 +60,7 @@ void segment_end(QStringList &lines, const QString &segment)
 // One "KEY value" line of a property segment.
 void value_line(QStringList &lines, const char *key, double value)
 {
-    put(lines, QLatin1String(key) + QLatin1Char(' ') + sdb_export::number(value) + QLatin1Char(' '));
+    put(lines, QLatin1String(key) + QLatin1Char(' ') + sdb_writer::number(value) + QLatin1Char(' '));
 }
 
 // The NSP count and one "SP coefficient name" line per species; the longer list is cut to the shorter.
@@ -69,8 +69,8 @@ void species_lines(QStringList &lines, const QList<QString> &names, const QList<
     const qsizetype n = std::min(names.size(), stoich.size());
     put(lines, QStringLiteral("NSP %1 ").arg(n));
     for (qsizetype k = 0; k < n; ++k)
-        put(lines, QStringLiteral("SP ") + sdb_export::number(stoich.at(k)) + QStringLiteral("  ") +
-                       sdb_export::sdb_name(names.at(k)) + QLatin1Char(' '));
+        put(lines, QStringLiteral("SP ") + sdb_writer::number(stoich.at(k)) + QStringLiteral("  ") +
+                       sdb_writer::sdb_name(names.at(k)) + QLatin1Char(' '));
 }
 
 // The species lines of an element composition; none without one.
@@ -117,7 +117,7 @@ QSet<QString> solutes_in_use(const sim_data *sd)
     QSet<QString> names;
     for (const one_solute *s : sd->solutes)
         if (s && s->inuse)
-            names.insert(sdb_export::sdb_name(s->name));
+            names.insert(sdb_writer::sdb_name(s->name));
     return names;
 }
 
@@ -134,7 +134,7 @@ QString eqk_refusal(const one_rxn *rxn)
 
 // ------------------------------------------------------------------ names and numbers
 
-QString sdb_export::sdb_name(const QString &name, bool keep_case)
+QString sdb_writer::sdb_name(const QString &name, bool keep_case)
 {
     QString out = keep_case ? name : name.toLower();
     // The reader splits words at these; a line break would start a line of its own.
@@ -145,9 +145,9 @@ QString sdb_export::sdb_name(const QString &name, bool keep_case)
     return out.isEmpty() ? QStringLiteral("_") : out;
 }
 
-QString sdb_export::number(double value) { return QString::asprintf("%g", value); }
+QString sdb_writer::number(double value) { return QString::asprintf("%g", value); }
 
-QList<double> sdb_export::vant_hoff_polynomial(double lnK25, double dH)
+QList<double> sdb_writer::vant_hoff_polynomial(double lnK25, double dH)
 {
     const QList<double> temperatures = {0.0, 25.0, 60.0, 100.0, 150.0, 200.0, 250.0, 300.0};
     QList<double> log_k;
@@ -160,7 +160,7 @@ QList<double> sdb_export::vant_hoff_polynomial(double lnK25, double dH)
     return coeff;
 }
 
-double sdb_export::vant_hoff_worst_deviation(double lnK25, double dH)
+double sdb_writer::vant_hoff_worst_deviation(double lnK25, double dH)
 {
     const QList<double> coeff = vant_hoff_polynomial(lnK25, dH);
     double worst = 0.0;
@@ -178,7 +178,7 @@ double sdb_export::vant_hoff_worst_deviation(double lnK25, double dH)
 
 // ------------------------------------------------------------------ element rows
 
-one_elementComp sdb_export::dominant_solute(sbatch *batch, const QString &element)
+one_elementComp sdb_writer::dominant_solute(sbatch *batch, const QString &element)
 {
     one_elementComp row = element_row(element, QString(), 0.0);
     const one_water *water = current_water(batch);
@@ -201,7 +201,7 @@ one_elementComp sdb_export::dominant_solute(sbatch *batch, const QString &elemen
     return row;
 }
 
-QList<one_elementComp> sdb_export::element_rows(sbatch *batch)
+QList<one_elementComp> sdb_writer::element_rows(sbatch *batch)
 {
     QList<one_elementComp> rows;
     const one_water *water = current_water(batch);
@@ -222,7 +222,7 @@ QList<one_elementComp> sdb_export::element_rows(sbatch *batch)
 
 // ------------------------------------------------------------------ header, species, reactions
 
-QStringList sdb_export::compile_header() const
+QStringList sdb_writer::compile_header() const
 {
     QStringList l;
     const QDateTime when = generated.isValid() ? generated : QDateTime::currentDateTime();
@@ -266,7 +266,7 @@ QStringList sdb_export::compile_header() const
     return l;
 }
 
-QStringList sdb_export::compile_solids() const
+QStringList sdb_writer::compile_solids() const
 {
     QStringList l;
     section_start(l, QStringLiteral("DATA_SOLID"), QStringLiteral("# content, solid properties"));
@@ -300,7 +300,7 @@ QStringList sdb_export::compile_solids() const
     return l;
 }
 
-QStringList sdb_export::compile_solutes() const
+QStringList sdb_writer::compile_solutes() const
 {
     QStringList l;
     section_start(l, QStringLiteral("DATA_SOLUTE"), QStringLiteral("# content, solute properties"));
@@ -335,7 +335,7 @@ QStringList sdb_export::compile_solutes() const
     return l;
 }
 
-QStringList sdb_export::rxn_block(const one_rxn *rxn, const QString &keyword, int position, bool rate) const
+QStringList sdb_writer::rxn_block(const one_rxn *rxn, const QString &keyword, int position, bool rate) const
 {
     QStringList l;
     block_start(l, keyword, position, rxn->name);
@@ -378,7 +378,7 @@ QStringList sdb_export::rxn_block(const one_rxn *rxn, const QString &keyword, in
     return l;
 }
 
-QStringList sdb_export::compile_rxns_kinetic() const
+QStringList sdb_writer::compile_rxns_kinetic() const
 {
     QStringList l;
     section_start(l, QStringLiteral("DATA_RXN_SLOW"), QStringLiteral("# content, kinetic reaction properties"));
@@ -389,7 +389,7 @@ QStringList sdb_export::compile_rxns_kinetic() const
     return l;
 }
 
-QStringList sdb_export::compile_rxns_aqueous() const
+QStringList sdb_writer::compile_rxns_aqueous() const
 {
     QStringList l;
     section_start(l, QStringLiteral("DATA_RXN_FAST"), QStringLiteral("# content, equilibrium reaction properties"));
@@ -404,7 +404,7 @@ QStringList sdb_export::compile_rxns_aqueous() const
 
 // ------------------------------------------------------------------ water, lithology, histories
 
-QStringList sdb_export::compile_water() const
+QStringList sdb_writer::compile_water() const
 {
     QStringList l;
     const QList<one_water *> none;
@@ -441,7 +441,7 @@ QStringList sdb_export::compile_water() const
     return l;
 }
 
-QStringList sdb_export::compile_lithologies() const
+QStringList sdb_writer::compile_lithologies() const
 {
     QStringList l;
     banner(l, QStringLiteral("LITHOLOGY_LIST"));
@@ -468,7 +468,7 @@ QStringList sdb_export::compile_lithologies() const
     return l;
 }
 
-QStringList sdb_export::compile_burialHistory() const
+QStringList sdb_writer::compile_burialHistory() const
 {
     QStringList l;
     const QString rule = QLatin1Char('#') + QString(58, QLatin1Char('=')) + QLatin1Char(' ');
@@ -489,7 +489,7 @@ QStringList sdb_export::compile_burialHistory() const
     return l;
 }
 
-QStringList sdb_export::compile_watercolumn() const
+QStringList sdb_writer::compile_watercolumn() const
 {
     QStringList l;
     banner(l, QStringLiteral("SEGMENT_WATERCOLUMN"));
@@ -498,7 +498,7 @@ QStringList sdb_export::compile_watercolumn() const
     return l;
 }
 
-QStringList sdb_export::compile_sdbFile() const
+QStringList sdb_writer::compile_sdbFile() const
 {
     QStringList l = compile_header();
     l += compile_solids();
@@ -516,7 +516,7 @@ QStringList sdb_export::compile_sdbFile() const
 
 // ------------------------------------------------------------------ checks and the file
 
-QStringList sdb_export::check() const
+QStringList sdb_writer::check() const
 {
     QStringList problems;
     if (!batch || !batch->sdata) {
@@ -562,7 +562,7 @@ QStringList sdb_export::check() const
     return problems;
 }
 
-QList<const one_rxn *> sdb_export::aqueous_rxns(QList<left_out> *dropped) const
+QList<const one_rxn *> sdb_writer::aqueous_rxns(QList<left_out> *dropped) const
 {
     QList<const one_rxn *> held;
     if (!batch || !batch->sdata)
@@ -596,7 +596,7 @@ QList<const one_rxn *> sdb_export::aqueous_rxns(QList<left_out> *dropped) const
     return held;
 }
 
-QList<const one_rxn *> sdb_export::written_rxns() const
+QList<const one_rxn *> sdb_writer::written_rxns() const
 {
     QList<const one_rxn *> rxns;
     for (const one_rxn *r : rxnsExport)
@@ -606,7 +606,7 @@ QList<const one_rxn *> sdb_export::written_rxns() const
     return rxns;
 }
 
-QSet<QString> sdb_export::reader_solutes() const
+QSet<QString> sdb_writer::reader_solutes() const
 {
     QSet<QString> names;
     for (const one_rxn *rxn : written_rxns())
@@ -616,7 +616,7 @@ QSet<QString> sdb_export::reader_solutes() const
     return names;
 }
 
-QStringList sdb_export::notes() const
+QStringList sdb_writer::notes() const
 {
     QStringList lines;
     QList<left_out> dropped;
@@ -646,7 +646,7 @@ QStringList sdb_export::notes() const
     return lines;
 }
 
-int sdb_export::write(const QString &path, QStringList &lines) const
+int sdb_writer::write(const QString &path, QStringList &lines) const
 {
     lines = check();
     if (!lines.isEmpty())

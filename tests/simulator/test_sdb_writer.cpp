@@ -1,10 +1,10 @@
-// The sdb export without its window: the golden file of a small batch, the rules of the
+// The sdb writer without its window: the golden file of a small batch, the rules of the
 // section writers, what the export refuses or leaves out, the file written whole or not
 // at all, and an exported file that the simulator reads without a complaint and runs.
 #include "tovu_test.h"
 
 #include "export_fixture.h"
-#include "simulator/sdb_export.h"
+#include "simulator/sdb_writer.h"
 #include "sim_fixture.h"
 
 #include "foundation/thermo_prop.h"
@@ -24,13 +24,13 @@ using sim_fixture::write_file;
 namespace {
 
 // The writer of the fixture with calcite exported.
-sdb_export writer_of(chemistry &c, bool with_calcite = true)
+sdb_writer writer_of(chemistry &c, bool with_calcite = true)
 {
-    sdb_export w;
+    sdb_writer w;
     w.batch = &c.batch;
     if (with_calcite)
         w.rxnsExport << c.solid_rxn();
-    w.elementsComp = sdb_export::element_rows(&c.batch);
+    w.elementsComp = sdb_writer::element_rows(&c.batch);
     w.sdbRoot = "calcite.sdb";
     w.generated = QDateTime(QDate(2026, 3, 1), QTime(9, 30, 5));
     return w;
@@ -47,7 +47,7 @@ QString masked(QString text)
 
 } // namespace
 
-class test_sdb_export : public QObject
+class test_sdb_writer : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ private slots:
     void simulator_reads_and_runs_the_export();
 };
 
-void test_sdb_export::golden_file()
+void test_sdb_writer::golden_file()
 {
     chemistry c;
     const QString text = masked(joined(writer_of(c).compile_sdbFile()));
@@ -78,7 +78,7 @@ void test_sdb_export::golden_file()
     QCOMPARE(text, file_text(golden));
 }
 
-void test_sdb_export::line_rules_data()
+void test_sdb_writer::line_rules_data()
 {
     QTest::addColumn<QString>("variant");
     QTest::addColumn<QStringList>("expected");
@@ -100,12 +100,12 @@ void test_sdb_export::line_rules_data()
                                     "MOLWT 100.087 \n"};
 }
 
-void test_sdb_export::line_rules()
+void test_sdb_writer::line_rules()
 {
     QFETCH(QString, variant);
     QFETCH(QStringList, expected);
     chemistry c;
-    sdb_export w = writer_of(c, variant != "no solids");
+    sdb_writer w = writer_of(c, variant != "no solids");
     if (variant == "O2(aq)" || variant == "o2(aq)") {
         c.solute(variant, 0, 3, 31.998, {{"O", 2}});
         c.sd->rxnsAq << c.rxn("O2 half reaction", {{variant, -1}, {"H2O", 1}}, {-2.9});
@@ -126,12 +126,12 @@ void test_sdb_export::line_rules()
     }
 }
 
-void test_sdb_export::element_rows()
+void test_sdb_writer::element_rows()
 {
     chemistry c;
     auto rows = [&] {
         QStringList out;
-        for (const one_elementComp &r : sdb_export::element_rows(&c.batch))
+        for (const one_elementComp &r : sdb_writer::element_rows(&c.batch))
             out << QString("%1 %2 %3").arg(r.element, r.solute).arg(r.molal);
         return out;
     };
@@ -166,7 +166,7 @@ void test_sdb_export::element_rows()
     QVERIFY(rows().isEmpty());
 }
 
-void test_sdb_export::waters_and_lithology()
+void test_sdb_writer::waters_and_lithology()
 {
     chemistry c;
     auto *second = c.sd->make<one_water>();
@@ -177,7 +177,7 @@ void test_sdb_export::waters_and_lithology()
         r->elemental = c.sd->make<one_comp_elements>();
         c.sd->rxnsSolid << r;
     }
-    sdb_export w = writer_of(c, false);
+    sdb_writer w = writer_of(c, false);
     w.rxnsExport = c.sd->rxnsSolid;
     const QString water = joined(w.compile_water());
     QVERIFY(water.contains("NDATA 2 \nID 0  default_set : \nID 1  River : \nEND WATER_COMPOSITION_LIST\n"));
@@ -198,7 +198,7 @@ void test_sdb_export::waters_and_lithology()
     QVERIFY(w.notes().isEmpty());
 }
 
-void test_sdb_export::log_k_with_powers_and_factor()
+void test_sdb_writer::log_k_with_powers_and_factor()
 {
     // log K = c0 + sum c_k T^q_k: the stored powers, the factor on K in the constant.
     chemistry c;
@@ -206,14 +206,14 @@ void test_sdb_export::log_k_with_powers_and_factor()
     eqk->coeff = {1.5, 0.02, -3e-4, 7e-3};
     eqk->quotient = {9, 1, 2, 0.5}; // the constant's own power is never used
     eqk->factor = 100.0;
-    sdb_export w = writer_of(c);
+    sdb_writer w = writer_of(c);
     const QString text = joined(w.compile_rxns_kinetic());
     QVERIFY(text.contains("NSP 4 \nSP 3.5  0 : \nSP 0.02  1 : \nSP -0.0003  2 : \nSP 0.007  0.5 : \n"));
 
     // The simulator's log K of the exported reaction is the batch's at every temperature.
     QTemporaryDir dir;
     QStringList lines;
-    QCOMPARE(w.write(dir.path() + "/k.sdb", lines), int(sdb_export::export_done));
+    QCOMPARE(w.write(dir.path() + "/k.sdb", lines), int(sdb_writer::export_done));
     sim_fixture::quiet_sim q;
     std::istringstream file(file_text(dir.path() + "/k.sdb").toStdString());
     QCOMPARE(q.read_species(file.str()), std::string());
@@ -222,7 +222,7 @@ void test_sdb_export::log_k_with_powers_and_factor()
         QCOMPARE(q.sim.equil_constant_rxn(q.sim.rxn_kin[1], 0.0, t), props.eqk_Log10(eqk, t));
 }
 
-void test_sdb_export::names_become_single_words()
+void test_sdb_writer::names_become_single_words()
 {
     // Blanks, commas and line breaks would split a name, and a line break could even
     // start a keyword line of its own.
@@ -235,12 +235,12 @@ void test_sdb_export::names_become_single_words()
     QVERIFY(text.contains("ID mg_calcite__sp_x : \n"));
     QVERIFY(text.contains("DATA_RXN_SLOW 0 \nNAME mg_calcite__sp_x \n"));
     QCOMPARE(text.count("\nEND DATA_WATER\n"), 1);
-    QCOMPARE(sdb_export::sdb_name("Ab\tC"), QString("ab_c"));
-    QCOMPARE(sdb_export::sdb_name("Ab C", true), QString("Ab_C"));
-    QCOMPARE(sdb_export::sdb_name(""), QString("_"));
+    QCOMPARE(sdb_writer::sdb_name("Ab\tC"), QString("ab_c"));
+    QCOMPARE(sdb_writer::sdb_name("Ab C", true), QString("Ab_C"));
+    QCOMPARE(sdb_writer::sdb_name(""), QString("_"));
 }
 
-void test_sdb_export::refusals_data()
+void test_sdb_writer::refusals_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
@@ -261,12 +261,12 @@ void test_sdb_export::refusals_data()
     QTest::newRow("van't Hoff type with a polynomial is written") << "both forms" << "";
 }
 
-void test_sdb_export::refusals()
+void test_sdb_writer::refusals()
 {
     QFETCH(QString, fault);
     QFETCH(QString, message);
     chemistry c;
-    sdb_export w = writer_of(c);
+    sdb_writer w = writer_of(c);
     // The same log K at 25 C, as van't Hoff gives it: the water still resolves.
     auto vant_hoff = [](one_rxn *r) {
         r->eqk->type_eqn = eqkLog10_vantHoff;
@@ -298,16 +298,16 @@ void test_sdb_export::refusals()
     QStringList lines;
     const int status = w.write(path, lines);
     if (message.isEmpty()) {
-        QVERIFY2(status == int(sdb_export::export_done), qPrintable(lines.join('\n')));
+        QVERIFY2(status == int(sdb_writer::export_done), qPrintable(lines.join('\n')));
         QVERIFY(QFile::exists(path));
     } else {
-        QCOMPARE(status, int(sdb_export::export_refused));
+        QCOMPARE(status, int(sdb_writer::export_refused));
         QCOMPARE(lines, QStringList{message});
         QVERIFY(!QFile::exists(path));
     }
 }
 
-void test_sdb_export::couple_without_its_carrier_left_out()
+void test_sdb_writer::couple_without_its_carrier_left_out()
 {
     // A reduced water holds no dissolved oxygen: the couple written with O2(aq) cannot be
     // carried, and neither can what is built on its oxidised species. They go, with a
@@ -317,10 +317,10 @@ void test_sdb_export::couple_without_its_carrier_left_out()
     c.solute("FeOH++", 2, 4.5, 72.852, {{"Fe", 1}, {"O", 1}, {"H", 1}});
     c.sd->rxnsAq << c.rxn("Fe+++", {{"Fe+++", -1}, {"H2O", -0.5}, {"O2(aq)", 0.25}, {"H+", 1}}, {-8.49})
                  << c.rxn("FeOH++", {{"FeOH++", -1}, {"H+", -1}, {"Fe+++", 1}, {"H2O", 1}}, {2.19});
-    sdb_export w = writer_of(c);
+    sdb_writer w = writer_of(c);
     QTemporaryDir dir;
     QStringList lines;
-    QCOMPARE(w.write(dir.path() + "/fe.sdb", lines), int(sdb_export::export_done));
+    QCOMPARE(w.write(dir.path() + "/fe.sdb", lines), int(sdb_writer::export_done));
     QVERIFY(lines.contains("Reaction [ Fe+++ ]: its species [ O2(aq) ] is not a solute in use, so the simulator "
                            "cannot hold it; it is left out."));
     QVERIFY(lines.contains("Reaction [ FeOH++ ]: its species [ Fe+++ ] is left out of the file; it is left out too."));
@@ -332,12 +332,12 @@ void test_sdb_export::couple_without_its_carrier_left_out()
 
     c.solid_rxn()->composition->solute << "FeOH++";
     c.solid_rxn()->composition->stoich << 1.0;
-    QCOMPARE(w.write(dir.path() + "/refused.sdb", lines), int(sdb_export::export_refused));
+    QCOMPARE(w.write(dir.path() + "/refused.sdb", lines), int(sdb_writer::export_refused));
     QCOMPARE(lines, QStringList{"Reaction [ Calcite ]: its species [ FeOH++ ] is left out of the file, with the "
                                 "aqueous reaction that forms it."});
 }
 
-void test_sdb_export::vant_hoff_written_as_its_fit()
+void test_sdb_writer::vant_hoff_written_as_its_fit()
 {
     // Calcite-like numbers: log K 1.85 at 25 degC, an enthalpy of -2.3 kcal/mol.
     chemistry c;
@@ -346,15 +346,15 @@ void test_sdb_export::vant_hoff_written_as_its_fit()
     eqk->coeff.clear();
     eqk->lnK25 = 1.85 * std::log(10.0);
     eqk->dH = -2.3;
-    sdb_export w = writer_of(c);
+    sdb_writer w = writer_of(c);
     QTemporaryDir dir;
     QStringList lines;
-    QCOMPARE(w.write(dir.path() + "/k.sdb", lines), int(sdb_export::export_done));
+    QCOMPARE(w.write(dir.path() + "/k.sdb", lines), int(sdb_writer::export_done));
     sim_fixture::quiet_sim q;
     QCOMPARE(q.read_species(file_text(dir.path() + "/k.sdb").toStdString()), std::string());
     // The simulator's log K follows van't Hoff over 0 to 300 degC, as closely as the fit
     // says, and that is close.
-    const double worst = sdb_export::vant_hoff_worst_deviation(eqk->lnK25, eqk->dH);
+    const double worst = sdb_writer::vant_hoff_worst_deviation(eqk->lnK25, eqk->dH);
     QVERIFY2(worst < 1e-3, qPrintable(QString::number(worst)));
     double seen = 0.0;
     for (double t = 0.0; t <= 300.0; t += 7.5)
@@ -365,10 +365,10 @@ void test_sdb_export::vant_hoff_written_as_its_fit()
     qInfo("worst deviation of the van't Hoff fit: %g (log units)", worst);
 }
 
-void test_sdb_export::file_written_whole_or_not_at_all()
+void test_sdb_writer::file_written_whole_or_not_at_all()
 {
     chemistry c;
-    sdb_export w = writer_of(c);
+    sdb_writer w = writer_of(c);
     QTemporaryDir dir;
     const QString path = dir.path() + "/calcite.sdb";
     QVERIFY(write_file(path, "an earlier export\n"));
@@ -376,24 +376,24 @@ void test_sdb_export::file_written_whole_or_not_at_all()
 
     // A refused export leaves the earlier file as it was.
     c.solid_rxn()->eqk->coeff.clear();
-    QCOMPARE(w.write(path, lines), int(sdb_export::export_refused));
+    QCOMPARE(w.write(path, lines), int(sdb_writer::export_refused));
     QCOMPARE(file_text(path), QString("an earlier export\n"));
 
     // A file that cannot be made says so.
     c.solid_rxn()->eqk->coeff = {1.0};
     QVERIFY(QDir(dir.path()).mkdir("taken.sdb"));
-    QCOMPARE(w.write(dir.path() + "/taken.sdb", lines), int(sdb_export::export_not_written));
+    QCOMPARE(w.write(dir.path() + "/taken.sdb", lines), int(sdb_writer::export_not_written));
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().startsWith("The file [ " + dir.path() + "/taken.sdb ] cannot be written: "));
-    QCOMPARE(w.write(QString(), lines), int(sdb_export::export_not_written));
+    QCOMPARE(w.write(QString(), lines), int(sdb_writer::export_not_written));
 
     // A written export replaces the file whole and leaves nothing else behind.
-    QCOMPARE(w.write(path, lines), int(sdb_export::export_done));
+    QCOMPARE(w.write(path, lines), int(sdb_writer::export_done));
     QCOMPARE(file_text(path), joined(w.compile_sdbFile()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"calcite.sdb"});
 }
 
-void test_sdb_export::simulator_reads_and_runs_the_export_data()
+void test_sdb_writer::simulator_reads_and_runs_the_export_data()
 {
     QTest::addColumn<bool>("unnamed_solute");
     QTest::addColumn<QStringList>("notes");
@@ -410,7 +410,7 @@ void test_sdb_export::simulator_reads_and_runs_the_export_data()
                        "compositions."};
 }
 
-void test_sdb_export::simulator_reads_and_runs_the_export()
+void test_sdb_writer::simulator_reads_and_runs_the_export()
 {
     QFETCH(bool, unnamed_solute);
     QFETCH(QStringList, notes);
@@ -424,8 +424,8 @@ void test_sdb_export::simulator_reads_and_runs_the_export()
     }
     QTemporaryDir dir;
     QStringList lines;
-    const sdb_export w = writer_of(c);
-    QCOMPARE(w.write(dir.path() + "/calcite.sdb", lines), int(sdb_export::export_done));
+    const sdb_writer w = writer_of(c);
+    QCOMPARE(w.write(dir.path() + "/calcite.sdb", lines), int(sdb_writer::export_done));
     QCOMPARE(lines, notes);
     QVERIFY(!file_text(dir.path() + "/calcite.sdb").contains("na+"));
     std::ostringstream out;
@@ -449,5 +449,5 @@ void test_sdb_export::simulator_reads_and_runs_the_export()
             QVERIFY2(note.match(line).hasMatch(), qPrintable(line));
 }
 
-TOVU_TEST_CORE_MAIN(test_sdb_export)
-#include "test_sdb_export.moc"
+TOVU_TEST_CORE_MAIN(test_sdb_writer)
+#include "test_sdb_writer.moc"
