@@ -65,8 +65,9 @@ void read_solver(tovubk &sim, const sim_option &row, const words &w)
 void read_diff_coef(tovubk &sim, const sim_option &, const words &w)
 {
     sim.OPT_DIFF_COEF = to_int(word_at(w, 1));
+    // cm2/s: a gas diffuses at about 0.1, a solute in water at about 1e-5.
     if (sim.OPT_DIFF_COEF == 1)
-        sim.diff_coef_const = sim.real(word_at(w, 2));
+        sim.diff_coef_const = sim.real_in(word_at(w, 2), 0.0, 1.0);
 }
 
 // A boundary-layer option and its length, which is read only when the option is on.

@@ -4,6 +4,7 @@
 
 #include "sim_text.h"
 
+#include <cmath>
 #include <istream>
 
 using sim_text::to_int;
@@ -185,7 +186,7 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     else if (v1 == "ft")
                         depth_unit_factor = 0.3048;
                     else
-                        say("ERROR : unknown unit [ %s ], UNIT_BURIAL_DEPTH\n", v1.c_str());
+                        refuse_line(sim_text::format("UNIT [ %s ] IS NONE OF m, ft", v1.c_str()));
                 } else if (key == "UNIT_BURIAL_GEOTHERM") {
                     UNIT_BURIAL_GEOTHERM = v1;
                     if (v1 == "m")
@@ -193,6 +194,8 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     else if (v1 == "ft")
                         geotherm_unit_factor = 0.3048;
                 } else if (key == "DEPTH") {
+                    if (real(v1) < 0.0 || real(v1) > 1e5)
+                        refuse_line(sim_text::format("[ %s ] IS OUTSIDE 0 .. 1e+05 m", v1.c_str()));
                     start_depth = real(v1) * 100.0;
                     start_depth_set = true;
                 } else if (key == "TSURFACE") {
@@ -218,6 +221,8 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     pt_burial &entry = burial_input[static_cast<std::size_t>(++filled)];
                     entry.entry = filled;
                     entry.time = real(v1);
+                    if (std::streambuf *buffer = file.rdbuf())
+                        entry.line_end = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
                     // Keywords with one number each; the first other word ends the line.
                     for (std::size_t i = 2; i < w.size(); ++i) {
                         const std::string &word = w[i];
@@ -234,6 +239,19 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                         for (const char *n : numeric)
                             takes_real = takes_real || word == n;
                         const double v = takes_real ? real(value_word) : 0.0;
+                        // Depths, pressures and CO2 pressures are not negative; no temperature
+                        // lies at or below absolute zero.
+                        const bool temperature = word == "T" || word == "TC" || word == "TSURFACE" || word == "TSURF";
+                        if (temperature && v <= -273.15)
+                            refuse_line(sim_text::format("%s [ %s ] IS AT OR BELOW ABSOLUTE ZERO", word.c_str(),
+                                                         value_word.c_str()));
+                        if (v < 0.0 && (word == "DEPTH" || word == "PCO2" || word.starts_with("PF")))
+                            refuse_line(sim_text::format("%s [ %s ] IS BELOW 0", word.c_str(), value_word.c_str()));
+                        if (temperature && v > 1000.0)
+                            refuse_line(sim_text::format("%s [ %s ] IS ABOVE 1000 C", word.c_str(), value_word.c_str()));
+                        if (word == "DEPTH" && v > 1e5)
+                            refuse_line(sim_text::format("DEPTH [ %s ] IS BELOW THE CRUST, BEYOND 1e+05 m",
+                                                         value_word.c_str()));
                         if (word == "DEPTH")
                             entry.depth = v * depth_unit_factor;
                         else if (word == "RATE")
@@ -328,6 +346,8 @@ int tovubk::dbm_watercolumn_history_segment(std::istream &file)
             }
             pt_wcol_history &entry = wcol_history[static_cast<std::size_t>(++filled)];
             entry.time_s = real(word_at(w, 1)) * wcol_unit;
+            if (!std::isfinite(entry.time_s))
+                refuse_line(sim_text::format("TIME [ %s ] IS NOT A FINITE NUMBER OF SECONDS", word_at(w, 1).c_str()));
             entry.time_yrs = entry.time_s / sec_year;
             sim_text::scan_pairs(w, 2, [&](const std::string &word, std::size_t i) {
                 if (word == "EVAP") {

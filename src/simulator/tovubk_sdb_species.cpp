@@ -4,6 +4,7 @@
 
 #include "sim_text.h"
 
+#include <cmath>
 #include <istream>
 
 using sim_text::to_int;
@@ -70,7 +71,7 @@ int tovubk::dbm_rxn_data_stoich(std::istream &file, pt_rxn &rxn, bool found_segm
             filled = 0;
         } else if (w[0] == "SP") {
             const auto n = static_cast<std::size_t>(next_slot(filled, rxn.nsp, "SEGMENT_STOICH", rxn.name));
-            rxn.sp_coef[n] = real(word_at(w, 1));
+            rxn.sp_coef[n] = stoich_coef(word_at(w, 1));
             rxn.sp_name[n] = word_at(w, 2);
         }
     }
@@ -142,11 +143,11 @@ int tovubk::dbm_rxn_data_rate_20070601(std::istream &file, pt_rxn &rxn)
             if (v1 == "YES")
                 rxn.rate_use = true;
         } else if (key == "RATEPE" || key == "RATEPE_KIN" || key == "RATEKDPE_KIN") {
-            rxn.ratepe = real(v1);
+            rxn.ratepe = real_in(v1, 0.0, HUGE_VAL);
         } else if (key == "RATEEA" || key == "RATEEA_KIN" || key == "RATEKDEA_KIN") {
             rxn.rateea = real(v1);
         } else if (key == "RATEADJ" || key == "RATEADJ_KIN") {
-            rxn.rateadj = real(v1);
+            rxn.rateadj = real_in(v1, 0.0, HUGE_VAL);
         } else if (key == "RATEMAQ" || key == "RATEMAQ_KIN") {
             rxn.ratemaq = real(v1);
         }
@@ -182,13 +183,13 @@ int tovubk::dbm_rxn_data_rate_empirical(std::istream &file, pt_rxn &rxn)
         } else if (key == "EQN_SETTING") {
             rxn.empr_setting = true;
         } else if (key == "RATEADJ_EMPR") {
-            rxn.empr_rateadj = real(v1);
+            rxn.empr_rateadj = real_in(v1, 0.0, HUGE_VAL);
         } else if (key == "RATEAN_EMPR") {
             rxn.empr_ratean = real(v1) != 0.0;
         } else if (key == "RATESI_EMPR") {
             rxn.empr_ratesi = real(v1) != 0.0;
         } else if (key == "RATEPE_EMPR") {
-            rxn.empr_ratepe = real(v1);
+            rxn.empr_ratepe = real_in(v1, 0.0, HUGE_VAL);
         } else if (key == "RATEEA_EMPR") {
             rxn.empr_rateea = real(v1);
         } else if (key == "NPC") {
@@ -218,19 +219,19 @@ int tovubk::dbm_rxn_data_rate_20040323(std::istream &file, pt_rxn &rxn)
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
         if (key == "RATEPE" || key == "RATEKDPE") {
-            rxn.ratepe = rxn.empr_ratepe = real(v1);
+            rxn.ratepe = rxn.empr_ratepe = real_in(v1, 0.0, HUGE_VAL);
         } else if (key == "RATEEA" || key == "RATEKDEA") {
             rxn.rateea = rxn.empr_rateea = real(v1);
         } else if (key == "RATEADJ") {
-            rxn.rateadj = rxn.empr_rateadj = real(v1);
+            rxn.rateadj = rxn.empr_rateadj = real_in(v1, 0.0, HUGE_VAL);
         } else if (key == "RATEMAQ_KIN") {
             rxn.ratemaq = real(v1);
         } else if (key == "RATEPE_EMPR") {
-            rxn.empr_ratepe = real(v1);
+            rxn.empr_ratepe = real_in(v1, 0.0, HUGE_VAL);
         } else if (key == "RATEEA_EMPR") {
             rxn.empr_rateea = real(v1);
         } else if (key == "RATEADJ_EMPR") {
-            rxn.empr_rateadj = real(v1);
+            rxn.empr_rateadj = real_in(v1, 0.0, HUGE_VAL);
         } else if (key == "VFP") {
             if (v1 == "NTERMS") {
                 rxn.empr_npc = read_count(word_at(w, 2), "VFP NTERMS");
