@@ -35,6 +35,8 @@ int tovubk::dbm_water_composition_list(std::istream &file)
         if (sdb_format <= 20070600) {
             water.wtime_myr = real(word_at(w, 1));
             water.wtime_s = water.wtime_myr * sec_myr;
+            if (!std::isfinite(water.wtime_s))
+                refuse_line(sim_text::format("TIME [ %s ] IS NOT A FINITE NUMBER OF SECONDS", word_at(w, 1).c_str()));
             water.name = word_at(w, 2);
             next = 3;
         } else {
@@ -42,7 +44,14 @@ int tovubk::dbm_water_composition_list(std::istream &file)
         }
         for (std::size_t i = next; i < w.size() && w[i] != ":"; ++i) {
             const std::string &key = w[i];
-            auto value_of = [&] { return real(word_at(w, i + 1)); };
+            auto value_of = [&] {
+                const double value = real(word_at(w, i + 1));
+                // Times in million years must stay finite in seconds.
+                if (!std::isfinite(value * sec_myr))
+                    refuse_line(sim_text::format("%s [ %s ] IS NOT A FINITE NUMBER OF SECONDS", key.c_str(),
+                                                 word_at(w, i + 1).c_str()));
+                return value;
+            };
             if (key == "WTIME") {
                 const double value = value_of();
                 water.wtime_myr = value;
@@ -124,6 +133,8 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
                 simulation_terminate("WATER COMPOSITION : MORE SP LINES THAN NSP");
             }
             const int n = to_int(word_at(w, 1));
+            if (!sim_text::whole_number(word_at(w, 1)))
+                refuse_line(sim_text::format("TERM COUNT [ %s ] IS NOT A WHOLE NUMBER", word_at(w, 1).c_str()));
             // Each term takes two words: a count beyond the line cannot name its solutes.
             const std::size_t room = w.size() >= 2 ? (w.size() - 2) / 2 : 0;
             if (n < 0 || static_cast<std::size_t>(n) > room) {
@@ -139,7 +150,7 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
             bool has_cl = false;
             for (int t = 1; t <= n; ++t) {
                 const std::size_t at = 2 + 2 * static_cast<std::size_t>(t - 1);
-                entry.coef[static_cast<std::size_t>(t)] = real(word_at(w, at));
+                entry.coef[static_cast<std::size_t>(t)] = stoich_coef(word_at(w, at));
                 const std::string &name = word_at(w, at + 1);
                 entry.name[static_cast<std::size_t>(t)] = name;
                 entry.solute[static_cast<std::size_t>(t)] = index_solute(name);
@@ -154,7 +165,7 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
             }
             // After the terms: a unit word, then the value, then optional words.
             const std::size_t value_at = 2 + 2 * static_cast<std::size_t>(n) + 1;
-            entry.value = real(word_at(w, value_at));
+            entry.value = real_in(word_at(w, value_at), -1e6, 1e6);
             for (std::size_t i = value_at + 1; i < w.size(); ++i)
                 if (w[i] == "FIXED")
                     entry.fixed = true;
@@ -199,10 +210,10 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     start_depth = real(v1) * 100.0;
                     start_depth_set = true;
                 } else if (key == "TSURFACE") {
-                    TSURFACE = real(v1);
+                    TSURFACE = real_in(v1, -273.15, 1000.0);
                     tsurface_set = true;
                 } else if (key == "TEMP_INIT") {
-                    TEMP_INIT = real(v1);
+                    TEMP_INIT = real_in(v1, -273.15, 1000.0);
                     temp_init_set = true;
                     if (OPT_T == 0 && !(TEMP_INIT > 0.0))
                         refuse_line(sim_text::format("[ %s ] MUST BE > 0 WITH OPT_T 0", v1.c_str()));
@@ -273,7 +284,7 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                             entry.pco2_set = true;
                         } else if (word == "WTR" || word == "WATER") {
                             entry.water = to_int(value_word);
-                            if (entry.water < 1 || entry.water > NWATER) {
+                            if (entry.water < 1 || entry.water > NWATER || !sim_text::whole_number(value_word)) {
                                 say("\t##  SUBS %d : WATER %d outside 1 .. %d.\n", filled, entry.water, NWATER);
                                 simulation_terminate("BURIAL HISTORY : WATER INDEX OUT OF RANGE");
                             }

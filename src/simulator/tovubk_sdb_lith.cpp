@@ -74,7 +74,7 @@ int tovubk::dbm_lithology_list(std::istream &file)
                                                      value.c_str(), count_limit));
                 } else if (key == "WATER") {
                     lith.water = to_int(value);
-                    if (lith.water < 1 || lith.water > NWATER) {
+                    if (lith.water < 1 || lith.water > NWATER || !sim_text::whole_number(value)) {
                         say("\t##  LITH [ %s ] WATER %d outside 1 .. %d.\n", lith.name.c_str(), lith.water, NWATER);
                         simulation_terminate("LITH : WATER INDEX OUT OF RANGE");
                     }

@@ -326,10 +326,15 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
                 continue;
             const std::string &v1 = word_at(w, 1);
             switch (row.kind) {
+            // "1e9" or "nan" must not pass as its leading digits; a word without them reads as 0.
             case sim_kind::whole:
+                if (!sim_text::whole_number(v1))
+                    sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT A WHOLE NUMBER", v1.c_str()));
                 sim.*row.whole = to_int(v1);
                 break;
             case sim_kind::whole_real:
+                if (!sim_text::whole_number(v1))
+                    sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT A WHOLE NUMBER", v1.c_str()));
                 sim.*row.real = to_int(v1);
                 break;
             case sim_kind::real:

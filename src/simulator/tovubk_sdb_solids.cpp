@@ -200,7 +200,7 @@ int tovubk::dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int rec
         else if (key == "ICHARGE")
             solute.charge = v;
         else if (key == "BDOTR")
-            solute.bdot_radius = v;
+            solute.bdot_radius = real_in(word_at(w, 1), 0.0, 100.0); // ion size, angstrom
         else if (key == "MOLWT")
             solute.molwt = real_in(word_at(w, 1), 0.0, 1e5);
         else if (key == "DCTC")

@@ -102,8 +102,9 @@ int tovubk::dbm_rxn_data_eqk(std::istream &file, pt_rxn &rxn)
             filled = 0;
         } else if (key == "SP" || key == "PC") {
             const auto n = static_cast<std::size_t>(next_slot(filled, rxn.eqk_nterm, "SEGMENT_EQK", rxn.name));
-            rxn.eqk_coef[n] = real(word_at(w, 1));
-            rxn.eqk_power[n] = real(word_at(w, 2));
+            // log K = sum of c T^p: beyond these a term alone overflows K at any temperature.
+            rxn.eqk_coef[n] = real_in(word_at(w, 1), -1e8, 1e8);
+            rxn.eqk_power[n] = real_in(word_at(w, 2), -10.0, 10.0);
         }
     }
     return 1;
@@ -143,11 +144,11 @@ int tovubk::dbm_rxn_data_rate_20070601(std::istream &file, pt_rxn &rxn)
             if (v1 == "YES")
                 rxn.rate_use = true;
         } else if (key == "RATEPE" || key == "RATEPE_KIN" || key == "RATEKDPE_KIN") {
-            rxn.ratepe = real_in(v1, 0.0, HUGE_VAL);
+            rxn.ratepe = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEEA" || key == "RATEEA_KIN" || key == "RATEKDEA_KIN") {
-            rxn.rateea = real(v1);
+            rxn.rateea = real_in(v1, -1e6, 1e6);
         } else if (key == "RATEADJ" || key == "RATEADJ_KIN") {
-            rxn.rateadj = real_in(v1, 0.0, HUGE_VAL);
+            rxn.rateadj = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEMAQ" || key == "RATEMAQ_KIN") {
             rxn.ratemaq = real(v1);
         }
@@ -183,15 +184,15 @@ int tovubk::dbm_rxn_data_rate_empirical(std::istream &file, pt_rxn &rxn)
         } else if (key == "EQN_SETTING") {
             rxn.empr_setting = true;
         } else if (key == "RATEADJ_EMPR") {
-            rxn.empr_rateadj = real_in(v1, 0.0, HUGE_VAL);
+            rxn.empr_rateadj = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEAN_EMPR") {
             rxn.empr_ratean = real(v1) != 0.0;
         } else if (key == "RATESI_EMPR") {
             rxn.empr_ratesi = real(v1) != 0.0;
         } else if (key == "RATEPE_EMPR") {
-            rxn.empr_ratepe = real_in(v1, 0.0, HUGE_VAL);
+            rxn.empr_ratepe = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEEA_EMPR") {
-            rxn.empr_rateea = real(v1);
+            rxn.empr_rateea = real_in(v1, -1e6, 1e6);
         } else if (key == "NPC") {
             rxn.empr_npc = read_count(v1, "NPC");
             rxn.empr_pc.assign(static_cast<std::size_t>(rxn.empr_npc) + 1, 0.0);
@@ -219,19 +220,19 @@ int tovubk::dbm_rxn_data_rate_20040323(std::istream &file, pt_rxn &rxn)
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
         if (key == "RATEPE" || key == "RATEKDPE") {
-            rxn.ratepe = rxn.empr_ratepe = real_in(v1, 0.0, HUGE_VAL);
+            rxn.ratepe = rxn.empr_ratepe = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEEA" || key == "RATEKDEA") {
-            rxn.rateea = rxn.empr_rateea = real(v1);
+            rxn.rateea = rxn.empr_rateea = real_in(v1, -1e6, 1e6);
         } else if (key == "RATEADJ") {
-            rxn.rateadj = rxn.empr_rateadj = real_in(v1, 0.0, HUGE_VAL);
+            rxn.rateadj = rxn.empr_rateadj = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEMAQ_KIN") {
             rxn.ratemaq = real(v1);
         } else if (key == "RATEPE_EMPR") {
-            rxn.empr_ratepe = real_in(v1, 0.0, HUGE_VAL);
+            rxn.empr_ratepe = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEEA_EMPR") {
-            rxn.empr_rateea = real(v1);
+            rxn.empr_rateea = real_in(v1, -1e6, 1e6);
         } else if (key == "RATEADJ_EMPR") {
-            rxn.empr_rateadj = real_in(v1, 0.0, HUGE_VAL);
+            rxn.empr_rateadj = real_in(v1, 0.0, 1e10);
         } else if (key == "VFP") {
             if (v1 == "NTERMS") {
                 rxn.empr_npc = read_count(word_at(w, 2), "VFP NTERMS");

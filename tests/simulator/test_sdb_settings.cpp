@@ -354,7 +354,8 @@ void test_sdb_settings::keywords_data()
     QTest::newRow("outlet mirror 0 leaves it") << k << "BC_P_OUTLET_MIRROR 0" << "BC_P_OUTLET_MIRROR" << 0.0;
     QTest::newRow("pattern fraction") << k << "BC_P_PATTERN LINEAR 0.5" << "BC_P_PATTERN_PCT" << 0.5;
     QTest::newRow("grain norm scaled") << k << "DOL_GR_NORM 0.4" << "DOL_GR_NORM" << 0.04;
-    QTest::newRow("perm model integer") << k << "PERM_MODEL 1.7" << "PERM_MODEL" << 1.0;
+    QTest::newRow("perm model integer") << k << "PERM_MODEL 1" << "PERM_MODEL" << 1.0;
+    QTest::newRow("a whole option without digits reads 0") << k << "PERM_MODEL none" << "PERM_MODEL" << 0.0;
     QTest::newRow("fixed perm") << k << "PERM_FIXED 3" << "PERM_FIXED" << 3.0;
     QTest::newRow("boundary concentration") << k << "CBC_SO4_INLET 2.5" << "CBC_SO4_INLET" << 2.5;
     QTest::newRow("microbe entries") << k << "RATE_ADJ_MICROBE 3\nRATE_ADJ_MICROBE 4" << "NMICROBE" << 2.0;

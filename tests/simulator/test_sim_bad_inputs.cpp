@@ -125,7 +125,7 @@ void test_sim_bad_inputs::refused_data()
     QTest::newRow("RATEKDPE -1") << "batch"
                                  << "RATEKDPE 1.0e-10"
                                  << "RATEKDPE -1"
-                                 << "RATEKDPE VALUE [ -1 ] IS BELOW 0, LINE 29";
+                                 << "RATEKDPE VALUE [ -1 ] IS OUTSIDE 0 .. 1e+10, LINE 29";
     QTest::newRow("DMOLAR 1e308") << "batch"
                                   << "DMOLAR 0.0441"
                                   << "DMOLAR 1e308"
@@ -182,6 +182,18 @@ void test_sim_bad_inputs::refused_data()
                                 << "DEPTH 0 FLUX 1 "
                                 << "DEPTH 0 FLUX 1e308 "
                                 << "NON-FINITE VALUE IN OUTPUT, STATUS REPORT";
+    QTest::newRow("OUT_STEP 1e9 as a whole option") << "batch"
+                                                    << "  SYS_DTINIT    0.01\n"
+                                                    << "  SYS_DTINIT    0.01\n  OUT_STEP 1e9\n"
+                                                    << "OUT_STEP VALUE [ 1e9 ] IS NOT A WHOLE NUMBER, LINE 8";
+    QTest::newRow("SUBS WATER 1e308") << "batch"
+                                      << "SUBS 1 TC 25 DEPTH 0 WATER 1"
+                                      << "SUBS 1 TC 25 DEPTH 0 WATER 1e308"
+                                      << "BURIAL HISTORY : WATER INDEX OUT OF RANGE";
+    QTest::newRow("log K coefficient 1e308") << "batch"
+                                             << "SP -4.0 0"
+                                             << "SP 1e308 0"
+                                             << "SP VALUE [ 1e308 ] IS OUTSIDE -1e+08 .. 1e+08, LINE 26";
     // Counts and settings out of their range.
     QTest::newRow("NRXN 1e9") << "batch"
                               << "  NRXN 1\n  ID quartz"
