@@ -35,6 +35,30 @@ bool six_digits(double a, double b, double scale = 0.0)
 // Position on a cell line (x and depth first) of variable n of the list header.
 constexpr std::size_t at(int n) { return static_cast<std::size_t>(n) + 1; }
 
+// The values of one block that differ from another's beyond the printed digits. The
+// porosity's rate and change are small differences of porosities; a batch cell's charge
+// balance is the small sum of the charges of its ionic strength.
+QStringList differences(const QString &name, const std::vector<std::vector<double>> &want,
+                        const std::vector<std::vector<double>> &got, const QString &where)
+{
+    QStringList bad;
+    for (std::size_t c = 0; c < want.size() && c < got.size(); ++c) {
+        if (want[c].size() != got[c].size()) {
+            bad << QString("%1 cell %2: %3 values and %4").arg(where).arg(c + 1).arg(want[c].size()).arg(got[c].size());
+            continue;
+        }
+        std::vector<double> scale(want[c].size(), 0.0);
+        scale[at(10)] = scale[at(11)] = want[c][at(9)];
+        if (name == "quartz_batch")
+            scale[at(22)] = want[c][at(23)];
+        for (std::size_t v = 0; v < want[c].size(); ++v)
+            if (!six_digits(want[c][v], got[c][v], scale[v]))
+                bad << QString("%1 cell %2 value %3: %4 and %5")
+                           .arg(where).arg(c + 1).arg(v + 1).arg(want[c][v]).arg(got[c][v]);
+    }
+    return bad;
+}
+
 } // namespace
 
 class test_sim_runs : public QObject
@@ -120,20 +144,8 @@ void test_sim_runs::resumed_run_ends_as_the_whole_run()
     const auto a = run_folder::last_block(whole.file(name + ".dout"));
     const auto b = run_folder::last_block(resumed.file(name + ".dout"));
     QCOMPARE(a.size(), b.size());
-    for (std::size_t c = 0; c < a.size(); ++c) {
-        QCOMPARE(a[c].size(), b[c].size());
-        QStringList bad;
-        // The porosity's rate and change are small differences of porosities; a batch
-        // cell's charge balance is the small sum of the charges of its ionic strength.
-        std::vector<double> scale(a[c].size(), 0.0);
-        scale[at(10)] = scale[at(11)] = a[c][at(9)];
-        if (name == "quartz_batch")
-            scale[at(22)] = a[c][at(23)];
-        for (std::size_t v = 0; v < a[c].size(); ++v)
-            if (!six_digits(a[c][v], b[c][v], scale[v]))
-                bad << QString("cell %1 value %2: %3 and %4").arg(c + 1).arg(v + 1).arg(a[c][v]).arg(b[c][v]);
-        QVERIFY2(bad.isEmpty(), qPrintable(bad.join("\n")));
-    }
+    const QStringList bad = differences(name, a, b, "last block");
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join("\n")));
 }
 
 void test_sim_runs::recovered_run_writes_what_the_whole_run_wrote_data()
@@ -190,22 +202,10 @@ void test_sim_runs::recovered_run_writes_what_the_whole_run_wrote()
     QCOMPARE(got.size(), expected.size() + 1);
     QStringList bad;
     for (std::size_t b = static_cast<std::size_t>(stop_at) + 1; b < got.size(); ++b) {
-        const auto &want = expected[b - 1];
-        QCOMPARE(got[b].size(), want.size());
-        for (std::size_t c = 0; c < want.size(); ++c) {
-            // The porosity's rate and change are small differences of porosities; a batch
-            // cell's charge balance is the small sum of the charges of its ionic strength.
-            std::vector<double> scale(want[c].size(), 0.0);
-            scale[at(10)] = scale[at(11)] = want[c][at(9)];
-            if (name == "quartz_batch")
-                scale[at(22)] = want[c][at(23)];
-            for (std::size_t v = 0; v < want[c].size() && v < got[b][c].size(); ++v)
-                if (!six_digits(want[c][v], got[b][c][v], scale[v]) && bad.size() < 40)
-                    bad << QString("block %1 cell %2 value %3: %4 and %5")
-                               .arg(b + 1).arg(c + 1).arg(v + 1).arg(want[c][v]).arg(got[b][c][v]);
-        }
+        QCOMPARE(got[b].size(), expected[b - 1].size());
+        bad << differences(name, expected[b - 1], got[b], QString("block %1").arg(b + 1));
     }
-    QVERIFY2(bad.isEmpty(), qPrintable(bad.join("\n")));
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join("\n")));
 }
 
 void test_sim_runs::every_line_holds_the_header_count()
