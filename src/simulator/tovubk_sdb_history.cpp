@@ -286,7 +286,8 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                             entry.water = to_int(value_word);
                             if (entry.water < 1 || entry.water > NWATER || !sim_text::whole_number(value_word)) {
                                 say("\t##  SUBS %d : WATER %d outside 1 .. %d.\n", filled, entry.water, NWATER);
-                                simulation_terminate("BURIAL HISTORY : WATER INDEX OUT OF RANGE");
+                                simulation_terminate(sim_text::format("BURIAL HISTORY : WATER INDEX OUT OF RANGE, LINE %d",
+                                                                      sim_text::line_number(file)));
                             }
                         } else if (word == "IGV")
                             entry.igv = v;

@@ -76,7 +76,8 @@ int tovubk::dbm_lithology_list(std::istream &file)
                     lith.water = to_int(value);
                     if (lith.water < 1 || lith.water > NWATER || !sim_text::whole_number(value)) {
                         say("\t##  LITH [ %s ] WATER %d outside 1 .. %d.\n", lith.name.c_str(), lith.water, NWATER);
-                        simulation_terminate("LITH : WATER INDEX OUT OF RANGE");
+                        simulation_terminate(sim_text::format("LITH : WATER INDEX OUT OF RANGE, LINE %d",
+                                                              sim_text::line_number(file)));
                     }
                 } else {
                     return -1;

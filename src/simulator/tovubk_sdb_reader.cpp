@@ -177,7 +177,7 @@ int tovubk::read_count(const std::string &word, const char *what)
         const int number = line_file ? sim_text::line_number(*line_file) : 0;
         say("\t##  %s COUNT [ %s ] OUTSIDE 0 .. %d or not a whole number, LINE %d.\n", what, word.c_str(),
             count_limit, number);
-        simulation_terminate(sim_text::format("%s COUNT OUT OF RANGE", what));
+        simulation_terminate(sim_text::format("%s COUNT OUT OF RANGE, LINE %d", what, number));
     }
     return n;
 }

@@ -40,7 +40,8 @@ int tovubk::next_slot(int &filled, int count, const char *what, const std::strin
 {
     if (filled >= count) {
         say("\t##  %s : more lines than the count %d, [ %s ].\n", what, count, owner.c_str());
-        simulation_terminate(sim_text::format("%s : MORE ENTRIES THAN COUNTED", what));
+        simulation_terminate(sim_text::format("%s : MORE ENTRIES THAN COUNTED, LINE %d", what,
+                                              line_file ? sim_text::line_number(*line_file) : 0));
     }
     return ++filled;
 }

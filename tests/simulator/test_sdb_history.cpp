@@ -354,10 +354,10 @@ void test_sdb_history::stops_data()
     QTest::newRow("water block of another name") << "  NAME sea\n" << "  NAME sea_water\n" << 1
                                                  << "NAME DOES NOT NAME WATER sea OF WATER_COMPOSITION_LIST, LINE 23";
     QTest::newRow("lithology water index") << "THICK 2.5 WATER 2" << "THICK 2.5 WATER 5" << 1
-                                           << "LITH : WATER INDEX OUT OF RANGE";
+                                           << "LITH : WATER INDEX OUT OF RANGE, LINE 41";
     QTest::newRow("lithology water index 0") << "THICK 2.5 WATER 2" << "THICK 2.5 WATER 0" << 1
-                                             << "LITH : WATER INDEX OUT OF RANGE";
-    QTest::newRow("burial water index") << "WTR 2" << "WTR 9" << 1 << "BURIAL HISTORY : WATER INDEX OUT OF RANGE";
+                                             << "LITH : WATER INDEX OUT OF RANGE, LINE 41";
+    QTest::newRow("burial water index") << "WTR 2" << "WTR 9" << 1 << "BURIAL HISTORY : WATER INDEX OUT OF RANGE, LINE 76";
     QTest::newRow("water-column lithology index") << "LITH 2 6" << "LITH 3 6" << 1
                                                   << "WATERCOLUMN HISTORY : LITHOLOGY INDEX OUT OF RANGE";
     QTest::newRow("NDATA above the LITH lines") << "NDATA 2\n  LITH cap" << "NDATA 3\n  LITH cap" << 1

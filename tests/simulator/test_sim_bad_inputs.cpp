@@ -121,6 +121,10 @@ void test_sim_bad_inputs::refused_data()
                                          << "  SYS_DTINIT    0.01\n"
                                          << "  SYS_DTINIT    0.01\n  OPT_DIFF_COEF 1 1e308\n"
                                          << "OPT_DIFF_COEF VALUE [ 1e308 ] IS OUTSIDE 0 .. 1, LINE 8";
+    QTest::newRow("OPT_DIFF_COEF option 1e308") << "batch"
+                                                << "  SYS_DTINIT    0.01\n"
+                                                << "  SYS_DTINIT    0.01\n  OPT_DIFF_COEF 1e308\n"
+                                                << "OPT_DIFF_COEF VALUE [ 1e308 ] IS NOT A WHOLE NUMBER, LINE 8";
     // Physical quantities outside their range.
     QTest::newRow("RATEKDPE -1") << "batch"
                                  << "RATEKDPE 1.0e-10"
@@ -189,7 +193,7 @@ void test_sim_bad_inputs::refused_data()
     QTest::newRow("SUBS WATER 1e308") << "batch"
                                       << "SUBS 1 TC 25 DEPTH 0 WATER 1"
                                       << "SUBS 1 TC 25 DEPTH 0 WATER 1e308"
-                                      << "BURIAL HISTORY : WATER INDEX OUT OF RANGE";
+                                      << "BURIAL HISTORY : WATER INDEX OUT OF RANGE, LINE 121";
     QTest::newRow("log K coefficient 1e308") << "batch"
                                              << "SP -4.0 0"
                                              << "SP 1e308 0"
@@ -198,7 +202,7 @@ void test_sim_bad_inputs::refused_data()
     QTest::newRow("NRXN 1e9") << "batch"
                               << "  NRXN 1\n  ID quartz"
                               << "  NRXN 1e9\n  ID quartz"
-                              << "NRXN COUNT OUT OF RANGE";
+                              << "NRXN COUNT OUT OF RANGE, LINE 10";
     QTest::newRow("NCELLS -1") << "batch"
                                << "NCELLS 1"
                                << "NCELLS -1"
