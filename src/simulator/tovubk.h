@@ -385,6 +385,9 @@ public:
     int setup_burial_history(std::istream &file);
     // Builds the burial table in run units from the history as read.
     void burial_history_configure();
+    // Refuses a data block whose NAME a block before it has, with other content: the
+    // readers would take whichever they met first.
+    void dbm_repeated_blocks(std::istream &file);
     // Refuses history times that overflow in seconds or that the step counter cannot reach.
     void burial_history_check_times(std::istream &file);
     // Sets the inlet and outlet pressure conditions from the options.

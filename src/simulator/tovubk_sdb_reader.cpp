@@ -204,6 +204,54 @@ void tovubk::read_list_id(std::istream &file, std::vector<std::string> &words, c
     }
 }
 
+void tovubk::dbm_repeated_blocks(std::istream &file)
+{
+    static const char *const headers[] = {
+        "SIMULATION_CONTROL", "SIMULATION_CONSTANTS",   "REACTIONS_KINETIC_LIST", "REACTIONS_EQUILIBRIUM_LIST",
+        "DATA_RXN_SLOW",      "DATA_RXN_FAST",          "DATA_SOLID",             "DATA_SOLUTE",
+        "WATER_COMPOSITION_LIST", "DATA_WATER",         "LITHOLOGY_LIST",         "DATA_LITH",
+        "SECTION_START",      "SEGMENT_WATERCOLUMN",    "DATA_SUBS"};
+    struct block
+    {
+        std::string key, name;
+        int line = 0;
+        std::vector<std::vector<std::string>> body;
+    };
+    std::map<std::pair<std::string, std::string>, block> seen;
+    block current;
+    auto close = [&] {
+        if (current.name.empty())
+            return;
+        const auto [at, fresh] = seen.try_emplace({current.key, current.name}, current);
+        if (fresh || at->second.body == current.body)
+            return;
+        const std::string fault = sim_text::format("%s %s OF LINE %d DIFFERS FROM %s %s OF LINE %d", current.key.c_str(),
+                                                   current.name.c_str(), current.line, current.key.c_str(),
+                                                   current.name.c_str(), at->second.line);
+        say("\t##  %s.\n", fault.c_str());
+        simulation_terminate(fault);
+    };
+    rewind(file);
+    std::vector<std::string> w;
+    int line = 0;
+    while (get_words(file, w) != eof_code) {
+        ++line;
+        if (w.empty())
+            continue;
+        if (std::find_if(std::begin(headers), std::end(headers), [&](const char *h) { return w[0] == h; }) !=
+            std::end(headers)) {
+            close();
+            current = {w[0], std::string(), line, {}};
+            continue;
+        }
+        if (current.name.empty() && w[0] == "NAME")
+            current.name = word_at(w, 1);
+        current.body.push_back(w);
+    }
+    close();
+    rewind(file);
+}
+
 void tovubk::dbm_format_info(std::istream &file)
 {
     rewind(file);
