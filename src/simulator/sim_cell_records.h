@@ -461,6 +461,8 @@ struct pt_recover_cell
     bool has[quantity_count] = {};
 
     std::vector<double> elem_mass_water, elem_mass_matrix, elem_mass_total;  // [1..NELEM]
+    std::vector<double> elem_moles_water, elem_moles_matrix, elem_moles_total; // [1..NELEM]
+    std::vector<double> wcol_elem; // [0..6 NELEM) the water column's element values, as written
     std::vector<double> molal, molar, gamma, diff_coef;                     // [1..NSOLUTE]
     bool has_molal = false;
     std::vector<double> rate_ff, rate_empr, saturation;                     // [1..NRXN_KIN]

@@ -92,6 +92,7 @@ struct pt_burial
     double tc = 0.0;
     double tsurface = 0.0;
     int water = 0;
+    long long line_end = 0; // where its SUBS line ends in the file, for the messages that name it
 };
 
 // One entry of the water-column history.

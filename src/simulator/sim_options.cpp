@@ -64,9 +64,12 @@ void read_solver(tovubk &sim, const sim_option &row, const words &w)
 
 void read_diff_coef(tovubk &sim, const sim_option &, const words &w)
 {
+    if (!sim_text::whole_number(word_at(w, 1)))
+        sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT A WHOLE NUMBER", word_at(w, 1).c_str()));
     sim.OPT_DIFF_COEF = to_int(word_at(w, 1));
+    // cm2/s: a gas diffuses at about 0.1, a solute in water at about 1e-5.
     if (sim.OPT_DIFF_COEF == 1)
-        sim.diff_coef_const = sim.real(word_at(w, 2));
+        sim.diff_coef_const = sim.real_in(word_at(w, 2), 0.0, 1.0);
 }
 
 // A boundary-layer option and its length, which is read only when the option is on.

@@ -51,6 +51,8 @@ int tovubk::tovubk_start()
         const int loop = core_numerical_system();
         if (loop == loop_abnormal_end)
             say("\t##  POROSITY OUT OF RANGE.\n");
+        if (loop == loop_water_dry)
+            say("\t##  WATER COLUMN DRIED OUT BEFORE THE END TIME.\n");
         if (loop == loop_end_reached)
             say("\t  END OF SIMULATION REACHED.\n");
         else
@@ -62,7 +64,9 @@ int tovubk::tovubk_start()
         if (loop == loop_end_reached)
             return run_finished;
         // The end time was not reached: the caller must not take the files for a whole run.
-        stop_message = loop == loop_dt_too_small ? "TIMESTEP TOO SMALL" : "POROSITY OUT OF RANGE";
+        stop_message = loop == loop_dt_too_small ? "TIMESTEP TOO SMALL"
+                       : loop == loop_water_dry  ? "WATER COLUMN DRIED OUT"
+                                                 : "POROSITY OUT OF RANGE";
         return run_incomplete;
     } catch (const tovubk_run_stopped &stop) {
         // Every file of the run is a scoped stream, so unwinding to here has closed them.
@@ -159,7 +163,7 @@ int tovubk::core_numerical_system()
         if (!failed)
             global_data_update();
         if (end)
-            return porosity_failed ? loop_abnormal_end : loop_end_reached;
+            return porosity_failed ? loop_abnormal_end : water_column_dry ? loop_water_dry : loop_end_reached;
     }
 }
 
@@ -167,6 +171,7 @@ void tovubk::output_closure_end()
 {
     std::ostringstream line;
     output_closure_list(line, "AT END");
+    refuse_non_finite_output(line.str(), "CLOSURE AT END");
     say("\t  %s", line.str().c_str());
     if (!output_enabled)
         return;
@@ -237,6 +242,7 @@ bool tovubk::check_end_simulation()
         if (height < 1.0 || volume < 1.0) {
             say("\t##  WATERCOLUMN HEIGHT %lg, WATER VOLUME %lg\n", height, volume);
             end = true;
+            water_column_dry = true;
         }
     }
     if (end)

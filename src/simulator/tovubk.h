@@ -67,6 +67,7 @@ public:
     static constexpr int loop_dt_too_small = 0; // the step fell below time_step_min
     static constexpr int loop_end_reached = 1;  // the end time was reached
     static constexpr int loop_abnormal_end = 2; // a cell's porosity left (0, 1)
+    static constexpr int loop_water_dry = 3;    // the water column ran dry before the end time
 
     // Results of the readers' keyword search.
     static constexpr int found = 0; // the keyword's line was read
@@ -219,6 +220,8 @@ public:
     void output_update_list(std::ostream &out);
     // Writes the data block of one output (every cell's values).
     void output_data_dout(std::ostream &out);
+    // Ends the run when a word of a text about to be written to an output file is NaN or Inf.
+    void refuse_non_finite_output(const std::string &text, const char *what);
     // Builds the list of a cell's values that each data line writes.
     void setup_output_collector(pt_cell *cell);
     // Builds the list of the water column's values that each data line writes.
@@ -282,6 +285,12 @@ public:
     double real(const std::string &word);
     // Ends the run for the line just read: names its number, its keyword and its text.
     [[noreturn]] void refuse_line(const std::string &what);
+    // real(word), refused for the line just read when outside low .. high.
+    double real_in(const std::string &word, double low, double high);
+    // A stoichiometric or composition coefficient: 0, or of a size from 1e-6 to 1000.
+    double stoich_coef(const std::string &word);
+    // real(word), refused unless above 0 and at most high.
+    double positive_up_to(const std::string &word, double high);
 
     // ---- sdb reader: reactions, solids, solutes --------------------------------------
     // Reads the names of the kinetic reactions (REACTIONS_KINETIC_LIST).
@@ -382,6 +391,11 @@ public:
     int setup_burial_history(std::istream &file);
     // Builds the burial table in run units from the history as read.
     void burial_history_configure();
+    // Refuses a data block whose NAME a block before it has, with other content: the
+    // readers would take whichever they met first.
+    void dbm_repeated_blocks(std::istream &file);
+    // Refuses history times that overflow in seconds or that the step counter cannot reach.
+    void burial_history_check_times(std::istream &file);
     // Sets the inlet and outlet pressure conditions from the options.
     void setup_patch_bc_p();
     // Acetate, carbon, sodium and potassium entries of the waters; CO2 gas as the carbon
@@ -778,6 +792,7 @@ public:
     bool output_enabled = false;                // output files are written (the console set-up turns it on)
     // A cell's porosity left (0, 1): the run ends abnormally.
     bool porosity_failed = false;
+    bool water_column_dry = false; // the loop ended on the water column, not the end time
 
     // Burial-history settings.
     double start_depth = 0.0;                            // the history's DEPTH, where the sediment starts, cm
@@ -797,6 +812,7 @@ public:
     // The line the reader read last, and its file, for the messages that name it.
     std::string line_text;
     std::istream *line_file = nullptr;
+    std::vector<long long> long_lines_said; // end positions of the lines said too long
     std::string sdb_version[3]; // the format line's three version texts
     // Format code of the output files, written as FORMAT.
     int output_format = 0;

@@ -39,6 +39,18 @@ void tovubk::command_argv(int argc, const char *const *argv)
 
     bool faulty = false;
     std::string fault_text;
+    // A number word read whole: "1e9" or "2.5" must not pass as its leading digits.
+    // A word without digits still reads as 0.
+    auto count_word = [&](const std::string &opt, const std::string &word) {
+        if (sim_text::whole_number(word))
+            return sim_text::to_int(word);
+        say(" ## ERR : command-line option [ %s ] value [ %s ] is not a whole number in range.\n", opt.c_str(),
+            word.c_str());
+        faulty = true;
+        fault_text = sim_text::format("COMMAND-LINE OPTION [ %s ] VALUE [ %s ] NOT A WHOLE NUMBER", opt.c_str(),
+                                      word.c_str());
+        return 0;
+    };
     int i = 1;
     while (i < argc) {
         const std::string opt = arg(i);
@@ -85,9 +97,9 @@ void tovubk::command_argv(int argc, const char *const *argv)
             grid_file = value;
             grid_given = true;
         } else if (opt == "-dbg") {
-            debug_level = sim_text::to_int(value);
+            debug_level = count_word(opt, value);
         } else if (opt == "-os") {
-            stat_pause_interval = sim_text::to_int(value);
+            stat_pause_interval = count_word(opt, value);
             stat_pause = true;
         } else if (opt == "-op") {
             path_out_cmd = value;
@@ -97,7 +109,7 @@ void tovubk::command_argv(int argc, const char *const *argv)
             sdb_path = value;
             input_given = true;
         } else if (opt == "-omp") {
-            omp_nproc = sim_text::to_int(value);
+            omp_nproc = count_word(opt, value);
         } else if (opt == "-recover") {
             recover = true;
             recover_source = value;
@@ -109,7 +121,7 @@ void tovubk::command_argv(int argc, const char *const *argv)
                     i += 2;
                     continue;
                 }
-                recover_segment = sim_text::to_int(arg(i + 2));
+                recover_segment = count_word(opt + " dout", arg(i + 2));
                 say("\t>>  Recover :");
                 say(" status TRUE option [ %s ] SEG idx [ %d ]\n", value.c_str(), recover_segment);
                 i += 3;

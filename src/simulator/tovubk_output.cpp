@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace {
@@ -374,13 +375,20 @@ void tovubk::output_update()
     out_last_yrs = sim_time_yrs;
     out_last_step = step_count;
     ++output_count;
+    // Both parts are built and checked before either file is touched: a run that met NaN
+    // or Inf stops with its files as the last whole output left them.
+    std::ostringstream list_part;
+    std::ostringstream data_part;
+    output_update_list(list_part);
+    output_closure_list(list_part, "AT OUTPUT");
+    refuse_non_finite_output(list_part.str(), "LIST FILE");
+    output_data_dout(data_part);
     std::ofstream list;
     std::ofstream data;
     open_output(list, list_path, true);
     open_output(data, data_path, true);
-    output_update_list(list);
-    output_closure_list(list, "AT OUTPUT");
-    output_data_dout(data);
+    list << list_part.str();
+    data << data_part.str();
 }
 
 void tovubk::setup_output_collector(pt_cell *cell)

@@ -16,6 +16,15 @@ void tovubk::output_update_list(std::ostream &out)
     out << sim_text::date_24(now) << '\n';
 }
 
+void tovubk::refuse_non_finite_output(const std::string &text, const char *what)
+{
+    for (const std::string &word : sim_text::words(text))
+        if (sim_text::non_finite(word)) {
+            say("\t##  OUTPUT %d : %s HOLDS [ %s ].\n", output_count, what, word.c_str());
+            simulation_terminate(sim_text::format("NON-FINITE VALUE IN OUTPUT, %s", what));
+        }
+}
+
 void tovubk::output_data_dout(std::ostream &out)
 {
     const std::time_t now = std::time(nullptr);
@@ -32,6 +41,7 @@ void tovubk::output_data_dout(std::ostream &out)
     block += sim_text::format("%d %lg %d dt %g yrs %ld : %g %g hrs ", output_count, sim_time_yrs, step_count,
                             time_step / sec_year, static_cast<long>(now), clock_hours(), cpu_hours());
     block += sim_text::date_24(now) + '\n';
+    refuse_non_finite_output(block, "DATA BLOCK HEADER");
 
     const pt_cell *origin = cell_at(1, 1, 1);
     const double z0 = origin ? origin->z : 0.0;

@@ -444,12 +444,17 @@ void tovubk::recover_data_sorter_20131104()
                 lead(q, q == Q::h2o_evol_rate ? sec_year : 1.0);
         }
         if (NELEM > 0 && out_elem_flag) {
+            // The moles and the water column's values are derived only by a step: the block
+            // written at the resume point must hold them as the interrupted run had them.
             if (OPT_SIMTYPE == simtype_batch_wcol)
-                v.skip(6 * NELEM); // the water column's, derived again from the cell
+                for (int e = 0; e < 6 * NELEM; ++e)
+                    r.wcol_elem.push_back(v.next());
             r.elem_mass_water = v.block(NELEM);
             r.elem_mass_matrix = v.block(NELEM);
             r.elem_mass_total = v.block(NELEM);
-            v.skip(3 * NELEM); // moles, derived again
+            r.elem_moles_water = v.block(NELEM);
+            r.elem_moles_matrix = v.block(NELEM);
+            r.elem_moles_total = v.block(NELEM);
         }
         if (out_eqn_flag)
             v.skip(3 * NELEM);
@@ -594,6 +599,23 @@ void tovubk::recover_set_global_data()
                     ce.mass_water = r.elem_mass_water[static_cast<std::size_t>(e)];
                     ce.mass_matrix = r.elem_mass_matrix[static_cast<std::size_t>(e)];
                     ce.mass_total = r.elem_mass_total[static_cast<std::size_t>(e)];
+                    if (static_cast<std::size_t>(e) < r.elem_moles_water.size()) {
+                        ce.moles_water = r.elem_moles_water[static_cast<std::size_t>(e)];
+                        ce.moles_matrix = r.elem_moles_matrix[static_cast<std::size_t>(e)];
+                        ce.moles_total = r.elem_moles_total[static_cast<std::size_t>(e)];
+                    }
+                }
+                // The water column's element values, in the order the data line holds them.
+                if (wcol && cell == batch_cell && r.wcol_elem.size() == 6 * static_cast<std::size_t>(NELEM)) {
+                    double pt_watercolumn_element::*const blocks[] = {
+                        &pt_watercolumn_element::mass_water,   &pt_watercolumn_element::mass_matrix,
+                        &pt_watercolumn_element::mass_total,   &pt_watercolumn_element::moles_water,
+                        &pt_watercolumn_element::moles_matrix, &pt_watercolumn_element::moles_total};
+                    std::size_t n = 0;
+                    for (auto field : blocks)
+                        for (int e = 1; e <= NELEM; ++e, ++n)
+                            if (static_cast<std::size_t>(e) < wcol->elem.size())
+                                wcol->elem[static_cast<std::size_t>(e)].*field = r.wcol_elem[n];
                 }
                 // Molalities from the block, or from the molarity where the layout lacks them.
                 const double density = cell->wat.density > 0.0 ? cell->wat.density : water_density_ref;

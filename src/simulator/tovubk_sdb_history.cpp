@@ -4,6 +4,7 @@
 
 #include "sim_text.h"
 
+#include <cmath>
 #include <istream>
 
 using sim_text::to_int;
@@ -34,6 +35,8 @@ int tovubk::dbm_water_composition_list(std::istream &file)
         if (sdb_format <= 20070600) {
             water.wtime_myr = real(word_at(w, 1));
             water.wtime_s = water.wtime_myr * sec_myr;
+            if (!std::isfinite(water.wtime_s))
+                refuse_line(sim_text::format("TIME [ %s ] IS NOT A FINITE NUMBER OF SECONDS", word_at(w, 1).c_str()));
             water.name = word_at(w, 2);
             next = 3;
         } else {
@@ -41,7 +44,14 @@ int tovubk::dbm_water_composition_list(std::istream &file)
         }
         for (std::size_t i = next; i < w.size() && w[i] != ":"; ++i) {
             const std::string &key = w[i];
-            auto value_of = [&] { return real(word_at(w, i + 1)); };
+            auto value_of = [&] {
+                const double value = real(word_at(w, i + 1));
+                // Times in million years must stay finite in seconds.
+                if (!std::isfinite(value * sec_myr))
+                    refuse_line(sim_text::format("%s [ %s ] IS NOT A FINITE NUMBER OF SECONDS", key.c_str(),
+                                                 word_at(w, i + 1).c_str()));
+                return value;
+            };
             if (key == "WTIME") {
                 const double value = value_of();
                 water.wtime_myr = value;
@@ -123,6 +133,8 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
                 simulation_terminate("WATER COMPOSITION : MORE SP LINES THAN NSP");
             }
             const int n = to_int(word_at(w, 1));
+            if (!sim_text::whole_number(word_at(w, 1)))
+                refuse_line(sim_text::format("TERM COUNT [ %s ] IS NOT A WHOLE NUMBER", word_at(w, 1).c_str()));
             // Each term takes two words: a count beyond the line cannot name its solutes.
             const std::size_t room = w.size() >= 2 ? (w.size() - 2) / 2 : 0;
             if (n < 0 || static_cast<std::size_t>(n) > room) {
@@ -138,7 +150,7 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
             bool has_cl = false;
             for (int t = 1; t <= n; ++t) {
                 const std::size_t at = 2 + 2 * static_cast<std::size_t>(t - 1);
-                entry.coef[static_cast<std::size_t>(t)] = real(word_at(w, at));
+                entry.coef[static_cast<std::size_t>(t)] = stoich_coef(word_at(w, at));
                 const std::string &name = word_at(w, at + 1);
                 entry.name[static_cast<std::size_t>(t)] = name;
                 entry.solute[static_cast<std::size_t>(t)] = index_solute(name);
@@ -153,7 +165,7 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
             }
             // After the terms: a unit word, then the value, then optional words.
             const std::size_t value_at = 2 + 2 * static_cast<std::size_t>(n) + 1;
-            entry.value = real(word_at(w, value_at));
+            entry.value = real_in(word_at(w, value_at), -1e6, 1e6);
             for (std::size_t i = value_at + 1; i < w.size(); ++i)
                 if (w[i] == "FIXED")
                     entry.fixed = true;
@@ -185,7 +197,7 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     else if (v1 == "ft")
                         depth_unit_factor = 0.3048;
                     else
-                        say("ERROR : unknown unit [ %s ], UNIT_BURIAL_DEPTH\n", v1.c_str());
+                        refuse_line(sim_text::format("UNIT [ %s ] IS NONE OF m, ft", v1.c_str()));
                 } else if (key == "UNIT_BURIAL_GEOTHERM") {
                     UNIT_BURIAL_GEOTHERM = v1;
                     if (v1 == "m")
@@ -193,13 +205,15 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     else if (v1 == "ft")
                         geotherm_unit_factor = 0.3048;
                 } else if (key == "DEPTH") {
+                    if (real(v1) < 0.0 || real(v1) > 1e5)
+                        refuse_line(sim_text::format("[ %s ] IS OUTSIDE 0 .. 1e+05 m", v1.c_str()));
                     start_depth = real(v1) * 100.0;
                     start_depth_set = true;
                 } else if (key == "TSURFACE") {
-                    TSURFACE = real(v1);
+                    TSURFACE = real_in(v1, -273.15, 1000.0);
                     tsurface_set = true;
                 } else if (key == "TEMP_INIT") {
-                    TEMP_INIT = real(v1);
+                    TEMP_INIT = real_in(v1, -273.15, 1000.0);
                     temp_init_set = true;
                     if (OPT_T == 0 && !(TEMP_INIT > 0.0))
                         refuse_line(sim_text::format("[ %s ] MUST BE > 0 WITH OPT_T 0", v1.c_str()));
@@ -218,6 +232,8 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     pt_burial &entry = burial_input[static_cast<std::size_t>(++filled)];
                     entry.entry = filled;
                     entry.time = real(v1);
+                    if (std::streambuf *buffer = file.rdbuf())
+                        entry.line_end = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
                     // Keywords with one number each; the first other word ends the line.
                     for (std::size_t i = 2; i < w.size(); ++i) {
                         const std::string &word = w[i];
@@ -234,6 +250,19 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                         for (const char *n : numeric)
                             takes_real = takes_real || word == n;
                         const double v = takes_real ? real(value_word) : 0.0;
+                        // Depths, pressures and CO2 pressures are not negative; no temperature
+                        // lies at or below absolute zero.
+                        const bool temperature = word == "T" || word == "TC" || word == "TSURFACE" || word == "TSURF";
+                        if (temperature && v <= -273.15)
+                            refuse_line(sim_text::format("%s [ %s ] IS AT OR BELOW ABSOLUTE ZERO", word.c_str(),
+                                                         value_word.c_str()));
+                        if (v < 0.0 && (word == "DEPTH" || word == "PCO2" || word.starts_with("PF")))
+                            refuse_line(sim_text::format("%s [ %s ] IS BELOW 0", word.c_str(), value_word.c_str()));
+                        if (temperature && v > 1000.0)
+                            refuse_line(sim_text::format("%s [ %s ] IS ABOVE 1000 C", word.c_str(), value_word.c_str()));
+                        if (word == "DEPTH" && v > 1e5)
+                            refuse_line(sim_text::format("DEPTH [ %s ] IS BELOW THE CRUST, BEYOND 1e+05 m",
+                                                         value_word.c_str()));
                         if (word == "DEPTH")
                             entry.depth = v * depth_unit_factor;
                         else if (word == "RATE")
@@ -255,9 +284,10 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                             entry.pco2_set = true;
                         } else if (word == "WTR" || word == "WATER") {
                             entry.water = to_int(value_word);
-                            if (entry.water < 1 || entry.water > NWATER) {
+                            if (entry.water < 1 || entry.water > NWATER || !sim_text::whole_number(value_word)) {
                                 say("\t##  SUBS %d : WATER %d outside 1 .. %d.\n", filled, entry.water, NWATER);
-                                simulation_terminate("BURIAL HISTORY : WATER INDEX OUT OF RANGE");
+                                simulation_terminate(sim_text::format("BURIAL HISTORY : WATER INDEX OUT OF RANGE, LINE %d",
+                                                                      sim_text::line_number(file)));
                             }
                         } else if (word == "IGV")
                             entry.igv = v;
@@ -328,6 +358,8 @@ int tovubk::dbm_watercolumn_history_segment(std::istream &file)
             }
             pt_wcol_history &entry = wcol_history[static_cast<std::size_t>(++filled)];
             entry.time_s = real(word_at(w, 1)) * wcol_unit;
+            if (!std::isfinite(entry.time_s))
+                refuse_line(sim_text::format("TIME [ %s ] IS NOT A FINITE NUMBER OF SECONDS", word_at(w, 1).c_str()));
             entry.time_yrs = entry.time_s / sec_year;
             sim_text::scan_pairs(w, 2, [&](const std::string &word, std::size_t i) {
                 if (word == "EVAP") {

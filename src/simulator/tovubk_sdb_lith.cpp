@@ -61,9 +61,12 @@ int tovubk::dbm_lithology_list(std::istream &file)
             sim_text::scan_pairs(w, 2, [&](const std::string &key, std::size_t i) {
                 const std::string &value = word_at(w, i + 1);
                 if (key == "THICK") {
+                    // Thicker than any basin is no layer: its cells' volumes would overflow.
                     lith.thick = real(value) * 100.0;
                     if (lith.thick < 0.0)
                         refuse_line(sim_text::format("THICK [ %s ] IS NEGATIVE", value.c_str()));
+                    if (lith.thick > 1e8)
+                        refuse_line(sim_text::format("THICK [ %s ] IS BEYOND 1e+06 m", value.c_str()));
                 } else if (key == "NCELLS" || key == "NPT") {
                     lith.ncells = to_int(value);
                     if (lith.ncells < 0 || lith.ncells > count_limit || !sim_text::whole_number(value))
@@ -71,9 +74,10 @@ int tovubk::dbm_lithology_list(std::istream &file)
                                                      value.c_str(), count_limit));
                 } else if (key == "WATER") {
                     lith.water = to_int(value);
-                    if (lith.water < 1 || lith.water > NWATER) {
+                    if (lith.water < 1 || lith.water > NWATER || !sim_text::whole_number(value)) {
                         say("\t##  LITH [ %s ] WATER %d outside 1 .. %d.\n", lith.name.c_str(), lith.water, NWATER);
-                        simulation_terminate("LITH : WATER INDEX OUT OF RANGE");
+                        simulation_terminate(sim_text::format("LITH : WATER INDEX OUT OF RANGE, LINE %d",
+                                                              sim_text::line_number(file)));
                     }
                 } else {
                     return -1;
@@ -87,7 +91,7 @@ int tovubk::dbm_lithology_list(std::istream &file)
             sim_text::scan_pairs(w, 1, [&](const std::string &key, std::size_t i) {
                 if (key != "WVOL" && key != "SEDVOL" && key != "SEDWT")
                     return -1;
-                const double value = real(word_at(w, i + 1));
+                const double value = real_in(word_at(w, i + 1), 0.0, 1e15); // cm3, g
                 if (key == "WVOL")
                     lith.wvol = value;
                 else if (key == "SEDVOL")
@@ -105,7 +109,9 @@ int tovubk::dbm_lithology_list(std::istream &file)
             sim_text::scan_pairs(w, 1, [&](const std::string &key, std::size_t i) {
                 if (key != "HEIGHT" && key != "SED" && key != "SEDPORO")
                     return -1;
-                const double value = real(word_at(w, i + 1));
+                // Height in m, up to the deepest sea; sediment in cm; porosity a fraction.
+                const double high = key == "HEIGHT" ? 1e5 : key == "SED" ? 1e7 : 1.0;
+                const double value = real_in(word_at(w, i + 1), 0.0, high);
                 if (key == "HEIGHT")
                     lith.wcol_height = value * 100.0;
                 else if (key == "SED")
@@ -170,9 +176,9 @@ int tovubk::dbm_lithology_data_sed_segment(std::istream &file, pt_lith &lith)
     std::vector<std::string> w;
     while (segment_line(file, w)) {
         if (w[0] == "PORO_INIT")
-            lith.poro_init = real(word_at(w, 1));
+            lith.poro_init = real_in(word_at(w, 1), 0.0, 1.0);
         else if (w[0] == "PORO_PRES")
-            lith.poro_pres = real(word_at(w, 1));
+            lith.poro_pres = real_in(word_at(w, 1), 0.0, 1.0);
     }
     return 1;
 }
@@ -185,7 +191,6 @@ int tovubk::dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith)
         lith.solid[static_cast<std::size_t>(m)].set.assign(1, pt_grain_set{});
     }
     lith.has_composition = true;
-    int result = 1;
     std::vector<std::string> w;
     while (segment_line(file, w)) {
         if (w[0] != "SP")
@@ -195,8 +200,7 @@ int tovubk::dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith)
         if (m == 0) {
             say("\t##  ERR: while reading lithology data\n");
             say("      SOLID [ %s ] not found on the solids list\n", name.c_str());
-            result = 0;
-            continue;
+            refuse_line(sim_text::format("SOLID [ %s ] IS NOT ON THE SOLIDS LIST", name.c_str()));
         }
         pt_solids_property &entry = lith.solid[static_cast<std::size_t>(m)];
         if (entry.nset >= pt_lith::max_sets) {
@@ -210,7 +214,8 @@ int tovubk::dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith)
         sim_text::scan_pairs(w, 2, [&](const std::string &key, std::size_t i) {
             if (key != "V" && key != "VF" && key != "GR")
                 return -1;
-            const double value = real(word_at(w, i + 1));
+            // A volume (cm3), a volume fraction, a grain radius (cm).
+            const double value = real_in(word_at(w, i + 1), 0.0, key == "V" ? 1e15 : key == "VF" ? 1.0 : 1e3);
             if (key == "V")
                 set.volume = value;
             else if (key == "VF")
@@ -227,7 +232,18 @@ int tovubk::dbm_lithology_data_comp_segment(std::istream &file, pt_lith &lith)
             simulation_terminate("LITH : mineral with vf > 0 must have radii > 0");
         }
     }
-    return result;
+    // The solids' fractions leave the pore space: together they cannot exceed the whole.
+    double solid = 0.0;
+    for (const pt_solids_property &entry : lith.solid)
+        for (const pt_grain_set &set : entry.set)
+            solid += set.volume_fraction;
+    if (solid > 1.0) {
+        const int line = sim_text::line_number(file);
+        say("\t##  LITH [ %s ] : VF ADD UP TO %lg, ABOVE 1, LINE %d.\n", lith.name.c_str(), solid, line);
+        simulation_terminate(
+            sim_text::format("LITH [ %s ] VF ADD UP TO %lg, ABOVE 1, LINE %d", lith.name.c_str(), solid, line));
+    }
+    return 1;
 }
 
 int tovubk::dbm_lithology_data_rxn_adj(std::istream &file, pt_lith &lith)

@@ -4,7 +4,10 @@
 
 #include "sim_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <istream>
+#include <map>
 
 using sim_text::to_int;
 using sim_text::word_at;
@@ -43,7 +46,19 @@ int tovubk::get_a_line(std::istream &file, std::string &line)
                 say("\t##  LINE %d : NUL BYTES, NOT A TEXT FILE.\n", number);
                 simulation_terminate(sim_text::format("NUL BYTES IN LINE %d : NOT A TEXT FILE", number));
             }
-            say(" ##  file string too long :\n  >  [ %s ]\n", line.c_str());
+            // The rest of the line is no value of any keyword: it is skipped whole, with one
+            // message, so a long line cannot flood the console with its pieces.
+            long long rest = 0;
+            for (int skip = buffer->sbumpc(); skip != std::char_traits<char>::eof() && skip != '\n';
+                 skip = buffer->sbumpc())
+                ++rest;
+            // The file is read in several passes: each long line is said once.
+            const long long end = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+            if (std::find(long_lines_said.begin(), long_lines_said.end(), end) == long_lines_said.end()) {
+                long_lines_said.push_back(end);
+                say(" ##  file string too long :\n  >  [ %s ]\n", line.c_str());
+                say("\t##  LINE %d : ITS LAST %lld CHARACTERS ARE NOT READ.\n", sim_text::line_number(file), rest);
+            }
             break;
         }
     }
@@ -56,6 +71,32 @@ double tovubk::real(const std::string &word)
     if (sim_text::non_finite(word))
         refuse_line(sim_text::format("VALUE [ %s ] IS NOT A FINITE NUMBER", word.c_str()));
     return sim_text::to_double(word);
+}
+
+double tovubk::real_in(const std::string &word, double low, double high)
+{
+    const double v = real(word);
+    if (!(v >= low && v <= high))
+        refuse_line(std::isinf(high) ? sim_text::format("VALUE [ %s ] IS BELOW %lg", word.c_str(), low)
+                                     : sim_text::format("VALUE [ %s ] IS OUTSIDE %lg .. %lg", word.c_str(), low, high));
+    return v;
+}
+
+double tovubk::positive_up_to(const std::string &word, double high)
+{
+    const double v = real(word);
+    if (!(v > 0.0 && v <= high))
+        refuse_line(sim_text::format("VALUE [ %s ] IS NOT ABOVE 0 AND AT MOST %lg", word.c_str(), high));
+    return v;
+}
+
+double tovubk::stoich_coef(const std::string &word)
+{
+    // Beyond these the balances lose every digit of the other species.
+    const double v = real_in(word, -1000.0, 1000.0);
+    if (v != 0.0 && std::fabs(v) < 1e-6)
+        refuse_line(sim_text::format("COEFFICIENT [ %s ] IS NEITHER 0 NOR OF A SIZE FROM 1e-06 TO 1000", word.c_str()));
+    return v;
 }
 
 void tovubk::refuse_line(const std::string &what)
@@ -136,7 +177,7 @@ int tovubk::read_count(const std::string &word, const char *what)
         const int number = line_file ? sim_text::line_number(*line_file) : 0;
         say("\t##  %s COUNT [ %s ] OUTSIDE 0 .. %d or not a whole number, LINE %d.\n", what, word.c_str(),
             count_limit, number);
-        simulation_terminate(sim_text::format("%s COUNT OUT OF RANGE", what));
+        simulation_terminate(sim_text::format("%s COUNT OUT OF RANGE, LINE %d", what, number));
     }
     return n;
 }
@@ -161,6 +202,54 @@ void tovubk::read_list_id(std::istream &file, std::vector<std::string> &words, c
         if (!words.empty() && words[0] == "ID")
             return;
     }
+}
+
+void tovubk::dbm_repeated_blocks(std::istream &file)
+{
+    static const char *const headers[] = {
+        "SIMULATION_CONTROL", "SIMULATION_CONSTANTS",   "REACTIONS_KINETIC_LIST", "REACTIONS_EQUILIBRIUM_LIST",
+        "DATA_RXN_SLOW",      "DATA_RXN_FAST",          "DATA_SOLID",             "DATA_SOLUTE",
+        "WATER_COMPOSITION_LIST", "DATA_WATER",         "LITHOLOGY_LIST",         "DATA_LITH",
+        "SECTION_START",      "SEGMENT_WATERCOLUMN",    "DATA_SUBS"};
+    struct block
+    {
+        std::string key, name;
+        int line = 0;
+        std::vector<std::vector<std::string>> body;
+    };
+    std::map<std::pair<std::string, std::string>, block> seen;
+    block current;
+    auto close = [&] {
+        if (current.name.empty())
+            return;
+        const auto [at, fresh] = seen.try_emplace({current.key, current.name}, current);
+        if (fresh || at->second.body == current.body)
+            return;
+        const std::string fault = sim_text::format("%s %s OF LINE %d DIFFERS FROM %s %s OF LINE %d", current.key.c_str(),
+                                                   current.name.c_str(), current.line, current.key.c_str(),
+                                                   current.name.c_str(), at->second.line);
+        say("\t##  %s.\n", fault.c_str());
+        simulation_terminate(fault);
+    };
+    rewind(file);
+    std::vector<std::string> w;
+    int line = 0;
+    while (get_words(file, w) != eof_code) {
+        ++line;
+        if (w.empty())
+            continue;
+        if (std::find_if(std::begin(headers), std::end(headers), [&](const char *h) { return w[0] == h; }) !=
+            std::end(headers)) {
+            close();
+            current = {w[0], std::string(), line, {}};
+            continue;
+        }
+        if (current.name.empty() && w[0] == "NAME")
+            current.name = word_at(w, 1);
+        current.body.push_back(w);
+    }
+    close();
+    rewind(file);
 }
 
 void tovubk::dbm_format_info(std::istream &file)
@@ -202,23 +291,98 @@ bool settings_line(tovubk &sim, std::istream &file, std::vector<std::string> &w)
     }
 }
 
+// The same setting: word for word, or the same number in another form ("0.01", "1e-2").
+bool same_values(const std::vector<std::string> &a, const std::vector<std::string> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 1; i < a.size(); ++i)
+        if (a[i] != b[i] && (sim_text::non_finite(a[i]) || sim_text::non_finite(b[i]) ||
+                             sim_text::to_double(a[i]) != sim_text::to_double(b[i])))
+            return false;
+    return true;
+}
+
+std::string value_text(const std::vector<std::string> &w)
+{
+    std::string out;
+    for (std::size_t i = 1; i < w.size(); ++i)
+        out += (i > 1 ? " " : "") + w[i];
+    return out;
+}
+
+// A setting given twice with different values, in one section or in a second section of
+// the same name, would leave the run to whichever the reader met first: refused, naming
+// both lines.
+struct settings_seen
+{
+    struct entry
+    {
+        std::vector<std::string> words;
+        int line;
+    };
+    std::map<std::string, entry> by_keyword;
+
+    void check(tovubk &sim, const std::vector<std::string> &w, int line, const char *name, int first_section,
+               int second_section)
+    {
+        const auto at = by_keyword.find(w[0]);
+        std::string fault;
+        if (at != by_keyword.end()) {
+            if (same_values(at->second.words, w))
+                return;
+            fault = sim_text::format("%s [ %s ] OF LINE %d CONFLICTS WITH %s [ %s ] OF LINE %d", w[0].c_str(),
+                                     value_text(w).c_str(), line, w[0].c_str(), value_text(at->second.words).c_str(),
+                                     at->second.line);
+        } else if (second_section > 0) {
+            fault = sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d IS NOT IN THE %s OF LINE %d",
+                                     w[0].c_str(), value_text(w).c_str(), line, name, second_section, name,
+                                     first_section);
+        } else {
+            by_keyword[w[0]] = {w, line};
+            return;
+        }
+        sim.say("\t##  %s.\n", fault.c_str());
+        sim.simulation_terminate(fault);
+    }
+};
+
+// The row of a keyword that sets one value; the rows of lists, one entry a line
+// (OPT_TRELEM, RATE_ADJ_MICROBE), have no member and may repeat.
+const sim_option *settings_row(const std::vector<std::string> &w, sim_section section)
+{
+    for (const sim_option &row : sim_option_table())
+        if (row.section == section && row.keyword && w[0] == row.keyword)
+            return row.whole || row.real ? &row : nullptr;
+    return nullptr;
+}
+
 // Reads one settings section through the option table; unknown keywords are skipped
 // without a message.
 void read_settings(tovubk &sim, std::istream &file, const char *name, sim_section section)
 {
     if (!settings_start(sim, file, name))
         return;
+    const int first_section = sim_text::line_number(file);
+    settings_seen seen;
     std::vector<std::string> w;
     while (settings_line(sim, file, w)) {
+        if (settings_row(w, section))
+            seen.check(sim, w, sim_text::line_number(file), name, first_section, 0);
         for (const sim_option &row : sim_option_table()) {
             if (row.section != section || !row.keyword || w[0] != row.keyword)
                 continue;
             const std::string &v1 = word_at(w, 1);
             switch (row.kind) {
+            // "1e9" or "nan" must not pass as its leading digits; a word without them reads as 0.
             case sim_kind::whole:
+                if (!sim_text::whole_number(v1))
+                    sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT A WHOLE NUMBER", v1.c_str()));
                 sim.*row.whole = to_int(v1);
                 break;
             case sim_kind::whole_real:
+                if (!sim_text::whole_number(v1))
+                    sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT A WHOLE NUMBER", v1.c_str()));
                 sim.*row.real = to_int(v1);
                 break;
             case sim_kind::real:
@@ -228,8 +392,21 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
                 row.read(sim, row, w);
                 break;
             }
+            // A finite word can still overflow in its unit ("1e308" years in seconds).
+            if (row.real && !std::isfinite(sim.*row.real))
+                sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT A FINITE NUMBER IN THE UNIT KEPT (%lg)",
+                                                 value_text(w).c_str(), sim.*row.real));
             break;
         }
+    }
+    // A second section of the same name may only repeat the first.
+    while (sim.get_words(file, w) != tovubk::eof_code) {
+        if (w.empty() || w[0] != name)
+            continue;
+        const int second_section = sim_text::line_number(file);
+        while (sim.get_words(file, w) != tovubk::eof_code && (w.empty() || w[0] != "END"))
+            if (!w.empty() && settings_row(w, section))
+                seen.check(sim, w, sim_text::line_number(file), name, first_section, second_section);
     }
 }
 

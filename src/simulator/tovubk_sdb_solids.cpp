@@ -46,7 +46,7 @@ int tovubk::read_composition(std::istream &file, std::vector<pt_component> &comp
             const int n = next_slot(filled, ncomp, "SEGMENT_COMPOSITION", word_at(w, 2));
             pt_component &c = comp[static_cast<std::size_t>(n)];
             c.index = n;
-            c.coef = real(word_at(w, 1));
+            c.coef = stoich_coef(word_at(w, 1));
             c.species = word_at(w, 2);
         }
     }
@@ -70,12 +70,14 @@ int tovubk::dbm_solids_data_prop(std::istream &file, pt_solid &solid)
     }
     std::vector<std::string> w;
     while (segment_line(file, w)) {
+        // Molar density (mol/cm3), density (g/cm3) and molar weight (g/mol) of a solid:
+        // positive, and no denser or heavier than any mineral.
         if (w[0] == "DMOLAR")
-            solid.dmolar = real(word_at(w, 1));
+            solid.dmolar = positive_up_to(word_at(w, 1), 1.0);
         else if (w[0] == "DMASS")
-            solid.dmass = real(word_at(w, 1));
+            solid.dmass = positive_up_to(word_at(w, 1), 30.0);
         else if (w[0] == "MOLWT")
-            solid.molwt = real(word_at(w, 1));
+            solid.molwt = positive_up_to(word_at(w, 1), 1e5);
     }
     return 1;
 }
@@ -198,9 +200,9 @@ int tovubk::dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int rec
         else if (key == "ICHARGE")
             solute.charge = v;
         else if (key == "BDOTR")
-            solute.bdot_radius = v;
+            solute.bdot_radius = real_in(word_at(w, 1), 0.0, 100.0); // ion size, angstrom
         else if (key == "MOLWT")
-            solute.molwt = v;
+            solute.molwt = real_in(word_at(w, 1), 0.0, 1e5);
         else if (key == "DCTC")
             solute.dctc = v;
         else if (key == "DCTF")

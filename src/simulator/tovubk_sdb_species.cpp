@@ -4,6 +4,7 @@
 
 #include "sim_text.h"
 
+#include <cmath>
 #include <istream>
 
 using sim_text::to_int;
@@ -39,7 +40,8 @@ int tovubk::next_slot(int &filled, int count, const char *what, const std::strin
 {
     if (filled >= count) {
         say("\t##  %s : more lines than the count %d, [ %s ].\n", what, count, owner.c_str());
-        simulation_terminate(sim_text::format("%s : MORE ENTRIES THAN COUNTED", what));
+        simulation_terminate(sim_text::format("%s : MORE ENTRIES THAN COUNTED, LINE %d", what,
+                                              line_file ? sim_text::line_number(*line_file) : 0));
     }
     return ++filled;
 }
@@ -70,7 +72,7 @@ int tovubk::dbm_rxn_data_stoich(std::istream &file, pt_rxn &rxn, bool found_segm
             filled = 0;
         } else if (w[0] == "SP") {
             const auto n = static_cast<std::size_t>(next_slot(filled, rxn.nsp, "SEGMENT_STOICH", rxn.name));
-            rxn.sp_coef[n] = real(word_at(w, 1));
+            rxn.sp_coef[n] = stoich_coef(word_at(w, 1));
             rxn.sp_name[n] = word_at(w, 2);
         }
     }
@@ -101,8 +103,9 @@ int tovubk::dbm_rxn_data_eqk(std::istream &file, pt_rxn &rxn)
             filled = 0;
         } else if (key == "SP" || key == "PC") {
             const auto n = static_cast<std::size_t>(next_slot(filled, rxn.eqk_nterm, "SEGMENT_EQK", rxn.name));
-            rxn.eqk_coef[n] = real(word_at(w, 1));
-            rxn.eqk_power[n] = real(word_at(w, 2));
+            // log K = sum of c T^p: beyond these a term alone overflows K at any temperature.
+            rxn.eqk_coef[n] = real_in(word_at(w, 1), -1e8, 1e8);
+            rxn.eqk_power[n] = real_in(word_at(w, 2), -10.0, 10.0);
         }
     }
     return 1;
@@ -142,11 +145,11 @@ int tovubk::dbm_rxn_data_rate_20070601(std::istream &file, pt_rxn &rxn)
             if (v1 == "YES")
                 rxn.rate_use = true;
         } else if (key == "RATEPE" || key == "RATEPE_KIN" || key == "RATEKDPE_KIN") {
-            rxn.ratepe = real(v1);
+            rxn.ratepe = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEEA" || key == "RATEEA_KIN" || key == "RATEKDEA_KIN") {
-            rxn.rateea = real(v1);
+            rxn.rateea = real_in(v1, -1e6, 1e6);
         } else if (key == "RATEADJ" || key == "RATEADJ_KIN") {
-            rxn.rateadj = real(v1);
+            rxn.rateadj = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEMAQ" || key == "RATEMAQ_KIN") {
             rxn.ratemaq = real(v1);
         }
@@ -182,15 +185,15 @@ int tovubk::dbm_rxn_data_rate_empirical(std::istream &file, pt_rxn &rxn)
         } else if (key == "EQN_SETTING") {
             rxn.empr_setting = true;
         } else if (key == "RATEADJ_EMPR") {
-            rxn.empr_rateadj = real(v1);
+            rxn.empr_rateadj = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEAN_EMPR") {
             rxn.empr_ratean = real(v1) != 0.0;
         } else if (key == "RATESI_EMPR") {
             rxn.empr_ratesi = real(v1) != 0.0;
         } else if (key == "RATEPE_EMPR") {
-            rxn.empr_ratepe = real(v1);
+            rxn.empr_ratepe = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEEA_EMPR") {
-            rxn.empr_rateea = real(v1);
+            rxn.empr_rateea = real_in(v1, -1e6, 1e6);
         } else if (key == "NPC") {
             rxn.empr_npc = read_count(v1, "NPC");
             rxn.empr_pc.assign(static_cast<std::size_t>(rxn.empr_npc) + 1, 0.0);
@@ -218,19 +221,19 @@ int tovubk::dbm_rxn_data_rate_20040323(std::istream &file, pt_rxn &rxn)
         const std::string &key = w[0];
         const std::string &v1 = word_at(w, 1);
         if (key == "RATEPE" || key == "RATEKDPE") {
-            rxn.ratepe = rxn.empr_ratepe = real(v1);
+            rxn.ratepe = rxn.empr_ratepe = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEEA" || key == "RATEKDEA") {
-            rxn.rateea = rxn.empr_rateea = real(v1);
+            rxn.rateea = rxn.empr_rateea = real_in(v1, -1e6, 1e6);
         } else if (key == "RATEADJ") {
-            rxn.rateadj = rxn.empr_rateadj = real(v1);
+            rxn.rateadj = rxn.empr_rateadj = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEMAQ_KIN") {
             rxn.ratemaq = real(v1);
         } else if (key == "RATEPE_EMPR") {
-            rxn.empr_ratepe = real(v1);
+            rxn.empr_ratepe = real_in(v1, 0.0, 1e10);
         } else if (key == "RATEEA_EMPR") {
-            rxn.empr_rateea = real(v1);
+            rxn.empr_rateea = real_in(v1, -1e6, 1e6);
         } else if (key == "RATEADJ_EMPR") {
-            rxn.empr_rateadj = real(v1);
+            rxn.empr_rateadj = real_in(v1, 0.0, 1e10);
         } else if (key == "VFP") {
             if (v1 == "NTERMS") {
                 rxn.empr_npc = read_count(word_at(w, 2), "VFP NTERMS");

@@ -67,6 +67,7 @@ int tovubk::setup_data(const std::string &path)
 int tovubk::setup_data(std::istream &file)
 {
     dbm_format_info(file);
+    dbm_repeated_blocks(file);
     dbm_simulation_control(file);
     dbm_simulation_constants(file);
     const int result = setup_data_reactions(file);

@@ -4,6 +4,9 @@
 
 #include "sim_text.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -44,8 +47,11 @@ int tovubk::setup_data_water(std::istream &file)
     for (int n = 1; n <= NWATER; ++n) {
         pt_water &water = waters[static_cast<std::size_t>(n)];
         dbm_locate_keyword(file, "DATA_WATER");
-        if (dbm_verify_name(file, water.name, "setup_data_water") != 1)
+        // A block of another name would compose the wrong water into the cells.
+        if (dbm_verify_name(file, water.name, "setup_data_water") != 1) {
             say("\t##  Error, water composition %s.\n", water.name.c_str());
+            refuse_line(sim_text::format("DOES NOT NAME WATER %s OF WATER_COMPOSITION_LIST", water.name.c_str()));
+        }
         // A water without its constraints cannot be composed: the run stops here rather
         // than at the first cell that uses it.
         if (dbm_locate_keyword(file, "SEGMENT_COMPOSITION") != found)
@@ -100,6 +106,7 @@ int tovubk::setup_burial_history(std::istream &file)
     dbm_burial_history_segment(file);
     burial_history_configure();
     end_time = NBURIAL > 0 ? burial[static_cast<std::size_t>(NBURIAL)].time_s : 0.0;
+    burial_history_check_times(file);
     burial_cursor_prev = 0;
     burial_cursor = 1;
     if (OPT_SIMTYPE == simtype_batch_wcol) {
@@ -145,6 +152,33 @@ void tovubk::burial_history_configure()
     }
     if (NBURIAL >= 2)
         burial[static_cast<std::size_t>(NBURIAL)].burial_rate = burial[static_cast<std::size_t>(NBURIAL) - 1].burial_rate;
+}
+
+void tovubk::burial_history_check_times(std::istream &file)
+{
+    auto refuse = [&](int i, const std::string &what) {
+        const int line = sim_text::line_number(file, burial[static_cast<std::size_t>(i)].line_end);
+        say("\t##  DATA_SUBS : SUBS %d %s, LINE %d.\n", i, what.c_str(), line);
+        simulation_terminate(sim_text::format("SUBS %s, LINE %d", what.c_str(), line));
+    };
+    // A time finite in its unit can overflow in seconds.
+    for (int i = 1; i <= NBURIAL; ++i) {
+        burial[static_cast<std::size_t>(i)].line_end = burial_input[static_cast<std::size_t>(i)].line_end;
+        if (!std::isfinite(burial[static_cast<std::size_t>(i)].time_s))
+            refuse(i, sim_text::format("TIME [ %lg %s ] IS NOT A FINITE NUMBER OF SECONDS",
+                                       burial_input[static_cast<std::size_t>(i)].time,
+                                       TIMEUNIT.empty() ? "YRS" : TIMEUNIT.c_str()));
+    }
+    // The step counter must reach the end time with steps of at most SYS_DTMAX, and each
+    // step must still move a time of that size.
+    if (NBURIAL < 2 || !(SYS_DTMAX > 0.0))
+        return;
+    const double span = end_time - burial[1].time_s;
+    const double steps = span / SYS_DTMAX;
+    const double last = std::max(std::fabs(end_time), std::fabs(burial[1].time_s));
+    if (!(steps <= static_cast<double>(INT_MAX)) || !(last + SYS_DTMAX > last))
+        refuse(NBURIAL, sim_text::format("TIME [ %lg YRS ] NEEDS %lg STEPS OF SYS_DTMAX %lg YRS, MORE THAN %d",
+                                         span / sec_year, steps, SYS_DTMAX / sec_year, INT_MAX));
 }
 
 void tovubk::setup_patch_bc_p()

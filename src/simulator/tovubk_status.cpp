@@ -117,6 +117,10 @@ void tovubk::status_file(const std::vector<std::string> &lines, std::size_t room
         say("\t##  STAT LOG ARRAY DIMENSION [ %d ] TOO SMALL\n", static_cast<int>(lines.size()));
         simulation_terminate("STAT LOG ARRAY DIMENSION TOO SMALL");
     }
+    std::string whole;
+    for (const std::string &line : lines)
+        whole += line;
+    refuse_non_finite_output(whole, "STATUS REPORT");
     for (const std::string &line : lines)
         say("%s", line.c_str());
     if (output_enabled) {

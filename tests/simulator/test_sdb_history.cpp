@@ -81,9 +81,6 @@ void test_sdb_history::waters()
     QCOMPARE(a.species[3].value, 55.5);
     QCOMPARE(a.conc.size(), std::size_t(5));
 
-    // A block under another name is reported and read into the listed water.
-    QVERIFY(h.printed("\t##  Inconsistent NAME [ sea_water ],\n\t    in data file for [ sea ] from [ setup_data_water ].\n"
-                      "\t##  Error, water composition sea.\n"));
     QCOMPARE(s.waters[2].species[1].value, 1e-8);
     QVERIFY(s.waters[2].outlet && s.waters[2].top && s.waters[2].impose);
     QCOMPARE(s.waters[3].nsp, 0);
@@ -138,7 +135,6 @@ void test_sdb_history::lithologies()
     QCOMPARE(cap.solid[1].nset, 2);
     QCOMPARE(cap.solid[1].set[1].volume_fraction, 0.2);
     QCOMPARE(cap.solid[1].set[1].radius, 0.001);
-    QVERIFY(h.printed("\t##  ERR: while reading lithology data\n      SOLID [ feldspar ] not found on the solids list\n"));
 
     const pt_lith &sandy = s.liths[2];
     QCOMPARE(sandy.name, std::string("sandy"));
@@ -355,11 +351,13 @@ void test_sdb_history::stops_data()
     QTest::addColumn<int>("opt_t");
     QTest::addColumn<QString>("message");
     const QString set = "    SP quartz V 0 VF 0\n";
+    QTest::newRow("water block of another name") << "  NAME sea\n" << "  NAME sea_water\n" << 1
+                                                 << "NAME DOES NOT NAME WATER sea OF WATER_COMPOSITION_LIST, LINE 23";
     QTest::newRow("lithology water index") << "THICK 2.5 WATER 2" << "THICK 2.5 WATER 5" << 1
-                                           << "LITH : WATER INDEX OUT OF RANGE";
+                                           << "LITH : WATER INDEX OUT OF RANGE, LINE 41";
     QTest::newRow("lithology water index 0") << "THICK 2.5 WATER 2" << "THICK 2.5 WATER 0" << 1
-                                             << "LITH : WATER INDEX OUT OF RANGE";
-    QTest::newRow("burial water index") << "WTR 2" << "WTR 9" << 1 << "BURIAL HISTORY : WATER INDEX OUT OF RANGE";
+                                             << "LITH : WATER INDEX OUT OF RANGE, LINE 41";
+    QTest::newRow("burial water index") << "WTR 2" << "WTR 9" << 1 << "BURIAL HISTORY : WATER INDEX OUT OF RANGE, LINE 76";
     QTest::newRow("water-column lithology index") << "LITH 2 6" << "LITH 3 6" << 1
                                                   << "WATERCOLUMN HISTORY : LITHOLOGY INDEX OUT OF RANGE";
     QTest::newRow("NDATA above the LITH lines") << "NDATA 2\n  LITH cap" << "NDATA 3\n  LITH cap" << 1

@@ -4,6 +4,7 @@
 #include "sim_fixture.h"
 #include "simulator/sim_text.h"
 
+#include <algorithm>
 #include <climits>
 
 using sim_fixture::quiet_sim;
@@ -18,7 +19,7 @@ private slots:
     void words_split_at_every_delimiter();
     void line_ends_data();
     void line_ends();
-    void long_lines_are_split();
+    void long_lines_are_cut();
     void locate_keyword();
     void verify_name_data();
     void verify_name();
@@ -88,13 +89,14 @@ void test_sdb_lines::line_ends()
     QCOMPARE(read, lines);
 }
 
-void test_sdb_lines::long_lines_are_split()
+void test_sdb_lines::long_lines_are_cut()
 {
-    // 2001 characters and a line feed make one line; one more character splits it.
+    // 2001 characters and a line feed make one line; a longer line is read to 2001
+    // characters and the rest of it skipped, with one message however often it is read.
     const std::string exact(2001, 'x');
     const std::string longer = std::string(2001, 'y') + "z TAIL";
     quiet_sim q;
-    std::istringstream file(exact + "\n" + longer + "\nNEXT\n");
+    std::istringstream file(exact + "\n" + longer + "\nNEXT\n" + std::string(4500, 'w') + "\n");
     std::string line;
     QCOMPARE(q.sim.get_a_line(file, line), 0);
     QCOMPARE(line.size(), std::size_t(2001));
@@ -102,19 +104,19 @@ void test_sdb_lines::long_lines_are_split()
     QCOMPARE(q.sim.get_a_line(file, line), 0);
     QCOMPARE(line, std::string(2001, 'y'));
     QVERIFY(q.printed(" ##  file string too long :\n  >  [ yyy"));
-    QCOMPARE(q.sim.get_a_line(file, line), 0);
-    QCOMPARE(line, std::string("z TAIL"));
+    QVERIFY(q.printed("\t##  LINE 2 : ITS LAST 6 CHARACTERS ARE NOT READ.\n"));
     QCOMPARE(q.sim.get_a_line(file, line), 0);
     QCOMPARE(line, std::string("NEXT"));
+    QCOMPARE(q.sim.get_a_line(file, line), 0);
+    QCOMPARE(line, std::string(2001, 'w'));
     QCOMPARE(q.sim.get_a_line(file, line), int(tovubk::eof_code));
 
-    // A 4500-character line comes back as three lines of 2001, 2001 and 498.
-    quiet_sim q2;
-    std::istringstream file2(std::string(4500, 'w') + "\n");
-    std::vector<std::size_t> sizes;
-    while (q2.sim.get_a_line(file2, line) != tovubk::eof_code)
-        sizes.push_back(line.size());
-    QCOMPARE(sizes, (std::vector<std::size_t>{2001, 2001, 498}));
+    const std::string once = q.out.str();
+    QCOMPARE(std::count(once.begin(), once.end(), '\n'), 6);
+    tovubk::rewind(file);
+    while (q.sim.get_a_line(file, line) != tovubk::eof_code) {
+    }
+    QCOMPARE(q.out.str(), once);
 }
 
 void test_sdb_lines::locate_keyword()

@@ -326,7 +326,7 @@ void test_sdb_settings::keywords_data()
     const QString c = "SIMULATION_CONTROL", k = "SIMULATION_CONSTANTS";
     QTest::newRow("simtype with colon") << c << "OPT_SIMTYPE 2:" << "OPT_SIMTYPE" << 2.0;
     QTest::newRow("simtype as a word") << c << "OPT_SIMTYPE two" << "OPT_SIMTYPE" << 0.0;
-    QTest::newRow("last line wins") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 1" << "OPT_SIMTYPE" << 1.0;
+    QTest::newRow("a repeat of the same value") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 2.0" << "OPT_SIMTYPE" << 2.0;
     QTest::newRow("orientation synonym") << c << "OPT_ORIENTATION 3" << "OPT_DIR1D" << 3.0;
     QTest::newRow("lower case is no keyword") << c << "opt_t 0" << "OPT_T" << 1.0;
     QTest::newRow("inlet synonym") << c << "OPT_BCLAYER 0" << "OPT_BCINLET" << 0.0;
@@ -354,7 +354,8 @@ void test_sdb_settings::keywords_data()
     QTest::newRow("outlet mirror 0 leaves it") << k << "BC_P_OUTLET_MIRROR 0" << "BC_P_OUTLET_MIRROR" << 0.0;
     QTest::newRow("pattern fraction") << k << "BC_P_PATTERN LINEAR 0.5" << "BC_P_PATTERN_PCT" << 0.5;
     QTest::newRow("grain norm scaled") << k << "DOL_GR_NORM 0.4" << "DOL_GR_NORM" << 0.04;
-    QTest::newRow("perm model integer") << k << "PERM_MODEL 1.7" << "PERM_MODEL" << 1.0;
+    QTest::newRow("perm model integer") << k << "PERM_MODEL 1" << "PERM_MODEL" << 1.0;
+    QTest::newRow("a whole option without digits reads 0") << k << "PERM_MODEL none" << "PERM_MODEL" << 0.0;
     QTest::newRow("fixed perm") << k << "PERM_FIXED 3" << "PERM_FIXED" << 3.0;
     QTest::newRow("boundary concentration") << k << "CBC_SO4_INLET 2.5" << "CBC_SO4_INLET" << 2.5;
     QTest::newRow("microbe entries") << k << "RATE_ADJ_MICROBE 3\nRATE_ADJ_MICROBE 4" << "NMICROBE" << 2.0;
@@ -466,7 +467,8 @@ void test_sdb_settings::simtype_with_a_grid_file()
 {
     quiet_sim q;
     q.sim.grid_given = true;
-    std::istringstream file("SIMULATION_CONTROL\nOPT_SIMTYPE 3\nOPT_SIMTYPE 2\nEND\n");
+    q.sim.OPT_SIMTYPE = 3; // as the grid file set it
+    std::istringstream file("SIMULATION_CONTROL\nOPT_SIMTYPE 2\nEND\n");
     q.sim.dbm_simulation_control(file);
     QCOMPARE(q.sim.OPT_SIMTYPE, 3);
     QVERIFY(q.printed("\t##  OPT_SIMTYPE [ 2 ] IN INPUT FILE IGNORED.\n"));

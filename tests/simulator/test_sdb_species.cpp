@@ -401,17 +401,17 @@ void test_sdb_species::stops_data()
                                            << "OBSOLETED LITHOLOGY RATE ADJUSTMENT"
                                            << "\t##  OBSOLETED LITHOLOGY RATE ADJUSTMENT.\n";
     QTest::newRow("SP beyond NSP") << "SP 1.0 sio2aq\n" << "SP 1.0 sio2aq\n    SP 1.0 h+\n"
-                                   << "SEGMENT_STOICH : MORE ENTRIES THAN COUNTED" << "more lines than the count 1";
+                                   << "SEGMENT_STOICH : MORE ENTRIES THAN COUNTED, LINE 22" << "more lines than the count 1";
     QTest::newRow("PC beyond NPC") << "PC -14.0 0\n" << "PC -14.0 0\n    PC 1 1\n"
-                                   << "SEGMENT_EQK : MORE ENTRIES THAN COUNTED" << "[ h2o_ion ]";
+                                   << "SEGMENT_EQK : MORE ENTRIES THAN COUNTED, LINE 44" << "[ h2o_ion ]";
     QTest::newRow("composition SP beyond NSP") << "SP 1 h\n" << "SP 1 h\n    SP 1 o\n"
-                                               << "SEGMENT_COMPOSITION : MORE ENTRIES THAN COUNTED" << "[ o ]";
+                                               << "SEGMENT_COMPOSITION : MORE ENTRIES THAN COUNTED, LINE 81" << "[ o ]";
     QTest::newRow("VFP COEF beyond NTERMS") << "RATEKDEA 72800" << "VFP NTERMS 2\n    VFP COEF 3 1"
                                             << "VFP COEF INDEX OUT OF RANGE" << "VFP COEF 3 outside 1 .. 2";
     QTest::newRow("VFP COEF 0") << "RATEKDEA 72800" << "VFP NTERMS 2\n    VFP COEF 0 1"
                                 << "VFP COEF INDEX OUT OF RANGE" << "VFP COEF 0 outside";
-    QTest::newRow("negative count") << "NSP 3" << "NSP -3" << "NSP COUNT OUT OF RANGE" << "[ -3 ] OUTSIDE 0 .. 100000";
-    QTest::newRow("huge count") << "NSP 3" << "NSP 100001" << "NSP COUNT OUT OF RANGE" << "[ 100001 ]";
+    QTest::newRow("negative count") << "NSP 3" << "NSP -3" << "NSP COUNT OUT OF RANGE, LINE 35" << "[ -3 ] OUTSIDE 0 .. 100000";
+    QTest::newRow("huge count") << "NSP 3" << "NSP 100001" << "NSP COUNT OUT OF RANGE, LINE 35" << "[ 100001 ]";
     QTest::newRow("fourth solute block missing") << "DATA_SOLUTE\n  NAME oh-" << "DATA_SOLUTEX\n  NAME oh-"
                                                  << "ERROR IN SOLUTE DATA, COMPONENTS"
                                          << "\t##  Solute 4 name not found.\n\t>>  ##  ERROR : INCOMPLETE SOLUTE DATA.";

@@ -76,7 +76,7 @@ private slots:
 
 void test_sim_bad_inputs::refused_data()
 {
-    QTest::addColumn<QString>("fixture"); // quartz_batch or the grid case
+    QTest::addColumn<QString>("fixture"); // quartz_batch, quartz_column or the grid case
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message"); // the run's stop, as printed; a second line, printed before it
@@ -102,11 +102,107 @@ void test_sim_bad_inputs::refused_data()
                                      << "  SYS_DTINIT    0.01\n"
                                      << "  SYS_DTINIT 0.01\n  SYS_DTMAX 1e999\n"
                                      << "SYS_DTMAX VALUE [ 1e999 ] IS NOT A FINITE NUMBER, LINE 8";
+    // Finite words that overflow in the unit kept, and histories no step counter reaches.
+    QTest::newRow("SUBS time 1e308 years") << "batch"
+                                           << "SUBS 1 TC"
+                                           << "SUBS 1e308 TC"
+                                           << "SUBS TIME [ 1e+308 YRS ] IS NOT A FINITE NUMBER OF SECONDS, LINE 121";
+    QTest::newRow("SUBS time beyond the step counter")
+        << "batch"
+        << "SUBS 1 TC"
+        << "SUBS 1e12 TC"
+        << "SUBS TIME [ 1e+12 YRS ] NEEDS 1e+11 STEPS OF SYS_DTMAX 10 YRS, MORE THAN 2147483647, LINE 121";
+    QTest::newRow("SYS_DTINIT 1e308 years")
+        << "batch"
+        << "  SYS_DTINIT    0.01\n"
+        << "  SYS_DTINIT 1e308\n"
+        << "SYS_DTINIT VALUE [ 1e308 ] IS NOT A FINITE NUMBER IN THE UNIT KEPT (inf), LINE 7";
+    QTest::newRow("OPT_DIFF_COEF 1e308") << "batch"
+                                         << "  SYS_DTINIT    0.01\n"
+                                         << "  SYS_DTINIT    0.01\n  OPT_DIFF_COEF 1 1e308\n"
+                                         << "OPT_DIFF_COEF VALUE [ 1e308 ] IS OUTSIDE 0 .. 1, LINE 8";
+    QTest::newRow("OPT_DIFF_COEF option 1e308") << "batch"
+                                                << "  SYS_DTINIT    0.01\n"
+                                                << "  SYS_DTINIT    0.01\n  OPT_DIFF_COEF 1e308\n"
+                                                << "OPT_DIFF_COEF VALUE [ 1e308 ] IS NOT A WHOLE NUMBER, LINE 8";
+    // Physical quantities outside their range.
+    QTest::newRow("RATEKDPE -1") << "batch"
+                                 << "RATEKDPE 1.0e-10"
+                                 << "RATEKDPE -1"
+                                 << "RATEKDPE VALUE [ -1 ] IS OUTSIDE 0 .. 1e+10, LINE 29";
+    QTest::newRow("DMOLAR 1e308") << "batch"
+                                  << "DMOLAR 0.0441"
+                                  << "DMOLAR 1e308"
+                                  << "DMOLAR VALUE [ 1e308 ] IS NOT ABOVE 0 AND AT MOST 1, LINE 53";
+    QTest::newRow("solid MOLWT -1") << "batch"
+                                    << "    DMOLAR 0.0441\n"
+                                    << "    DMOLAR 0.0441\n    MOLWT -1\n"
+                                    << "MOLWT VALUE [ -1 ] IS NOT ABOVE 0 AND AT MOST 100000, LINE 54";
+    QTest::newRow("composition coefficient 1e308") << "batch"
+                                                   << "SP 1.0 si\n"
+                                                   << "SP 1e308 si\n"
+                                                   << "SP VALUE [ 1e308 ] IS OUTSIDE -1000 .. 1000, LINE 49";
+    QTest::newRow("stoichiometry 1e-308")
+        << "batch"
+        << "SP 1.0 sio2aq"
+        << "SP 1e-308 sio2aq"
+        << "SP COEFFICIENT [ 1e-308 ] IS NEITHER 0 NOR OF A SIZE FROM 1e-06 TO 1000, LINE 21";
+    QTest::newRow("SUBS DEPTH -1") << "batch"
+                                   << "SUBS 1 TC 25 DEPTH 0"
+                                   << "SUBS 1 TC 25 DEPTH -1"
+                                   << "SUBS DEPTH [ -1 ] IS BELOW 0, LINE 121";
+    QTest::newRow("SUBS TC 2000") << "batch"
+                                  << "SUBS 1 TC 25"
+                                  << "SUBS 1 TC 2000"
+                                  << "SUBS TC [ 2000 ] IS ABOVE 1000 C, LINE 121";
+    QTest::newRow("VF 2") << "batch"
+                          << "VF 0.6"
+                          << "VF 2"
+                          << "SP VALUE [ 2 ] IS OUTSIDE 0 .. 1, LINE 114";
+    QTest::newRow("volume fractions over 1") << "batch"
+                                             << "VF 0.6 GR 0.01\n"
+                                             << "VF 0.6 GR 0.01\n    SP quartz VF 0.5 GR 0.02\n"
+                                             << "LITH [ sand ] VF ADD UP TO 1.1, ABOVE 1, LINE 116";
+    QTest::newRow("grain radius -1") << "batch"
+                                     << "GR 0.01"
+                                     << "GR -1"
+                                     << "SP VALUE [ -1 ] IS OUTSIDE 0 .. 1000, LINE 114";
+    // Errors the reader once printed and ran on from.
+    QTest::newRow("water list entry without its number")
+        << "batch"
+        << "ID 0 pure_water :"
+        << "ID pure_water :"
+        << "NAME DOES NOT NAME WATER : OF WATER_COMPOSITION_LIST, LINE 99";
+    QTest::newRow("lithology naming no solid") << "batch"
+                                               << "SP quartz VF"
+                                               << "SP quarz VF"
+                                               << "SP SOLID [ quarz ] IS NOT ON THE SOLIDS LIST, LINE 114";
+    QTest::newRow("unknown depth unit") << "batch"
+                                        << "  TEMP_INIT 25\n"
+                                        << "  TEMP_INIT 25\n  UNIT_BURIAL_DEPTH km\n"
+                                        << "UNIT_BURIAL_DEPTH UNIT [ km ] IS NONE OF m, ft, LINE 119";
+    // A value that turns non-finite during the run stops it before any file holds it.
+    QTest::newRow("FLUX 1e308") << "column"
+                                << "DEPTH 0 FLUX 1 "
+                                << "DEPTH 0 FLUX 1e308 "
+                                << "NON-FINITE VALUE IN OUTPUT, STATUS REPORT";
+    QTest::newRow("OUT_STEP 1e9 as a whole option") << "batch"
+                                                    << "  SYS_DTINIT    0.01\n"
+                                                    << "  SYS_DTINIT    0.01\n  OUT_STEP 1e9\n"
+                                                    << "OUT_STEP VALUE [ 1e9 ] IS NOT A WHOLE NUMBER, LINE 8";
+    QTest::newRow("SUBS WATER 1e308") << "batch"
+                                      << "SUBS 1 TC 25 DEPTH 0 WATER 1"
+                                      << "SUBS 1 TC 25 DEPTH 0 WATER 1e308"
+                                      << "BURIAL HISTORY : WATER INDEX OUT OF RANGE, LINE 121";
+    QTest::newRow("log K coefficient 1e308") << "batch"
+                                             << "SP -4.0 0"
+                                             << "SP 1e308 0"
+                                             << "SP VALUE [ 1e308 ] IS OUTSIDE -1e+08 .. 1e+08, LINE 26";
     // Counts and settings out of their range.
     QTest::newRow("NRXN 1e9") << "batch"
                               << "  NRXN 1\n  ID quartz"
                               << "  NRXN 1e9\n  ID quartz"
-                              << "NRXN COUNT OUT OF RANGE";
+                              << "NRXN COUNT OUT OF RANGE, LINE 10";
     QTest::newRow("NCELLS -1") << "batch"
                                << "NCELLS 1"
                                << "NCELLS -1"
@@ -132,6 +228,26 @@ void test_sim_bad_inputs::refused_data()
                                                      << "NAME sand\n  TYPE"
                                                      << "NAME nosuch\n  TYPE"
                                                      << "NAME DOES NOT NAME LITHOLOGY sand OF LITHOLOGY_LIST, LINE 111";
+    // Settings given twice.
+    QTest::newRow("SYS_DTINIT twice") << "batch"
+                                      << "  SYS_DTINIT    0.01\n"
+                                      << "  SYS_DTINIT    0.01\n  SYS_DTINIT 1\n"
+                                      << "SYS_DTINIT [ 1 ] OF LINE 8 CONFLICTS WITH SYS_DTINIT [ 0.01 ] OF LINE 7";
+    QTest::newRow("second SIMULATION_CONTROL") << "batch"
+                                               << "SECTION_END DATA_SUBS\n"
+                                               << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n  OPT_T 1\nEND\n"
+                                               << "OPT_T [ 1 ] OF LINE 124 CONFLICTS WITH OPT_T [ 0 ] OF LINE 6";
+    QTest::newRow("second SIMULATION_CONTROL adds") << "batch"
+                                                    << "SECTION_END DATA_SUBS\n"
+                                                    << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n"
+                                                       "  SYS_DTINIT 1e-2\n  SYS_DTMAX 5\nEND\n"
+                                                    << "SYS_DTMAX [ 5 ] OF LINE 125 IN THE SIMULATION_CONTROL OF LINE "
+                                                       "123 IS NOT IN THE SIMULATION_CONTROL OF LINE 4";
+    QTest::newRow("a second quartz block of other data")
+        << "batch"
+        << "SECTION_END DATA_SUBS\n"
+        << "SECTION_END DATA_SUBS\nDATA_SOLID\n  NAME quartz\n  SEGMENT_PROP\n    DMOLAR 0.05\n  END\n"
+        << "DATA_SOLID quartz OF LINE 123 DIFFERS FROM DATA_SOLID quartz OF LINE 45";
     // Grid files.
     QTest::newRow("grid x decreasing") << "grid"
                                        << "6 0 2 0.6 0.02 1"
@@ -168,6 +284,10 @@ void test_sim_bad_inputs::refused()
     bool finished = false;
     if (fixture == "batch") {
         const std::string sdb = replaced(text("quartz_batch.sdb"), change);
+        QVERIFY(!sdb.empty());
+        finished = r.run(sdb);
+    } else if (fixture == "column") {
+        const std::string sdb = replaced(text("quartz_column.sdb"), change);
         QVERIFY(!sdb.empty());
         finished = r.run(sdb);
     } else if (fixture == "grid") {

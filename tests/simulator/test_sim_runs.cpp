@@ -35,6 +35,30 @@ bool six_digits(double a, double b, double scale = 0.0)
 // Position on a cell line (x and depth first) of variable n of the list header.
 constexpr std::size_t at(int n) { return static_cast<std::size_t>(n) + 1; }
 
+// The values of one block that differ from another's beyond the printed digits. The
+// porosity's rate and change are small differences of porosities; a batch cell's charge
+// balance is the small sum of the charges of its ionic strength.
+QStringList differences(const QString &name, const std::vector<std::vector<double>> &want,
+                        const std::vector<std::vector<double>> &got, const QString &where)
+{
+    QStringList bad;
+    for (std::size_t c = 0; c < want.size() && c < got.size(); ++c) {
+        if (want[c].size() != got[c].size()) {
+            bad << QString("%1 cell %2: %3 values and %4").arg(where).arg(c + 1).arg(want[c].size()).arg(got[c].size());
+            continue;
+        }
+        std::vector<double> scale(want[c].size(), 0.0);
+        scale[at(10)] = scale[at(11)] = want[c][at(9)];
+        if (name == "quartz_batch")
+            scale[at(22)] = want[c][at(23)];
+        for (std::size_t v = 0; v < want[c].size(); ++v)
+            if (!six_digits(want[c][v], got[c][v], scale[v]))
+                bad << QString("%1 cell %2 value %3: %4 and %5")
+                           .arg(where).arg(c + 1).arg(v + 1).arg(want[c][v]).arg(got[c][v]);
+    }
+    return bad;
+}
+
 } // namespace
 
 class test_sim_runs : public QObject
@@ -46,7 +70,10 @@ private slots:
     void golden_output();
     void resumed_run_ends_as_the_whole_run_data();
     void resumed_run_ends_as_the_whole_run();
+    void recovered_run_writes_what_the_whole_run_wrote_data();
+    void recovered_run_writes_what_the_whole_run_wrote();
     void every_line_holds_the_header_count();
+    void drying_water_column_is_no_finished_run();
 };
 
 void test_sim_runs::golden_output_data()
@@ -117,20 +144,68 @@ void test_sim_runs::resumed_run_ends_as_the_whole_run()
     const auto a = run_folder::last_block(whole.file(name + ".dout"));
     const auto b = run_folder::last_block(resumed.file(name + ".dout"));
     QCOMPARE(a.size(), b.size());
-    for (std::size_t c = 0; c < a.size(); ++c) {
-        QCOMPARE(a[c].size(), b[c].size());
-        QStringList bad;
-        // The porosity's rate and change are small differences of porosities; a batch
-        // cell's charge balance is the small sum of the charges of its ionic strength.
-        std::vector<double> scale(a[c].size(), 0.0);
-        scale[at(10)] = scale[at(11)] = a[c][at(9)];
-        if (name == "quartz_batch")
-            scale[at(22)] = a[c][at(23)];
-        for (std::size_t v = 0; v < a[c].size(); ++v)
-            if (!six_digits(a[c][v], b[c][v], scale[v]))
-                bad << QString("cell %1 value %2: %3 and %4").arg(c + 1).arg(v + 1).arg(a[c][v]).arg(b[c][v]);
-        QVERIFY2(bad.isEmpty(), qPrintable(bad.join("\n")));
+    const QStringList bad = differences(name, a, b, "last block");
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join("\n")));
+}
+
+void test_sim_runs::recovered_run_writes_what_the_whole_run_wrote_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("copies");
+    QTest::addColumn<QString>("source");
+    for (const char *source : {"dout", "sout"}) {
+        const QString s = QString::fromLatin1(source);
+        QTest::newRow(qPrintable("batch, " + s)) << "quartz_batch" << QStringList() << s;
+        QTest::newRow(qPrintable("batch under a water column, " + s)) << "quartz_wcol" << QStringList() << s;
+        QTest::newRow(qPrintable("vertical column, " + s)) << "quartz_column" << QStringList() << s;
+        QTest::newRow(qPrintable("two-dimensional grid, " + s)) << "quartz_grid" << QStringList{"quartz_grid.grd"}
+                                                                << s;
     }
+}
+
+void test_sim_runs::recovered_run_writes_what_the_whole_run_wrote()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, copies);
+    QFETCH(QString, source);
+    // Output and a snapshot at every step: block k holds the state after step k - 1.
+    const std::string sdb = replaced(text((name + ".sdb").toUtf8().constData()),
+                                     {{"SIMULATION_CONTROL\n", "SIMULATION_CONTROL\n  OUT_STEP 1\n  OUT_STAT_STEP 1\n"}});
+    run_folder::run whole;
+    whole.put(name, sdb, copies);
+    QCOMPARE(whole.start(name), int(tovubk::run_finished));
+    const auto expected = run_folder::blocks(whole.file(name + ".dout"));
+    const int stop_at = 6;
+    QVERIFY(static_cast<int>(expected.size()) > stop_at + 2);
+
+    // The same run stopped after step 6, as a kill between two steps leaves it.
+    run_folder::run cut;
+    cut.put(name, sdb, copies);
+    cut.prepare = [&](tovubk &s) {
+        s.on_progress = [&s, stop_at](const tovubk_progress &p) {
+            if (p.step_count == stop_at)
+                s.request_stop();
+        };
+    };
+    QCOMPARE(cut.start(name), int(tovubk::run_terminated));
+    run_folder::run resumed;
+    resumed.put(name, sdb, copies);
+    resumed.take_output(cut);
+    const QStringList how = source == "dout" ? QStringList{"-recover", "dout", QString::number(stop_at + 1)}
+                                             : QStringList{"-recover", "sout"};
+    QCOMPARE(resumed.start(name, how), int(tovubk::run_finished));
+    QCOMPARE(resumed.sim->step_count, whole.sim->step_count);
+
+    // Every block from the resume point on holds what the whole run wrote, to its digits;
+    // the resume point's block repeats the block resumed from.
+    const auto got = run_folder::blocks(resumed.file(name + ".dout"));
+    QCOMPARE(got.size(), expected.size() + 1);
+    QStringList bad;
+    for (std::size_t b = static_cast<std::size_t>(stop_at) + 1; b < got.size(); ++b) {
+        QCOMPARE(got[b].size(), expected[b - 1].size());
+        bad << differences(name, expected[b - 1], got[b], QString("block %1").arg(b + 1));
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join("\n")));
 }
 
 void test_sim_runs::every_line_holds_the_header_count()
@@ -160,6 +235,25 @@ void test_sim_runs::every_line_holds_the_header_count()
     for (int k = 1; k <= r.sim->NZ; ++k)
         padded = padded || r.sim->cell_at(1, 1, k)->solid[1].nset < first;
     QCOMPARE(padded, first == 3);
+}
+
+void test_sim_runs::drying_water_column_is_no_finished_run()
+{
+    // The column's water is gone after a year of a two-year history: the run says why it
+    // stopped and reports itself incomplete, so the console program exits non-zero.
+    const std::string sdb = replaced(text("quartz_wcol.sdb"),
+                                     {{"WCOL 0 EVAP 0.01 :\n  WCOL 1 EVAP 0.01 :", "WCOL 0 EVAP 201 :\n  WCOL 1 EVAP 201 :"},
+                                      {"  SUBS 1 TC 25", "  SUBS 2 TC 25"}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("dry", sdb);
+    QCOMPARE(r.start("dry"), int(tovubk::run_incomplete));
+    const QString console = r.console();
+    QVERIFY2(console.contains("\t##  WATERCOLUMN HEIGHT "), qPrintable(console.right(2000)));
+    QVERIFY(console.contains("\t##  WATER COLUMN DRIED OUT BEFORE THE END TIME.\n\t  TERMINATING SIMULATION:\n"));
+    QVERIFY(!console.contains("END OF SIMULATION REACHED"));
+    QCOMPARE(QString::fromStdString(r.sim->termination_message()), QString("WATER COLUMN DRIED OUT"));
+    QVERIFY(r.sim->sim_time < r.sim->end_time);
 }
 
 TOVU_TEST_CORE_MAIN(test_sim_runs)

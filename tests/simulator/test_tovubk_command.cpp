@@ -72,6 +72,18 @@ void test_tovubk_command::argv_data()
                                   << "COMMAND-LINE OPTION [ -recover ] WITHOUT VALUE";
     QTest::newRow("recover dout without index") << QStringList{"-i", "a", "-recover", "dout"} << "a" << "" << ""
                                                 << "COMMAND-LINE OPTION [ -recover ] WITHOUT VALUE";
+    QTest::newRow("segment in exponent form") << QStringList{"-i", "a", "-recover", "dout", "1e9"} << "a" << "" << ""
+                                              << "COMMAND-LINE OPTION [ -recover dout ] VALUE [ 1e9 ] NOT A WHOLE NUMBER";
+    QTest::newRow("segment beyond an int") << QStringList{"-i", "a", "-recover", "dout", "99999999999"} << "a" << ""
+                                           << ""
+                                           << "COMMAND-LINE OPTION [ -recover dout ] VALUE [ 99999999999 ] NOT A "
+                                              "WHOLE NUMBER";
+    QTest::newRow("fractional processors") << QStringList{"-i", "a", "-omp", "2.5"} << "a" << "" << ""
+                                           << "COMMAND-LINE OPTION [ -omp ] VALUE [ 2.5 ] NOT A WHOLE NUMBER";
+    QTest::newRow("pause interval inf") << QStringList{"-i", "a", "-os", "inf"} << "a" << "" << ""
+                                        << "COMMAND-LINE OPTION [ -os ] VALUE [ inf ] NOT A WHOLE NUMBER";
+    QTest::newRow("debug level nan") << QStringList{"-i", "a", "-dbg", "nan"} << "a" << "" << ""
+                                     << "COMMAND-LINE OPTION [ -dbg ] VALUE [ nan ] NOT A WHOLE NUMBER";
 }
 
 void test_tovubk_command::argv()
