@@ -292,7 +292,7 @@ constexpr sim_option table[] = {
     real("SYS_CVG_CLIMIT", C, &o::SYS_CVG_CLIMIT, 1e-14, "a product at or below this molality stops precipitation"),
     real("SYS_PV_PERM", C, &o::SYS_PV_PERM, 0.0, "a permeability change beyond this solves the fluid pressure again"),
     real(nullptr, C, &o::cvg_rel_tolerance, 1e-6, "relative convergence of a cell's Newton iteration"),
-    whole("OUT_INTERVALS", C, &o::OUT_INTERVALS, 20, "outputs over the run at most, for OUT_SIM_YRS"),
+    whole("OUT_INTERVALS", C, &o::OUT_INTERVALS, 20, "interval outputs over the run at least: caps OUT_SIM_YRS"),
     whole("OUT_STEP", C, &o::OUT_STEP, 5000, "steps between outputs"),
     real("OUT_SIM_YRS", C, &o::OUT_SIM_YRS, 0.0, "simulated years between outputs"),
     whole("OUT_CLOCK_SEC", C, &o::OUT_CLOCK_SEC, 3600, "wall-clock seconds between outputs"),
