@@ -36,15 +36,15 @@ int tovubk::rxn_driver_std(double dt)
         break;
     case simtype_1d:
         if (NX >= 2 && NZ == 1)
-            result = rxn_sequential(dt, coupling_1dx);
+            result = rxn_sequential_1DX(dt);
         else if (NX == 1 && NZ >= 2)
-            result = rxn_sequential(dt, coupling_1dz);
+            result = rxn_sequential_1DZ(dt);
         break;
     case simtype_2d:
-        result = rxn_sequential(dt, coupling_2d);
+        result = rxn_sequential_2D(dt);
         break;
     case simtype_3d:
-        result = rxn_sequential(dt, coupling_3d);
+        result = rxn_sequential_3D(dt);
         break;
     default:
         break;
