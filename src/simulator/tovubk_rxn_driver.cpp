@@ -177,6 +177,114 @@ bool tovubk::coupling_closes(double dt)
     return true;
 }
 
+bool tovubk::coupling_conserve(double dt)
+{
+    // Each cell was solved with its neighbours of the pass before, so a face's flux as one
+    // cell took it differs from its neighbour's by what the last pass still moved. Each
+    // cell takes dt x (d + A y): d what its neighbours moved since, times the face's
+    // coefficient, and A y the faces' fluxes of a change y of the cells. Any y keeps
+    // every face counted once, with opposite signs on its two sides; the y of
+    // (1 - dt A) y = dt d makes the cells what passes run to the end would have made them,
+    // so the next step starts from a settled state and not from a kick.
+    const pt_transport_terms &terms = transport_terms;
+    const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
+    const std::size_t size = cell_list.size() * width;
+    std::vector<double> &d = coupling_fix_delta, &y = coupling_fix_change, &flux = coupling_fix_flux;
+    d.assign(size, 0.0);
+    for (std::size_t t = 0; t < size; ++t)
+        d[t] = terms.diffusive_source[t] + terms.advective_source[t] - coupling_used_source[t];
+    // The faces' fluxes of a change of the cells, per cell and solute.
+    auto faces = [&](const std::vector<double> &change) {
+        flux.assign(size, 0.0);
+        for (const pt_transport_link &l : terms.links) {
+            const pt_cell_solute *own = cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
+            const double *from = change.data() + static_cast<std::size_t>(l.neighbour) * width;
+            double *to = flux.data() + static_cast<std::size_t>(l.position) * width;
+            for (int m = 1; m <= NSOLUTE; ++m)
+                if (!l.followed || inlet_follows[static_cast<std::size_t>(m)])
+                    to[m] += (l.diffusive ? l.coef * own[m].diff_coef : l.coef) * from[m];
+        }
+    };
+    auto diag = [&](std::size_t t) { return terms.diffusive_diag[t] + terms.advective_diag[t]; };
+    y.assign(size, 0.0);
+    const bool row = coupling_kind == coupling_1dx || coupling_kind == coupling_1dz;
+    if (row) {
+        // A row of cells: the neighbours are the cells before and after, one solve each.
+        std::vector<double> &lower = coupling_fix_lower, &upper = coupling_fix_upper;
+        lower.assign(size, 0.0);
+        upper.assign(size, 0.0);
+        for (const pt_transport_link &l : terms.links) {
+            const pt_cell_solute *own = cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
+            std::vector<double> &to = l.neighbour < l.position ? lower : upper;
+            for (int m = 1; m <= NSOLUTE; ++m)
+                if (!l.followed || inlet_follows[static_cast<std::size_t>(m)])
+                    to[static_cast<std::size_t>(l.position) * width + static_cast<std::size_t>(m)] +=
+                        l.diffusive ? l.coef * own[m].diff_coef : l.coef;
+        }
+        const std::size_t n = cell_list.size() - 1;
+        std::vector<double> &sweep = flux;
+        sweep.assign(size, 0.0);
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            // Forward elimination, then back substitution (the Thomas algorithm).
+            double c_prev = 0.0, r_prev = 0.0;
+            for (std::size_t p = 1; p <= n; ++p) {
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                const double a = -dt * lower[t], b = 1.0 - dt * diag(t), c = -dt * upper[t];
+                const double pivot = b - a * c_prev;
+                c_prev = c / pivot;
+                r_prev = (dt * d[t] - a * r_prev) / pivot;
+                sweep[t] = c_prev;
+                y[t] = r_prev;
+            }
+            for (std::size_t p = n - 1; p >= 1; --p) {
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                y[t] -= sweep[t] * y[t + width];
+            }
+        }
+        faces(y);
+    } else {
+        // A grid: a few Jacobi sweeps come close enough.
+        for (int sweep = 0; sweep < 12; ++sweep) {
+            faces(y);
+            for (std::size_t t = width; t < size; ++t)
+                y[t] = dt * (d[t] + flux[t]) / (1.0 - dt * diag(t));
+        }
+        faces(y);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t p = 1; p < cell_list.size(); ++p) {
+            pt_cell &cell = *cell_list[p].cell;
+            for (int m = 1; m <= NSOLUTE; ++m) {
+                if (m == idaq_h2o)
+                    continue;
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                pt_cell_solute &s = cell.solute[m];
+                // The cells' balances hold transport per kilogram of water.
+                const double molal = s.molal + dt * (d[t] + diag(t) * y[t] + flux[t]);
+                // A first sweep only looks: a cell pushed below half its value needs a pass.
+                if (pass == 0) {
+                    if (!(molal >= 0.5 * s.molal))
+                        return false;
+                    continue;
+                }
+                s.molal = molal;
+                s.molar = s.molar_pass = molal * cell.wat.density;
+                s.activity = s.molar * s.gamma;
+            }
+        }
+    // What the change moves across an open boundary is exchange too.
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell &cell = *cell_list[p].cell;
+        const double f = dt * cell.sed.porosity * cell.vol.bulk * 0.001;
+        for (int e = 1; e <= NELEM; ++e)
+            for (const auto &[m, nu] : coupling_stoich[static_cast<std::size_t>(e)]) {
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                step_exchange[e] += nu * terms.boundary_diag[t] * y[t] * f;
+            }
+    }
+    return true;
+}
+
 int tovubk::rxn_sequential(double dt, int kind)
 {
     const bool builds = kind == coupling_2d || kind == coupling_3d || OPT_WRMT != 0;
@@ -245,7 +353,7 @@ int tovubk::rxn_sequential(double dt, int kind)
         if (!diverged && measure < SYS_CVG_MT) {
             // Settled by the measure; accepted once its mass closes too. Otherwise the
             // next pass goes on from the terms just built, or from extrapolated ones.
-            if (!closes || coupling_closes(dt)) {
+            if (!closes || (coupling_closes(dt) && coupling_conserve(dt))) {
                 result = 1;
                 break;
             }
