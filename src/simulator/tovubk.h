@@ -742,6 +742,7 @@ public:
     // Work of the accepted coupling's last correction, per cell and solute.
     std::vector<double> coupling_fix_delta, coupling_fix_change, coupling_fix_flux, coupling_fix_lower,
         coupling_fix_upper;
+    std::vector<int> coupling_kept; // the solutes of the elements held to the closure
     std::unique_ptr<pt_watercolumn_property> pass_wcol;
     std::vector<std::vector<std::vector<pt_node>>> pass_nodes;
 

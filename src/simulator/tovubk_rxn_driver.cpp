@@ -130,6 +130,14 @@ bool tovubk::coupling_closes(double dt)
             coupling_checked[static_cast<std::size_t>(e)] =
                 !(idaq_h2o > 0 && elements[e].stoich_solute[idaq_h2o] != 0.0);
         }
+        coupling_kept.clear();
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            bool kept = false;
+            for (int e = 1; e <= NELEM; ++e)
+                kept = kept || (coupling_checked[static_cast<std::size_t>(e)] && elements[e].stoich_solute[m] != 0.0);
+            if (kept && m != idaq_h2o)
+                coupling_kept.push_back(m);
+        }
     }
     const pt_transport_terms &terms = transport_terms;
     for (std::size_t p = 1; p < cell_list.size(); ++p) {
@@ -181,51 +189,45 @@ bool tovubk::coupling_conserve(double dt)
 {
     // Each cell was solved with its neighbours of the pass before, so a face's flux as one
     // cell took it differs from its neighbour's by what the last pass still moved. Each
-    // cell takes dt x (d + A y): d what its neighbours moved since, times the face's
-    // coefficient, and A y the faces' fluxes of a change y of the cells. Any y keeps
-    // every face counted once, with opposite signs on its two sides; the y of
-    // (1 - dt A) y = dt d makes the cells what passes run to the end would have made them,
-    // so the next step starts from a settled state and not from a kick.
+    // cell takes dt x (d + A y): d what its neighbours moved since, times the faces'
+    // coefficients, and A y the faces' fluxes of a change y of the cells. Any y counts
+    // every face once, with opposite signs on its two sides; the y of (1 - dt A) y = dt d
+    // is what passes run to the end would have added, so the next step starts settled.
+    // Only the solutes of the elements held to the closure: the solvent's ions follow
+    // their equilibrium, which a correction of their own would upset.
     const pt_transport_terms &terms = transport_terms;
     const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
     const std::size_t size = cell_list.size() * width;
+    const std::size_t n = cell_list.size() - 1;
     std::vector<double> &d = coupling_fix_delta, &y = coupling_fix_change, &flux = coupling_fix_flux;
-    d.assign(size, 0.0);
-    for (std::size_t t = 0; t < size; ++t)
-        d[t] = terms.diffusive_source[t] + terms.advective_source[t] - coupling_used_source[t];
-    // The faces' fluxes of a change of the cells, per cell and solute.
-    auto faces = [&](const std::vector<double> &change) {
-        flux.assign(size, 0.0);
-        for (const pt_transport_link &l : terms.links) {
-            const pt_cell_solute *own = cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
-            const double *from = change.data() + static_cast<std::size_t>(l.neighbour) * width;
-            double *to = flux.data() + static_cast<std::size_t>(l.position) * width;
-            for (int m = 1; m <= NSOLUTE; ++m)
-                if (!l.followed || inlet_follows[static_cast<std::size_t>(m)])
-                    to[m] += (l.diffusive ? l.coef * own[m].diff_coef : l.coef) * from[m];
+    d.resize(size);
+    y.resize(size);
+    flux.resize(size);
+    for (int m : coupling_kept)
+        for (std::size_t p = 1; p <= n; ++p) {
+            const std::size_t t = p * width + static_cast<std::size_t>(m);
+            d[t] = terms.diffusive_source[t] + terms.advective_source[t] - coupling_used_source[t];
+            y[t] = flux[t] = 0.0;
         }
+    auto coef = [&](const pt_transport_link &l, int m) {
+        if (l.followed && !inlet_follows[static_cast<std::size_t>(m)])
+            return 0.0;
+        return l.diffusive ? l.coef * cell_list[static_cast<std::size_t>(l.position)].cell->solute[m].diff_coef
+                           : l.coef;
     };
     auto diag = [&](std::size_t t) { return terms.diffusive_diag[t] + terms.advective_diag[t]; };
-    y.assign(size, 0.0);
-    const bool row = coupling_kind == coupling_1dx || coupling_kind == coupling_1dz;
-    if (row) {
-        // A row of cells: the neighbours are the cells before and after, one solve each.
+    if (coupling_kind == coupling_1dx || coupling_kind == coupling_1dz) {
+        // A row of cells, each linked to the one before and the one after: one solve.
         std::vector<double> &lower = coupling_fix_lower, &upper = coupling_fix_upper;
         lower.assign(size, 0.0);
         upper.assign(size, 0.0);
         for (const pt_transport_link &l : terms.links) {
-            const pt_cell_solute *own = cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
-            std::vector<double> &to = l.neighbour < l.position ? lower : upper;
-            for (int m = 1; m <= NSOLUTE; ++m)
-                if (!l.followed || inlet_follows[static_cast<std::size_t>(m)])
-                    to[static_cast<std::size_t>(l.position) * width + static_cast<std::size_t>(m)] +=
-                        l.diffusive ? l.coef * own[m].diff_coef : l.coef;
+            const std::size_t at = static_cast<std::size_t>(l.position) * width;
+            for (int m : coupling_kept)
+                (l.neighbour < l.position ? lower : upper)[at + static_cast<std::size_t>(m)] += coef(l, m);
         }
-        const std::size_t n = cell_list.size() - 1;
-        std::vector<double> &sweep = flux;
-        sweep.assign(size, 0.0);
-        for (int m = 1; m <= NSOLUTE; ++m) {
-            // Forward elimination, then back substitution (the Thomas algorithm).
+        for (int m : coupling_kept) {
+            // Forward elimination (flux holds the eliminated upper band), back substitution.
             double c_prev = 0.0, r_prev = 0.0;
             for (std::size_t p = 1; p <= n; ++p) {
                 const std::size_t t = p * width + static_cast<std::size_t>(m);
@@ -233,35 +235,48 @@ bool tovubk::coupling_conserve(double dt)
                 const double pivot = b - a * c_prev;
                 c_prev = c / pivot;
                 r_prev = (dt * d[t] - a * r_prev) / pivot;
-                sweep[t] = c_prev;
+                flux[t] = c_prev;
                 y[t] = r_prev;
             }
             for (std::size_t p = n - 1; p >= 1; --p) {
                 const std::size_t t = p * width + static_cast<std::size_t>(m);
-                y[t] -= sweep[t] * y[t + width];
+                y[t] -= flux[t] * y[t + width];
+            }
+            for (std::size_t p = 1; p <= n; ++p) {
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                flux[t] = (p > 1 ? lower[t] * y[t - width] : 0.0) + (p < n ? upper[t] * y[t + width] : 0.0);
             }
         }
-        faces(y);
     } else {
         // A grid: a few Jacobi sweeps come close enough.
-        for (int sweep = 0; sweep < 12; ++sweep) {
-            faces(y);
-            for (std::size_t t = width; t < size; ++t)
-                y[t] = dt * (d[t] + flux[t]) / (1.0 - dt * diag(t));
+        std::vector<double> &next = coupling_fix_lower;
+        next.assign(size, 0.0);
+        for (int sweep = 0; sweep <= 12; ++sweep) {
+            for (int m : coupling_kept)
+                for (std::size_t p = 1; p <= n; ++p)
+                    flux[p * width + static_cast<std::size_t>(m)] = 0.0;
+            for (const pt_transport_link &l : terms.links)
+                for (int m : coupling_kept)
+                    flux[static_cast<std::size_t>(l.position) * width + static_cast<std::size_t>(m)] +=
+                        coef(l, m) * y[static_cast<std::size_t>(l.neighbour) * width + static_cast<std::size_t>(m)];
+            if (sweep == 12)
+                break;
+            for (int m : coupling_kept)
+                for (std::size_t p = 1; p <= n; ++p) {
+                    const std::size_t t = p * width + static_cast<std::size_t>(m);
+                    y[t] = dt * (d[t] + flux[t]) / (1.0 - dt * diag(t));
+                }
         }
-        faces(y);
     }
+    // The cells' balances hold transport per kilogram of water. A first sweep only looks:
+    // a cell pushed below half its value needs another pass.
     for (int pass = 0; pass < 2; ++pass)
-        for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        for (std::size_t p = 1; p <= n; ++p) {
             pt_cell &cell = *cell_list[p].cell;
-            for (int m = 1; m <= NSOLUTE; ++m) {
-                if (m == idaq_h2o)
-                    continue;
+            for (int m : coupling_kept) {
                 const std::size_t t = p * width + static_cast<std::size_t>(m);
                 pt_cell_solute &s = cell.solute[m];
-                // The cells' balances hold transport per kilogram of water.
                 const double molal = s.molal + dt * (d[t] + diag(t) * y[t] + flux[t]);
-                // A first sweep only looks: a cell pushed below half its value needs a pass.
                 if (pass == 0) {
                     if (!(molal >= 0.5 * s.molal))
                         return false;
@@ -273,13 +288,14 @@ bool tovubk::coupling_conserve(double dt)
             }
         }
     // What the change moves across an open boundary is exchange too.
-    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+    for (std::size_t p = 1; p <= n; ++p) {
         const pt_cell &cell = *cell_list[p].cell;
         const double f = dt * cell.sed.porosity * cell.vol.bulk * 0.001;
         for (int e = 1; e <= NELEM; ++e)
             for (const auto &[m, nu] : coupling_stoich[static_cast<std::size_t>(e)]) {
                 const std::size_t t = p * width + static_cast<std::size_t>(m);
-                step_exchange[e] += nu * terms.boundary_diag[t] * y[t] * f;
+                if (terms.boundary_diag[t] != 0.0)
+                    step_exchange[e] += nu * terms.boundary_diag[t] * y[t] * f;
             }
     }
     return true;
