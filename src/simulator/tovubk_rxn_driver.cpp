@@ -249,8 +249,6 @@ bool tovubk::coupling_conserve(double dt)
         }
     } else {
         // A grid: a few Jacobi sweeps come close enough.
-        std::vector<double> &next = coupling_fix_lower;
-        next.assign(size, 0.0);
         for (int sweep = 0; sweep <= 12; ++sweep) {
             for (int m : coupling_kept)
                 for (std::size_t p = 1; p <= n; ++p)
@@ -287,7 +285,8 @@ bool tovubk::coupling_conserve(double dt)
                 s.activity = s.molar * s.gamma;
             }
         }
-    // What the change moves across an open boundary is exchange too.
+    // What the change moves across an open boundary is exchange too (the change of a
+    // solute left alone stays 0).
     for (std::size_t p = 1; p <= n; ++p) {
         const pt_cell &cell = *cell_list[p].cell;
         const double f = dt * cell.sed.porosity * cell.vol.bulk * 0.001;

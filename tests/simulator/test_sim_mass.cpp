@@ -1,8 +1,9 @@
 // Mass conservation of whole runs on closed models, where nothing may be gained or lost:
 // a tracer row whose first steps fail and are retried, a closed row held to round-off and
 // to the analytic profile, a row of unlike cells whose gain the closure must report, a row
-// of dissolving quartz at the default coupling tolerance, one mineral in two grain sets,
-// the written inventories, and the exit status of runs that end before their end time.
+// of dissolving quartz at the default coupling tolerance, closed rows and grids kept to
+// round-off in every element, one mineral in two grain sets, the written inventories, and
+// the exit status of runs that end before their end time.
 #include "tovu_test.h"
 
 #include "run_folder.h"
@@ -112,7 +113,7 @@ void test_sim_mass::closed_column_keeps_its_tracer_data()
     QTest::addColumn<double>("tolerance");
     // Passes until the coupling has settled, and the default, whose passes stop while the
     // neighbours still move: either way each face carries as much out of one cell as into
-    // the other, and what is left is round-off.
+    // the other.
     QTest::newRow("coupling settled") << 1e-13;
     QTest::newRow("default coupling") << 0.0;
 }
@@ -225,8 +226,8 @@ void test_sim_mass::closed_models_keep_every_element_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     // A row of dissolving quartz with closed ends, and a grid of unlike waters in one sand
-    // with a flow along x through it: whatever the coupling's passes leave, each element
-    // keeps what it had, but for what the flow carried in and out.
+    // whose closed inlet's boundary cells stand 2 cm before cells 3 cm apart: whatever the
+    // coupling's passes leave, each element keeps what it had.
     QTest::newRow("quartz row") << "quartz_closed" << "" << "" << "";
     QTest::newRow("2-D grid") << "quartz_grid" << "quartz_grid.grd" << "  OPT_T         0\n"
                               << "  OPT_T         0\n  OPT_BCINLET   0\n";
@@ -248,7 +249,8 @@ void test_sim_mass::closed_models_keep_every_element()
         // Every cell of the sand: cells of unlike porosity share no face evenly.
         QFile file(r.dir.path() + "/" + grid);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QString::fromStdString(text(grid.toUtf8().constData())).replace(" 1 0.5 0.02 ", " 2 0.6 0.02 ").toUtf8());
+        const QString sand = QString::fromStdString(text(grid.toUtf8().constData())).replace(" 1 0.5 0.02 ", " 2 0.6 0.02 ");
+        file.write(sand.toUtf8());
     }
     QCOMPARE(r.start(name), int(tovubk::run_finished));
     const tovubk &s = *r.sim;
