@@ -200,31 +200,31 @@ bool tovubk::coupling_conserve(double dt)
     const std::size_t size = cell_list.size() * width;
     const std::size_t n = cell_list.size() - 1;
     std::vector<double> &d = coupling_fix_delta, &y = coupling_fix_change, &flux = coupling_fix_flux;
-    d.resize(size);
-    y.resize(size);
-    flux.resize(size);
+    std::vector<double> &lower = coupling_fix_lower, &upper = coupling_fix_upper;
+    for (std::vector<double> *v : {&d, &y, &flux, &lower, &upper})
+        v->resize(size);
     for (int m : coupling_kept)
         for (std::size_t p = 1; p <= n; ++p) {
             const std::size_t t = p * width + static_cast<std::size_t>(m);
             d[t] = terms.diffusive_source[t] + terms.advective_source[t] - coupling_used_source[t];
-            y[t] = flux[t] = 0.0;
+            y[t] = flux[t] = lower[t] = upper[t] = 0.0;
         }
-    auto coef = [&](const pt_transport_link &l, int m) {
+    auto coef = [&](const pt_transport_link &l, const pt_cell_solute *own, int m) {
         if (l.followed && !inlet_follows[static_cast<std::size_t>(m)])
             return 0.0;
-        return l.diffusive ? l.coef * cell_list[static_cast<std::size_t>(l.position)].cell->solute[m].diff_coef
-                           : l.coef;
+        return l.diffusive ? l.coef * own[m].diff_coef : l.coef;
+    };
+    auto own_of = [&](const pt_transport_link &l) {
+        return cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
     };
     auto diag = [&](std::size_t t) { return terms.diffusive_diag[t] + terms.advective_diag[t]; };
     if (coupling_kind == coupling_1dx || coupling_kind == coupling_1dz) {
         // A row of cells, each linked to the one before and the one after: one solve.
-        std::vector<double> &lower = coupling_fix_lower, &upper = coupling_fix_upper;
-        lower.assign(size, 0.0);
-        upper.assign(size, 0.0);
         for (const pt_transport_link &l : terms.links) {
-            const std::size_t at = static_cast<std::size_t>(l.position) * width;
+            const pt_cell_solute *own = own_of(l);
+            double *to = (l.neighbour < l.position ? lower : upper).data() + static_cast<std::size_t>(l.position) * width;
             for (int m : coupling_kept)
-                (l.neighbour < l.position ? lower : upper)[at + static_cast<std::size_t>(m)] += coef(l, m);
+                to[m] += coef(l, own, m);
         }
         for (int m : coupling_kept) {
             // Forward elimination (flux holds the eliminated upper band), back substitution.
@@ -253,10 +253,13 @@ bool tovubk::coupling_conserve(double dt)
             for (int m : coupling_kept)
                 for (std::size_t p = 1; p <= n; ++p)
                     flux[p * width + static_cast<std::size_t>(m)] = 0.0;
-            for (const pt_transport_link &l : terms.links)
+            for (const pt_transport_link &l : terms.links) {
+                const pt_cell_solute *own = own_of(l);
+                double *to = flux.data() + static_cast<std::size_t>(l.position) * width;
+                const double *from = y.data() + static_cast<std::size_t>(l.neighbour) * width;
                 for (int m : coupling_kept)
-                    flux[static_cast<std::size_t>(l.position) * width + static_cast<std::size_t>(m)] +=
-                        coef(l, m) * y[static_cast<std::size_t>(l.neighbour) * width + static_cast<std::size_t>(m)];
+                    to[m] += coef(l, own, m) * from[m];
+            }
             if (sweep == 12)
                 break;
             for (int m : coupling_kept)
@@ -285,18 +288,17 @@ bool tovubk::coupling_conserve(double dt)
                 s.activity = s.molar * s.gamma;
             }
         }
-    // What the change moves across an open boundary is exchange too (the change of a
-    // solute left alone stays 0).
-    for (std::size_t p = 1; p <= n; ++p) {
-        const pt_cell &cell = *cell_list[p].cell;
-        const double f = dt * cell.sed.porosity * cell.vol.bulk * 0.001;
-        for (int e = 1; e <= NELEM; ++e)
-            for (const auto &[m, nu] : coupling_stoich[static_cast<std::size_t>(e)]) {
-                const std::size_t t = p * width + static_cast<std::size_t>(m);
-                if (terms.boundary_diag[t] != 0.0)
-                    step_exchange[e] += nu * terms.boundary_diag[t] * y[t] * f;
-            }
-    }
+    // What the change moves across an open boundary is exchange too.
+    for (std::size_t p = 1; p <= n; ++p)
+        for (int m : coupling_kept) {
+            const std::size_t t = p * width + static_cast<std::size_t>(m);
+            if (terms.boundary_diag[t] == 0.0)
+                continue;
+            const pt_cell &cell = *cell_list[p].cell;
+            const double moved = terms.boundary_diag[t] * y[t] * dt * cell.sed.porosity * cell.vol.bulk * 0.001;
+            for (int e = 1; e <= NELEM; ++e)
+                step_exchange[e] += elements[e].stoich_solute[m] * moved;
+        }
     return true;
 }
 
