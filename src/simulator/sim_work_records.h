@@ -59,6 +59,7 @@ struct pt_transport_link
     int neighbour = 0; // the model cell it takes from
     double coef = 0.0;
     bool diffusive = true;
+    bool followed = false; // only for the solutes whose inlet boundary cell follows its cell
 };
 
 // The transport rate of every cell and solute, linear in the cell's own molar value:

@@ -759,7 +759,11 @@ public:
     std::vector<std::vector<std::pair<int, double>>> coupling_stoich; // [1..NELEM] its solutes but water
     std::vector<unsigned char> coupling_checked; // [1..NELEM] held to the closure (not in the solvent)
     std::vector<double> coupling_error, coupling_moved, coupling_scale; // [1..NELEM] moles of the last pass
-    std::unique_ptr<pt_watercolumn_property> pass_wcol;                 // the water column as at the step's start
+    // Work of the accepted coupling's last correction, per cell and solute.
+    std::vector<double> coupling_fix_delta, coupling_fix_change, coupling_fix_flux, coupling_fix_lower,
+        coupling_fix_upper;
+    std::vector<int> coupling_kept;                     // the solutes of the elements held to the closure
+    std::unique_ptr<pt_watercolumn_property> pass_wcol; // the water column as at the step's start
     // The node table as at the step's start.
     std::vector<std::vector<std::vector<pt_node>>> pass_nodes;
 
@@ -980,7 +984,7 @@ private:
     // Whether a boundary cell follows its first cell in this solute (a closed inlet face).
     bool follows(const pt_cell &boundary, int m) const;
     // Records that a cell's source takes from a model cell, with its coefficient.
-    void fdm_link(int position, const pt_cell &from, double coef, bool diffusive);
+    void fdm_link(int position, const pt_cell &from, double coef, bool diffusive, bool followed = false);
     // Centred difference terms of a cell between two neighbours along an axis.
     void fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis);
     // One-sided difference terms of a boundary cell along an axis.
@@ -1035,6 +1039,10 @@ private:
     int pv_solve(int n, int half_width, bool always_lu);
     // Solves the pressure along a line of cells; 1 solved, 0 singular.
     int pv_solve_line(int count, int axis, bool always_lu, double dt, const std::function<pt_cell *(int)> &cell_of);
+    // Gives every cell of an accepted coupling the faces' fluxes of the final state, so that
+    // each face moves as much out of one cell as into the other; false when a solute would
+    // fall too far, and another pass is due.
+    bool coupling_conserve(double dt);
 };
 
 // The build text of the simulator.

@@ -6,6 +6,7 @@
 #include "tovubk.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,9 +43,9 @@ bool tovubk::follows(const pt_cell &boundary, int m) const
     return inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
 }
 
-void tovubk::fdm_link(int position, const pt_cell &from, double coef, bool diffusive)
+void tovubk::fdm_link(int position, const pt_cell &from, double coef, bool diffusive, bool followed)
 {
-    transport_terms.links.push_back({position, cell_position(from.i, from.j, from.k), coef, diffusive});
+    transport_terms.links.push_back({position, cell_position(from.i, from.j, from.k), coef, diffusive, followed});
 }
 
 void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis)
@@ -59,6 +60,18 @@ void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower
         fdm_link(position, lower, 1.0 / (hm * big_h), true);
     if (!upper_out)
         fdm_link(position, upper, 1.0 / (hp * big_h), true);
+    // Behind a closed face the cell ends the model, and its one open face must pass what
+    // its neighbour's side of it passes, whatever the distance to the boundary cell: the
+    // one-sided term, for the solutes whose boundary cell follows the cell.
+    const pt_cell *closed = lower_out != upper_out ? (lower_out ? &lower : &upper) : nullptr;
+    bool closes = false;
+    for (int m = 1; m <= NSOLUTE && closed && !closes; ++m)
+        closes = follows(*closed, m);
+    if (!closes)
+        closed = nullptr;
+    const double open_h = lower_out ? hp : hm;
+    if (closed && open_h != big_h)
+        fdm_link(position, lower_out ? upper : lower, 1.0 / (open_h * open_h) - 1.0 / (open_h * big_h), true, true);
     const double both = (-1.0 / hm - 1.0 / hp) / big_h;
     for (int m = 1; m <= NSOLUTE; ++m) {
         const double d = cell.solute[m].diff_coef;
@@ -67,12 +80,13 @@ void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower
             t.diffusive_diag[at] += d * both;
             continue;
         }
+        const bool ends = closed && follows(*closed, m);
         // Face by face: one to a boundary cell that follows the cell carries nothing, one
         // to a boundary water is an exchange across the model's boundary.
         auto face = [&](const pt_cell &other, double h, bool out) {
             if (out && follows(other, m))
                 return;
-            const double diag = -d / (h * big_h);
+            const double diag = -d / (h * (ends ? h : big_h));
             t.diffusive_diag[at] += diag;
             if (out) {
                 t.boundary_diag[at] += diag;
@@ -113,13 +127,21 @@ void tovubk::fdm_upwind(int position, const pt_cell &upstream, const pt_cell *do
     const double out = from_lower ? v / h : -(v / h);
     const bool enters = outside(upstream);
     const bool leaves = !downstream || outside(*downstream);
+    double sent = out;
+    if (enters && !leaves) {
+        const pt_cell &cell = *cell_list[static_cast<std::size_t>(position)].cell;
+        const double spacing = std::hypot(downstream->x - cell.x, downstream->y - cell.y, downstream->z - cell.z);
+        if (spacing > 0.0)
+            sent = std::fabs(v) / spacing;
+    }
     if (!enters)
         fdm_link(position, upstream, out, false);
     for (int m = 1; m <= NSOLUTE; ++m) {
         const std::size_t at = t.at(position, m);
         if (enters && follows(upstream, m)) {
-            // Inflow of the cell's own water: the cell keeps what it sends on.
-            t.boundary_diag[at] += out;
+            // Inflow of the cell's own water: the cell keeps what it sends on, and what it
+            // sends on is what its neighbour downstream takes, over their spacing.
+            t.boundary_diag[at] += sent;
         } else {
             t.advective_diag[at] -= out;
             if (enters) {
@@ -144,7 +166,10 @@ void tovubk::fdm_sources(double ahead)
         double *source = (l.diffusive ? t.diffusive_source : t.advective_source).data() + t.at(l.position, 0);
         const double *change =
             ahead > 0.0 ? coupling_change.data() + static_cast<std::size_t>(l.neighbour) * width : nullptr;
+        const unsigned char *only = l.followed ? inlet_follows.data() : nullptr;
         for (int m = 1; m <= NSOLUTE; ++m) {
+            if (only && !only[m])
+                continue;
             double c = from[m].molar;
             if (change)
                 c = std::clamp(c + ahead * change[m], 0.5 * c, 2.0 * c);

@@ -36,15 +36,15 @@ int tovubk::rxn_driver_std(double dt)
         break;
     case simtype_1d:
         if (NX >= 2 && NZ == 1)
-            result = rxn_sequential(dt, coupling_1dx);
+            result = rxn_sequential_1DX(dt);
         else if (NX == 1 && NZ >= 2)
-            result = rxn_sequential(dt, coupling_1dz);
+            result = rxn_sequential_1DZ(dt);
         break;
     case simtype_2d:
-        result = rxn_sequential(dt, coupling_2d);
+        result = rxn_sequential_2D(dt);
         break;
     case simtype_3d:
-        result = rxn_sequential(dt, coupling_3d);
+        result = rxn_sequential_3D(dt);
         break;
     default:
         break;
@@ -130,6 +130,14 @@ bool tovubk::coupling_closes(double dt)
             coupling_checked[static_cast<std::size_t>(e)] =
                 !(idaq_h2o > 0 && elements[e].stoich_solute[idaq_h2o] != 0.0);
         }
+        coupling_kept.clear();
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            bool kept = false;
+            for (int e = 1; e <= NELEM; ++e)
+                kept = kept || (coupling_checked[static_cast<std::size_t>(e)] && elements[e].stoich_solute[m] != 0.0);
+            if (kept && m != idaq_h2o)
+                coupling_kept.push_back(m);
+        }
     }
     const pt_transport_terms &terms = transport_terms;
     for (std::size_t p = 1; p < cell_list.size(); ++p) {
@@ -174,6 +182,123 @@ bool tovubk::coupling_closes(double dt)
         if (!(std::fabs(coupling_error[e]) <= coupling_closure_tolerance * (coupling_moved[e] + exchange_scale[e])))
             return false;
     }
+    return true;
+}
+
+bool tovubk::coupling_conserve(double dt)
+{
+    // Each cell was solved with its neighbours of the pass before, so a face's flux as one
+    // cell took it differs from its neighbour's by what the last pass still moved. Each
+    // cell takes dt x (d + A y): d what its neighbours moved since, times the faces'
+    // coefficients, and A y the faces' fluxes of a change y of the cells. Any y counts
+    // every face once, with opposite signs on its two sides; the y of (1 - dt A) y = dt d
+    // is what passes run to the end would have added, so the next step starts settled.
+    // Only the solutes of the elements held to the closure: the solvent's ions follow
+    // their equilibrium, which a correction of their own would upset.
+    const pt_transport_terms &terms = transport_terms;
+    const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
+    const std::size_t size = cell_list.size() * width;
+    const std::size_t n = cell_list.size() - 1;
+    std::vector<double> &d = coupling_fix_delta, &y = coupling_fix_change, &flux = coupling_fix_flux;
+    std::vector<double> &lower = coupling_fix_lower, &upper = coupling_fix_upper;
+    for (std::vector<double> *v : {&d, &y, &flux, &lower, &upper})
+        v->resize(size);
+    for (int m : coupling_kept)
+        for (std::size_t p = 1; p <= n; ++p) {
+            const std::size_t t = p * width + static_cast<std::size_t>(m);
+            d[t] = terms.diffusive_source[t] + terms.advective_source[t] - coupling_used_source[t];
+            y[t] = flux[t] = lower[t] = upper[t] = 0.0;
+        }
+    auto coef = [&](const pt_transport_link &l, const pt_cell_solute *own, int m) {
+        if (l.followed && !inlet_follows[static_cast<std::size_t>(m)])
+            return 0.0;
+        return l.diffusive ? l.coef * own[m].diff_coef : l.coef;
+    };
+    auto own_of = [&](const pt_transport_link &l) {
+        return cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
+    };
+    auto diag = [&](std::size_t t) { return terms.diffusive_diag[t] + terms.advective_diag[t]; };
+    if (coupling_kind == coupling_1dx || coupling_kind == coupling_1dz) {
+        // A row of cells, each linked to the one before and the one after: one solve.
+        for (const pt_transport_link &l : terms.links) {
+            const pt_cell_solute *own = own_of(l);
+            double *to = (l.neighbour < l.position ? lower : upper).data() + static_cast<std::size_t>(l.position) * width;
+            for (int m : coupling_kept)
+                to[m] += coef(l, own, m);
+        }
+        for (int m : coupling_kept) {
+            // Forward elimination (flux holds the eliminated upper band), back substitution.
+            double c_prev = 0.0, r_prev = 0.0;
+            for (std::size_t p = 1; p <= n; ++p) {
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                const double a = -dt * lower[t], b = 1.0 - dt * diag(t), c = -dt * upper[t];
+                const double pivot = b - a * c_prev;
+                c_prev = c / pivot;
+                r_prev = (dt * d[t] - a * r_prev) / pivot;
+                flux[t] = c_prev;
+                y[t] = r_prev;
+            }
+            for (std::size_t p = n - 1; p >= 1; --p) {
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                y[t] -= flux[t] * y[t + width];
+            }
+            for (std::size_t p = 1; p <= n; ++p) {
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                flux[t] = (p > 1 ? lower[t] * y[t - width] : 0.0) + (p < n ? upper[t] * y[t + width] : 0.0);
+            }
+        }
+    } else {
+        // A grid: a few Jacobi sweeps come close enough.
+        for (int sweep = 0; sweep <= 12; ++sweep) {
+            for (int m : coupling_kept)
+                for (std::size_t p = 1; p <= n; ++p)
+                    flux[p * width + static_cast<std::size_t>(m)] = 0.0;
+            for (const pt_transport_link &l : terms.links) {
+                const pt_cell_solute *own = own_of(l);
+                double *to = flux.data() + static_cast<std::size_t>(l.position) * width;
+                const double *from = y.data() + static_cast<std::size_t>(l.neighbour) * width;
+                for (int m : coupling_kept)
+                    to[m] += coef(l, own, m) * from[m];
+            }
+            if (sweep == 12)
+                break;
+            for (int m : coupling_kept)
+                for (std::size_t p = 1; p <= n; ++p) {
+                    const std::size_t t = p * width + static_cast<std::size_t>(m);
+                    y[t] = dt * (d[t] + flux[t]) / (1.0 - dt * diag(t));
+                }
+        }
+    }
+    // The cells' balances hold transport per kilogram of water. A first sweep only looks:
+    // a cell pushed below half its value needs another pass.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t p = 1; p <= n; ++p) {
+            pt_cell &cell = *cell_list[p].cell;
+            for (int m : coupling_kept) {
+                const std::size_t t = p * width + static_cast<std::size_t>(m);
+                pt_cell_solute &s = cell.solute[m];
+                const double molal = s.molal + dt * (d[t] + diag(t) * y[t] + flux[t]);
+                if (pass == 0) {
+                    if (!(molal >= 0.5 * s.molal))
+                        return false;
+                    continue;
+                }
+                s.molal = molal;
+                s.molar = s.molar_pass = molal * cell.wat.density;
+                s.activity = s.molar * s.gamma;
+            }
+        }
+    // What the change moves across an open boundary is exchange too.
+    for (std::size_t p = 1; p <= n; ++p)
+        for (int m : coupling_kept) {
+            const std::size_t t = p * width + static_cast<std::size_t>(m);
+            if (terms.boundary_diag[t] == 0.0)
+                continue;
+            const pt_cell &cell = *cell_list[p].cell;
+            const double moved = terms.boundary_diag[t] * y[t] * dt * cell.sed.porosity * cell.vol.bulk * 0.001;
+            for (int e = 1; e <= NELEM; ++e)
+                step_exchange[e] += elements[e].stoich_solute[m] * moved;
+        }
     return true;
 }
 
@@ -245,7 +370,7 @@ int tovubk::rxn_sequential(double dt, int kind)
         if (!diverged && measure < SYS_CVG_MT) {
             // Settled by the measure; accepted once its mass closes too. Otherwise the
             // next pass goes on from the terms just built, or from extrapolated ones.
-            if (!closes || coupling_closes(dt)) {
+            if (!closes || (coupling_closes(dt) && coupling_conserve(dt))) {
                 result = 1;
                 break;
             }

@@ -1,8 +1,9 @@
 // Mass conservation of whole runs on closed models, where nothing may be gained or lost:
 // a tracer row whose first steps fail and are retried, a closed row held to round-off and
 // to the analytic profile, a row of unlike cells whose gain the closure must report, a row
-// of dissolving quartz at the default coupling tolerance, one mineral in two grain sets,
-// the written inventories, and the exit status of runs that end before their end time.
+// of dissolving quartz at the default coupling tolerance, closed rows and grids kept to
+// round-off in every element, one mineral in two grain sets, the written inventories, and
+// the exit status of runs that end before their end time.
 #include "tovu_test.h"
 
 #include "run_folder.h"
@@ -61,6 +62,8 @@ private slots:
     void closed_column_keeps_its_tracer();
     void closure_sees_what_no_boundary_carried();
     void dissolving_column_closes_at_the_default_tolerance();
+    void closed_models_keep_every_element_data();
+    void closed_models_keep_every_element();
     void two_grain_sets_transfer_what_one_set_does();
     void recovered_grain_sets_go_on_as_the_whole_run();
     void first_output_holds_the_start_data();
@@ -108,9 +111,10 @@ void test_sim_mass::failed_first_steps_leave_the_tracer()
 void test_sim_mass::closed_column_keeps_its_tracer_data()
 {
     QTest::addColumn<double>("tolerance");
-    // Passes until the coupling has settled: what is left is round-off.
+    // Passes until the coupling has settled, and the default, whose passes stop while the
+    // neighbours still move: either way each face carries as much out of one cell as into
+    // the other.
     QTest::newRow("coupling settled") << 1e-13;
-    // The default: each step may keep a part of what it moved; the closure reports it.
     QTest::newRow("default coupling") << 0.0;
 }
 
@@ -146,12 +150,10 @@ void test_sim_mass::closed_column_keeps_its_tracer()
              qPrintable(QString("closure %1 mol, water %2 mol").arg(s.closure_of(x)).arg(kept * start)));
     qInfo("closed column: closure %g of the element, pore-water tracer kept to %g, in %d steps", closure, kept,
           s.step_count);
-    if (tolerance > 0.0) {
-        QVERIFY2(std::fabs(closure) < 1e-12, qPrintable(QString::number(closure)));
-        QVERIFY2(std::fabs(kept) < 1e-9, qPrintable(QString::number(kept)));
-    } else {
-        QVERIFY2(std::fabs(kept) < 1e-3, qPrintable(QString::number(kept)));
-    }
+    QVERIFY2(std::fabs(closure) < 1e-12, qPrintable(QString::number(closure)));
+    // The pore water alone keeps its tracer but for what each cell's own solve leaves at
+    // its convergence limit (a step of 1e-6 in ln molality): a few 1e-12 over the run.
+    QVERIFY2(std::fabs(kept) < (tolerance > 0.0 ? 1e-12 : 1e-11), qPrintable(QString::number(kept)));
     QVERIFY(s.cell_at(1, 1, 1)->solute[tr].molar < 0.5e-3);
 
     // The profile of diffusion in a closed row of 60 cm after a year: the mean plus the
@@ -215,6 +217,54 @@ void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
              qPrintable(QString("gained %1, dissolved %2").arg(gained).arg(dissolved)));
     QVERIFY(std::fabs(s.closure_of(si) - (gained - dissolved)) < 1e-6 * dissolved);
     qInfo("closure %g of %g dissolved", gained - dissolved, dissolved);
+}
+
+void test_sim_mass::closed_models_keep_every_element_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    // A row of dissolving quartz with closed ends, and a grid of unlike waters in one sand
+    // whose closed inlet's boundary cells stand 2 cm before cells 3 cm apart: whatever the
+    // coupling's passes leave, each element keeps what it had.
+    QTest::newRow("quartz row") << "quartz_closed" << "" << "" << "";
+    QTest::newRow("2-D grid") << "quartz_grid" << "quartz_grid.grd" << "  OPT_T         0\n"
+                              << "  OPT_T         0\n  OPT_BCINLET   0\n";
+}
+
+void test_sim_mass::closed_models_keep_every_element()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, grid);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    std::string sdb = text((name + ".sdb").toUtf8().constData());
+    if (!from.isEmpty())
+        sdb = replaced(sdb, {{from.toStdString(), to.toStdString()}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put(name, sdb);
+    if (!grid.isEmpty()) {
+        // Every cell of the sand: cells of unlike porosity share no face evenly.
+        QFile file(r.dir.path() + "/" + grid);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QString sand = QString::fromStdString(text(grid.toUtf8().constData())).replace(" 1 0.5 0.02 ", " 2 0.6 0.02 ");
+        file.write(sand.toUtf8());
+    }
+    QCOMPARE(r.start(name), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    QVERIFY(s.step_count > 1);
+    // The pore water's own elements grow and shrink with the porosity; the rest must keep.
+    const int water = s.index_solute("h2o");
+    for (int e = 1; e <= s.NELEM; ++e) {
+        const std::size_t x = static_cast<std::size_t>(e);
+        const double closure = s.closure_of(e) / s.closure_start[x];
+        qInfo("%s: closure %g, exchange %g", s.elements[x].name.c_str(), closure, s.closure_exchange[x]);
+        if (s.elements[x].stoich_solute[static_cast<std::size_t>(water)] != 0.0)
+            continue;
+        QVERIFY2(std::fabs(closure) < 1e-12, qPrintable(QString::fromStdString(s.elements[x].name)));
+    }
 }
 
 void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
