@@ -205,9 +205,7 @@ int tovubk::dbm_burial_history_segment(std::istream &file)
                     else if (v1 == "ft")
                         geotherm_unit_factor = 0.3048;
                 } else if (key == "DEPTH") {
-                    if (real(v1) < 0.0 || real(v1) > 1e5)
-                        refuse_line(sim_text::format("[ %s ] IS OUTSIDE 0 .. 1e+05 m", v1.c_str()));
-                    start_depth = real(v1) * 100.0;
+                    start_depth = real_in(v1, 0.0, 1e5) * 100.0; // m, to cm
                     start_depth_set = true;
                 } else if (key == "TSURFACE") {
                     TSURFACE = real_in(v1, -273.15, 1000.0);
