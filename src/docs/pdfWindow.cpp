@@ -182,7 +182,9 @@ QSize pdfWindow::readable_size() const
     const int page = qCeil(document->pagePointSize(0).width() * scale) + margins.left() + margins.right();
     const int view = page + 2 * ui->pdfView->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int width = ui->tabWidget->sizeHint().width() + ui->splitter->handleWidth() + view;
-    const QRect available = shown ? shown->availableGeometry() : QRect(0, 0, width, 800);
+    QRect available = screen_info::available_of(*this);
+    if (available.isEmpty())
+        available = QRect(0, 0, width, 800);
     const QSize wanted(width, int(available.height() * 0.9));
     return wanted.boundedTo(available.size()).expandedTo(minimumSizeHint());
 }

@@ -1,11 +1,11 @@
 #pragma once
-// Where a new floating chart window goes: beside the plots window when there is room,
-// cascaded so that one chart does not hide the one opened before it.
+// Where a new floating chart window goes: inside the screen's available area with its title
+// bar reachable, beside the plots window when there is room, and cascaded so that one chart
+// does not hide the one opened before it.
 
 #include <QMargins>
 #include <QRect>
 #include <QSize>
-
 
 namespace dock_placement {
 

@@ -284,11 +284,7 @@ void plots_driver::plot_config_surfacePlot()
         qDebug() << "#### Failed to generate one or more surface grids";
         return;
     }
-    lastSurfaceDriver->setFrame(surface_config::frame());
-    lastSurfaceDriver->setStyle(surface_config::style(int(g.kept.size())));
-    if (lastDockWindow)
-        lastDockWindow->raise();
-    lastSurfaceDriver->setData(g.data);
+    surface_config::hand_over(lastSurfaceDriver, g, lastDockWindow);
 }
 
 void plots_driver::plot_config_surfacePlot_demo()

@@ -249,29 +249,29 @@ QList<GraphIrregularSurfaceData> demo_surfaces()
     return {calcium, bicarbonate};
 }
 
-bool show_demo(surface_link::provider *provider, surface_link::driver *driver, QWidget *raised)
+void hand_over(surface_link::driver *driver, const gridded &g, QWidget *raised)
 {
-    if (!provider || !driver)
-        return false;
-    const QList<GraphIrregularSurfaceData> surfaces = demo_surfaces();
-    QList<GraphPlotData> grids;
-    for (const GraphIrregularSurfaceData &s : surfaces) {
-        grids.append(provider->delaunayLinear(s, demo_grid, demo_grid));
-        if (!grid_usable(grids.last())) {
-            qDebug() << "#### Failed to generate one or more surface grids";
-            return false;
-        }
-    }
-    const gridded g = grid_surfaces(surfaces, grids);
-    if (g.kept.size() != surfaces.size()) {
-        qDebug() << "#### Failed to generate one or more surface grids";
-        return false;
-    }
     driver->setFrame(frame());
     driver->setStyle(style(int(g.kept.size())));
     if (raised)
         raised->raise();
     driver->setData(g.data);
+}
+
+bool show_demo(surface_link::provider *provider, surface_link::driver *driver, QWidget *raised)
+{
+    if (!provider || !driver)
+        return false;
+    const QList<GraphIrregularSurfaceData> surfaces = demo_surfaces();
+    const gridded g = grid_surfaces(surfaces, demo_grid, demo_grid,
+                                    [provider](const GraphIrregularSurfaceData &s, int nx, int ny) {
+                                        return provider->delaunayLinear(s, nx, ny);
+                                    });
+    if (g.kept.size() != surfaces.size()) {
+        qDebug() << "#### Failed to generate one or more surface grids";
+        return false;
+    }
+    hand_over(driver, g, raised);
     return true;
 }
 

@@ -71,6 +71,10 @@ GraphPlotFrame frame();
 // One surface and one point style per surface.
 GraphPlotStyle style(int surfaces);
 
+// Hands gridded surfaces to the driver as a plot of results: frame, style, raising the
+// window given (when given), data.
+void hand_over(surface_link::driver *driver, const gridded &g, QWidget *raised);
+
 // Grid size of the demonstration surfaces, each way.
 inline constexpr int demo_grid = 40;
 // The two fixed scattered surfaces of the demonstration: log a(Ca++) and log a(HCO3-) of 48

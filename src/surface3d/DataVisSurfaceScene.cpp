@@ -161,13 +161,13 @@ void DataVisSurfaceScene::setSeriesLook(SeriesId id, const SceneSeriesLook &look
     const auto it = entries.find(id);
     if (it == entries.end())
         return;
-    // The library keeps its draw mode for an unknown one.
-    if (look.drawMode >= 0 && look.drawMode <= 2)
-        it->drawMode = look.drawMode;
+    // An unknown draw mode keeps the one before: at first the library's, surface and wireframe.
+    const bool known = look.drawMode >= 0 && look.drawMode <= 2;
+    const int drawMode = known ? look.drawMode : it->looked ? it->look.drawMode : 2;
     if (it->looked && it->look.flatShading != look.flatShading)
         it->meshCurrent = false;
     it->look = look;
-    it->look.drawMode = it->drawMode;
+    it->look.drawMode = drawMode;
     it->looked = true;
     applyLook(*it);
 }
@@ -187,7 +187,7 @@ void DataVisSurfaceScene::applyLook(Entry &e)
     static const QSurface3DSeries::DrawFlags modes[] = {QSurface3DSeries::DrawSurface, QSurface3DSeries::DrawWireframe,
                                                         QSurface3DSeries::DrawSurfaceAndWireframe};
     // Translucent, the series draws at most the wireframe over its item.
-    s->setDrawMode(translucent && e.drawMode == 2 ? QSurface3DSeries::DrawWireframe : modes[e.drawMode]);
+    s->setDrawMode(translucent && look.drawMode == 2 ? QSurface3DSeries::DrawWireframe : modes[look.drawMode]);
     s->setFlatShadingEnabled(look.flatShading);
     if (look.gradient) {
         QLinearGradient g;
@@ -201,7 +201,7 @@ void DataVisSurfaceScene::applyLook(Entry &e)
         s->setColorStyle(Q3DTheme::ColorStyleUniform);
         s->setBaseColor(opaque(look.color));
     }
-    s->setVisible(look.visible && (!translucent || e.drawMode == 2));
+    s->setVisible(look.visible && (!translucent || look.drawMode == 2));
 }
 
 bool DataVisSurfaceScene::showTranslucent(Entry &e)
@@ -229,11 +229,8 @@ bool DataVisSurfaceScene::showTranslucent(Entry &e)
                                                 surface->axisY()->reversed());
     if (!e.item || texture != e.texture) {
         e.item = replaceItem(e.item, e.meshFile, texture);
-        const QVector3D spans(surface->axisX()->max() - surface->axisX()->min(),
-                              surface->axisY()->max() - surface->axisY()->min(),
-                              surface->axisZ()->max() - surface->axisZ()->min());
         e.item->setPosition(SurfaceMesh::centre(e.box));
-        e.item->setScaling(SurfaceMesh::extent(e.box, spans));
+        e.item->setScaling(SurfaceMesh::extent(e.box, axisSpans()));
         e.texture = texture;
     }
     e.item->setVisible(true);
@@ -319,21 +316,17 @@ void DataVisSurfaceScene::placePlane()
 {
     if (!plane || planeCorners.isEmpty())
         return;
-    QVector3D lo = planeCorners[0][0], hi = lo;
-    for (const QList<QVector3D> &row : std::as_const(planeCorners)) {
-        for (const QVector3D &p : row) {
-            lo = QVector3D(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()), std::min(lo.z(), p.z()));
-            hi = QVector3D(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()), std::max(hi.z(), p.z()));
-        }
-    }
     // Relative scaling counts in axis units: a scale of 1 spans one unit with the square's
     // -1..1. The flat direction keeps a sliver of its axis.
-    auto extent = [](float from, float to, const QValue3DAxis *ax) {
-        return std::max(to - from, 1e-4f * std::max(ax->max() - ax->min(), 1e-6f));
-    };
-    plane->setPosition((lo + hi) / 2);
-    plane->setScaling(QVector3D(extent(lo.x(), hi.x(), surface->axisX()), extent(lo.y(), hi.y(), surface->axisY()),
-                                extent(lo.z(), hi.z(), surface->axisZ())));
+    const SurfaceMeshBox box = SurfaceMesh::box(planeCorners);
+    plane->setPosition(SurfaceMesh::centre(box));
+    plane->setScaling(SurfaceMesh::extent(box, axisSpans()));
+}
+
+QVector3D DataVisSurfaceScene::axisSpans() const
+{
+    return QVector3D(surface->axisX()->max() - surface->axisX()->min(), surface->axisY()->max() - surface->axisY()->min(),
+                     surface->axisZ()->max() - surface->axisZ()->min());
 }
 
 void DataVisSurfaceScene::setAxisLook(Axis a, const SceneAxisLook &look)

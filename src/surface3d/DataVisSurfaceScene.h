@@ -86,7 +86,6 @@ private:
         SceneRows rows;
         SceneSeriesLook look;
         bool looked = false;         // a look was applied
-        int drawMode = 2;            // the library's default: surface and wireframe
         QCustom3DItem *item = nullptr; // owned by the graph
         QImage texture;              // the item's
         QString meshFile;
@@ -106,6 +105,8 @@ private:
     std::array<bool, 3> mirroredAxes() const;
     // Places the plane item over its corners.
     void placePlane();
+    // The length of each axis's range, in axis units.
+    QVector3D axisSpans() const;
 
     Q3DSurface *surface = nullptr; // owned by the container
     QWidget *container = nullptr;  // child of the parent widget

@@ -89,8 +89,7 @@ public:
     QList<GraphXYZPoint> sourcePointsForDescriptor(const GraphSeriesDescriptor &descriptor) const;
 
     // Export and clipboard. A failure other than a cancelled file dialog says why.
-    // Writes what the content widget shows (titles, graph, legend and tables) and tells where
-    // it was saved.
+    // Writes what the content widget shows (titles, graph, legend and tables).
     bool exportPlot(ExportFormat format, double scale, bool transparentBackground);
     // The content widget as exported and copied, in device pixels; transparent leaves clear
     // everything behind the widgets' own drawing and the graph.

@@ -56,9 +56,9 @@ float textureV(float height, const SurfaceMeshBox &box)
     return (0.5f + f * float(n - 1)) / float(n);
 }
 
-QColor gradientAt(QGradientStops stops, double t)
+// The colour at t of stops sorted by position.
+QColor gradientAt(const QGradientStops &stops, double t)
 {
-    std::sort(stops.begin(), stops.end(), [](const QGradientStop &a, const QGradientStop &b) { return a.first < b.first; });
     if (t <= stops.first().first)
         return stops.first().second;
     for (qsizetype k = 1; k < stops.size(); ++k) {
@@ -234,13 +234,15 @@ QImage SurfaceMesh::texture(const SceneSeriesLook &look, const SurfaceMeshBox &b
         image.fill(look.color);
         return image;
     }
+    QGradientStops stops = look.stops;
+    std::sort(stops.begin(), stops.end(), [](const QGradientStop &a, const QGradientStop &b) { return a.first < b.first; });
     const double span = double(box.hi.y()) - double(box.lo.y());
     for (int r = 0; r < textureLevels; ++r) {
         // Row 0 is the top of the image, which the library draws at the box's top.
         const double f = double(textureLevels - 1 - r) / double(textureLevels - 1);
         const double height = double(box.lo.y()) + f * span;
         const double t = axisMax > axisMin ? std::clamp((height - axisMin) / (double(axisMax) - axisMin), 0.0, 1.0) : 0.0;
-        const QRgb colour = gradientAt(look.stops, reversed ? 1.0 - t : t).rgba();
+        const QRgb colour = gradientAt(stops, reversed ? 1.0 - t : t).rgba();
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, r, colour);
     }
