@@ -132,21 +132,14 @@ eh_origin result_Eh_origin(sbatch *batch, const one_water *water)
         return out;
     }
 
-    // The couple the water's own ratio condition names, else the batch's first pair.
+    // The batch's first pair.
     const auto reaction = [sd](const QString &name) -> one_rxn * {
         for (one_rxn *rxn : sd->rxnsAq)
             if (rxn->name == name)
                 return rxn;
         return nullptr;
     };
-    const one_rxnRedox *pair = nullptr;
-    for (const one_elementComp *c : std::as_const(water->composition))
-        if (!pair && c->compoption == comp_redox && c->typeeqn == eqn_solutes_ratio)
-            for (const one_rxnRedox *p : sd->redoxpairs)
-                if (!pair && p->rxnname == c->redoxname && reaction(p->rxnname))
-                    pair = p;
-    if (!pair && !sd->redoxpairs.isEmpty())
-        pair = sd->redoxpairs.first();
+    const one_rxnRedox *pair = sd->redoxpairs.isEmpty() ? nullptr : sd->redoxpairs.first();
     if (one_rxn *rxn = pair ? reaction(pair->rxnname) : nullptr) {
         out.kind = eh_origin::couple;
         out.rxn = rxn;

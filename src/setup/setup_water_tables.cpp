@@ -144,7 +144,7 @@ void setup::setup_tables_waters()
                                       std::max(cell, ui->tabWidget_rxnsSpecial->y() + ui->tabWidget_rxnsSpecial->height() - reasonTop));
     show_run_reason(QString());
 
-    offer_Eh_field(nullptr);
+    offer_field(ui->lineEdit_solutionEh, false); // until a water is shown
     ui->lineEdit_solutionEh->clear();
 }
 
