@@ -292,7 +292,6 @@ void viewResult_spcn::on_comboBox_soluteUnits_currentIndexChanged(int index)
         // The list keeps naming the unit the table shows, and says why at the list.
         const QSignalBlocker block(ui->comboBox_soluteUnits);
         ui->comboBox_soluteUnits->setCurrentIndex(idx_soluteUnit);
-        offer_gamma();
         if (ui->comboBox_soluteUnits->isVisible())
             QToolTip::showText(ui->comboBox_soluteUnits->mapToGlobal(QPoint(0, ui->comboBox_soluteUnits->height())),
                                ui->comboBox_soluteUnits->toolTip(), ui->comboBox_soluteUnits);

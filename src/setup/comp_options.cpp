@@ -1,6 +1,4 @@
 #include "comp_options.h"
-
-#include "foundation/ui/screen_info.h"
 #include "ui_comp_options.h"
 
 #include "thermodb/dbreader.h"

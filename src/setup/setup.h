@@ -536,7 +536,8 @@ private:
     void refill_water_tables(one_water *water);
     // Marks the charge-balance element's concentration cell red, every other one black.
     void mark_chargeBalance_element(const QString &symbol);
-    // Clears a shown run outcome unless it is already cleared.
+    // Forgets the current water's run outcome, which no longer answers its conditions, and
+    // clears the shown one unless it is already cleared.
     void reset_run_status();
     // The element the alkalinity fixes, from its radio buttons.
     void alkalinity_element_chosen(const QString &element);

@@ -81,14 +81,6 @@ struct database
                 return s;
         return nullptr;
     }
-
-    one_solid *solid(const QString &name) const
-    {
-        for (one_solid *s : reader->sdata->solids)
-            if (s->name == name)
-                return s;
-        return nullptr;
-    }
 };
 
 // The chemical system of an element set: its elements, and the aqueous reactions (with
@@ -220,9 +212,11 @@ struct example
         project->rxnsAq = cs.rxns;
         project->rxnsSolid = cs.solids;
         // A solid reaction goes with the solid it forms, as the page's own rules add them.
-        for (const one_rxn *r : cs.solids)
-            if (one_solid *s = db.solid(r->name_species.isEmpty() ? r->name : r->name_species))
-                project->solids.append(s);
+        for (const one_rxn *r : cs.solids) {
+            const int at = db.reader->find_idxDB_solid(r->name_species.isEmpty() ? r->name : r->name_species);
+            if (at != dbreader::not_found)
+                project->solids.append(db.reader->sdata->solids.at(at));
+        }
         project->waters.first()->name = waterName;
 
         sim_data *sd = batch.sdata;
