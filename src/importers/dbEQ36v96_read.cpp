@@ -35,14 +35,10 @@ QString dbEQ36v96_read::reason(int code)
 bool dbEQ36v96_read::damaged(QTextStream *stream)
 {
     restart();
-    while (!stream->atEnd()) {
-        const QString damage = eq36::lineDamage(take_line(stream), true, false);
-        if (!damage.isEmpty()) {
-            fail(read_damaged, line_no, damage);
-            return true;
-        }
+    QString line;
+    while (nextLine(stream, line, true)) {
     }
-    return false;
+    return fault_code != 0;
 }
 
 int dbEQ36v96_read::fmEQ3v1996(QString path)
@@ -229,9 +225,8 @@ int dbEQ36v96_read::fmEQ3v1996_header(QTextStream *stream)
     next(stream, first);
     title = tok(split(first), 0);
     if (readTo(stream, QStringLiteral("Miscellaneous")) != 0) {
-        fail(read_bad_file, std::max<qint64>(line_no, 1),
-             line_no == 0 ? QStringLiteral("the file is empty: no data0 header")
-                          : QStringLiteral("the file ends without the \"Miscellaneous\" line of a data0 header"));
+        fail_at_end(read_bad_file, QStringLiteral("the file is empty: no data0 header"),
+                    QStringLiteral("the file ends without the \"Miscellaneous\" line of a data0 header"));
         return 1;
     }
     skip(stream, 1);

@@ -166,8 +166,8 @@ int dbEQ36v96_read::fmEQ3v1996_rxns(QTextStream *stream, QString marker)
     QString line;
     const auto ended = [&] {
         qDebug() << "## input ended before the section heading [ " << marker << " ]";
-        fail(read_truncated, std::max<qint64>(line_no, 1),
-             QStringLiteral("the file ends before the section heading [ %1 ]: it is cut short").arg(marker));
+        const QString cut = QStringLiteral("the file ends before the section heading [ %1 ]: it is cut short").arg(marker);
+        fail_at_end(read_truncated, cut, cut);
         return read_truncated;
     };
     if (!next(stream, line))

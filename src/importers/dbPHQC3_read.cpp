@@ -143,9 +143,8 @@ int dbPHQC3_read::readTo(QTextStream *stream, QString text)
             return read_ok;
     }
     qDebug() << "# in readTo, did not find string [ " << text << " ]";
-    fail(read_missing, std::max<qint64>(line_no, 1),
-         line_no == 0 ? QStringLiteral("the file is empty: no %1 line").arg(text)
-                      : QStringLiteral("the file ends without a %1 line").arg(text));
+    fail_at_end(read_missing, QStringLiteral("the file is empty: no %1 line").arg(text),
+                QStringLiteral("the file ends without a %1 line").arg(text));
     return read_missing;
 }
 

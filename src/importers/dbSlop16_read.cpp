@@ -146,10 +146,8 @@ int dbSlop16::readAll(QTextStream *stream, bool open)
     qDebug() << "dSLOP: reading block 2, one phase transition : err_code " << status;
     // Without the heading nothing would be read; that is no SLOP file.
     if (status != read_ok) {
-        fail(read_missing, std::max<qint64>(line_no, 1),
-             line_no == 0
-                 ? QStringLiteral("the file is empty: no SLOP data file")
-                 : QStringLiteral("the file ends without a \"minerals that do not\" heading: no SLOP data file"));
+        fail_at_end(read_missing, QStringLiteral("the file is empty: no SLOP data file"),
+                    QStringLiteral("the file ends without a \"minerals that do not\" heading: no SLOP data file"));
         return fault_code;
     }
     dbSlop16_solidsPT(stream, 1);

@@ -133,7 +133,7 @@ inline bool numOk(const QList<QString> &t, qsizetype i, double &value)
 }
 
 // The lines of a data file read one at a time and counted, with the first reason the
-// read fails for and the line it stands on; the PHREEQC and SLOP16 readers share it.
+// read fails for and the line it stands on; the data0, PHREEQC and SLOP16 readers share it.
 class counted_lines
 {
 protected:
@@ -165,6 +165,11 @@ protected:
         fault_code = code;
         fault = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
         qDebug() << tag << fault;
+    }
+    // Fails at the end of the input: on its last line, or on line 1 of an empty file.
+    void fail_at_end(int code, const QString &ifEmpty, const QString &ifEnded)
+    {
+        fail(code, std::max<qint64>(line_no, 1), line_no == 0 ? ifEmpty : ifEnded);
     }
     // The next line, counted; false at the end of the input, once the read has failed, or
     // at a damaged line (then fault holds why). names: its words must not be over-long.

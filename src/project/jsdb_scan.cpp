@@ -410,7 +410,7 @@ bool layout_scanner::string_done()
         const bool in_record = parent.in_record || parent.set >= 0;
         // A text is measured by the key nearest above it.
         const QByteArray &near = parent.kind == '{' ? last_key : parent.name;
-        if (units > (near == "description" ? max_description : max_name))
+        if (units > text_limit(QByteArrayView(near)))
             found.long_texts.append(
                 too_long_text({QString::fromUtf8(section), in_record ? QString::fromUtf8(record) : QString(),
                                QString::fromUtf8(near)},
@@ -494,8 +494,7 @@ QJsonObject records::object(qsizetype i, QString *error) const
         *error = QStringLiteral("the file changed or could not be read while it was read");
         return {};
     }
-    if (bytes.contains('\r'))
-        bytes.removeIf([](char c) { return c == '\r'; });
+    drop_carriage_returns(bytes);
     // Wrapped in a list, so that a block that is no object parses and reads as empty.
     bytes.prepend('[');
     bytes.append(']');

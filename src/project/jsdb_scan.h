@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -113,6 +112,14 @@ private:
 
 // Scans a whole device from its start; the device's position is left at its end.
 std::optional<layout> scan_layout(QIODevice &device);
+
+// Drops every carriage return, as a text-mode read does, in one pass rather than through
+// the device's slower text-mode reading.
+inline void drop_carriage_returns(QByteArray &bytes)
+{
+    if (bytes.contains('\r'))
+        bytes.removeIf([](char c) { return c == '\r'; });
+}
 
 // The members of one record set: those of a parsed object, or blocks read one at a time from
 // the project file.

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QByteArrayView>
 #include <QStringView>
 
 namespace jsdb {
@@ -17,6 +18,7 @@ inline constexpr qsizetype max_description = qsizetype(1) << 20;
 
 // The longest text a member of this key may hold.
 inline qsizetype text_limit(QStringView key) { return key == u"description" ? max_description : max_name; }
+inline qsizetype text_limit(QByteArrayView key) { return key == "description" ? max_description : max_name; }
 
 // The record sets of a project: the objects whose members are its records, which a large
 // file gives one at a time. In reading order.

@@ -90,8 +90,7 @@ const jsdb_report &jsdbfile_mgr::refused(int status, const QStringList &why)
     report = jsdb_report();
     read_sections(QJsonObject());
     report.status = status;
-    for (qsizetype i = why.size() - 1; i >= 0; --i)
-        report.problems.prepend(why.at(i));
+    report.problems = why + report.problems;
     return report;
 }
 
@@ -131,10 +130,8 @@ jsdb_report jsdbfile_mgr::read_file(const QString &path)
             bytes = file.readAll();
     } else
         unreadable = QStringLiteral("the file cannot be read: ") + file.errorString();
-    // What a text-mode read gives (every carriage return dropped), in one pass rather
-    // than through the device's slower text-mode reading.
-    if (bytes.contains('\r'))
-        bytes.removeIf([](char c) { return c == '\r'; });
+    // What a text-mode read gives.
+    jsdb::drop_carriage_returns(bytes);
     read_document(bytes);
     if (!unreadable.isEmpty())
         report.problems.prepend(unreadable);
@@ -172,8 +169,7 @@ bool jsdbfile_mgr::read_in_parts(QFile &file)
     if (!file.seek(at))
         return false;
     rest.append(file.readAll());
-    if (rest.contains('\r'))
-        rest.removeIf([](char c) { return c == '\r'; });
+    jsdb::drop_carriage_returns(rest);
     QJsonParseError parsed;
     const QJsonDocument doc = QJsonDocument::fromJson(rest, &parsed);
     if (parsed.error != QJsonParseError::NoError || !doc.isObject())

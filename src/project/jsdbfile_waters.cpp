@@ -112,8 +112,8 @@ int jsdbfile_mgr::json_read_waters(QJsonObject top)
         for (const auto &v : array(sec, u"list"))
             names.append(v.toString());
         const records all = records_of(sec, u"allwaters", set_waters);
-        // Slots are empty until a block fills them, and a malformed "nwaters" gets no
-        // more of them than the blocks and names of the section could fill.
+        // Slots are empty until a block fills them, and a count larger than the section
+        // holds gets no more of them than its blocks and names could fill.
         const int nslots = int(std::clamp<qsizetype>(n, 0, std::max(all.size(), names.size())));
         QList<one_water *> placed(nslots, nullptr);
         const bool byIndex = sdata->formatcode > format_index_placement;
