@@ -567,6 +567,9 @@ private:
     // in use, solid reactions, redox pairs and control set, in no particular order.
     QString system_fingerprint() const;
     QHash<const one_water *, run_outcome> run_outcomes;
+    // The status field's text and colour and the reason beside it; cleared, grey and empty.
+    void paint_status(const QString &text, const QString &style, const QString &reason);
+    void clear_status();
     // Shows the outcome in the status field and records it for the current water.
     void show_run_outcome(const QString &text, const QString &style, const QString &reason);
     // The status field of a water just shown: its recorded outcome while the chemical

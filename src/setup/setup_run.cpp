@@ -16,6 +16,7 @@ namespace {
 
 const QString style_done = QStringLiteral("background-color: #adf;");
 const QString style_error = QStringLiteral("background-color: #fd7;");
+const QString style_cleared = QStringLiteral("background-color: #bbb;");
 
 QString num(double v) { return QString::number(v, 'g', 6); }
 
@@ -150,11 +151,18 @@ void setup::statusDriver_error(const QList<QString> &texts)
     modified = true;
 }
 
-void setup::show_run_outcome(const QString &text, const QString &style, const QString &reason)
+void setup::paint_status(const QString &text, const QString &style, const QString &reason)
 {
     ui->lineEdit_spcnStat->setText(text);
     ui->lineEdit_spcnStat->setStyleSheet(style);
     show_run_reason(reason);
+}
+
+void setup::clear_status() { paint_status(QString(), style_cleared, QString()); }
+
+void setup::show_run_outcome(const QString &text, const QString &style, const QString &reason)
+{
+    paint_status(text, style, reason);
     if (const one_water *water = current_water())
         run_outcomes.insert(water, {text, style, reason, system_fingerprint()});
 }
@@ -188,15 +196,10 @@ QString setup::system_fingerprint() const
 void setup::show_water_status(const one_water *water)
 {
     const auto found = run_outcomes.constFind(water);
-    if (found == run_outcomes.constEnd() || found->system != system_fingerprint()) {
-        ui->lineEdit_spcnStat->clear();
-        ui->lineEdit_spcnStat->setStyleSheet(QStringLiteral("background-color: #bbb;"));
-        show_run_reason(QString());
-        return;
-    }
-    ui->lineEdit_spcnStat->setText(found->text);
-    ui->lineEdit_spcnStat->setStyleSheet(found->style);
-    show_run_reason(found->reason);
+    if (found == run_outcomes.constEnd() || found->system != system_fingerprint())
+        clear_status();
+    else
+        paint_status(found->text, found->style, found->reason);
 }
 
 void setup::show_run_reason(const QString &reason)

@@ -54,9 +54,7 @@ void setup::accumulate_list_waters()
 void setup::statusDriver_reset()
 {
     status_reset = true;
-    ui->lineEdit_spcnStat->setStyleSheet(QStringLiteral("background-color: #bbb;"));
-    ui->lineEdit_spcnStat->clear();
-    show_run_reason(QString());
+    clear_status();
     modified = true;
 }
 
