@@ -10,12 +10,12 @@
 #include "foundation/sim_data.h"
 #include "ui_viewResult_spcn.h"
 #include "foundation/water_struct.h"
+#include "foundation/ui/field_notes.h"
 
 #include <QDebug>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -292,9 +292,7 @@ void viewResult_spcn::on_comboBox_soluteUnits_currentIndexChanged(int index)
         // The list keeps naming the unit the table shows, and says why at the list.
         const QSignalBlocker block(ui->comboBox_soluteUnits);
         ui->comboBox_soluteUnits->setCurrentIndex(idx_soluteUnit);
-        if (ui->comboBox_soluteUnits->isVisible())
-            QToolTip::showText(ui->comboBox_soluteUnits->mapToGlobal(QPoint(0, ui->comboBox_soluteUnits->height())),
-                               ui->comboBox_soluteUnits->toolTip(), ui->comboBox_soluteUnits);
+        field_notes::show_now(ui->comboBox_soluteUnits, ui->comboBox_soluteUnits->toolTip());
         return;
     }
     if (index >= 0 && index <= 3) {

@@ -4,6 +4,7 @@
 #include "foundation/sim_data.h"
 #include "ui_water_manager.h"
 #include "water_list.h"
+#include "foundation/ui/field_notes.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -14,7 +15,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidgetItem>
-#include <QToolTip>
 
 namespace {
 
@@ -227,14 +227,9 @@ void water_manager::on_pushButton_duplicate_clicked()
 
 void water_manager::say_at(QWidget *control, const QString &reason)
 {
-    QVariant base = control->property("form_tip");
-    if (!base.isValid()) {
-        base = control->toolTip();
-        control->setProperty("form_tip", base);
-    }
-    control->setToolTip(reason.isEmpty() ? base.toString() : reason + "\n\n" + base.toString());
-    if (!reason.isEmpty() && control->isVisible())
-        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), reason, control);
+    field_notes::set(control, reason);
+    if (!reason.isEmpty())
+        field_notes::show_now(control, reason);
 }
 
 void water_manager::say_name_taken(bool taken)

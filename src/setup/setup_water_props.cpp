@@ -8,11 +8,11 @@
 #include "foundation/sbatch.h"
 #include "results/result_completion.h"
 #include "ui_setup.h"
+#include "foundation/ui/field_notes.h"
 
 #include <QAbstractItemView>
 #include <QDebug>
 #include <QStandardItemModel>
-#include <QToolTip>
 
 namespace {
 
@@ -65,19 +65,13 @@ void setup::refuse_at_field(QLineEdit *field, const QString &tip, const QString 
     // The message pane may lie below the fold: the field says why it shows the old value,
     // at once and on hovering until a value is accepted.
     field->setToolTip(reason + "\n\n" + tip);
-    if (field->isVisible())
-        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
+    field_notes::show_now(field, reason);
 }
 
 void setup::offer_field(QWidget *field, bool enabled, const QString &note)
 {
-    QVariant base = field->property("form_tip");
-    if (!base.isValid()) {
-        base = field->toolTip();
-        field->setProperty("form_tip", base);
-    }
     field->setEnabled(enabled);
-    field->setToolTip(note.isEmpty() ? base.toString() : note + "\n\n" + base.toString());
+    field_notes::set(field, note);
     // A colour of the field's own would hide the style sheet's disabled look.
     if (!enabled && qobject_cast<QLineEdit *>(field))
         field->setStyleSheet(QString());
