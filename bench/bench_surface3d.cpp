@@ -105,34 +105,6 @@ void BM_FirstSurfacePanel(benchmark::State &state)
     }
 }
 
-// A new plane opacity until a frame with it is drawn, over an n x n surface.
-void BM_PlaneOpacityChange(benchmark::State &state)
-{
-    if (!SurfaceScene::openGLAvailable()) {
-        state.SkipWithError("no OpenGL here (run under xvfb-run)");
-        return;
-    }
-    const int n = int(state.range(0));
-    GraphSurfaceWidget w;
-    w.resize(800, 600);
-    GraphPlotStyle style;
-    style.surfaceStyles = {GraphSurfaceSeriesStyle()};
-    style.pointStyles = {GraphPointSeriesStyle()};
-    style.pointStyles[0].visible = false;
-    w.setStyle(style);
-    w.setData(hill(n));
-    w.setSlicePlane(true, 0, -2.5);
-    w.show();
-    if (!shown(w))
-        state.SkipWithError("the graph was not shown");
-    w.renderGraphImage(QSize(800, 600));
-    int k = 0;
-    for (auto _ : state) {
-        w.setSlicePlaneOpacity(0.2 + 0.1 * (k++ % 7));
-        benchmark::DoNotOptimize(w.renderGraphImage(QSize(800, 600)));
-    }
-}
-
 // The renderer of one n x n hill, shown, with its markers off.
 struct ShownSurface {
     GraphSurfaceWidget w;
@@ -157,6 +129,25 @@ struct ShownSurface {
         w.setStyle(style);
     }
 };
+
+// A new plane opacity until a frame with it is drawn, over an n x n surface.
+void BM_PlaneOpacityChange(benchmark::State &state)
+{
+    if (!SurfaceScene::openGLAvailable()) {
+        state.SkipWithError("no OpenGL here (run under xvfb-run)");
+        return;
+    }
+    ShownSurface s(int(state.range(0)));
+    if (!s.ok)
+        state.SkipWithError("the graph was not shown");
+    s.w.setSlicePlane(true, 0, -2.5);
+    s.w.renderGraphImage(QSize(800, 600));
+    int k = 0;
+    for (auto _ : state) {
+        s.w.setSlicePlaneOpacity(0.2 + 0.1 * (k++ % 7));
+        benchmark::DoNotOptimize(s.w.renderGraphImage(QSize(800, 600)));
+    }
+}
 
 // An opaque surface's first opacity below 1 until a frame shows it: the mesh is written, loaded
 // by the library and drawn. New data before each step, so each one makes its mesh anew.
