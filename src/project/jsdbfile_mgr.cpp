@@ -3,6 +3,7 @@
 #include "jsdb_fields.h"
 #include "jsdb_scan.h"
 #include "jsdb_values.h"
+#include "foundation/regular_file.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -97,6 +98,15 @@ const jsdb_report &jsdbfile_mgr::refused(int status, const QStringList &why)
 jsdb_report jsdbfile_mgr::read_file(const QString &path)
 {
     projectName = QFileInfo(path).baseName();
+
+    // Opened, a FIFO would block until killed and a device might never end: what is no
+    // regular file reads as a file that cannot be opened.
+    if (const QString why = not_regular_file(path); !why.isEmpty()) {
+        qDebug() << "JM: #### jsdb file not read " << path << why;
+        read_document(QByteArray());
+        report.problems.prepend(QStringLiteral("the file %1 cannot be read: %2").arg(quoted(path), why));
+        return report;
+    }
 
     // A project reads at up to three times its size in memory: one above the limit is
     // refused before anything of it is read, and reads as an empty document.

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#include <sys/stat.h>
 
 namespace {
 
@@ -140,6 +141,8 @@ private slots:
     void missing_section_codes_data();
     void missing_section_codes();
     void unreadable_file_reports_every_code();
+    void what_is_no_file_is_not_opened_data();
+    void what_is_no_file_is_not_opened();
     void invalid_utf8_is_replaced();
     void water_placement_data();
     void water_placement();
@@ -584,6 +587,38 @@ void test_jsdbfile_mgr::unreadable_file_reports_every_code()
         QVERIFY(mgr.sdata->waters.isEmpty());
         QVERIFY(mgr.sdata->ctrlset);
     }
+}
+
+void test_jsdbfile_mgr::what_is_no_file_is_not_opened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("directory") << "directory" << "a directory";
+    QTest::newRow("FIFO") << "FIFO" << "a FIFO (named pipe)";
+    QTest::newRow("device") << "device" << "a character device";
+}
+
+// Read as a file that cannot be opened, naming the path and what it is; a FIFO is not
+// opened at all, where the open would wait for a writer until killed.
+void test_jsdbfile_mgr::what_is_no_file_is_not_opened()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    QTemporaryDir here(path("kinds"));
+    QString p = here.filePath("p.jsdb");
+    if (kind == "directory")
+        QVERIFY(QDir().mkdir(p));
+    else if (kind == "FIFO")
+        QVERIFY(::mkfifo(QFile::encodeName(p).constData(), 0600) == 0);
+    else
+        p = "/dev/null";
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: #### jsdb file not read "));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: errors count reading jsdb file "));
+    jsdbfile_mgr mgr;
+    const jsdb_report r = mgr.read_file(p);
+    QCOMPARE(r.codes, (QList<int>{1101, 1201, 1301, 1401, 1501, 1601, 1801}));
+    QCOMPARE(r.problems.value(0), QStringLiteral("the file \"%1\" cannot be read: it is %2, not a regular file").arg(p, what));
+    QVERIFY(mgr.sdata->waters.isEmpty());
 }
 
 void test_jsdbfile_mgr::invalid_utf8_is_replaced()
