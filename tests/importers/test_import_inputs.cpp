@@ -1,16 +1,23 @@
 // What an import is given: a source or target path that names no regular file is refused at
-// once, by the readers and by the console programs.
+// once, by the readers and by the console programs, and an exception that reaches a program's
+// edge ends it with its reason and exit code 1.
 #include "tovu_test.h"
 
 #include "counting_prompt.h"
 #include "importers/dbEQ36v96_read.h"
 #include "importers/dbPHQC3_read.h"
 #include "importers/dbSlop16.h"
+#include "importers/dbimport_cli.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -152,6 +159,49 @@ private slots:
             QVERIFY2(err.contains(QStringLiteral("cannot open [ %1 ]: it is a FIFO (named pipe), not a regular file").arg(fifo)),
                      qPrintable(err));
         QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    }
+
+    void last_catch_data()
+    {
+        QTest::addColumn<int>("thrown"); // 0 none, 1 bad_alloc, 2 runtime_error, 3 an int
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("no exception") << 0 << 0 << QString();
+        QTest::newRow("out of memory") << 1 << 1 << "tovu_import_x: the import stopped: std::bad_alloc\n";
+        QTest::newRow("standard exception")
+            << 2 << 1 << "tovu_import_x: the import stopped: the disk went away\n";
+        QTest::newRow("anything else") << 3 << 1 << "tovu_import_x: the import stopped on an unknown exception\n";
+    }
+
+    // The program's edge: the reason on standard error and exit code 1, never an abort.
+    void last_catch()
+    {
+        QFETCH(int, thrown);
+        QFETCH(int, code);
+        QFETCH(QString, printed);
+        const QString errFile = dir.filePath("stderr.txt");
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        const int to = ::open(QFile::encodeName(errFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(saved >= 0 && to >= 0);
+        ::dup2(to, STDERR_FILENO);
+        ::close(to);
+        const int got = dbimport_guarded("tovu_import_x", [thrown]() -> int {
+            if (thrown == 1)
+                throw std::bad_alloc();
+            if (thrown == 2)
+                throw std::runtime_error("the disk went away");
+            if (thrown == 3)
+                throw 3;
+            return 0;
+        });
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        QCOMPARE(got, code);
+        QFile f(errFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), printed);
     }
 };
 
