@@ -4,9 +4,14 @@
 #include "jsdbfile_mgr.h"
 
 #include "jsdb_fields.h"
+#include "jsdb_stream.h"
 #include "jsdb_values.h"
 
 #include <QDebug>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace jsdb;
 
@@ -40,50 +45,91 @@ QList<QPair<int, const one_elementComp *>> ratio_conditions(const one_water *w)
 
 // ------------------------------------------------------------------ waters
 
+namespace {
+
+QString water_key(qsizetype i) { return QStringLiteral("water_idx_") + QString::number(i); }
+
+QJsonArray water_names(const sim_data *sd)
+{
+    QJsonArray list;
+    for (const one_water *w : sd->waters)
+        list.append(w ? w->name : QString());
+    return list;
+}
+
+// The object of the water at position i, which is not null.
+QJsonObject water_object(sbatch *batch, qsizetype i)
+{
+    const sim_data *sd = batch->sdata;
+    const one_water *w = sd->waters.at(i);
+    QJsonObject o;
+    write_fields(o, *w, water_fields);
+    o.insert(u"index", count(i + 1));
+    o.insert(u"alkElem", w->alkElem);
+
+    o.insert(u"composition", write_rows(w->composition, element_comp_fields,
+                                        [](QJsonObject &row, const one_elementComp &c) {
+                                            row.insert(u"solute", c.solute);
+                                            redox_solutes_write(row, c);
+                                        }));
+    if (w->redox && w->redoxO2g)
+        o.insert(u"redoxO2g", write_redoxO2g(w->redoxO2g, sd->nameO2aq));
+    o.insert(u"compositiongas", write_rows(w->compositiongas, gas_comp_fields));
+
+    QJsonObject mix;
+    mix.insert(u"statmixing", of(w->statmixing));
+    mix.insert(u"stattitrate", of(w->stattitrate));
+    // A set flag without mixing record leaves "mixdata" out; it reads back as none.
+    if ((w->statmixing || w->stattitrate) && w->mixdata) {
+        QJsonObject md;
+        write_fields(md, *w->mixdata, mix_fields);
+        mix.insert(u"mixdata", md);
+    }
+    o.insert(u"mix", mix);
+
+    if (w->results)
+        o.insert(u"results", jsdbfile_mgr::json_write_water_result(const_cast<one_water *>(w), batch));
+    return o;
+}
+
+// The member keys of the waters with their positions, in the order the section lists them.
+std::vector<std::pair<QString, qsizetype>> water_keys(const sim_data *sd)
+{
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(std::size_t(sd->waters.size()));
+    for (qsizetype i = 0; i < sd->waters.size(); ++i)
+        if (sd->waters.at(i))
+            keys.emplace_back(water_key(i), i);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+} // namespace
+
 QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
 {
     const sim_data *sd = batch->sdata;
     QJsonObject sec;
-    QJsonArray list;
     members all;
     sec.insert(u"nwaters", count(sd->waters.size()));
-    for (qsizetype i = 0; i < sd->waters.size(); ++i) {
-        const one_water *w = sd->waters.at(i);
-        list.append(w ? w->name : QString());
-        if (!w)
-            continue;
-        QJsonObject o;
-        write_fields(o, *w, water_fields);
-        o.insert(u"index", count(i + 1));
-        o.insert(u"alkElem", w->alkElem);
-
-        o.insert(u"composition", write_rows(w->composition, element_comp_fields,
-                                            [](QJsonObject &row, const one_elementComp &c) {
-                                                row.insert(u"solute", c.solute);
-                                                redox_solutes_write(row, c);
-                                            }));
-        if (w->redox && w->redoxO2g)
-            o.insert(u"redoxO2g", write_redoxO2g(w->redoxO2g, sd->nameO2aq));
-        o.insert(u"compositiongas", write_rows(w->compositiongas, gas_comp_fields));
-
-        QJsonObject mix;
-        mix.insert(u"statmixing", of(w->statmixing));
-        mix.insert(u"stattitrate", of(w->stattitrate));
-        // A set flag without mixing record leaves "mixdata" out; it reads back as none.
-        if ((w->statmixing || w->stattitrate) && w->mixdata) {
-            QJsonObject md;
-            write_fields(md, *w->mixdata, mix_fields);
-            mix.insert(u"mixdata", md);
-        }
-        o.insert(u"mix", mix);
-
-        if (w->results)
-            o.insert(u"results", json_write_water_result(const_cast<one_water *>(w), batch));
-        all.add(QString("water_idx_") + QString::number(i), o);
-    }
-    sec.insert(u"list", list);
+    for (const auto &[key, i] : water_keys(sd))
+        all.add(key, water_object(batch, i));
+    sec.insert(u"list", water_names(sd));
     sec.insert(u"allwaters", all.object());
     return sec;
+}
+
+void jsdbfile_mgr::json_write_waters(sbatch *batch, document_writer &doc)
+{
+    const sim_data *sd = batch->sdata;
+    doc.begin_object(QStringLiteral("waters"));
+    doc.begin_object(QStringLiteral("allwaters"));
+    for (const auto &[key, i] : water_keys(sd))
+        doc.member(key, water_object(batch, i));
+    doc.end_object();
+    doc.member(QStringLiteral("list"), water_names(sd));
+    doc.member(QStringLiteral("nwaters"), count(sd->waters.size()));
+    doc.end_object();
 }
 
 int jsdbfile_mgr::json_read_waters(QJsonObject top)

@@ -135,6 +135,8 @@ private slots:
     void full_document_round_trip();
     void saves_byte_identical_data();
     void saves_byte_identical();
+    void save_streams_the_whole_document_data();
+    void save_streams_the_whole_document();
     void problem_lines_data();
     void problem_lines();
     void sections_in_sorted_order_and_stable_save();
@@ -378,6 +380,62 @@ void test_jsdbfile_mgr::saves_byte_identical()
     QFile expected(data_file(qPrintable(fixture)));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(bytes, expected.readAll());
+}
+
+void test_jsdbfile_mgr::save_streams_the_whole_document_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("every stored field") << "";
+    QTest::newRow("no waters") << "no waters";
+    QTest::newRow("twelve waters, keys out of number order") << "twelve";
+    QTest::newRow("a water slot without water") << "null";
+    QTest::newRow("texts to escape") << "escapes";
+    QTest::newRow("any top object, written as given") << "object";
+}
+
+// A save writes its document piece by piece, a water at a time: the text must be the one the
+// whole document gives, byte for byte.
+void test_jsdbfile_mgr::save_streams_the_whole_document()
+{
+    QFETCH(QString, change);
+    const QString file = path("streamed.jsdb");
+    auto batch = full_batch(file);
+    sim_data *sd = batch->sdata;
+    if (change == "no waters")
+        sd->waters.clear();
+    if (change == "twelve") {
+        for (int i = 0; i < 10; ++i) {
+            auto *w = sd->adopt(batch->simData_init_water());
+            w->name = QString("extra %1").arg(i);
+            sd->waters.append(w);
+        }
+    }
+    if (change == "null")
+        sd->waters.insert(1, nullptr);
+    if (change == "escapes") {
+        sd->waters.at(0)->name = QString::fromUtf8("sea \"water\"\n\t\\ \xc3\xa9 \xe4\xb8\xad \x01 /");
+        sd->description = QString::fromUtf8("line one\r\nline \"two\" \xf0\x9f\x92\xa7");
+    }
+    sd->nwaters = int(sd->waters.size());
+
+    QByteArray expected;
+    if (change == "object") {
+        const QJsonObject top = QJsonDocument::fromJson(R"({"b": [], "a": {}, "c": {"d": [[], [{}], 1, true, null,
+            "x", {"z": {"y": []}}], "e": 2.5, "f": -1e-300}, "header": {"compTag": 17}})").object();
+        QVERIFY(!top.isEmpty());
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_write(batch.get(), top), 0);
+        expected = QJsonDocument(top).toJson(QJsonDocument::Indented);
+    } else {
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        expected = saved_bytes(batch.get());
+    }
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QByteArray bytes = saved.readAll();
+    const QString date = QRegularExpression(R"("date": "[^"]*")").match(QString::fromUtf8(bytes)).captured();
+    if (!date.isEmpty())
+        bytes.replace(date.toUtf8(), R"("date": "2026-01-01T00:00:00")");
+    QCOMPARE(bytes, expected);
 }
 
 void test_jsdbfile_mgr::problem_lines_data()
