@@ -185,6 +185,11 @@ private:
     QList<QString> solidRxnKeysWritten;
     QHash<QString, int> solidRxnPosRead;
 
+    // The blocks of the waters section, placed in as many slots as the count n allows.
+    void json_read_water_blocks(const QJsonObject &sec, int n);
+    // A new water from one block, not yet owned.
+    one_water *json_read_water(const QJsonObject &o, const jsdb::problems &where);
+
     void patch_solid_rxns();
     // Composition of every species by lower-cased name, as the index lookups find it.
     QHash<QString, one_comp_elements *> species_compositions() const;
