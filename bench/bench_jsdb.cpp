@@ -1,6 +1,6 @@
 // Reading and writing a ".jsdb" project of 100 speciated waters; saving 100 000 and 300 000 plain
-// waters; the memory a read of a 200 MB project adds, for projects made mostly of waters and
-// mostly of elements.
+// waters, its time and its peak memory; the memory a read of a 200 MB project adds, for projects
+// made mostly of waters and mostly of elements.
 
 #include "project/jsdbfile_mgr.h"
 
@@ -13,10 +13,16 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -152,19 +158,25 @@ BENCHMARK(BM_jsdb_read)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
 // 100 000 and 300 000 waters as the set-up page makes them, without results: the time of a save
 // and the size of the file it writes; a save linear in the waters takes three times as long for
 // three times as many.
-void BM_jsdb_write_waters(benchmark::State &state)
+std::unique_ptr<sbatch> plain_waters(const QString &path, int nwaters)
 {
-    qInstallMessageHandler(quiet);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("waters.jsdb");
     auto batch = project(path, 0, 0);
     sim_data *sd = batch->sdata;
-    for (int i = 0; i < int(state.range(0)); ++i) {
+    for (int i = 0; i < nwaters; ++i) {
         one_water *w = batch->factory.setup_one_water();
         w->name = QString("w%1").arg(i);
         sd->waters.append(sd->adopt(w));
     }
     sd->nwaters = int(sd->waters.size());
+    return batch;
+}
+
+void BM_jsdb_write_waters(benchmark::State &state)
+{
+    qInstallMessageHandler(quiet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("waters.jsdb");
+    auto batch = plain_waters(path, int(state.range(0)));
     for (auto _ : state) {
         if (jsdbfile_mgr::jsdbfile_json_save(batch.get()) != 0) {
             state.SkipWithError("the project was not saved");
@@ -260,6 +272,81 @@ BENCHMARK(BM_jsdb_read_large)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The argument that makes this program measure one save of plain waters in itself and print
+// "<peak bytes> <bytes before the save> <seconds> <file bytes>".
+constexpr char save_peak_flag[] = "--jsdb-save-peak=";
+
+int save_peak(int nwaters)
+{
+    qInstallMessageHandler(quiet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("waters.jsdb");
+    auto batch = plain_waters(path, nwaters);
+    const qint64 before = rss("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    if (jsdbfile_mgr::jsdbfile_json_save(batch.get()) != 0)
+        return 1;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%lld %lld %.6f %lld\n", static_cast<long long>(rss("VmHWM:")), static_cast<long long>(before),
+                took.count(), static_cast<long long>(QFileInfo(path).size()));
+    return 0;
+}
+
+// The peak memory of a save of 100 000 and 300 000 plain waters, the batch included. Each is
+// measured in a fresh process, this program run again: its high-water mark (VmHWM) starts with
+// the new program, so no case before can mask it. The time is the save's own.
+void BM_jsdb_save_peak(benchmark::State &state)
+{
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const std::string arg = save_peak_flag + std::to_string(state.range(0));
+        char *const argv[] = {const_cast<char *>("bench_jsdb"), const_cast<char *>(arg.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        char line[256] = {};
+        FILE *in = fdopen(fds[0], "r");
+        const bool got = in && std::fgets(line, sizeof line, in) != nullptr;
+        if (in)
+            std::fclose(in);
+        int exited = -1;
+        if (spawned == 0)
+            waitpid(child, &exited, 0);
+        long long peak = 0, before = 0, bytes = 0;
+        double seconds = 0.0;
+        if (spawned != 0 || !got || exited != 0
+            || std::sscanf(line, "%lld %lld %lf %lld", &peak, &before, &seconds, &bytes) != 4) {
+            state.SkipWithError("the save was not measured");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        state.counters["peak_MB"] = double(peak) / 1e6;
+        state.counters["batch_MB"] = double(before) / 1e6;
+        state.counters["save_added_MB"] = double(peak - before) / 1e6;
+        state.counters["file_MB"] = double(bytes) / 1e6;
+    }
+}
+BENCHMARK(BM_jsdb_save_peak)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc == 2 && std::strncmp(argv[1], save_peak_flag, sizeof save_peak_flag - 1) == 0)
+        return save_peak(std::atoi(argv[1] + sizeof save_peak_flag - 1));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,12 +3,15 @@
 #include "dbparse_import.h"
 
 #include "importers/db_prompt.h"
+#include "importers/dbimport_cli.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTextStream>
 
-int main(int argc, char **argv)
+namespace {
+
+int run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // The importer's per-record debug lines would flood the build log.
@@ -43,4 +46,11 @@ int main(int argc, char **argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return dbimport_guarded("tovu_import_eq36", [&] { return run(argc, argv); });
 }

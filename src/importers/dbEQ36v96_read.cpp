@@ -1,6 +1,7 @@
 #include "dbEQ36v96_read.h"
 
 #include "eq36_tokens.h"
+#include "foundation/regular_file.h"
 
 #include <QDebug>
 #include <QFile>
@@ -44,9 +45,14 @@ bool dbEQ36v96_read::damaged(QTextStream *stream)
 int dbEQ36v96_read::fmEQ3v1996(QString path)
 {
     restart();
+    // Said to the caller, not logged: a file that cannot be opened logs nothing.
+    if (const QString why = not_regular_file(path); !why.isEmpty()) {
+        fault_code = read_bad_file;
+        fault = QStringLiteral("cannot open [ %1 ]: %2").arg(path, why);
+        return read_bad_file;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        // Said to the caller, not logged: a file that cannot be opened logs nothing.
         fault_code = read_bad_file;
         fault = QStringLiteral("cannot open [ %1 ]: %2").arg(path, file.errorString());
         return read_bad_file;

@@ -4,6 +4,7 @@
 #include "db_busy.h"
 #include "db_prompt.h"
 #include "eq36_tokens.h"
+#include "foundation/regular_file.h"
 
 #include <QDebug>
 #include <QFile>
@@ -86,6 +87,11 @@ int dbPHQC3_read::fmPHQC3(QString path)
 {
     db_prompt *ask = prompt ? prompt : db_prompt::installed();
     ask->inform(QStringLiteral("Be sure to select modified phreeqc.dat."));
+    if (const QString why = not_regular_file(path); !why.isEmpty()) {
+        fault_code = read_missing;
+        fault = QStringLiteral("cannot open [ %1 ]: %2").arg(path, why);
+        return read_missing;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         fault_code = read_missing;

@@ -4,6 +4,7 @@
 #include "db_busy.h"
 #include "db_prompt.h"
 #include "eq36_tokens.h"
+#include "foundation/regular_file.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -102,6 +103,11 @@ void dbSlop16::endedByFile(const char *block, qint64 opened)
 
 int dbSlop16::dbSlop16_read(QString path)
 {
+    if (const QString why = not_regular_file(path); !why.isEmpty()) {
+        fault_code = read_missing;
+        fault = QStringLiteral("cannot open [ %1 ]: %2").arg(path, why);
+        return read_missing;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         fault_code = read_missing;

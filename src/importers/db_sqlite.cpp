@@ -2,6 +2,7 @@
 
 #include "db_busy.h"
 #include "db_prompt.h"
+#include "foundation/regular_file.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -79,6 +80,12 @@ db_work_copy::db_work_copy(const QString &target_) : target(target_)
     usable = !target.isEmpty() && QFileInfo(QFileInfo(target).absolutePath()).isDir();
     if (!usable)
         return;
+    // The old target is copied first: one that is no regular file could block the copy for good.
+    if (const QString why = not_regular_file(target); !why.isEmpty()) {
+        qDebug() << "DP WRITE : cannot write over [ " << target << " ]:" << why;
+        usable = false;
+        return;
+    }
     remove_stale(target);
     QFile::remove(work);
     if (QFileInfo::exists(target)) {

@@ -6,7 +6,12 @@
 #include <QLoggingCategory>
 #include <QTextStream>
 
-int dbimport_cli_main(int argc, char **argv, const dbimport_cli &cli)
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int run_cli(int argc, char **argv, const dbimport_cli &cli)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
@@ -49,4 +54,24 @@ int dbimport_cli_main(int argc, char **argv, const dbimport_cli &cli)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int dbimport_cli_main(int argc, char **argv, const dbimport_cli &cli)
+{
+    return dbimport_guarded(cli.name, [&] { return run_cli(argc, argv, cli); });
+}
+
+int dbimport_guarded(const char *name, const std::function<int()> &body)
+{
+    // Printed without Qt's strings: after a failed allocation they may fail again.
+    try {
+        return body();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: the import stopped: %s\n", name, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: the import stopped on an unknown exception\n", name);
+    }
+    return 1;
 }

@@ -4,6 +4,8 @@
 
 #include "dbimport_run.h"
 
+#include <functional>
+
 struct dbimport_cli
 {
     const char *name = "";             // program name, first word of usage and failure lines
@@ -15,3 +17,7 @@ struct dbimport_cli
 
 // Runs one import from the command line; returns the process exit code.
 int dbimport_cli_main(int argc, char **argv, const dbimport_cli &cli);
+
+// Runs a program's body: an exception that reaches it is printed with the program's name on
+// standard error and ends the program with 1, never with an abort.
+int dbimport_guarded(const char *name, const std::function<int()> &body);

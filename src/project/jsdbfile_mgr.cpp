@@ -2,7 +2,9 @@
 
 #include "jsdb_fields.h"
 #include "jsdb_scan.h"
+#include "jsdb_stream.h"
 #include "jsdb_values.h"
+#include "foundation/regular_file.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -97,6 +99,15 @@ const jsdb_report &jsdbfile_mgr::refused(int status, const QStringList &why)
 jsdb_report jsdbfile_mgr::read_file(const QString &path)
 {
     projectName = QFileInfo(path).baseName();
+
+    // Opened, a FIFO would block until killed and a device might never end: what is no
+    // regular file reads as a file that cannot be opened.
+    if (const QString why = not_regular_file(path); !why.isEmpty()) {
+        qDebug() << "JM: #### jsdb file not read " << path << why;
+        read_document(QByteArray());
+        report.problems.prepend(QStringLiteral("the file %1 cannot be read: %2").arg(quoted(path), why));
+        return report;
+    }
 
     // A project reads at up to three times its size in memory: one above the limit is
     // refused before anything of it is read, and reads as an empty document.
@@ -270,11 +281,62 @@ QJsonObject jsdbfile_mgr::json_document(sbatch *batch)
     return top;
 }
 
+void jsdbfile_mgr::json_write_document(sbatch *batch, document_writer &doc)
+{
+    // In the sorted key order the top object lists them.
+    doc.member(QStringLiteral("control parameters"), json_write_ctrlparameters(batch));
+    doc.member(QStringLiteral("elements"), json_write_elements(batch));
+    doc.member(QStringLiteral("gases"), json_write_gases(batch));
+    doc.member(QStringLiteral("header"), json_write_header(batch));
+    doc.member(QStringLiteral("reactions"), json_write_rxns(batch));
+    doc.member(QStringLiteral("redox"), json_write_redox(batch));
+    doc.member(QStringLiteral("solids"), json_write_solids(batch));
+    doc.member(QStringLiteral("solutes"), json_write_solutes(batch));
+    json_write_waters(batch, doc);
+}
+
 namespace {
 
-// Writes a finished top object through a save file. A document the reader would refuse is
-// not written: what is saved can always be opened again.
-jsdb_report write_top(sbatch *batch, const QJsonObject &top)
+// Where a save's text goes: into the save file while the save may still be kept, else only
+// counted, so that a refusal can say how large the project would have been.
+class save_sink
+{
+public:
+    save_sink(QSaveFile &target, bool opened, qint64 limit) : file(target), writing(opened), sizeLimit(limit) {}
+    // Once these lines are not empty the save is refused: nothing more need go to the file.
+    void refused_by(const QStringList &lines) { refusals = &lines; }
+    void take(QByteArrayView piece)
+    {
+        bytes += piece.size();
+        if (!writing)
+            return;
+        if (bytes > sizeLimit || (refusals && !refusals->isEmpty())) {
+            writing = false;
+            return;
+        }
+        if (file.write(piece.data(), piece.size()) != piece.size()) {
+            failure = file.errorString();
+            writing = false;
+        }
+    }
+    qint64 size() const { return bytes; }
+    // Why writing failed; empty when it did not.
+    const QString &failed() const { return failure; }
+
+private:
+    QSaveFile &file;
+    bool writing;
+    qint64 sizeLimit;
+    const QStringList *refusals = nullptr;
+    qint64 bytes = 0;
+    QString failure;
+};
+
+// Writes a document through a save file as its parts come. A document the reader would refuse
+// is not kept: what is saved can always be opened again. The whole document is written (or
+// counted) before a refusal is chosen, so that the first of them in this order is given: a text
+// too long, a file too large, a file that cannot be opened, a write that failed.
+jsdb_report write_document(sbatch *batch, bool empty, const std::function<void(document_writer &)> &parts)
 {
     jsdb_report out;
     const auto fail = [&out](int status, const QStringList &why) {
@@ -285,39 +347,48 @@ jsdb_report write_top(sbatch *batch, const QJsonObject &top)
         out.problems.append(why);
         return out;
     };
-    if (!batch || !batch->sdata || top.isEmpty())
+    if (!batch || !batch->sdata || empty)
         return fail(jsdbfile_mgr::err_write_empty, {QStringLiteral("nothing to write to the jsdb file")});
     const QString path = batch->sdata->file;
     if (path.isEmpty())
         return fail(jsdbfile_mgr::err_write_open, {QStringLiteral("no jsdb file name given, nothing written")});
 
-    QStringList tooLong;
-    long_texts(top, tooLong);
+    // The save file writes a temporary beside the target and renames it over the
+    // target only once everything is on disk; any failure leaves the old file as it was.
+    const qint64 limit = jsdbfile_mgr::size_limit();
+    QSaveFile file(path);
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    const QString notOpened = opened ? QString() : file.errorString();
+    save_sink sink(file, opened, limit);
+    document_writer doc([&sink](QByteArrayView piece) { sink.take(piece); });
+    sink.refused_by(doc.too_long());
+    doc.begin_document();
+    parts(doc);
+    doc.end_object();
+    QStringList tooLong = doc.too_long();
+
     if (!tooLong.isEmpty()) {
+        file.cancelWriting();
         std::sort(tooLong.begin(), tooLong.end());
         return fail(
             jsdbfile_mgr::err_write_text_too_long,
             refusal_lines(tooLong, QStringLiteral("; the project could not be opened again, nothing is saved")));
     }
-    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
-    const qint64 limit = jsdbfile_mgr::size_limit();
-    if (bytes.size() > limit)
+    if (sink.size() > limit) {
+        file.cancelWriting();
         return fail(jsdbfile_mgr::err_write_too_large,
                     {QStringLiteral("the project would be %1 MB, above the %2 MB a project may be to be opened "
                                     "again (setting \"Files/jsdbMaxSizeMB\"); nothing is saved")
-                         .arg(megabytes(bytes.size()))
+                         .arg(megabytes(sink.size()))
                          .arg(limit / megabyte)});
-
-    // The save file writes a temporary beside the target and renames it over the
-    // target only once everything is on disk; any failure leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    }
+    if (!opened)
         return fail(jsdbfile_mgr::err_write_open,
-                    {QStringLiteral("cannot open jsdb file for writing %1: %2").arg(path, file.errorString())});
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = QStringLiteral("writing the jsdb file failed %1: %2").arg(path, file.errorString());
+                    {QStringLiteral("cannot open jsdb file for writing %1: %2").arg(path, notOpened)});
+    if (!sink.failed().isEmpty()) {
         file.cancelWriting();
-        return fail(jsdbfile_mgr::err_write_failed, {why});
+        return fail(jsdbfile_mgr::err_write_failed,
+                    {QStringLiteral("writing the jsdb file failed %1: %2").arg(path, sink.failed())});
     }
     if (!file.commit())
         return fail(jsdbfile_mgr::err_write_failed,
@@ -327,13 +398,24 @@ jsdb_report write_top(sbatch *batch, const QJsonObject &top)
 
 } // namespace
 
-jsdb_report jsdbfile_mgr::write_file(sbatch *batch) { return write_top(batch, json_document(batch)); }
+jsdb_report jsdbfile_mgr::write_file(sbatch *batch)
+{
+    return write_document(batch, false, [batch](document_writer &doc) { json_write_document(batch, doc); });
+}
 
 int jsdbfile_mgr::jsdbfile_json_save(sbatch *batch) { return write_file(batch).status; }
 
 int jsdbfile_mgr::jsdbfile_json_new(sbatch *batch) { return write_file(batch).status; }
 
-int jsdbfile_mgr::jsdbfile_json_write(sbatch *batch, QJsonObject top) { return write_top(batch, top).status; }
+int jsdbfile_mgr::jsdbfile_json_write(sbatch *batch, QJsonObject top)
+{
+    return write_document(batch, top.isEmpty(),
+                          [&top](document_writer &doc) {
+                              for (auto it = top.constBegin(); it != top.constEnd(); ++it)
+                                  doc.member(it.key(), it.value());
+                          })
+        .status;
+}
 
 QList<QString> jsdbfile_mgr::unique_member_keys(const QList<QString> &names)
 {

@@ -24,6 +24,10 @@
 
 #include <functional>
 
+namespace jsdb {
+class document_writer;
+}
+
 // What a read or a write met: its status and one readable line per problem.
 struct jsdb_report
 {
@@ -106,6 +110,8 @@ public:
     static int jsdbfile_json_write(sbatch *batch, QJsonObject top);
     // The whole document of a batch, as saving writes it.
     static QJsonObject json_document(sbatch *batch);
+    // The same document section by section, the waters one at a time: the text saving writes.
+    static void json_write_document(sbatch *batch, jsdb::document_writer &doc);
 
     // Fix-up after reading: element lists of reactions, ppm factors, activity models,
     // gas links of the composition conditions, solid-to-reaction links.
@@ -140,6 +146,8 @@ public:
     static QJsonObject json_write_redox(sbatch *batch);
     int json_read_waters(QJsonObject top);
     static QJsonObject json_write_waters(sbatch *batch);
+    // The same section written member by member, each water built only as it is written.
+    static void json_write_waters(sbatch *batch, jsdb::document_writer &doc);
     // A new result of the water, not yet owned; the caller attaches it to the water.
     one_water_result *json_read_water_result(QJsonObject results, one_water *water);
     static QJsonObject json_write_water_result(one_water *water, sbatch *batch);
@@ -176,6 +184,11 @@ private:
     // position each member key took in the list read; used to rebuild "idrxns".
     QList<QString> solidRxnKeysWritten;
     QHash<QString, int> solidRxnPosRead;
+
+    // The blocks of the waters section, placed in as many slots as the count n allows.
+    void json_read_water_blocks(const QJsonObject &sec, int n);
+    // A new water from one block, not yet owned.
+    one_water *json_read_water(const QJsonObject &o, const jsdb::problems &where);
 
     void patch_solid_rxns();
     // Composition of every species by lower-cased name, as the index lookups find it.

@@ -3,6 +3,7 @@
 #include "thermodb/dbreader.h"
 #include "file_browser.h"
 #include "jsdbfile_mgr.h"
+#include "foundation/regular_file.h"
 #include "foundation/sbatch.h"
 #include "foundation/ui/dialog_gates.h"
 #include "ui_simfile.h"
@@ -199,7 +200,7 @@ void simfile::open_jsdbFile(QString path)
 bool simfile::verify_jsdbFile(QString path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!not_regular_file(path).isEmpty() || !file.open(QIODevice::ReadOnly)) {
         append("SF: could not open config file [ " + path + " ]");
         return true;
     }
@@ -218,6 +219,12 @@ int simfile::load_jsdbFile(QString path)
     next->simData_init(next->sdata);
     next->simData_init(mgr->sdata);
 
+    // Checked before the open, which would block on a FIFO.
+    if (const QString why = not_regular_file(path); !why.isEmpty()) {
+        append("SF: cannot open simulation config file \n    [ " + path + " ],");
+        append("    " + why + ".");
+        return open_cannot_open;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         append("SF: cannot open simulation config file \n    [ " + path + " ],");

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,12 +135,16 @@ private slots:
     void full_document_round_trip();
     void saves_byte_identical_data();
     void saves_byte_identical();
+    void save_streams_the_whole_document_data();
+    void save_streams_the_whole_document();
     void problem_lines_data();
     void problem_lines();
     void sections_in_sorted_order_and_stable_save();
     void missing_section_codes_data();
     void missing_section_codes();
     void unreadable_file_reports_every_code();
+    void what_is_no_file_is_not_opened_data();
+    void what_is_no_file_is_not_opened();
     void invalid_utf8_is_replaced();
     void water_placement_data();
     void water_placement();
@@ -377,6 +382,62 @@ void test_jsdbfile_mgr::saves_byte_identical()
     QCOMPARE(bytes, expected.readAll());
 }
 
+void test_jsdbfile_mgr::save_streams_the_whole_document_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("every stored field") << "";
+    QTest::newRow("no waters") << "no waters";
+    QTest::newRow("twelve waters, keys out of number order") << "twelve";
+    QTest::newRow("a water slot without water") << "null";
+    QTest::newRow("texts to escape") << "escapes";
+    QTest::newRow("any top object, written as given") << "object";
+}
+
+// A save writes its document piece by piece, a water at a time: the text must be the one the
+// whole document gives, byte for byte.
+void test_jsdbfile_mgr::save_streams_the_whole_document()
+{
+    QFETCH(QString, change);
+    const QString file = path("streamed.jsdb");
+    auto batch = full_batch(file);
+    sim_data *sd = batch->sdata;
+    if (change == "no waters")
+        sd->waters.clear();
+    if (change == "twelve") {
+        for (int i = 0; i < 10; ++i) {
+            auto *w = sd->adopt(batch->simData_init_water());
+            w->name = QString("extra %1").arg(i);
+            sd->waters.append(w);
+        }
+    }
+    if (change == "null")
+        sd->waters.insert(1, nullptr);
+    if (change == "escapes") {
+        sd->waters.at(0)->name = QString::fromUtf8("sea \"water\"\n\t\\ \xc3\xa9 \xe4\xb8\xad \x01 /");
+        sd->description = QString::fromUtf8("line one\r\nline \"two\" \xf0\x9f\x92\xa7");
+    }
+    sd->nwaters = int(sd->waters.size());
+
+    QByteArray expected;
+    if (change == "object") {
+        const QJsonObject top = QJsonDocument::fromJson(R"({"b": [], "a": {}, "c": {"d": [[], [{}], 1, true, null,
+            "x", {"z": {"y": []}}], "e": 2.5, "f": -1e-300}, "header": {"compTag": 17}})").object();
+        QVERIFY(!top.isEmpty());
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_write(batch.get(), top), 0);
+        expected = QJsonDocument(top).toJson(QJsonDocument::Indented);
+    } else {
+        QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+        expected = saved_bytes(batch.get());
+    }
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QByteArray bytes = saved.readAll();
+    const QString date = QRegularExpression(R"("date": "[^"]*")").match(QString::fromUtf8(bytes)).captured();
+    if (!date.isEmpty())
+        bytes.replace(date.toUtf8(), R"("date": "2026-01-01T00:00:00")");
+    QCOMPARE(bytes, expected);
+}
+
 void test_jsdbfile_mgr::problem_lines_data()
 {
     QTest::addColumn<QStringList>("path"); // where the document is changed; empty: nowhere
@@ -584,6 +645,38 @@ void test_jsdbfile_mgr::unreadable_file_reports_every_code()
         QVERIFY(mgr.sdata->waters.isEmpty());
         QVERIFY(mgr.sdata->ctrlset);
     }
+}
+
+void test_jsdbfile_mgr::what_is_no_file_is_not_opened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("directory") << "directory" << "a directory";
+    QTest::newRow("FIFO") << "FIFO" << "a FIFO (named pipe)";
+    QTest::newRow("device") << "device" << "a character device";
+}
+
+// Read as a file that cannot be opened, naming the path and what it is; a FIFO is not
+// opened at all, where the open would wait for a writer until killed.
+void test_jsdbfile_mgr::what_is_no_file_is_not_opened()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    QTemporaryDir here(path("kinds"));
+    QString p = here.filePath("p.jsdb");
+    if (kind == "directory")
+        QVERIFY(QDir().mkdir(p));
+    else if (kind == "FIFO")
+        QVERIFY(::mkfifo(QFile::encodeName(p).constData(), 0600) == 0);
+    else
+        p = "/dev/null";
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: #### jsdb file not read "));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^JM: errors count reading jsdb file "));
+    jsdbfile_mgr mgr;
+    const jsdb_report r = mgr.read_file(p);
+    QCOMPARE(r.codes, (QList<int>{1101, 1201, 1301, 1401, 1501, 1601, 1801}));
+    QCOMPARE(r.problems.value(0), QStringLiteral("the file \"%1\" cannot be read: it is %2, not a regular file").arg(p, what));
+    QVERIFY(mgr.sdata->waters.isEmpty());
 }
 
 void test_jsdbfile_mgr::invalid_utf8_is_replaced()

@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -407,6 +408,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("status");
         QTest::newRow("file missing") << "missing" << int(simfile::open_cannot_open);
+        QTest::newRow("a directory") << "directory" << int(simfile::open_cannot_open);
+        QTest::newRow("a FIFO, never opened") << "fifo" << int(simfile::open_cannot_open);
         QTest::newRow("not a project document") << "garbage" << int(simfile::open_read_errors);
         QTest::newRow("database type beyond the list") << "pqc" << int(simfile::open_unknown_dbtype);
     }
@@ -422,7 +425,13 @@ private slots:
             QVERIFY(write_bytes(bad, "this is no project {"));
         if (kind == "pqc")
             QVERIFY(write_project(bad, pqc_3_dat));
-        const QByteArray badBytes = bytes(bad);
+        if (kind == "directory")
+            QVERIFY(QDir().mkdir(bad));
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(bad).constData(), 0600) == 0);
+        // Read, a FIFO would wait for a writer.
+        const bool file = kind != "directory" && kind != "fifo";
+        const QByteArray badBytes = file ? bytes(bad) : QByteArray();
 
         dialog_gates_script gates;
         auto page = make_page();
@@ -451,7 +460,8 @@ private slots:
         QVERIFY(QFile::remove(p));
         entry(*page, "Save")->trigger();
         QVERIFY(QFile::exists(p));
-        QCOMPARE(bytes(bad), badBytes);
+        if (file)
+            QCOMPARE(bytes(bad), badBytes);
         QCOMPARE(QFile::exists(bad), kind != "missing");
     }
 
