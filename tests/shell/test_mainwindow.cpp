@@ -234,7 +234,11 @@ private slots:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QSize>("size");
-        for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
+        // The rows of this screen; on another screen all rows, which then say why they skip.
+        QList<QSize> screens{QSize(1920, 1080), QSize(1366, 768)};
+        if (screens.contains(QGuiApplication::primaryScreen()->size()))
+            screens = {QGuiApplication::primaryScreen()->size()};
+        for (const QSize screen : std::as_const(screens)) {
             const QString tag = QStringLiteral("%1x%2 ").arg(screen.width()).arg(screen.height());
             QTest::newRow(qPrintable(tag + "login")) << screen << "login" << QSize(580, 680);
             QTest::newRow(qPrintable(tag + "main menu")) << screen << "main" << QSize(700, 540);
