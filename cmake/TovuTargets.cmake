@@ -24,13 +24,39 @@ endfunction()
 # such a run as skipped.
 set(TOVU_TEST_SKIP_CODE 77)
 
-# tovu_test_definitions(<target>): what a test program is compiled with.
+# tovu_test_definitions(<target>): the folders a test program reads and the public data the
+# build was configured with, as TOVU_HAVE_* 0 or 1. With the data there, a test that misses a
+# file of it, or one the build makes from it, fails; without, it skips (TOVU_REQUIRE_DATA).
 function(tovu_test_definitions target)
+  set(dbs 1)
+  foreach(set cmp geo sup ymp)
+    if(NOT EXISTS "${TOVU_EQ36_DIR}/${set}.d0")
+      set(dbs 0)
+    endif()
+  endforeach()
+  set(examples ${dbs})
+  if(NOT EXISTS "${TOVU_SHARED_DATA_DIR}/eq36/eq3nr/cmp/swmaj.3i")
+    set(examples 0)
+  endif()
+  set(have "")
+  foreach(folder eq36 phreeqc slop)
+    string(TOUPPER ${folder} key)
+    if(IS_DIRECTORY "${TOVU_SHARED_DATA_DIR}/${folder}")
+      list(APPEND have TOVU_HAVE_${key}_FILES=1)
+    else()
+      list(APPEND have TOVU_HAVE_${key}_FILES=0)
+    endif()
+  endforeach()
   target_compile_definitions(${target} PRIVATE
     TOVU_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     TOVU_SHARED_DATA_DIR="${TOVU_SHARED_DATA_DIR}"
     TOVU_BUILD_DIR="${CMAKE_BINARY_DIR}"
-    TOVU_TEST_SKIP_CODE=${TOVU_TEST_SKIP_CODE})
+    TOVU_TEST_SKIP_CODE=${TOVU_TEST_SKIP_CODE}
+    # the default databases the build imports from the four data0 files
+    TOVU_HAVE_DEFAULT_DBS=${dbs}
+    # the example projects the build saves with them and the EQ3NR sea water
+    TOVU_HAVE_EXAMPLES=${examples}
+    ${have})
 endfunction()
 
 # tovu_add_test(<folder> <name> SOURCES ... [LINKS ...] [XVFB] [OTHER_RUNS <function> ...])

@@ -116,6 +116,19 @@ inline int run(QObject *test, int argc, char **argv, int skipped_exit)
 
 } // namespace tovu_test
 
+// Stops a test that misses a file it needs. have is one of the build's TOVU_HAVE_* facts:
+// with that data in the build a missing file is a fault (a wrong path, a database the build
+// did not make) and fails; only a build made without the data skips.
+#define TOVU_REQUIRE_DATA(have, present, reason)                                          \
+    do {                                                                                  \
+        if (!(present)) {                                                                 \
+            if (have)                                                                     \
+                QFAIL(qPrintable(QStringLiteral("missing though the build has its data: ") \
+                                 + QString::fromUtf8(reason)));                           \
+            QSKIP(reason);                                                                \
+        }                                                                                 \
+    } while (false)
+
 // Like QTEST_MAIN, with the organisation and application names of the program
 // and an isolated settings store.
 #define TOVU_TEST_MAIN(TestObject)                                   \
