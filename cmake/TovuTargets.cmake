@@ -101,6 +101,17 @@ function(tovu_add_test_run folder name program)
                        SKIP_RETURN_CODE ${TOVU_TEST_SKIP_CODE})
 endfunction()
 
+# tovu_add_program_test(<folder> <name> COMMAND <program> <argument> ...)
+# A run of one of our programs, passed when it exits with 0. "@TMP@" in an argument is a
+# temporary folder of the run's own, removed after it, so what the program writes stays out
+# of the build tree.
+function(tovu_add_program_test folder name)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DNAME=${name} -P ${CMAKE_SOURCE_DIR}/cmake/run_in_temp.cmake -- ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS ${folder})
+endfunction()
+
 # tovu_add_bench(<name> SOURCES ... [LINKS ...])
 function(tovu_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
