@@ -17,6 +17,13 @@
 namespace {
 const QString user_database = QStringLiteral("db_UserLocal.db");
 
+// Where a test has moved "DBSET"; empty for the executable's folder.
+QString &moved_program_folder()
+{
+    static QString folder;
+    return folder;
+}
+
 // One line of the description pane; headings are bold.
 struct info_line
 {
@@ -61,7 +68,7 @@ QString dbmanager::default_database_name(int type)
 }
 
 dbmanager::dbmanager(QWidget *parent)
-    : QDialog(parent), ui(new Ui::dbmanager), scr(nullptr), folder_program(gl.path_user_app()),
+    : QDialog(parent), ui(new Ui::dbmanager), scr(nullptr), folder_program(program_folder()),
       folder_resources(QStringLiteral(":/thermo/"))
 {
     ui->setupUi(this);
@@ -126,6 +133,14 @@ dbmanager::dbmanager(QWidget *parent)
 }
 
 dbmanager::~dbmanager() { delete ui; }
+
+QString dbmanager::program_folder()
+{
+    const QString &moved = moved_program_folder();
+    return moved.isEmpty() ? global().path_user_app() : moved;
+}
+
+void dbmanager::set_program_folder(const QString &folder) { moved_program_folder() = folder; }
 
 void dbmanager::set_install_folders(const QString &program_folder, const QString &resource_folder)
 {

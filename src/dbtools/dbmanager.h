@@ -50,6 +50,10 @@ public:
     static QString default_database_name(int type);
     // Folders the installation copies from and into; the program's own unless a test moves them.
     void set_install_folders(const QString &program_folder, const QString &resource_folder);
+    // The folder every new manager installs "DBSET" into: the executable's, unless a test
+    // moves it (an empty folder moves it back).
+    static QString program_folder();
+    static void set_program_folder(const QString &folder);
 
     int type_index() const { return idx_dbType; }
     QList<QString> reference_files() const { return files_DBRef; }

@@ -53,12 +53,11 @@ inline void setChecked(QTableWidget *table, int row, int col, bool on)
     table->item(row, col)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
-// A picture's path in the build tree, its folder made.
+// A picture's path in the test's own temporary folder, which goes with the test.
 inline QString snapshotPath(const QString &name)
 {
-    const QString dir = QStringLiteral(TOVU_BUILD_DIR "/charts2d-snapshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
+    static const QTemporaryDir dir;
+    return dir.filePath(name);
 }
 
 // Where a point at fraction t of the radius lies on an axis of the chart as painted at its

@@ -1,5 +1,5 @@
-// Paints each chart once as the panels show it and writes the picture into the build tree,
-// then checks sizes and a few sampled colours (never whole golden images).
+// Paints each chart once as the panels show it and writes the picture, then checks sizes and
+// a few sampled colours (never whole golden images).
 
 #include "charts2d/PlotExportService.h"
 #include "charts2d/RadarChartWidget.h"

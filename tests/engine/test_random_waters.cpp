@@ -145,8 +145,7 @@ private slots:
     void initTestCase()
     {
         const QString db = TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db";
-        if (!QFileInfo::exists(db))
-            QSKIP("the cmp database has not been built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFileInfo::exists(db), "the cmp database has not been built");
         QVERIFY2(data.load(db), qPrintable(data.problem));
     }
 

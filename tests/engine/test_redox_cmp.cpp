@@ -145,8 +145,7 @@ private slots:
     void initTestCase()
     {
         const QString db = TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db";
-        if (!QFileInfo::exists(db))
-            QSKIP("the cmp database has not been built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFileInfo::exists(db), "the cmp database has not been built");
         QVERIFY2(data.load(db, true), qPrintable(data.problem));
     }
 
@@ -193,8 +192,8 @@ private slots:
         QFETCH(int, grid);
         const QList<double> couple = data0_grid(QStringLiteral("Fe+++"));
         const QList<double> eh = data0_grid(QString());
-        if (couple.size() != 8 || eh.size() != 8)
-            QSKIP("cmp.d0 not available");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, couple.size() == 8 && eh.size() == 8,
+                          "the log K grids of cmp.d0 are not available");
         const double kT = kB * (TC + 273.15);
         const double E0 = kT * ln10 * (couple.at(grid) - 0.25 * eh.at(grid));
         iron_run r;

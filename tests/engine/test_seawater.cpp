@@ -35,10 +35,9 @@ private slots:
         const QString db = TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db";
         const QString input = TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swmaj.3i";
         const QString output = TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swmaj.3o";
-        if (!QFileInfo::exists(db))
-            QSKIP("the cmp database has not been built");
-        if (!QFileInfo::exists(input) || !QFileInfo::exists(output))
-            QSKIP("the EQ3NR test case swmaj is not available");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFileInfo::exists(db), "the cmp database has not been built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, QFileInfo::exists(input) && QFileInfo::exists(output),
+                          "the EQ3NR test case swmaj is not available");
         QVERIFY(ref.read(output));
         QVERIFY2(sw.setup(db, input, 25.0, 1.02336), qPrintable(sw.problem));
         engine = std::make_unique<sim0D>();

@@ -56,10 +56,8 @@ private slots:
     {
         const QString db = TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db";
         const QString input = TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swtst.3i";
-        if (!QFileInfo::exists(db))
-            QSKIP("the cmp database has not been built");
-        if (!QFileInfo::exists(input))
-            QSKIP("the EQ3NR test case swtst is not available");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFileInfo::exists(db), "the cmp database has not been built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, QFileInfo::exists(input), "the EQ3NR test case swtst is not available");
         QVERIFY2(sw.setup(db, input, 25.0, 1.02336, seawater_case::redox_elements(), 0, "swtst"),
                  qPrintable(sw.problem));
         QCOMPARE(sw.batch->elements.size(), 27);

@@ -369,8 +369,7 @@ void test_eq36_read::public_files_refused()
     QFETCH(int, code);
     QFETCH(QString, failure);
     QFile f(QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/") + file);
-    if (!f.open(QIODevice::ReadOnly))
-        QSKIP("public data0 file not available");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, f.open(QIODevice::ReadOnly), "public data0 file not available");
     const QByteArray content = bytes < 0 ? f.readAll() : f.read(bytes);
     dbEQ36v96_read r;
     QCOMPARE(r.fmEQ3v1996_text(QString::fromLatin1(content)), code);

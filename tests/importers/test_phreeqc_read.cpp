@@ -574,8 +574,8 @@ void test_phreeqc_read::wait_cursor_is_restored_once()
 void test_phreeqc_read::modified_phreeqc_dat()
 {
     const QByteArray bytes = modifiedPhreeqcDat();
-    if (bytes.isEmpty())
-        QSKIP("phreeqc.dat not found in the shared data folder");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_PHREEQC_FILES, !bytes.isEmpty(),
+                      "phreeqc.dat not found in the shared data folder, or not with its gas and mineral blocks");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("phreeqc-modified.dat"));
     {
@@ -616,8 +616,7 @@ void test_phreeqc_read::modified_phreeqc_dat()
 void test_phreeqc_read::stock_phreeqc_dat_is_refused()
 {
     const QString path = QStringLiteral(TOVU_SHARED_DATA_DIR "/phreeqc/phreeqc.dat");
-    if (!QFile::exists(path))
-        QSKIP("phreeqc.dat not found in the shared data folder");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_PHREEQC_FILES, QFile::exists(path), "phreeqc.dat not found in the shared data folder");
     // The first phase after the last gas marker that is no gas, found by a plain walk.
     const QList<QString> lines = readFile(path).split(QLatin1Char('\n'));
     qsizetype marker = -1, mineral = -1;
@@ -705,8 +704,7 @@ void test_phreeqc_read::unprepared_public_files()
 {
     QFETCH(QString, file);
     const QString path = QStringLiteral(TOVU_SHARED_DATA_DIR "/phreeqc/") + file;
-    if (!QFile::exists(path))
-        QSKIP("public PHREEQC file not found");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_PHREEQC_FILES, QFile::exists(path), "public PHREEQC file not found");
     counting_prompt prompt;
     dbPHQC3_read r;
     r.setPrompt(&prompt);

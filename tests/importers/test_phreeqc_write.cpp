@@ -301,8 +301,12 @@ void test_phreeqc_write::no_work_copy_before_the_answer()
 void test_phreeqc_write::stale_work_copies_removed()
 {
     const QString path = dir.filePath(QStringLiteral("stale.db"));
-    // The id of a process that has ended: a child run to its end.
+    // The id of a process that has ended: a child run to its end. Its temporary folders go into
+    // ours, as Qt Test ends a listing run without removing them.
     QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), dir.path());
+    child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
     QVERIFY(child.waitForStarted());
     const qint64 gone = child.processId();

@@ -415,8 +415,7 @@ void test_slop16::public_slop16()
 {
     const QString path = QStringLiteral(TOVU_SHARED_DATA_DIR "/slop/slop16.dat");
     const QString text = readFile(path);
-    if (text.isEmpty())
-        QSKIP("slop16.dat not found in the shared data folder");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_SLOP_FILES, !text.isEmpty(), "slop16.dat not found in the shared data folder");
     // The file's own count summary, after its records.
     QMap<QString, int> counts;
     const QRegularExpression line(QStringLiteral("^\\s*(\\d+)\\s+.*\\((\\w+)\\)\\s*$"));

@@ -141,8 +141,8 @@ void test_thermo_dbs::database()
     QFETCH(int, type);
     const QString source = QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/%1.d0").arg(set);
     const QString path = QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-%1.db").arg(set);
-    if (!QFile::exists(source) || !QFile::exists(path))
-        QSKIP("public data0 file or built database not available");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, QFile::exists(source), "public data0 file not available");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(path), "default database not built");
 
     const data0_counts c = count(source);
     QVERIFY(c.bdot > 0 && c.elements > 0 && c.basis > 0);
@@ -209,8 +209,7 @@ void test_thermo_dbs::database()
 void test_thermo_dbs::embedded_copy()
 {
     const QString built = QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db");
-    if (!QFile::exists(built))
-        QSKIP("default databases not built (public data0 files absent)");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(built), "default databases not built");
     QFile embedded(QStringLiteral(":/thermo/db-EQ3v1996-cmp.db"));
     QVERIFY2(embedded.open(QIODevice::ReadOnly), "resource missing: the initialiser was not linked");
     QFile onDisk(built);

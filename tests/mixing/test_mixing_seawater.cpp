@@ -92,10 +92,8 @@ private slots:
     {
         const QString db = TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db";
         const QString input = TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swmaj.3i";
-        if (!QFileInfo::exists(db))
-            QSKIP("the cmp database has not been built");
-        if (!QFileInfo::exists(input))
-            QSKIP("the EQ3NR test case swmaj is not available");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFileInfo::exists(db), "the cmp database has not been built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, QFileInfo::exists(input), "the EQ3NR test case swmaj is not available");
         waters = std::make_unique<seawater_river::pair>();
         QVERIFY2(waters->setup(db, input), qPrintable(waters->problem));
         QVERIFY(waters->sea->results->resultpH > waters->river->results->resultpH + 1.0);

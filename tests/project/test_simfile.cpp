@@ -1010,8 +1010,7 @@ private slots:
         QFETCH(int, type);
         const QStringList names{"cmp", "geo", "sup", "ymp"};
         const QString built = QString(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-%1.db").arg(names[type]);
-        if (!QFile::exists(built))
-            QSKIP("the default databases have not been built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(built), "the default databases have not been built");
         QStringList refs;
         for (const QString &n : names)
             refs << dir("DBSET") + "/db-EQ3v1996-" + n + ".db";

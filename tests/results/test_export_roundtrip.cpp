@@ -34,13 +34,12 @@ private slots:
         QTest::addColumn<QString>("project");
         QTest::newRow("engine sodium chloride water") << speciated;
         // The sea-water example the build writes through the set-up page.
-        const QString swmaj = TOVU_EXAMPLES_DIR "/swmaj-seawater.jsdb";
-        if (QFileInfo::exists(swmaj))
-            QTest::newRow("swmaj example") << swmaj;
+        QTest::newRow("swmaj example") << QStringLiteral(TOVU_EXAMPLES_DIR "/swmaj-seawater.jsdb");
     }
     void molalitiesReadBack()
     {
         QFETCH(QString, project);
+        TOVU_REQUIRE_DATA(TOVU_HAVE_EXAMPLES, QFileInfo::exists(project), "the example projects are not built");
         jsdbfile_mgr mgr;
         QVERIFY(!mgr.jsdbfile_json_read(project));
         one_water *water = nullptr;

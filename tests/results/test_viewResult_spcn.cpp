@@ -218,20 +218,21 @@ class TestViewResult : public QObject
 
     std::unique_ptr<water_fixture::water_page> sea; // the sea water, run once
 
-    // The sea water speciated through the page; null when the example is not built.
+    // The sea water speciated through the page; null when its run does not end DONE.
     water_fixture::water_page *seawater()
     {
-        if (!sea && QFile::exists(setup_fixture::cmp_path()) && QFile::exists(water_fixture::example_path(swmaj))) {
+        if (!sea) {
             sea = std::make_unique<water_fixture::water_page>(swmaj);
             sea->run();
         }
-        return sea && sea->status() == QStringLiteral("     DONE") ? sea.get() : nullptr;
+        return sea->status() == QStringLiteral("     DONE") ? sea.get() : nullptr;
     }
 
+// A run that does not end DONE is a fault, not a reason to skip.
 #define REQUIRE_SEAWATER(w)                                                    \
+    WATER_REQUIRE_EXAMPLE(swmaj);                                              \
     water_fixture::water_page *w = seawater();                                 \
-    if (!w)                                                                    \
-        QSKIP("the cmp database or the example projects are not built");
+    QVERIFY2(w, "the sea-water example does not run to DONE");
 
 private slots:
     void init() { QSettings().clear(); }

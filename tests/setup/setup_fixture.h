@@ -12,6 +12,7 @@
 #include "project/jsdbfile_mgr.h"
 #include "foundation/sbatch.h"
 #include "setup/setup.h"
+#include "tovu_test.h"
 
 #include <QApplication>
 #include <QFile>
@@ -147,11 +148,9 @@ struct program_look
     program_look &operator=(const program_look &) = delete;
 };
 
-// Skips the test when the default databases were not built.
-#define SETUP_REQUIRE_CMP()                                                   \
-    do {                                                                      \
-        if (!QFile::exists(setup_fixture::cmp_path()))                        \
-            QSKIP("the cmp database is not built");                           \
-    } while (false)
+// Stops the test without the cmp database: a skip in a build without the default databases.
+#define SETUP_REQUIRE_CMP()                                                                    \
+    TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(setup_fixture::cmp_path()), \
+                      "the cmp database is not built")
 
 } // namespace setup_fixture

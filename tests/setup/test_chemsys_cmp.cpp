@@ -121,10 +121,9 @@ class TestChemsysCmp : public QObject
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo::exists(cmp_db()))
-            QSKIP("the cmp database is not built");
-        if (!QFileInfo::exists(cmp_source()))
-            QSKIP("the EQ3/6 data file cmp.d0 is not available");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFileInfo::exists(cmp_db()), "the cmp database is not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, QFileInfo::exists(cmp_source()),
+                          "the EQ3/6 data file cmp.d0 is not available");
         given = std::make_unique<sim_data>();
         given->ctrlset = given->make<one_ctrlset>();
         given->ctrlset->redox = true;

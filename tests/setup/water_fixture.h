@@ -60,8 +60,8 @@ inline void with_dissolved_oxygen(QJsonObject &doc)
 #define WATER_REQUIRE_EXAMPLE(name)                                                    \
     do {                                                                               \
         SETUP_REQUIRE_CMP();                                                           \
-        if (!QFile::exists(water_fixture::example_path(name)))                         \
-            QSKIP("the example projects are not built");                               \
+        TOVU_REQUIRE_DATA(TOVU_HAVE_EXAMPLES, QFile::exists(water_fixture::example_path(name)), \
+                          "the example projects are not built");                                \
     } while (false)
 
 struct water_page

@@ -4,6 +4,7 @@
 #include "shell/UpdateManager.h"
 #include "foundation/global.h"
 #include "shell/mainwindow.h"
+#include "dbtools/dbmanager.h"
 #include "dialog_gates_script.h"
 #include "tovu_test.h"
 
@@ -89,10 +90,12 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     QTemporaryFile database; // stands for an installed reference database
+    QTemporaryDir program;   // the program's folder, where "DBSET" is installed
 
 private slots:
     void initTestCase()
     {
+        dbmanager::set_program_folder(program.path());
         QVERIFY(database.open());
         database.write("SQLite format 3");
         database.flush();
@@ -219,14 +222,17 @@ private slots:
         const int type = s.value("dbtype_index").toInt();
         s.beginReadArray("file_DBTypes");
         s.setArrayIndex(type);
-        const bool installed = QFileInfo(s.value("file").toString()).isFile();
+        const QString file = s.value("file").toString();
+        const bool installed = QFileInfo(file).isFile();
         s.endArray();
         QCOMPARE(button(w, "pushButton_Speciation")->isEnabled(), installed);
         QCOMPARE(boxes_of(gates, dialog_gates::icon::warning).size(), installed ? 0 : 1);
         if (!answerYes && !present)
             QVERIFY(!installed);
-        if (answerYes && installed)
+        if (answerYes && installed) {
             QCOMPARE(type, 3); // installed last
+            QCOMPARE(file, program.filePath("DBSET/db-EQ3v1996-ymp.db"));
+        }
     }
 
     void page_sizes_data()
@@ -234,7 +240,11 @@ private slots:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QSize>("size");
-        for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
+        // The rows of this screen; on another screen all rows, which then say why they skip.
+        QList<QSize> screens{QSize(1920, 1080), QSize(1366, 768)};
+        if (screens.contains(QGuiApplication::primaryScreen()->size()))
+            screens = {QGuiApplication::primaryScreen()->size()};
+        for (const QSize screen : std::as_const(screens)) {
             const QString tag = QStringLiteral("%1x%2 ").arg(screen.width()).arg(screen.height());
             QTest::newRow(qPrintable(tag + "login")) << screen << "login" << QSize(580, 680);
             QTest::newRow(qPrintable(tag + "main menu")) << screen << "main" << QSize(700, 540);

@@ -175,8 +175,7 @@ private slots:
 
     void setup_page_shows_the_loaded_project()
     {
-        if (!QFile::exists(cmp_path()))
-            QSKIP("the cmp database is not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(cmp_path()), "the cmp database is not built");
         select_database(cmp_path());
         dialog_gates_script gates;
         MainWindow w;
@@ -216,8 +215,7 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, written);
-        if (!QFile::exists(cmp_path()))
-            QSKIP("the cmp database is not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(cmp_path()), "the cmp database is not built");
         select_database(cmp_path());
         dialog_gates_script gates;
         MainWindow w;
@@ -286,8 +284,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, ends);
         QFETCH(bool, saved);
-        if (!QFile::exists(cmp_path()))
-            QSKIP("the cmp database is not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(cmp_path()), "the cmp database is not built");
         select_database(cmp_path());
         dialog_gates_script gates;
         MainWindow w;
@@ -355,8 +352,7 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(int, answer);
-        if (!QFile::exists(cmp_path()))
-            QSKIP("the cmp database is not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(cmp_path()), "the cmp database is not built");
         select_database(cmp_path());
         dialog_gates_script gates;
         gates.default_answer = 1; // no reinstall of the databases on the main menu
@@ -450,8 +446,7 @@ private slots:
     {
         if (QGuiApplication::primaryScreen()->size() != QSize(1280, 800))
             QSKIP("for a 1280 x 800 screen: test_shell_wiring_fits_1280x800");
-        if (!QFile::exists(cmp_path()))
-            QSKIP("the cmp database is not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(cmp_path()), "the cmp database is not built");
         select_database(cmp_path());
         dialog_gates_script gates;
         gates.default_answer = 1; // no reinstall of the databases on the main menu

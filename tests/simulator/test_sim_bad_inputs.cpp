@@ -344,5 +344,5 @@ void test_sim_bad_inputs::non_finite_output_stops_the_run()
     QVERIFY(again.str().empty());
 }
 
-QTEST_GUILESS_MAIN(test_sim_bad_inputs)
+TOVU_TEST_CORE_MAIN(test_sim_bad_inputs)
 #include "test_sim_bad_inputs.moc"

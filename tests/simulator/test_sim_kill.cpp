@@ -299,5 +299,5 @@ void test_sim_kill::stale_snapshot_gives_way()
     check_recovered(f, whole);
 }
 
-QTEST_GUILESS_MAIN(test_sim_kill)
+TOVU_TEST_CORE_MAIN(test_sim_kill)
 #include "test_sim_kill.moc"

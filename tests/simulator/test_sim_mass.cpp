@@ -420,5 +420,5 @@ void test_sim_mass::exit_status_of_the_ends()
     QCOMPARE(p.exitCode(), code);
 }
 
-QTEST_GUILESS_MAIN(test_sim_mass)
+TOVU_TEST_CORE_MAIN(test_sim_mass)
 #include "test_sim_mass.moc"

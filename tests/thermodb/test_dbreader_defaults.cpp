@@ -191,8 +191,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(thermo_data_type, dbtype);
         const QString path = QStringLiteral(TOVU_BUILD_DIR "/thermo/") + file;
-        if (!QFile::exists(path))
-            QSKIP("default database not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(path), "default database not built");
 
         quiet_notice notice;
         dbreader::set_version_notice(&notice);
@@ -283,8 +282,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(thermo_data_type, dbtype);
         const QString path = QStringLiteral(TOVU_BUILD_DIR "/thermo/") + file;
-        if (!QFile::exists(path))
-            QSKIP("default database not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(path), "default database not built");
         QTemporaryDir dir;
         const QString bare = dir.filePath(file);
         QVERIFY(copy_without_indexes(path, bare));

@@ -113,8 +113,7 @@ private:
 
 void TestEq36CmpSmoke::initTestCase()
 {
-    if (!QFile::exists(data0Path()))
-        QSKIP("public EQ3/6 file cmp.d0 not available");
+    TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, QFile::exists(data0Path()), "public EQ3/6 file cmp.d0 not available");
     data = readData0(data0Path());
     QVERIFY(!data.reactions.isEmpty());
 }

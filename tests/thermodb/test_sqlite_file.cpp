@@ -2,6 +2,7 @@
 // converted them, so loads read what they read before; files that are not databases fail.
 
 #include "thermodb/sqlite_file.h"
+#include "tovu_test.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqliteFile)
+TOVU_TEST_CORE_MAIN(TestSqliteFile)
 #include "test_sqlite_file.moc"

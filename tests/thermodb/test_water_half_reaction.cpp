@@ -134,8 +134,9 @@ private slots:
         QFETCH(thermo_data_type, type);
         const QString db = QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-") + set + ".db";
         const data0_grids d0(QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/") + set + ".d0");
-        if (!QFile::exists(db) || d0.eh.size() != 8 || d0.o2aq.size() != 8)
-            QSKIP("database or data0 file not available");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, QFile::exists(db), "default database not built");
+        TOVU_REQUIRE_DATA(TOVU_HAVE_EQ36_FILES, d0.eh.size() == 8 && d0.o2aq.size() == 8,
+                          "the log K grids of the data0 file are not available");
         const std::unique_ptr<dbreader> reader = load(db, type);
         QVERIFY(reader);
 

@@ -1,0 +1,32 @@
+# cmake -DNAME=<test> -P run_in_temp.cmake -- <program> <argument> ...
+# Runs the program with "@TMP@" in its arguments replaced by a temporary folder of its own,
+# prints what it printed, removes the folder, and fails when the program did.
+set(command "")
+set(after_dashes FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after_dashes)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(after_dashes TRUE)
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "no program to run")
+endif()
+
+set(base "/tmp")
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+  set(base "$ENV{TMPDIR}")
+endif()
+string(RANDOM LENGTH 12 tag)
+set(folder "${base}/${NAME}-${tag}")
+file(MAKE_DIRECTORY "${folder}")
+list(TRANSFORM command REPLACE "@TMP@" "${folder}")
+
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(REMOVE_RECURSE "${folder}")
+message(NOTICE "${output}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NAME}: exit status ${status}")
+endif()
