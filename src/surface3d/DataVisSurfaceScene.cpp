@@ -11,6 +11,7 @@
 #include <QtDataVisualization/QValue3DAxisFormatter>
 
 #include <QDebug>
+#include <QEvent>
 #include <QFile>
 #include <QLinearGradient>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -35,6 +37,24 @@ QColor opaque(QColor c)
     return c;
 }
 
+// The graph, telling when it has drawn a frame: only then has it let go of the items taken off
+// it (see retire()).
+class DrawingSurface : public Q3DSurface
+{
+public:
+    std::function<void()> frameDrawn;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool handled = Q3DSurface::event(e);
+        // Both draw at once when the window is exposed, taking in every change made before.
+        if ((e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose) && isExposed() && frameDrawn)
+            frameDrawn();
+        return handled;
+    }
+};
+
 // Tick labels that say nothing: the library has no switch to hide them.
 class BlankLabelFormatter : public QValue3DAxisFormatter
 {
@@ -50,7 +70,9 @@ protected:
 
 DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
 {
-    surface = new Q3DSurface;
+    auto *drawing = new DrawingSurface;
+    drawing->frameDrawn = [this] { freeRetired(); };
+    surface = drawing;
     container = QWidget::createWindowContainer(surface, parent);
     container->setMinimumSize(0, 0);
     container->setFocusPolicy(Qt::StrongFocus);
@@ -80,6 +102,19 @@ DataVisSurfaceScene::~DataVisSurfaceScene()
         dropItem(e);
     }
     delete container; // and the graph with it
+    qDeleteAll(retired);
+}
+
+void DataVisSurfaceScene::retire(QCustom3DItem *item)
+{
+    surface->releaseCustomItem(item);
+    retired.append(item);
+}
+
+void DataVisSurfaceScene::freeRetired()
+{
+    qDeleteAll(retired);
+    retired.clear();
 }
 
 QSurface3DSeries *DataVisSurfaceScene::series(SeriesId id) const
@@ -242,7 +277,8 @@ QCustom3DItem *DataVisSurfaceScene::replaceItem(QCustom3DItem *old, const QStrin
     // A texture set on an item already in the graph comes out black when the item has not been
     // drawn yet; so every texture goes in with an item of its own, mesh and texture set before
     // the item is added. The new item goes in before the old one leaves, so the library keeps
-    // the mesh loaded (it holds meshes by file name while an item uses them).
+    // the mesh loaded (it holds meshes by file name while an item uses them), and stays alive
+    // until the graph has drawn without it (retire()).
     auto *item = new QCustom3DItem;
     item->setScalingAbsolute(false);
     item->setShadowCasting(false);
@@ -250,14 +286,14 @@ QCustom3DItem *DataVisSurfaceScene::replaceItem(QCustom3DItem *old, const QStrin
     item->setTextureImage(texture);
     surface->addCustomItem(item);
     if (old)
-        surface->removeCustomItem(old); // deletes it
+        retire(old);
     return item;
 }
 
 void DataVisSurfaceScene::dropItem(Entry &e)
 {
     if (e.item)
-        surface->removeCustomItem(e.item); // deletes it
+        retire(e.item);
     e.item = nullptr;
     e.texture = QImage();
     e.meshCurrent = false;

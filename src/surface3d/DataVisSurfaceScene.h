@@ -13,6 +13,11 @@
 // stays hidden, or shows its wireframe for "surface and wireframe". The mesh is made when first
 // needed and kept while the rows stay, so later changes of opacity or colour only swap the
 // texture. The slice plane is such an item too.
+//
+// The graph's renderer knows its items by address until it next draws: an item freed before
+// then could have its address taken by a new one, which would be drawn with the old one's
+// texture (one surface in another's colour). Items taken off the graph are therefore freed
+// only once it has drawn a frame.
 
 #include "SurfaceMesh.h"
 #include "SurfaceScene.h"
@@ -100,6 +105,9 @@ private:
     // when no mesh could be made.
     bool showTranslucent(Entry &e);
     void dropItem(Entry &e);
+    // Takes the item off the graph; it is freed after the graph's next frame.
+    void retire(QCustom3DItem *item);
+    void freeRetired();
     // A new item over the mesh with the texture, in the graph in place of old (which may be null).
     QCustom3DItem *replaceItem(QCustom3DItem *old, const QString &meshFile, const QImage &texture);
     std::array<bool, 3> mirroredAxes() const;
@@ -114,6 +122,7 @@ private:
     SeriesId nextId = 1;
     std::unique_ptr<QTemporaryDir> meshDir; // made with the first translucent surface
     int meshFiles = 0;                      // names every mesh file anew: the library caches by name
+    QList<QCustom3DItem *> retired; // off the graph, owned here until it has drawn a frame
     QCustom3DItem *plane = nullptr; // owned by the graph
     SceneRows planeCorners;
     int planeMesh = -1;             // which square: flat in height, across or depth

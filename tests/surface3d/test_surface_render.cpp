@@ -10,6 +10,7 @@
 #include "hue_share.h"
 #include "mesa_drivers.h"
 #include "tovu_test.h"
+#include "ui_GraphSurfacePanel.h"
 
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
@@ -133,6 +134,9 @@ private slots:
             keepDriversLoaded();
         }
     }
+
+    // The panel stores what its controls set, for later panels.
+    void cleanup() { QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu")).clear(); }
 
     void without_opengl_the_panel_runs_without_a_graph()
     {
@@ -381,6 +385,55 @@ private slots:
         QVERIFY(w.setData(floorAndRoof()));
         seen = middle(w);
         QVERIFY2(near(seen, blend(plane, floor, 0.1)), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(blend(plane, floor, 0.1))));
+    }
+
+    // Two surfaces through the panel, as a user drags the opacity slider with the first one
+    // selected: each keeps its own colour at every step (the opacity goes to both), seen with
+    // both shown and with either one hidden.
+    void each_surface_keeps_its_colour_at_any_opacity()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        GraphSurfacePanel panel;
+        panel.resize(900, 700);
+        GraphSurfaceDriver *d = panel.driver();
+        GraphPlotData data = floorAndRoof();
+        data.names = {QStringLiteral("water pH"), QStringLiteral("alkalinity")};
+        GraphPlotStyle st = floorAndRoofStyle(1.0);
+        d->setFrame(GraphPlotFrame());
+        d->setStyle(st);
+        QVERIFY(d->setData(data));
+        GraphSurfaceWidget *w = d->renderer();
+        Q3DTheme *theme = sceneOf(w)->graph()->activeTheme();
+        theme->setLightStrength(0.0f);
+        theme->setAmbientLightStrength(1.0f);
+        theme->setWindowColor(Qt::white);
+        panel.form()->backgroundCheckBox->setChecked(false);
+        d->cameraTop();
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        // The "Mixed Series" theme: blue for the first surface, orange for the second.
+        const QColor blue(52, 152, 219), orange(230, 126, 34), white(Qt::white);
+        QCOMPARE(d->currentStyle().surfaceStyles[1].color, orange);
+        QVERIFY2(near(middle(*w), orange, 20), qPrintable(rgb(middle(*w))));
+
+        for (int percent = 95; percent >= 40; percent -= 5) {
+            panel.form()->opacitySlider->setValue(percent);
+            QTest::qWait(20);
+        }
+        const double a = 0.4;
+        for (const GraphSurfaceSeriesStyle &s : d->currentStyle().surfaceStyles)
+            QCOMPARE(s.opacity, a);
+        QColor seen = middle(*w);
+        const QColor both = blend(orange, blend(blue, white, a), a);
+        QVERIFY2(near(seen, both, 10), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(both)));
+        QVERIFY(d->setSeriesVisible(GraphSeriesSurface, 0, false));
+        seen = middle(*w);
+        QVERIFY2(near(seen, blend(orange, white, a), 10), qPrintable(QStringLiteral("alkalinity alone ") + rgb(seen)));
+        QVERIFY(d->setSeriesVisible(GraphSeriesSurface, 0, true));
+        QVERIFY(d->setSeriesVisible(GraphSeriesSurface, 1, false));
+        seen = middle(*w);
+        QVERIFY2(near(seen, blend(blue, white, a), 10), qPrintable(QStringLiteral("pH alone ") + rgb(seen)));
     }
 
     // Items take their colours before the first frame too: a plane made and given a new
