@@ -553,19 +553,31 @@ QImage DataVisSurfaceScene::renderImage(const QSize &size, bool transparent)
 {
     if (size.isEmpty())
         return QImage();
-    QImage image = surface->renderToImage(0, size);
-    const Q3DTheme *theme = surface->activeTheme();
-    if (!transparent || image.isNull() || !theme)
-        return image;
-    // The library fills its window opaque; drawn without smoothing, every pixel of the window's
-    // colour is window.
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb window = theme->windowColor().rgb();
+    Q3DTheme *theme = surface->activeTheme();
+    if (!transparent || !theme)
+        return surface->renderToImage(0, size);
+    // The library fills its window opaque. Drawn once on black and once on white, each pixel
+    // shows how much of the window comes through it (its alpha is what does not) and, on black,
+    // its own colour already weighted by that alpha: a translucent surface keeps its alpha, the
+    // bare window comes out clear.
+    const QColor window = theme->windowColor();
+    theme->setWindowColor(Qt::black);
+    const QImage onBlack = surface->renderToImage(0, size).convertToFormat(QImage::Format_ARGB32);
+    theme->setWindowColor(Qt::white);
+    const QImage onWhite = surface->renderToImage(0, size).convertToFormat(QImage::Format_ARGB32);
+    theme->setWindowColor(window);
+    if (onBlack.isNull() || onWhite.isNull() || onBlack.size() != onWhite.size())
+        return QImage();
+    QImage image(onBlack.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const auto *black = reinterpret_cast<const QRgb *>(onBlack.constScanLine(y));
+        const auto *white = reinterpret_cast<const QRgb *>(onWhite.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] | 0xff000000u) == window)
-                line[x] = 0;
+            const QRgb b = black[x], w = white[x];
+            const int through = (qRed(w) - qRed(b) + qGreen(w) - qGreen(b) + qBlue(w) - qBlue(b) + 1) / 3;
+            const int alpha = std::clamp(255 - through, std::max({qRed(b), qGreen(b), qBlue(b)}), 255);
+            out[x] = qRgba(qRed(b), qGreen(b), qBlue(b), alpha);
         }
     }
     return image;

@@ -3,6 +3,7 @@
 
 #include "surface3d/DataVisSurfaceScene.h"
 #include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphPlotLegend.h"
 #include "surface3d/GraphSurfaceDriver.h"
 #include "surface3d/GraphSurfacePanel.h"
 #include "surface3d/GraphSurfaceWidget.h"
@@ -434,6 +435,59 @@ private slots:
         QVERIFY(d->setSeriesVisible(GraphSeriesSurface, 1, false));
         seen = middle(*w);
         QVERIFY2(near(seen, blend(blue, white, a), 10), qPrintable(QStringLiteral("pH alone ") + rgb(seen)));
+    }
+
+    // A transparent PNG keeps the legend's colour squares and writes translucent surfaces with
+    // their alpha: the roof at 0.4 over the floor at 0.4, over nothing, lets 0.6 · 0.6 through.
+    void transparent_export_keeps_the_legend_and_the_alpha()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        dialog_gates_script gates;
+        QTemporaryDir dir;
+        GraphSurfacePanel panel;
+        panel.resize(900, 700);
+        GraphSurfaceDriver *d = panel.driver();
+        d->setFrame(GraphPlotFrame());
+        d->setStyle(floorAndRoofStyle(1.0));
+        QVERIFY(d->setData(floorAndRoof()));
+        Q3DTheme *theme = sceneOf(d->renderer())->graph()->activeTheme();
+        theme->setLightStrength(0.0f);
+        theme->setAmbientLightStrength(1.0f);
+        d->cameraTop();
+        panel.form()->opacitySlider->setValue(40);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::qWait(200);
+
+        gates.saveAnswers << dir.filePath(QStringLiteral("surfaces"));
+        QVERIFY(d->exportPlot(ExportPng, 1.0, true));
+        const QImage png(dir.filePath(QStringLiteral("surfaces.png")));
+        QVERIFY(!png.isNull());
+        QWidget *content = d->contentWidget();
+
+        QList<QFrame *> squares = d->legend()->findChildren<QFrame *>();
+        squares.removeIf([](const QFrame *f) { return f->metaObject() != &QFrame::staticMetaObject; });
+        const QList<GraphSeriesDescriptor> series = d->seriesDescriptors();
+        QCOMPARE(squares.size(), 2);
+        for (int k = 0; k < 2; ++k) {
+            const QColor seen = png.pixelColor(squares[k]->mapTo(content, squares[k]->rect().center()));
+            QVERIFY2(seen.alpha() == 255 && near(seen, series[k].color, 2),
+                     qPrintable(QStringLiteral("square %1: %2 alpha %3").arg(k).arg(rgb(seen)).arg(seen.alpha())));
+        }
+        // Beside the squares the legend shows nothing of its own.
+        QCOMPARE(png.pixelColor(d->legend()->mapTo(content, QPoint(1, 1))).alpha(), 0);
+
+        QWidget *view = d->renderer()->graphScene()->view();
+        const QColor seen = png.pixelColor(view->mapTo(content, view->rect().center()));
+        const double a = 0.4, through = (1 - a) * (1 - a);
+        const QColor roof = series[1].color, floor = series[0].color;
+        auto own = [&](int o, int u) { return int(std::lround((a * o + (1 - a) * a * u) / (1 - through))); };
+        const QColor expected(own(roof.red(), floor.red()), own(roof.green(), floor.green()),
+                              own(roof.blue(), floor.blue()));
+        QVERIFY2(std::abs(seen.alpha() - int(std::lround(255 * (1 - through)))) <= 4,
+                 qPrintable(QString::number(seen.alpha())));
+        QVERIFY2(near(seen, expected, 10), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(expected)));
     }
 
     // Items take their colours before the first frame too: a plane made and given a new
