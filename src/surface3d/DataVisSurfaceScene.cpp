@@ -549,22 +549,30 @@ void DataVisSurfaceScene::requestRender()
     surface->requestUpdate();
 }
 
+QImage DataVisSurfaceScene::draw(const QSize &size)
+{
+    // Drawing into an image takes in every change too.
+    QImage image = surface->renderToImage(0, size);
+    freeRetired();
+    return image;
+}
+
 QImage DataVisSurfaceScene::renderImage(const QSize &size, bool transparent)
 {
     if (size.isEmpty())
         return QImage();
     Q3DTheme *theme = surface->activeTheme();
     if (!transparent || !theme)
-        return surface->renderToImage(0, size);
+        return draw(size);
     // The library fills its window opaque. Drawn once on black and once on white, each pixel
     // shows how much of the window comes through it (its alpha is what does not) and, on black,
     // its own colour already weighted by that alpha: a translucent surface keeps its alpha, the
     // bare window comes out clear.
     const QColor window = theme->windowColor();
     theme->setWindowColor(Qt::black);
-    const QImage onBlack = surface->renderToImage(0, size).convertToFormat(QImage::Format_ARGB32);
+    const QImage onBlack = draw(size).convertToFormat(QImage::Format_ARGB32);
     theme->setWindowColor(Qt::white);
-    const QImage onWhite = surface->renderToImage(0, size).convertToFormat(QImage::Format_ARGB32);
+    const QImage onWhite = draw(size).convertToFormat(QImage::Format_ARGB32);
     theme->setWindowColor(window);
     if (onBlack.isNull() || onWhite.isNull() || onBlack.size() != onWhite.size())
         return QImage();

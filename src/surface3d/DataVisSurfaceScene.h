@@ -17,7 +17,7 @@
 // The graph's renderer knows its items by address until it next draws: an item freed before
 // then could have its address taken by a new one, which would be drawn with the old one's
 // texture (one surface in another's colour). Items taken off the graph are therefore freed
-// only once it has drawn a frame.
+// only once it has drawn, on screen or into an image.
 
 #include "SurfaceMesh.h"
 #include "SurfaceScene.h"
@@ -108,6 +108,8 @@ private:
     // Takes the item off the graph; it is freed after the graph's next frame.
     void retire(QCustom3DItem *item);
     void freeRetired();
+    // The graph drawn into an image, as it stands now.
+    QImage draw(const QSize &size);
     // A new item over the mesh with the texture, in the graph in place of old (which may be null).
     QCustom3DItem *replaceItem(QCustom3DItem *old, const QString &meshFile, const QImage &texture);
     std::array<bool, 3> mirroredAxes() const;
