@@ -1,10 +1,9 @@
 // Not a test: a user's road to a translucent pair of surfaces and their export, through the
-// program's own main window, with a picture of the screen after each step. Ten waters made from
-// the EQ3NR sea water (diluted, at other pH) are speciated with the cmp database and saved as one
-// project; the plots window plots "water pH" and "alkalinity (carb.)" over pH and ionic
-// strength. With "water pH" selected, the opacity slider is dragged to 40 %; then "water pH" is
-// hidden and shown again; then the plot is exported as PNG with and without "Transparent PNG
-// background".
+// program's own main window, with a picture of the screen after each step. A project of ten
+// waters with results is written by the project writer; the plots window reads its folder and
+// plots "water pH" and "alkalinity (carb.)" over pH and ionic strength. With "water pH"
+// selected, the opacity slider is dragged to 40 %; then "water pH" is hidden and shown again;
+// then the plot is exported as PNG with and without "Transparent PNG background".
 //   xvfb-run -a -s "-screen 0 1280x800x24" surface_trial <picture folder> <name prefix>
 // The pictures are <prefix>-opaque.png, -opacity.png, -hidden.png (screen grabs) and
 // -export.png, -export-transparent.png (the written files).
@@ -13,12 +12,8 @@
 #include "tovu_test.h"
 #include "widget_support.h"
 
-#include "engine/sim0D.h"
-#include "foundation/sbatch.h"
-#include "plots/plots_driver.h"
+#include "plots_fixture.h"
 #include "plots_window_support.h"
-#include "project/jsdbfile_mgr.h"
-#include "seawater_case.h"
 #include "shell/mainwindow.h"
 #include "surface3d/GraphSurfaceDriver.h"
 #include "surface3d/GraphSurfacePanel.h"
@@ -36,24 +31,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include <cstdio>
 
-using plots_window::pick_water_property;
-
 namespace {
 
-QTreeWidgetItem *named_child(QTreeWidgetItem *parent, const QString &name)
-{
-    for (int k = 0; parent && k < parent->childCount(); ++k) {
-        if (parent->child(k)->text(0) == name)
-            return parent->child(k);
-    }
-    qFatal("no tree item %s", qPrintable(name));
-}
-
-void settle(int rounds = 5)
+void settle(int rounds)
 {
     for (int k = 0; k < rounds; ++k) {
         QCoreApplication::processEvents();
@@ -61,70 +44,24 @@ void settle(int rounds = 5)
     }
 }
 
-void select_rows(QTableWidget *table, const QStringList &texts)
+// Ten waters over pH 6.5 to 8.8 and ionic strengths of 0.002 to 0.08, their alkalinity rising
+// with pH and with their salts.
+plots_fixture::project_def ten_waters()
 {
-    table->clearSelection();
-    for (const QString &text : texts) {
-        for (int r = 0; r < table->rowCount(); ++r) {
-            if (table->item(r, 0)->text() == text)
-                table->item(r, 0)->setSelected(true);
-        }
+    plots_fixture::project_def p;
+    p.solutes = plots_fixture::standard_solutes();
+    const double pH[10] = {6.5, 7.6, 8.5, 7.9, 7.3, 8.8, 7.7, 8.3, 7.0, 8.0};
+    const double I[10] = {0.08, 0.064, 0.048, 0.036, 0.024, 0.016, 0.01, 0.006, 0.004, 0.002};
+    for (int k = 0; k < 10; ++k) {
+        plots_fixture::water_def w;
+        w.name = QStringLiteral("water %1").arg(k + 1);
+        w.pH = pH[k];
+        w.ionicStrength = I[k];
+        w.alkalinity = 1e-3 * (0.5 + 0.8 * (pH[k] - 6.5) + 20 * I[k]);
+        w.solutes = {plots_fixture::aq("Ca++", 2e-4, 2e-4, 0.9), plots_fixture::aq("HCO3-", 1e-3, 1e-3, 0.95)};
+        p.waters.append(w);
     }
-}
-
-// The sea water and nine waters made from it, speciated and saved as one project.
-bool write_project(const QString &path)
-{
-    seawater_case::seawater sw;
-    if (!sw.setup(QStringLiteral(TOVU_BUILD_DIR "/thermo/db-EQ3v1996-cmp.db"),
-                  QStringLiteral(TOVU_SHARED_DATA_DIR "/eq36/eq3nr/cmp/swmaj.3i"), 25.0, 1.02336)) {
-        qWarning("%s", qPrintable(sw.problem));
-        return false;
-    }
-    sw.water->name = QStringLiteral("sea water");
-    QHash<QString, double> totals;
-    for (const one_elementComp *c : sw.water->composition)
-        totals.insert(c->element, c->molal);
-    const double dilution[9] = {0.8, 0.6, 0.45, 0.3, 0.2, 0.12, 0.07, 0.04, 0.02};
-    const double pH[9] = {7.6, 8.5, 7.9, 7.3, 8.8, 7.7, 8.3, 7.0, 8.0};
-    for (int k = 0; k < 9; ++k) {
-        QHash<QString, double> diluted = totals;
-        for (auto it = diluted.begin(); it != diluted.end(); ++it)
-            it.value() *= dilution[k];
-        if (!sw.wc.add_water(diluted, pH[k], 25.0, 1.0 + 0.0234 * dilution[k],
-                             QStringLiteral("sea water x%1").arg(dilution[k]))) {
-            qWarning("%s", qPrintable(sw.problem));
-            return false;
-        }
-    }
-    for (one_water *water : sw.batch->waters) {
-        sim0D engine;
-        one_chargeBalance_setup cb;
-        if (engine.driver(sw.batch, &cb, water))
-            return false;
-        sw.batch->attach_result(water, engine.results());
-    }
-    sbatch batch;
-    sim_data *sd = batch.sdata;
-    batch.simData_init(sd);
-    sd->file = path;
-    sd->dbtype = eq36_96_cmp;
-    sd->elements = sw.batch->elements;
-    sd->solutes = sw.batch->solutes;
-    sd->rxnsAq = sw.batch->rxnsAq;
-    sd->waters = sw.batch->waters;
-    sd->nameH = sw.batch->nameH;
-    sd->nameO = sw.batch->nameO;
-    sd->nameHplus = sw.batch->nameHplus;
-    sd->nameOHminus = sw.batch->nameOHminus;
-    sd->nameH2O = sw.batch->nameH2O;
-    const bool saved = jsdbfile_mgr::jsdbfile_json_save(&batch) == 0;
-    // The records stay the case's.
-    sd->elements.clear();
-    sd->solutes.clear();
-    sd->rxnsAq.clear();
-    sd->waters.clear();
-    return saved;
+    return p;
 }
 
 } // namespace
@@ -148,8 +85,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     const QString examples = dir.filePath(QStringLiteral("examples"));
-    QDir().mkpath(examples);
-    if (!write_project(examples + QStringLiteral("/seawater.jsdb")))
+    if (!plots_fixture::write(examples + QStringLiteral("/waters.jsdb"), ten_waters()))
         return 1;
 
     dialog_gates_script gates;
@@ -166,21 +102,19 @@ int main(int argc, char *argv[])
     if (!w || !QTest::qWaitForWindowExposed(w))
         return 1;
 
-    // The folder, the file and all its waters.
+    // "Open Folders/Files", the file and all its waters.
     auto *tabs = child<QTabWidget>(w, "tabWidget");
     tabs->setCurrentIndex(0);
     gates.openAnswers << examples;
     child<QPushButton>(w, "pushButton_loadFiles")->click();
-    auto *tree = child<QTreeWidget>(w, "treeWidget_directory");
-    QTreeWidgetItem *file = named_child(tree->topLevelItem(0), QStringLiteral("seawater.jsdb"));
-    tree->setCurrentItem(file, 0, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-    for (int k = 0; k < file->childCount(); ++k)
-        tree->setCurrentItem(file->child(k), 0, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    plots_window::click(*w, {QStringLiteral("waters.jsdb")});
+    for (int k = 1; k <= 10; ++k)
+        plots_window::click(*w, {QStringLiteral("waters.jsdb"), QStringLiteral("water %1").arg(k)});
     if (w->stack().size() != 10) {
         std::fprintf(stderr, "%d waters on the stack\n", int(w->stack().size()));
         return 1;
     }
-    settle();
+    settle(5);
     tabs->setCurrentIndex(1);
 
     // Water pH and alkalinity over pH and ionic strength.
@@ -189,13 +123,13 @@ int main(int argc, char *argv[])
     auto *panel = qobject_cast<GraphSurfacePanel *>(dock ? dock->widget() : nullptr);
     if (!panel)
         return 1;
-    gates.onDialog = pick_water_property(QStringLiteral("water pH"));
+    gates.onDialog = plots_window::pick_water_property(QStringLiteral("water pH"));
     child<QPushButton>(w, "pushButton_setVariableX")->click();
-    gates.onDialog = pick_water_property(QStringLiteral("ionic strength"));
+    gates.onDialog = plots_window::pick_water_property(QStringLiteral("ionic strength"));
     child<QPushButton>(w, "pushButton_setVariableY")->click();
     child<QComboBox>(w, "comboBox_category")->setCurrentIndex(page_water);
-    select_rows(child<QTableWidget>(w, "tableWidget_waterProps"),
-                {QStringLiteral("water pH"), QStringLiteral("alkalinity (carb.)")});
+    plots_window::select_rows(*w, "tableWidget_waterProps",
+                              {QStringLiteral("water pH"), QStringLiteral("alkalinity (carb.)")});
     child<QPushButton>(w, "pushButton_plot")->click();
     if (!gates.boxes.isEmpty()) {
         std::fprintf(stderr, "notices: %s\n", qPrintable(gates.texts().join("; ")));
@@ -220,7 +154,7 @@ int main(int argc, char *argv[])
     form->surfaceVisibleCheckBox->setChecked(false);
     shoot("hidden");
     form->surfaceVisibleCheckBox->setChecked(true);
-    settle();
+    settle(5);
 
     // The Plot tab's export, as PNG, opaque and transparent.
     form->controlTabWidget->setCurrentWidget(form->appearanceTab);

@@ -66,6 +66,15 @@ DataVisSurfaceScene *sceneOf(GraphSurfaceWidget *w)
     return dynamic_cast<DataVisSurfaceScene *>(w->graphScene());
 }
 
+// The graph's theme in even light, so a surface shows its colour as it is wherever it faces.
+Q3DTheme *evenlyLit(GraphSurfaceWidget *w)
+{
+    Q3DTheme *theme = sceneOf(w)->graph()->activeTheme();
+    theme->setLightStrength(0.0f);
+    theme->setAmbientLightStrength(1.0f);
+    return theme;
+}
+
 // Two level surfaces over the unit square: a blue floor at 0 and a red roof at 1.
 GraphPlotData floorAndRoof()
 {
@@ -315,9 +324,7 @@ private slots:
         GraphSurfaceWidget w;
         w.resize(300, 300);
         DataVisSurfaceScene *scene = sceneOf(&w);
-        Q3DTheme *theme = scene->graph()->activeTheme();
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
+        Q3DTheme *theme = evenlyLit(&w);
         theme->setWindowColor(Qt::white);
         const QColor red(255, 0, 0), blue(0, 0, 255);
         GraphPlotStyle roofOnly = floorAndRoofStyle(0.3);
@@ -405,9 +412,7 @@ private slots:
         d->setStyle(st);
         QVERIFY(d->setData(data));
         GraphSurfaceWidget *w = d->renderer();
-        Q3DTheme *theme = sceneOf(w)->graph()->activeTheme();
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
+        Q3DTheme *theme = evenlyLit(w);
         theme->setWindowColor(Qt::white);
         panel.form()->backgroundCheckBox->setChecked(false);
         d->cameraTop();
@@ -451,9 +456,7 @@ private slots:
         d->setFrame(GraphPlotFrame());
         d->setStyle(floorAndRoofStyle(1.0));
         QVERIFY(d->setData(floorAndRoof()));
-        Q3DTheme *theme = sceneOf(d->renderer())->graph()->activeTheme();
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
+        evenlyLit(d->renderer());
         d->cameraTop();
         panel.form()->opacitySlider->setValue(40);
         panel.show();
@@ -498,9 +501,7 @@ private slots:
             QSKIP("no OpenGL here");
         GraphSurfaceWidget w;
         w.resize(300, 300);
-        Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
+        evenlyLit(&w);
         GraphPlotStyle floorOnly = floorAndRoofStyle(1.0);
         floorOnly.surfaceStyles[1].visible = false;
         w.setStyle(floorOnly);
@@ -542,9 +543,7 @@ private slots:
         QFETCH(int, smoothing);
         GraphSurfaceWidget w;
         w.resize(300, 300);
-        Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
+        Q3DTheme *theme = evenlyLit(&w);
         theme->setWindowColor(Qt::white);
         GraphPlotData ramp;
         ramp.nx = ramp.ny = 5;
