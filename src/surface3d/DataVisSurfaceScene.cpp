@@ -37,8 +37,8 @@ QColor opaque(QColor c)
     return c;
 }
 
-// The graph, telling when it has drawn a frame: only then has it let go of the items taken off
-// it (see retire()).
+// The graph, telling when it has drawn a frame: only then has it let go of the items and series
+// taken off it (see retire()).
 class DrawingSurface : public Q3DSurface
 {
 public:
@@ -102,7 +102,7 @@ DataVisSurfaceScene::~DataVisSurfaceScene()
         dropItem(e);
     }
     delete container; // and the graph with it
-    qDeleteAll(retired);
+    freeRetired();
 }
 
 void DataVisSurfaceScene::retire(QCustom3DItem *item)
@@ -115,6 +115,8 @@ void DataVisSurfaceScene::freeRetired()
 {
     qDeleteAll(retired);
     retired.clear();
+    qDeleteAll(retiredSeries);
+    retiredSeries.clear();
 }
 
 QSurface3DSeries *DataVisSurfaceScene::series(SeriesId id) const
@@ -315,7 +317,7 @@ void DataVisSurfaceScene::removeSeries(SeriesId id)
     if (it == entries.end())
         return;
     surface->removeSeries(it->series);
-    delete it->series;
+    retiredSeries.append(it->series);
     dropItem(*it);
     entries.erase(it);
 }

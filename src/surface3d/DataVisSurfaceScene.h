@@ -14,10 +14,10 @@
 // needed and kept while the rows stay, so later changes of opacity or colour only swap the
 // texture. The slice plane is such an item too.
 //
-// The graph's renderer knows its items by address until it next draws: an item freed before
-// then could have its address taken by a new one, which would be drawn with the old one's
-// texture (one surface in another's colour). Items taken off the graph are therefore freed
-// only once it has drawn, on screen or into an image.
+// The graph's renderer knows its items and series by address until it next draws: one freed
+// before then could have its address taken by a new one, which would be drawn with what the
+// renderer kept of the old one (one surface in another's colour or place). Items and series
+// taken off the graph are therefore freed only once it has drawn, on screen or into an image.
 
 #include "SurfaceMesh.h"
 #include "SurfaceScene.h"
@@ -105,7 +105,7 @@ private:
     // when no mesh could be made.
     bool showTranslucent(Entry &e);
     void dropItem(Entry &e);
-    // Takes the item off the graph; it is freed after the graph's next frame.
+    // Takes the item off the graph; it is freed after the graph's next frame, as removed series are.
     void retire(QCustom3DItem *item);
     void freeRetired();
     // The graph drawn into an image, as it stands now.
@@ -125,6 +125,7 @@ private:
     std::unique_ptr<QTemporaryDir> meshDir; // made with the first translucent surface
     int meshFiles = 0;                      // names every mesh file anew: the library caches by name
     QList<QCustom3DItem *> retired; // off the graph, owned here until it has drawn a frame
+    QList<QSurface3DSeries *> retiredSeries; // likewise
     QCustom3DItem *plane = nullptr; // owned by the graph
     SceneRows planeCorners;
     int planeMesh = -1;             // which square: flat in height, across or depth

@@ -493,6 +493,32 @@ private slots:
         QVERIFY2(near(seen, expected, 10), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(expected)));
     }
 
+    // Each new plot draws its own surfaces: floor and roof change places from plot to plot, and
+    // from above the one on top shows its colour.
+    void each_new_plot_draws_its_own_surfaces()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        GraphSurfaceWidget w;
+        w.resize(300, 300);
+        evenlyLit(&w)->setWindowColor(Qt::white);
+        GraphPlotStyle st = floorAndRoofStyle(1.0);
+        st.backgroundVisible = false;
+        w.setStyle(st);
+        QVERIFY(w.setData(floorAndRoof()));
+        w.cameraTop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int k = 0; k < 4; ++k) {
+            GraphPlotData d = floorAndRoof();
+            if (k % 2)
+                std::swap(d.z[0], d.z[1]);
+            QVERIFY(w.setData(d));
+            const QColor seen = middle(w), top = k % 2 ? QColor(0, 0, 255) : QColor(255, 0, 0);
+            QVERIFY2(near(seen, top, 20), qPrintable(QString::number(k) + rgb(seen)));
+        }
+    }
+
     // Items take their colours before the first frame too: a plane made and given a new
     // opacity before the graph is shown blends as asked.
     void plane_changed_before_the_first_frame()
