@@ -3,10 +3,11 @@
 // waters with results is written by the project writer; the plots window reads its folder and
 // plots "water pH" and "alkalinity (carb.)" over pH and ionic strength. With "water pH"
 // selected, the opacity slider is dragged to 40 %; then "water pH" is hidden and shown again;
-// then the plot is exported as PNG with and without "Transparent PNG background".
+// then the plot is exported as PNG with and without "Transparent PNG background"; then, at full
+// opacity, the two are picked the other way round and plotted again in the same panel.
 //   xvfb-run -a -s "-screen 0 1280x800x24" surface_trial <picture folder> <name prefix>
-// The pictures are <prefix>-opaque.png, -opacity.png, -hidden.png (screen grabs) and
-// -export.png, -export-transparent.png (the written files).
+// The pictures are <prefix>-opaque.png, -opacity.png, -hidden.png, -replot.png (screen grabs)
+// and -export.png, -export-transparent.png (the written files).
 
 #include "dialog_gates_script.h"
 #include "tovu_test.h"
@@ -171,5 +172,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "notices: %s\n", qPrintable(gates.texts().join("; ")));
         return 1;
     }
+
+    // At full opacity again, plotted again with the two picked the other way round: the same
+    // panel, new surfaces.
+    form->controlTabWidget->setCurrentWidget(form->dataTab);
+    form->opacitySlider->setValue(100);
+    settle(5);
+    auto *props = child<QTableWidget>(w, "tableWidget_waterProps");
+    props->clearSelection();
+    plots_window::select_rows(*w, "tableWidget_waterProps", {QStringLiteral("alkalinity (carb.)")});
+    plots_window::select_rows(*w, "tableWidget_waterProps", {QStringLiteral("water pH")});
+    child<QPushButton>(w, "pushButton_plot")->click();
+    shoot("replot");
     return 0;
 }
