@@ -11,6 +11,7 @@
 #include <QtDataVisualization/QValue3DAxisFormatter>
 
 #include <QDebug>
+#include <QEvent>
 #include <QFile>
 #include <QLinearGradient>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -35,6 +37,24 @@ QColor opaque(QColor c)
     return c;
 }
 
+// The graph, telling when it has drawn a frame: only then has it let go of the items and series
+// taken off it (see retire()).
+class DrawingSurface : public Q3DSurface
+{
+public:
+    std::function<void()> frameDrawn;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool handled = Q3DSurface::event(e);
+        // Both draw at once when the window is exposed, taking in every change made before.
+        if ((e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose) && isExposed() && frameDrawn)
+            frameDrawn();
+        return handled;
+    }
+};
+
 // Tick labels that say nothing: the library has no switch to hide them.
 class BlankLabelFormatter : public QValue3DAxisFormatter
 {
@@ -50,7 +70,9 @@ protected:
 
 DataVisSurfaceScene::DataVisSurfaceScene(QWidget *parent)
 {
-    surface = new Q3DSurface;
+    auto *drawing = new DrawingSurface;
+    drawing->frameDrawn = [this] { freeRetired(); };
+    surface = drawing;
     container = QWidget::createWindowContainer(surface, parent);
     container->setMinimumSize(0, 0);
     container->setFocusPolicy(Qt::StrongFocus);
@@ -80,6 +102,21 @@ DataVisSurfaceScene::~DataVisSurfaceScene()
         dropItem(e);
     }
     delete container; // and the graph with it
+    freeRetired();
+}
+
+void DataVisSurfaceScene::retire(QCustom3DItem *item)
+{
+    surface->releaseCustomItem(item);
+    retired.append(item);
+}
+
+void DataVisSurfaceScene::freeRetired()
+{
+    qDeleteAll(retired);
+    retired.clear();
+    qDeleteAll(retiredSeries);
+    retiredSeries.clear();
 }
 
 QSurface3DSeries *DataVisSurfaceScene::series(SeriesId id) const
@@ -242,7 +279,8 @@ QCustom3DItem *DataVisSurfaceScene::replaceItem(QCustom3DItem *old, const QStrin
     // A texture set on an item already in the graph comes out black when the item has not been
     // drawn yet; so every texture goes in with an item of its own, mesh and texture set before
     // the item is added. The new item goes in before the old one leaves, so the library keeps
-    // the mesh loaded (it holds meshes by file name while an item uses them).
+    // the mesh loaded (it holds meshes by file name while an item uses them), and stays alive
+    // until the graph has drawn without it (retire()).
     auto *item = new QCustom3DItem;
     item->setScalingAbsolute(false);
     item->setShadowCasting(false);
@@ -250,14 +288,14 @@ QCustom3DItem *DataVisSurfaceScene::replaceItem(QCustom3DItem *old, const QStrin
     item->setTextureImage(texture);
     surface->addCustomItem(item);
     if (old)
-        surface->removeCustomItem(old); // deletes it
+        retire(old);
     return item;
 }
 
 void DataVisSurfaceScene::dropItem(Entry &e)
 {
     if (e.item)
-        surface->removeCustomItem(e.item); // deletes it
+        retire(e.item);
     e.item = nullptr;
     e.texture = QImage();
     e.meshCurrent = false;
@@ -279,7 +317,7 @@ void DataVisSurfaceScene::removeSeries(SeriesId id)
     if (it == entries.end())
         return;
     surface->removeSeries(it->series);
-    delete it->series;
+    retiredSeries.append(it->series);
     dropItem(*it);
     entries.erase(it);
 }
@@ -513,23 +551,43 @@ void DataVisSurfaceScene::requestRender()
     surface->requestUpdate();
 }
 
+QImage DataVisSurfaceScene::draw(const QSize &size)
+{
+    // Drawing into an image takes in every change too.
+    QImage image = surface->renderToImage(0, size);
+    freeRetired();
+    return image;
+}
+
 QImage DataVisSurfaceScene::renderImage(const QSize &size, bool transparent)
 {
     if (size.isEmpty())
         return QImage();
-    QImage image = surface->renderToImage(0, size);
-    const Q3DTheme *theme = surface->activeTheme();
-    if (!transparent || image.isNull() || !theme)
-        return image;
-    // The library fills its window opaque; drawn without smoothing, every pixel of the window's
-    // colour is window.
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb window = theme->windowColor().rgb();
+    Q3DTheme *theme = surface->activeTheme();
+    if (!transparent || !theme)
+        return draw(size);
+    // The library fills its window opaque. Drawn once on black and once on white, each pixel
+    // shows how much of the window comes through it (its alpha is what does not) and, on black,
+    // its own colour already weighted by that alpha: a translucent surface keeps its alpha, the
+    // bare window comes out clear.
+    const QColor window = theme->windowColor();
+    theme->setWindowColor(Qt::black);
+    const QImage onBlack = draw(size).convertToFormat(QImage::Format_ARGB32);
+    theme->setWindowColor(Qt::white);
+    const QImage onWhite = draw(size).convertToFormat(QImage::Format_ARGB32);
+    theme->setWindowColor(window);
+    if (onBlack.isNull() || onWhite.isNull() || onBlack.size() != onWhite.size())
+        return QImage();
+    QImage image(onBlack.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const auto *black = reinterpret_cast<const QRgb *>(onBlack.constScanLine(y));
+        const auto *white = reinterpret_cast<const QRgb *>(onWhite.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] | 0xff000000u) == window)
-                line[x] = 0;
+            const QRgb b = black[x], w = white[x];
+            const int through = (qRed(w) - qRed(b) + qGreen(w) - qGreen(b) + qBlue(w) - qBlue(b) + 1) / 3;
+            const int alpha = std::clamp(255 - through, std::max({qRed(b), qGreen(b), qBlue(b)}), 255);
+            out[x] = qRgba(qRed(b), qGreen(b), qBlue(b), alpha);
         }
     }
     return image;

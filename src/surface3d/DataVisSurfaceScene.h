@@ -13,6 +13,11 @@
 // stays hidden, or shows its wireframe for "surface and wireframe". The mesh is made when first
 // needed and kept while the rows stay, so later changes of opacity or colour only swap the
 // texture. The slice plane is such an item too.
+//
+// The graph's renderer knows its items and series by address until it next draws: one freed
+// before then could have its address taken by a new one, which would be drawn with what the
+// renderer kept of the old one (one surface in another's colour or place). Items and series
+// taken off the graph are therefore freed only once it has drawn, on screen or into an image.
 
 #include "SurfaceMesh.h"
 #include "SurfaceScene.h"
@@ -100,6 +105,11 @@ private:
     // when no mesh could be made.
     bool showTranslucent(Entry &e);
     void dropItem(Entry &e);
+    // Takes the item off the graph; it is freed after the graph's next frame, as removed series are.
+    void retire(QCustom3DItem *item);
+    void freeRetired();
+    // The graph drawn into an image, as it stands now.
+    QImage draw(const QSize &size);
     // A new item over the mesh with the texture, in the graph in place of old (which may be null).
     QCustom3DItem *replaceItem(QCustom3DItem *old, const QString &meshFile, const QImage &texture);
     std::array<bool, 3> mirroredAxes() const;
@@ -114,6 +124,8 @@ private:
     SeriesId nextId = 1;
     std::unique_ptr<QTemporaryDir> meshDir; // made with the first translucent surface
     int meshFiles = 0;                      // names every mesh file anew: the library caches by name
+    QList<QCustom3DItem *> retired; // off the graph, owned here until it has drawn a frame
+    QList<QSurface3DSeries *> retiredSeries; // likewise
     QCustom3DItem *plane = nullptr; // owned by the graph
     SceneRows planeCorners;
     int planeMesh = -1;             // which square: flat in height, across or depth

@@ -3,6 +3,7 @@
 #include "GraphSurfaceWidget.h"
 
 #include <QAbstractScrollArea>
+#include <QFrame>
 #include <QPainter>
 #include <QPixmap>
 
@@ -10,8 +11,9 @@ namespace {
 
 // The widget and its descendants that only hold others and paint nothing but a background:
 // direct QWidget subclasses (plain widgets, tab widgets and bars, our own holders), except the
-// viewports of scroll areas, whose background is the table's own. Those already without a
-// background are left out, so they stay so afterwards.
+// viewports of scroll areas, whose background is the table's own, and plain frames, whose box
+// is what they show (the legend's colour squares). Those already without a background are left
+// out, so they stay so afterwards.
 QList<QWidget *> containers(QWidget *root)
 {
     QList<QWidget *> all = root->findChildren<QWidget *>();
@@ -19,7 +21,8 @@ QList<QWidget *> containers(QWidget *root)
     QList<QWidget *> plain;
     for (QWidget *w : std::as_const(all)) {
         const QMetaObject *meta = w->metaObject();
-        const bool holder = meta == &QWidget::staticMetaObject || meta->superClass() == &QWidget::staticMetaObject;
+        const bool holder = meta == &QWidget::staticMetaObject ||
+                            (meta->superClass() == &QWidget::staticMetaObject && meta != &QFrame::staticMetaObject);
         const auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
         if (holder && !(area && area->viewport() == w) && !w->testAttribute(Qt::WA_NoSystemBackground))
             plain.append(w);

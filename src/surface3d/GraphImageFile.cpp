@@ -5,6 +5,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+QString GraphImageFile::withSuffix(const QString &fileName, ExportFormat format)
+{
+    const QString suffix = format == ExportJpg   ? QStringLiteral(".jpg")
+                           : format == ExportPdf ? QStringLiteral(".pdf")
+                                                 : QStringLiteral(".png");
+    return fileName.endsWith(suffix, Qt::CaseInsensitive) ? fileName : fileName + suffix;
+}
+
 QImage GraphImageFile::onWhite(const QImage &image)
 {
     QImage opaque(image.size(), QImage::Format_RGB32);

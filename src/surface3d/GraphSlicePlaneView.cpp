@@ -246,7 +246,7 @@ bool GraphSlicePlaneView::exportImage()
     QString path = gates.save_file(this, tr("Export Plane View"), QString(), filter);
     if (path.isEmpty())
         return false;
-    path = ExportManager::withSuffix(path, format);
+    path = GraphImageFile::withSuffix(path, ExportFormat(format));
 
     const QSize size(std::max(1, int(std::round(inner->width() * scale))),
                      std::max(1, int(std::round(inner->height() * scale))));

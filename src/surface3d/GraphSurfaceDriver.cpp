@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -203,8 +202,7 @@ void GraphSurfaceDriver::setStyle(const GraphPlotStyle &style)
     plotStyle.shadowQuality = s.value("shadowQuality", plotStyle.shadowQuality).toInt();
     plotStyle.selectionMode = GraphSelectionItem;
     const int drawMode = s.value("series/drawMode", 0).toInt();
-    double opacity = s.value("series/opacity", 1.0).toDouble();
-    opacity = std::isnan(opacity) ? 1.0 : std::clamp(opacity, 0.0, 1.0);
+    const double opacity = graphOpacity(s.value("series/opacity", 1.0).toDouble());
     const int colorMode = s.value("series/colorMode", 0).toInt();
     s.endGroup();
     for (GraphSurfaceSeriesStyle &st : plotStyle.surfaceStyles) {

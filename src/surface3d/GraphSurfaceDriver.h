@@ -98,8 +98,6 @@ public:
     bool copyDataToClipboard();
     // The copied text: "series\tx\ty\tz", then every point of every visible series.
     QString dataText() const;
-    // The chosen name with the format's suffix unless it ends with it (or with ".jpeg" for JPEG).
-    static QString withExportSuffix(const QString &fileName, ExportFormat format);
     // The exported size of a capture at a scale (clamped to 0.25..8), each side at least 1.
     static QSize exportSize(const QSize &captured, double scale);
 

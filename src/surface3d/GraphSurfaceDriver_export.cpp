@@ -16,19 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-QString GraphSurfaceDriver::withExportSuffix(const QString &fileName, ExportFormat format)
-{
-    const QString suffix = format == ExportJpg   ? QStringLiteral(".jpg")
-                           : format == ExportPdf ? QStringLiteral(".pdf")
-                                                 : QStringLiteral(".png");
-    if (fileName.endsWith(suffix, Qt::CaseInsensitive))
-        return fileName;
-    // The JPEG filter offers ".jpeg" as well: a name chosen with it is kept.
-    if (format == ExportJpg && fileName.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
-        return fileName;
-    return fileName + suffix;
-}
-
 QSize GraphSurfaceDriver::exportSize(const QSize &captured, double scale)
 {
     const double s = std::isnan(scale) ? 1.0 : std::clamp(scale, 0.25, 8.0);
@@ -52,7 +39,7 @@ bool GraphSurfaceDriver::exportPlot(ExportFormat format, double scale, bool tran
     QString path = gates.save_file(content, caption, QString(), filter);
     if (path.isEmpty())
         return false;
-    path = withExportSuffix(path, format);
+    path = GraphImageFile::withSuffix(path, format);
 
     const bool clearBackground = format == ExportPng && transparentBackground && plotEngine;
     if (clearBackground)

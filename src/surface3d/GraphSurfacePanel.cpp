@@ -298,7 +298,8 @@ void GraphSurfacePanel::refreshStyleControls()
         const GraphSurfaceSeriesStyle &s = style.surfaceStyles[selected];
         ui->surfaceVisibleCheckBox->setChecked(s.visible);
         ui->drawModeComboBox->setCurrentIndex(s.drawMode);
-        ui->opacitySlider->setValue(s.opacity < 0 ? 0 : s.opacity > 1 ? 100 : int(s.opacity * 100));
+        // Truncated percent; the nudge keeps a slider value v, stored as v / 100, at v.
+        ui->opacitySlider->setValue(int(graphOpacity(s.opacity) * 100 + 1e-9));
         ui->colorModeComboBox->setCurrentIndex(s.colorMode);
     }
     ui->showLegendCheckBox->setChecked(style.showLegend);

@@ -432,7 +432,7 @@ void GraphSurfaceWidget::applyStyle()
             look.visible = s.visible;
             look.flatShading = s.smoothing == 0;
             QColor color = s.color.isValid() ? s.color : defaultSurfaceColor;
-            const double alpha = std::isnan(s.opacity) ? 1.0 : std::clamp(s.opacity, 0.0, 1.0);
+            const double alpha = graphOpacity(s.opacity);
             color.setAlphaF(float(alpha));
             look.color = color;
             if (s.colorMode == 1) {

@@ -103,7 +103,8 @@ public:
     double baseAspectRatio() const { return baseAspect; }
 
     // The graph as an image of the given pixel size; null without a graph.
-    // Transparent: clear where the graph shows only its window.
+    // Transparent: clear where the graph shows only its window, translucent surfaces with their
+    // alpha.
     QImage renderGraphImage(const QSize &size, bool transparent = false) const;
 
 signals:

@@ -5,7 +5,6 @@
 #include "GraphSurfaceWidget.h"
 
 #include <algorithm>
-#include <cmath>
 
 void GraphSurfaceWidget::setSlicePlane(bool enabled, int axis, double position)
 {
@@ -17,7 +16,7 @@ void GraphSurfaceWidget::setSlicePlane(bool enabled, int axis, double position)
 
 void GraphSurfaceWidget::setSlicePlaneOpacity(double opacity)
 {
-    planeOpacity = std::isnan(opacity) ? planeOpacity : std::clamp(opacity, 0.0, 1.0);
+    planeOpacity = graphOpacity(opacity, planeOpacity);
     if (sliceEnabled)
         updateSlicePlane();
 }

@@ -98,7 +98,8 @@ public:
 
     virtual void requestRender() = 0;
     // The graph drawn into an image of the given size in pixels; null when it cannot be drawn.
-    // Transparent: the window's colour around the graph left clear.
+    // Transparent: the window left clear and what lets it show through (a translucent surface)
+    // with its alpha.
     virtual QImage renderImage(const QSize &size, bool transparent) = 0;
 
     // The scene for a renderer: the installed factory's, else a Data Visualization scene when

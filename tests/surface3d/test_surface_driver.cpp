@@ -6,6 +6,7 @@
 #include "surface3d/GraphPlotLegend.h"
 #include "surface3d/GraphSlicePlaneView.h"
 #include "surface3d/GraphSliceCanvas.h"
+#include "surface3d/GraphImageFile.h"
 #include "surface3d/GraphSurfaceDriver.h"
 #include "surface3d/GraphSurfaceWidget.h"
 #include "dialog_gates_script.h"
@@ -309,7 +310,7 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("PNG in capitals") << 0 << "plot.PNG" << "plot.PNG";
         QTest::newRow("PNG without suffix") << 0 << "plot" << "plot.png";
-        QTest::newRow("JPEG name kept") << 1 << "plot.jpeg" << "plot.jpeg";
+        QTest::newRow("only .jpg counts for a JPEG") << 1 << "plot.jpeg" << "plot.jpeg.jpg";
         QTest::newRow("PNG name for a JPEG") << 1 << "plot.png" << "plot.png.jpg";
         QTest::newRow("JPG") << 1 << "plot.Jpg" << "plot.Jpg";
         QTest::newRow("PDF") << 2 << "a.b" << "a.b.pdf";
@@ -319,7 +320,7 @@ private slots:
         QFETCH(int, format);
         QFETCH(QString, chosen);
         QFETCH(QString, written);
-        QCOMPARE(GraphSurfaceDriver::withExportSuffix(chosen, ExportFormat(format)), written);
+        QCOMPARE(GraphImageFile::withSuffix(chosen, ExportFormat(format)), written);
     }
 
     void export_scales_data()
@@ -371,9 +372,10 @@ private slots:
 
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.jpeg"));
         QVERIFY(d.exportPlot(ExportJpg, 0.5, false));
-        QCOMPARE(QImage(dir.filePath(QStringLiteral("plot.jpeg"))).size(),
-                 GraphSurfaceDriver::exportSize(d.capture(false).size(), 0.5));
-        QCOMPARE(QImage(dir.filePath(QStringLiteral("plot.jpeg"))).pixelColor(0, 0).alpha(), 255);
+        const QImage jpeg(dir.filePath(QStringLiteral("plot.jpeg.jpg")));
+        QCOMPARE(jpeg.size(), GraphSurfaceDriver::exportSize(d.capture(false).size(), 0.5));
+        QCOMPARE(jpeg.pixelColor(0, 0).alpha(), 255);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("plot.jpeg"))));
 
         gates.saveAnswers << dir.filePath(QStringLiteral("plot.pdf"));
         QVERIFY(d.exportPlot(ExportPdf, 3.0, false));

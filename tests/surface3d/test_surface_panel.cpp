@@ -129,6 +129,7 @@ private slots:
         QTest::newRow("draw mode, every surface") << "drawModeComboBox" << QVariant(2) << "draw mode" << QVariant(2);
         QTest::newRow("colour mode, every surface") << "colorModeComboBox" << QVariant(1) << "colour mode" << QVariant(1);
         QTest::newRow("opacity, every surface") << "opacitySlider" << QVariant(40) << "opacity" << QVariant(0.4);
+        QTest::newRow("opacity 29 %") << "opacitySlider" << QVariant(29) << "opacity" << QVariant(0.29);
         QTest::newRow("selected surface shown") << "surfaceVisibleCheckBox" << QVariant(false) << "visible" << QVariant(false);
         QTest::newRow("its points") << "showDataPointsCheckBox" << QVariant(false) << "points" << QVariant(false);
         QTest::newRow("legend") << "showLegendCheckBox" << QVariant(false) << "legend" << QVariant(false);
@@ -158,6 +159,9 @@ private slots:
         QVERIFY(w);
         setControl(w, value);
         QCOMPARE(fields()[field](panel.driver()), expected);
+        // Refreshed from the record, the slider stays where it was put.
+        if (field == QLatin1String("opacity"))
+            QCOMPARE(panel.form()->opacitySlider->value(), value.toInt());
     }
 
     void refreshed_controls_show_the_records()

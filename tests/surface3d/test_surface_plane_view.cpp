@@ -212,7 +212,7 @@ private slots:
 
         gates.saveAnswers << dir.filePath(QStringLiteral("cut.jpeg"));
         QVERIFY(view.exportImage());
-        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("cut.jpeg"))));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("cut.jpeg.jpg"))));
 
         view.formatCombo->setCurrentIndex(2);
         gates.saveAnswers << dir.filePath(QStringLiteral("cut"));

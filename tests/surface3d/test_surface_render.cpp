@@ -3,6 +3,7 @@
 
 #include "surface3d/DataVisSurfaceScene.h"
 #include "surface3d/GraphGridGenerator.h"
+#include "surface3d/GraphPlotLegend.h"
 #include "surface3d/GraphSurfaceDriver.h"
 #include "surface3d/GraphSurfacePanel.h"
 #include "surface3d/GraphSurfaceWidget.h"
@@ -10,6 +11,7 @@
 #include "hue_share.h"
 #include "mesa_drivers.h"
 #include "tovu_test.h"
+#include "ui_GraphSurfacePanel.h"
 
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
@@ -62,6 +64,15 @@ GraphPlotStyle styleFor(const GraphPlotData &data)
 DataVisSurfaceScene *sceneOf(GraphSurfaceWidget *w)
 {
     return dynamic_cast<DataVisSurfaceScene *>(w->graphScene());
+}
+
+// The graph's theme in even light, so a surface shows its colour as it is wherever it faces.
+Q3DTheme *evenlyLit(GraphSurfaceWidget *w)
+{
+    Q3DTheme *theme = sceneOf(w)->graph()->activeTheme();
+    theme->setLightStrength(0.0f);
+    theme->setAmbientLightStrength(1.0f);
+    return theme;
 }
 
 // Two level surfaces over the unit square: a blue floor at 0 and a red roof at 1.
@@ -133,6 +144,9 @@ private slots:
             keepDriversLoaded();
         }
     }
+
+    // The panel stores what its controls set, for later panels.
+    void cleanup() { QSettings(QStringLiteral("Corvane"), QStringLiteral("Tovu")).clear(); }
 
     void without_opengl_the_panel_runs_without_a_graph()
     {
@@ -310,9 +324,7 @@ private slots:
         GraphSurfaceWidget w;
         w.resize(300, 300);
         DataVisSurfaceScene *scene = sceneOf(&w);
-        Q3DTheme *theme = scene->graph()->activeTheme();
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
+        Q3DTheme *theme = evenlyLit(&w);
         theme->setWindowColor(Qt::white);
         const QColor red(255, 0, 0), blue(0, 0, 255);
         GraphPlotStyle roofOnly = floorAndRoofStyle(0.3);
@@ -383,6 +395,130 @@ private slots:
         QVERIFY2(near(seen, blend(plane, floor, 0.1)), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(blend(plane, floor, 0.1))));
     }
 
+    // Two surfaces through the panel, as a user drags the opacity slider with the first one
+    // selected: each keeps its own colour at every step (the opacity goes to both), seen with
+    // both shown and with either one hidden.
+    void each_surface_keeps_its_colour_at_any_opacity()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        GraphSurfacePanel panel;
+        panel.resize(900, 700);
+        GraphSurfaceDriver *d = panel.driver();
+        GraphPlotData data = floorAndRoof();
+        data.names = {QStringLiteral("water pH"), QStringLiteral("alkalinity")};
+        GraphPlotStyle st = floorAndRoofStyle(1.0);
+        d->setFrame(GraphPlotFrame());
+        d->setStyle(st);
+        QVERIFY(d->setData(data));
+        GraphSurfaceWidget *w = d->renderer();
+        Q3DTheme *theme = evenlyLit(w);
+        theme->setWindowColor(Qt::white);
+        panel.form()->backgroundCheckBox->setChecked(false);
+        d->cameraTop();
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        // The "Mixed Series" theme: blue for the first surface, orange for the second.
+        const QColor blue(52, 152, 219), orange(230, 126, 34), white(Qt::white);
+        QCOMPARE(d->currentStyle().surfaceStyles[1].color, orange);
+        QVERIFY2(near(middle(*w), orange, 20), qPrintable(rgb(middle(*w))));
+
+        for (int percent = 95; percent >= 40; percent -= 5) {
+            panel.form()->opacitySlider->setValue(percent);
+            QTest::qWait(20);
+        }
+        const double a = 0.4;
+        for (const GraphSurfaceSeriesStyle &s : d->currentStyle().surfaceStyles)
+            QCOMPARE(s.opacity, a);
+        QColor seen = middle(*w);
+        const QColor both = blend(orange, blend(blue, white, a), a);
+        QVERIFY2(near(seen, both, 10), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(both)));
+        QVERIFY(d->setSeriesVisible(GraphSeriesSurface, 0, false));
+        seen = middle(*w);
+        QVERIFY2(near(seen, blend(orange, white, a), 10), qPrintable(QStringLiteral("alkalinity alone ") + rgb(seen)));
+        QVERIFY(d->setSeriesVisible(GraphSeriesSurface, 0, true));
+        QVERIFY(d->setSeriesVisible(GraphSeriesSurface, 1, false));
+        seen = middle(*w);
+        QVERIFY2(near(seen, blend(blue, white, a), 10), qPrintable(QStringLiteral("pH alone ") + rgb(seen)));
+    }
+
+    // A transparent PNG keeps the legend's colour squares and writes translucent surfaces with
+    // their alpha: the roof at 0.4 over the floor at 0.4, over nothing, lets 0.6 · 0.6 through.
+    void transparent_export_keeps_the_legend_and_the_alpha()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        dialog_gates_script gates;
+        QTemporaryDir dir;
+        GraphSurfacePanel panel;
+        panel.resize(900, 700);
+        GraphSurfaceDriver *d = panel.driver();
+        d->setFrame(GraphPlotFrame());
+        d->setStyle(floorAndRoofStyle(1.0));
+        QVERIFY(d->setData(floorAndRoof()));
+        evenlyLit(d->renderer());
+        d->cameraTop();
+        panel.form()->opacitySlider->setValue(40);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::qWait(200);
+
+        gates.saveAnswers << dir.filePath(QStringLiteral("surfaces"));
+        QVERIFY(d->exportPlot(ExportPng, 1.0, true));
+        const QImage png(dir.filePath(QStringLiteral("surfaces.png")));
+        QVERIFY(!png.isNull());
+        QWidget *content = d->contentWidget();
+
+        QList<QFrame *> squares = d->legend()->findChildren<QFrame *>();
+        squares.removeIf([](const QFrame *f) { return f->metaObject() != &QFrame::staticMetaObject; });
+        const QList<GraphSeriesDescriptor> series = d->seriesDescriptors();
+        QCOMPARE(squares.size(), 2);
+        for (int k = 0; k < 2; ++k) {
+            const QColor seen = png.pixelColor(squares[k]->mapTo(content, squares[k]->rect().center()));
+            QVERIFY2(seen.alpha() == 255 && near(seen, series[k].color, 2),
+                     qPrintable(QStringLiteral("square %1: %2 alpha %3").arg(k).arg(rgb(seen)).arg(seen.alpha())));
+        }
+        // Beside the squares the legend shows nothing of its own.
+        QCOMPARE(png.pixelColor(d->legend()->mapTo(content, QPoint(1, 1))).alpha(), 0);
+
+        QWidget *view = d->renderer()->graphScene()->view();
+        const QColor seen = png.pixelColor(view->mapTo(content, view->rect().center()));
+        const double a = 0.4, through = (1 - a) * (1 - a);
+        const QColor roof = series[1].color, floor = series[0].color;
+        auto own = [&](int o, int u) { return int(std::lround((a * o + (1 - a) * a * u) / (1 - through))); };
+        const QColor expected(own(roof.red(), floor.red()), own(roof.green(), floor.green()),
+                              own(roof.blue(), floor.blue()));
+        QVERIFY2(std::abs(seen.alpha() - int(std::lround(255 * (1 - through)))) <= 4,
+                 qPrintable(QString::number(seen.alpha())));
+        QVERIFY2(near(seen, expected, 10), qPrintable(rgb(seen) + QStringLiteral(" expected ") + rgb(expected)));
+    }
+
+    // Each new plot draws its own surfaces: floor and roof change places from plot to plot, and
+    // from above the one on top shows its colour.
+    void each_new_plot_draws_its_own_surfaces()
+    {
+        if (!graph)
+            QSKIP("no OpenGL here");
+        GraphSurfaceWidget w;
+        w.resize(300, 300);
+        evenlyLit(&w)->setWindowColor(Qt::white);
+        GraphPlotStyle st = floorAndRoofStyle(1.0);
+        st.backgroundVisible = false;
+        w.setStyle(st);
+        QVERIFY(w.setData(floorAndRoof()));
+        w.cameraTop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int k = 0; k < 4; ++k) {
+            GraphPlotData d = floorAndRoof();
+            if (k % 2)
+                std::swap(d.z[0], d.z[1]);
+            QVERIFY(w.setData(d));
+            const QColor seen = middle(w), top = k % 2 ? QColor(0, 0, 255) : QColor(255, 0, 0);
+            QVERIFY2(near(seen, top, 20), qPrintable(QString::number(k) + rgb(seen)));
+        }
+    }
+
     // Items take their colours before the first frame too: a plane made and given a new
     // opacity before the graph is shown blends as asked.
     void plane_changed_before_the_first_frame()
@@ -391,9 +527,7 @@ private slots:
             QSKIP("no OpenGL here");
         GraphSurfaceWidget w;
         w.resize(300, 300);
-        Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
+        evenlyLit(&w);
         GraphPlotStyle floorOnly = floorAndRoofStyle(1.0);
         floorOnly.surfaceStyles[1].visible = false;
         w.setStyle(floorOnly);
@@ -435,9 +569,7 @@ private slots:
         QFETCH(int, smoothing);
         GraphSurfaceWidget w;
         w.resize(300, 300);
-        Q3DTheme *theme = sceneOf(&w)->graph()->activeTheme();
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
+        Q3DTheme *theme = evenlyLit(&w);
         theme->setWindowColor(Qt::white);
         GraphPlotData ramp;
         ramp.nx = ramp.ny = 5;

@@ -11,6 +11,9 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 // One sample or grid node: x and y across, z the value (height).
 struct GraphXYZPoint {
     double x = 0.0;
@@ -80,7 +83,7 @@ struct GraphSurfaceSeriesStyle {
     bool visible = true;
     int drawMode = 0;            // 0 surface, 1 mesh, 2 surface and mesh
     int smoothing = 1;           // 0 flat, 1 smooth, 2..4 smooth on a grid refined by 2, 4 or 8
-    double opacity = 1.0;        // clamped to 0..1 by readers
+    double opacity = 1.0;        // read through graphOpacity()
     QColor color = QColor(70, 130, 180); // an invalid colour draws as (70, 130, 180)
     int colorMode = 0;           // 0 flat, 1 gradient by height
 };
@@ -184,4 +187,10 @@ inline bool graphGridUsable(const GraphPlotData &data, int k)
 {
     return data.nx > 1 && data.ny > 1 && data.x.size() == data.nx && data.y.size() == data.ny &&
            k >= 0 && k < data.z.size() && data.z.at(k).size() == qsizetype(data.nx) * data.ny;
+}
+
+// An opacity as every reader takes it: within 0..1, and the fallback for one that is not a number.
+inline double graphOpacity(double opacity, double fallback = 1.0)
+{
+    return std::isnan(opacity) ? fallback : std::clamp(opacity, 0.0, 1.0);
 }
