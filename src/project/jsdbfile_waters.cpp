@@ -54,6 +54,7 @@ QJsonObject jsdbfile_mgr::json_write_waters(sbatch *batch)
             continue;
         QJsonObject o;
         write_fields(o, *w, water_fields);
+        write_fields(o, *w, water_result_pH_field);
         o.insert(u"index", count(i + 1));
         o.insert(u"alkElem", w->alkElem);
 

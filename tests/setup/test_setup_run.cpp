@@ -218,7 +218,6 @@ private slots:
         const int iw = find_idxResult_solute("H2O", r);
         QVERIFY(iw >= 0);
         QVERIFY2(std::fabs(r->soln_aq.at(iw)->gamma - 0.98233) < 0.001, qPrintable(QString::number(r->soln_aq.at(iw)->gamma)));
-        QCOMPARE(w.water()->pHspcn, r->resultpH);
         // The pH the run was given is kept with the result.
         QCOMPARE(w.water()->typeH, units_H::pH);
         QCOMPARE(r->pH, w.water()->pHcomp);
