@@ -4,9 +4,10 @@
 // line per water (size, passes, start sweeps), then times whole runs (transfer, start,
 // passes, result record and its attachment to the water) with the sparse and the dense
 // solver, and the engine alone (driver and result record, the attachment left out).
-// A redox water is timed too: the iron water of the shipped examples (Na, Cl, Ca, C, Fe
-// at pH 7, calcium by calcite saturation, Fe+++/Fe++ = 1e-13 by the Fe+++ pair), over
-// the chemical system the collection rules make of its elements with redox on.
+// A redox water is timed too, "iron-rules": the conditions of the shipped iron example (Na,
+// Cl, Ca, C, Fe at pH 7, calcium by calcite saturation, Fe+++/Fe++ = 1e-13 by the Fe+++
+// pair), but over the chemical system the collection rules make of its elements with redox
+// on, O2(aq) and its condition kept: a larger system than the example, which drops them.
 
 #include "setup/chemsys_rules.h"
 #include "seawater_case.h"
@@ -72,21 +73,21 @@ seawater_case::database *redoxDatabase()
     return db.get();
 }
 
-// The iron water of the examples; null when it cannot be built.
+// The iron example's water over the collection rules' system; null when it cannot be built.
 std::unique_ptr<bench_water> ironWater()
 {
     seawater_case::database *db = redoxDatabase();
     if (!db)
         return nullptr;
     auto w = std::make_unique<bench_water>();
-    w->label = "iron-redox";
+    w->label = "iron-rules";
     seawater_case::water_case &wc = w->wc;
     wc.init_batch(*db);
     sbatch *sb = wc.sb.get();
     sim_data *sd = wc.batch;
     chemsys_rules rules(sb, db->loader.get());
     if (rules.assemble_system({"Na", "Cl", "Ca", "C", "Fe"}) != chemsys_rules::status_ok) {
-        std::printf("iron-redox: not built, %s\n", qPrintable(rules.messages.join("; ")));
+        std::printf("iron-rules: not built, %s\n", qPrintable(rules.messages.join("; ")));
         return nullptr;
     }
     rules.compile_redoxPairsList();
@@ -94,12 +95,12 @@ std::unique_ptr<bench_water> ironWater()
     const chemsys_rules::redox_choice choice = seawater_case::couple_choice(sd, "Fe", "Fe+++");
     const int fe = sb->find_idxBatch_element("Fe");
     if (choice.pairs_selected.size() != 1 || fe < 0 || rules.add_redoxComponents(sd->elements.at(fe), choice)) {
-        std::printf("iron-redox: not built, no Fe+++ pair\n");
+        std::printf("iron-rules: not built, no Fe+++ pair\n");
         return nullptr;
     }
     if (!wc.add_water({{"Na", 0.01}, {"Cl", 0.01}, {"Ca", 0.002}, {"C", 0.004}, {"Fe", 1e-4}}, 7.0, 25.0, 1.0,
                       "iron water")) {
-        std::printf("iron-redox: not built, %s\n", qPrintable(wc.problem));
+        std::printf("iron-rules: not built, %s\n", qPrintable(wc.problem));
         return nullptr;
     }
     one_water *water = wc.water;

@@ -183,8 +183,9 @@ private:
     bool structure_equations(sim_rxn_prop &prop);
     // The factor on the basis step dB that keeps its longest entry within the bound.
     double basis_step_scale(const double *dB) const;
-    // The errors of a run that did not converge, and the species held at a bound.
-    void report_end_of_passes(bool nonFinite);
+    // The errors of a run that did not converge (firstNonFinite: the first pass whose step
+    // was not a number, 0 for none), and the species held at a bound.
+    void report_end_of_passes(int firstNonFinite);
     // The steps of driver before the passes: log K at the water temperature (with the
     // fold of a couple written with O2), and the raw start values.
     void evaluate_log_k(sim_rxn_prop &prop);

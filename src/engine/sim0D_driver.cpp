@@ -262,8 +262,8 @@ void sim0D::run_passes(sim_rxn_prop &prop)
         return;
     start_values(prop);
 
-    const int limit = std::max(1, ctrl->csolvitmax);
     bool nonFinite = false;
+    int firstNonFinite = 0;
     for (;;) {
         ++mdl->iterations;
         // Activity coefficients, equations and the reduced system of the current molalities.
@@ -283,6 +283,8 @@ void sim0D::run_passes(sim_rxn_prop &prop)
         // The full step, the basis step shortened as a whole to the bound, applied.
         reduced.expand(dB.get(), basis_step_scale(dB.get()), mdl->dx);
         mdl->cvgerror = apply_step(&nonFinite, &belowBound, &aboveBound);
+        if (nonFinite && firstNonFinite == 0)
+            firstNonFinite = mdl->iterations;
 
         if (ctrl->csolvcvg > mdl->cvgerror)
             mdl->converged = true;
@@ -292,12 +294,11 @@ void sim0D::run_passes(sim_rxn_prop &prop)
         if (cbsetup && !cbsetup->elements.isEmpty())
             chargeBalance_system_check(cbsetup, lastBlock->gamma, conc->molality);
 
-        // A step that is not a number leaves its species where it was and the run can
-        // no longer converge: further passes would be wasted.
-        if (mdl->converged || nonFinite || mdl->iterations >= limit)
+        // The pass after the csolvitmax-th is the last; one is always made.
+        if (mdl->converged || mdl->iterations > ctrl->csolvitmax)
             break;
     }
-    report_end_of_passes(nonFinite);
+    report_end_of_passes(firstNonFinite);
 }
 
 bool sim0D::structure_equations(sim_rxn_prop &prop)
@@ -334,11 +335,11 @@ double sim0D::basis_step_scale(const double *dB) const
     return longest > ctrl->csdxbound ? std::fabs(ctrl->csdxreset) / longest : 1.0;
 }
 
-void sim0D::report_end_of_passes(bool nonFinite)
+void sim0D::report_end_of_passes(int firstNonFinite)
 {
-    if (nonFinite)
+    if (firstNonFinite > 0)
         errors.append(QStringLiteral("#### error : a Newton step was not a finite number on pass %1")
-                          .arg(mdl->iterations));
+                          .arg(firstNonFinite));
     else if (!mdl->converged && !runError)
         errors.append(QStringLiteral("#### error : no convergence in %1 passes (sum of the last steps %2)")
                           .arg(mdl->iterations)

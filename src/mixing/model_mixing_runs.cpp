@@ -102,7 +102,6 @@ bool model_mixing::waterMixing_simulate(one_water *water)
     const one_water_result *r = water->results;
     log("--  model completed, cvg err " + number(r->cvgerror) + "; iteration " + QString::number(r->loops));
     water->pHcomp = r->resultpH;
-    water->pHspcn = r->resultpH;
     return false;
 }
 
@@ -197,7 +196,7 @@ bool model_mixing::waterTitration_pH_simulate()
         mixing_model::bisect_pH(one->results->resultpH, two->results->resultpH, target, [this](double u, double &pH) {
             set_waterComposition(1.0 - u);
             const bool failed = waterMixing_simulate(water_model);
-            pH = water_model->pHspcn;
+            pH = water_model->results ? water_model->results->resultpH : 0.0;
             return failed;
         });
 

@@ -13,6 +13,7 @@
 #include "foundation/ui/field_notes.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -23,12 +24,13 @@ namespace {
 
 QString num(double v) { return QString::number(v, 'g', 6); }
 
+// A working copy, shown in molal.
 one_waterResult_solute *copy_of(const one_waterResult_solute *s)
 {
     auto *c = new one_waterResult_solute();
     c->solute = s->solute;
     c->formula = s->formula;
-    c->cshow = s->cshow;
+    c->cshow = s->cmolal;
     c->cmolal = s->cmolal;
     c->cMolar = s->cMolar;
     c->gamma = s->gamma;
@@ -46,7 +48,6 @@ void viewResult_spcn::result_duplicate(one_water_result *result)
     idx_soluteUnit = 0;
     if (!result)
         return;
-    show_molalities(result);
 
     const qsizetype nelements = simdata->elements.size();
     for (const one_waterResult_solute *s : std::as_const(result->soln_aq)) {
@@ -128,15 +129,12 @@ void viewResult_spcn::populate_waterData(one_water *water)
     addRow_table_properties(tr("Organic cmpds"), cs && cs->orgcmpd ? tr("included") : tr("not included"));
     addRow_table_properties(tr("Temperature (deg.C)"), num(r->TC));
     addRow_table_properties(tr("Water density (g/cc)"), num(r->densitymass));
-    addRow_table_properties(tr("pH (result)"), num(water->pHspcn));
+    addRow_table_properties(tr("pH (result)"), num(r->resultpH));
     addRow_table_properties(tr("Net charge balance"), num(r->chargebalance));
     addRow_table_properties(tr("Ionic strength"), num(r->ionicstrength));
-    // The Eh rows go with a water whose Eh comes from something, and say from what.
-    const eh_origin eh = result_Eh_origin(batch, water);
-    if (water->redox || eh.kind != eh_origin::none) {
+    if (water->redox) {
         addRow_table_properties(tr("Eh (input, eV/K)"), num(r->Eh));
         addRow_table_properties(tr("Eh (result, eV/K)"), num(r->resultEh));
-        addRow_table_properties(tr("Eh computed from"), eh.kind == eh_origin::none ? tr("no redox condition") : eh.text);
     }
     addRow_table_properties(tr("Carb. alkalinity (moles-equiv)"), num(r->alkCarb));
     addRow_table_properties(tr("TDS (mg/Kg)"), num(tds_mgkg(*r)));
@@ -144,8 +142,9 @@ void viewResult_spcn::populate_waterData(one_water *water)
     reset_table(ui->tableWidget_options, {QStringLiteral(" "), tr("property"), tr("value")},
                 {QString(), tr("Elemental composition options"), tr("Values used")});
 
-    populate_tableSolutes(r->soln_aq);
-    populate_tableGases(r->soln_gas);
+    // The copies, fresh from the result: its order, in molal.
+    populate_tableSolutes(view_aq);
+    populate_tableGases(view_gas);
 
     populate_tableRxns(r, ui->comboBox_rxnTypes->currentIndex());
 }
@@ -234,6 +233,12 @@ void viewResult_spcn::on_comboBox_sortSolutes_currentIndexChanged(int index)
     case 1:
         // The stored order in molal; the unit list follows without refilling the table.
         if (const one_water_result *r = shown_result()) {
+            QHash<QString, qsizetype> stored;
+            for (qsizetype i = r->soln_aq.size() - 1; i >= 0; --i)
+                stored.insert(r->soln_aq.at(i)->solute, i);
+            std::stable_sort(view_aq.begin(), view_aq.end(), [&stored](const auto *a, const auto *b) {
+                return stored.value(a->solute) < stored.value(b->solute);
+            });
             for (one_waterResult_solute *c : std::as_const(view_aq))
                 c->cshow = c->cmolal;
             idx_soluteUnit = 0;
@@ -241,7 +246,7 @@ void viewResult_spcn::on_comboBox_sortSolutes_currentIndexChanged(int index)
                 const QSignalBlocker block(ui->comboBox_soluteUnits);
                 ui->comboBox_soluteUnits->setCurrentIndex(0);
             }
-            populate_tableSolutes(r->soln_aq);
+            populate_tableSolutes(view_aq);
         }
         break;
     case 2:

@@ -153,7 +153,8 @@ void water_manager::display_selected_water(int row)
     if (w->stattitrate)
         addRow_table_properties(tr("titration model"), QStringLiteral("true"));
     addRow_table_properties(tr("temperature"), QString::number(w->TC, 'g', 6));
-    addRow_table_properties(tr("water pH"), QString::number(w->pHspcn, 'g', 6));
+    // The pH a speciation gave; a water not run has none.
+    addRow_table_properties(tr("water pH"), w->results ? QString::number(w->results->resultpH, 'g', 6) : QString());
     info->resizeRowsToContents();
 }
 

@@ -31,6 +31,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QTableWidget;
 class QTableWidgetItem;
 class ScientificDoubleDelegate;
 class QTreeWidgetItem;
@@ -578,6 +579,9 @@ private:
     // A refused entry: the field's tool tip gives the reason before its usual tip, and the
     // reason shows at the field at once.
     void refuse_at_field(QLineEdit *field, const QString &tip, const QString &reason);
+    // Refuses a value typed into a table cell: the reason in the message pane and at the
+    // cell, which shows the stored value again.
+    void refuse_at_cell(QTableWidget *table, QTableWidgetItem *item, double shown, const QString &reason);
     // ===== end water pages: members
 
     // --- private helpers

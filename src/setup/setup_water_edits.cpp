@@ -6,6 +6,7 @@
 
 #include "foundation/conversion.h"
 #include "foundation/sbatch.h"
+#include "foundation/ui/field_notes.h"
 #include "ui_setup.h"
 
 #include <QComboBox>
@@ -273,38 +274,72 @@ void setup::on_tableWidgetWaters_element_H_itemChanged(QTableWidgetItem *item)
         return;
     const double v = item->data(Qt::EditRole).toDouble();
     const QString unit = ui->comboBox_elementUnits->currentText();
+    const bool molal = unit == QLatin1String("molal");
+    const bool molar = unit == QLatin1String("Molar");
+    // A value that cannot be stored is refused where it was typed; the water and its run
+    // status stay as they were.
+    const auto too_small = [&v](const QString &what) {
+        return what + ": value [ " + QString::number(v, 'g', 6) + " ] entered is incorrect.\n(above 0)";
+    };
 
     if (item->row() == 0) {
         auto *type = qobject_cast<QComboBox *>(h->cellWidget(0, 0));
-        if (!(v > 0.0) || !type)
+        if (!type)
             return;
-        if (type->currentIndex() == 1)
-            water->pHcomp = v;
-        else if (unit == QLatin1String("molal"))
-            water->Hmolal = v;
-        else if (unit == QLatin1String("Molar"))
-            water->HMolar = v;
-        reset_run_status();
-    } else if (item->row() == 1 && water->redoxO2g) {
-        if (!(v > 0.0))
-            return;
-        one_elementComp *o2 = water->redoxO2g;
-        const double rho = water->densitymass;
-        if (unit == QLatin1String("molal")) {
-            o2->molal = v;
-            o2->Molar = rho * v;
-        } else if (unit == QLatin1String("Molar")) {
-            o2->Molar = v;
-            o2->molal = v / rho;
-        } else {
-            // Refused: the stored amount stays and the cell shows it again.
-            message_append(QStringLiteral("O2g can be set as molal or Molar quantities only."));
-            const QSignalBlocker block(h);
-            item->setData(Qt::EditRole, o2->molal);
+        const bool pH = type->currentIndex() == 1;
+        // In ppm the cell keeps the molal value the page last showed.
+        const double shown = pH ? water->pHcomp : molar ? water->HMolar : water->Hmolal;
+        if (!(v > 0.0)) {
+            refuse_at_cell(h, item, shown, too_small(pH ? QStringLiteral("pH") : QStringLiteral("[H+]")));
             return;
         }
+        if (!pH && !molal && !molar) {
+            refuse_at_cell(h, item, shown,
+                           QStringLiteral("[H+] can be set as molal or Molar quantities only;\n"
+                                          "choose molal or Molar, or give the hydrogen as pH."));
+            return;
+        }
+        if (pH)
+            water->pHcomp = v;
+        else if (molal)
+            water->Hmolal = v;
+        else
+            water->HMolar = v;
+        item->setToolTip(QString());
+        reset_run_status();
+    } else if (item->row() == 1 && water->redoxO2g) {
+        one_elementComp *o2 = water->redoxO2g;
+        if (!(v > 0.0)) {
+            refuse_at_cell(h, item, o2->molal, too_small(batch->sdata->nameO2aq));
+            return;
+        }
+        if (!molal && !molar) {
+            // The stored amount stays and the cell shows it again.
+            refuse_at_cell(h, item, o2->molal, QStringLiteral("O2g can be set as molal or Molar quantities only."));
+            return;
+        }
+        const double rho = water->densitymass;
+        if (molal) {
+            o2->molal = v;
+            o2->Molar = rho * v;
+        } else {
+            o2->Molar = v;
+            o2->molal = v / rho;
+        }
+        item->setToolTip(QString());
         reset_run_status();
     }
+}
+
+void setup::refuse_at_cell(QTableWidget *table, QTableWidgetItem *item, double shown, const QString &reason)
+{
+    message_append(reason);
+    {
+        const QSignalBlocker block(table);
+        item->setData(Qt::EditRole, shown);
+        item->setToolTip(reason);
+    }
+    field_notes::show_now(table->viewport(), reason, table->visualItemRect(item));
 }
 
 void setup::waterElement_soluteChanged_H(int index)

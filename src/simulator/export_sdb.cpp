@@ -323,6 +323,8 @@ void export_sdb::settings_read()
     settings.beginGroup(QStringLiteral("ExportSDB"));
     restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     screen.scrPosition_center(this);
+    // Centred by the helper's own width, the window's right edge can pass the screen's.
+    screen_info::fit_on_screen(this);
     sdbFile = settings.value(QStringLiteral("sdbFile")).toString();
     // Without a stored folder the first Locate starts at the last project's.
     if (settings.contains(QStringLiteral("sdbPath")))

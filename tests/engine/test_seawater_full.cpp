@@ -147,8 +147,8 @@ private slots:
         run(0);
         sw.batch->ctrlset->csolvitmax = 301;
         QVERIFY(failed);
-        QCOMPARE(result->loops, 2);
-        QVERIFY(engine->listErrorMsgs().join('\n').contains("no convergence in 2 passes"));
+        QCOMPARE(result->loops, 3);
+        QVERIFY(engine->listErrorMsgs().join('\n').contains("no convergence in 3 passes"));
     }
 };
 

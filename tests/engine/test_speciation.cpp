@@ -656,13 +656,16 @@ private slots:
         QVERIFY(r->soln_aq.isEmpty());
     }
 
+    // The passes go on while their count is at most csolvitmax: one more than the limit,
+    // and always one.
     void passLimitIsHonouredExactly_data()
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("passes");
+        QTest::newRow("below zero, one made") << -1 << 1;
         QTest::newRow("none asked, one made") << 0 << 1;
-        QTest::newRow("one") << 1 << 1;
-        QTest::newRow("two") << 2 << 2;
+        QTest::newRow("one") << 1 << 2;
+        QTest::newRow("two") << 2 << 3;
     }
     void passLimitIsHonouredExactly()
     {
@@ -679,6 +682,22 @@ private slots:
                  QList<QString>{QString("#### error : no convergence in %1 passes (sum of the last steps %2)")
                                     .arg(passes)
                                     .arg(r.result->cvgerror, 0, 'g', 3)});
+    }
+
+    // A step that is not a number freezes its species and the run can no longer converge;
+    // it still makes every pass, and its message names the first such pass.
+    void nonFiniteStepMakesEveryPass()
+    {
+        chem s;
+        carbonateWater(s, 8.0);
+        s.sd->rxnsAq.last()->eqk->coeff = {std::nan("")};
+        s.sd->ctrlset->csolvitmax = 4;
+        run r(s);
+        QVERIFY(r.failed);
+        QVERIFY(!r.result->converged);
+        QCOMPARE(r.result->loops, 5);
+        QCOMPARE(r.engine.listErrorMsgs(),
+                 QList<QString>{QStringLiteral("#### error : a Newton step was not a finite number on pass 1")});
     }
 
     void shortStepsKeepTheMassActionRows()

@@ -1,5 +1,5 @@
-// The real message box behind the seam: the index of the pressed button comes back, and
-// Escape answers the escape button.
+// The real message box behind the seam: the index of the pressed button comes back, Escape
+// answers the escape button, and a text taller than the screen scrolls inside the box.
 
 #include "tovu_test.h"
 #include "foundation/ui/dialog_gates.h"
@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 class test_dialog_gates : public QObject
@@ -82,6 +85,55 @@ private slots:
         box_texts.text = "x";
         box_texts.informative = "<i>y</i>";
         dialog_gates::current().message(box_texts);
+    }
+
+    // The notes of an export can run to hundreds of lines: the box stays on the screen with
+    // its buttons, and the whole text can be scrolled to.
+    void longTextScrollsInsideTheBox_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a few lines") << 3 << false;
+        QTest::newRow("more than the screen holds") << 300 << true;
+    }
+    void longTextScrollsInsideTheBox()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, scrolls);
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text << QStringLiteral("note %1: solid Calcite has no data block of its own").arg(i);
+        // What the user sees, taken while the box is up; checked once it is answered.
+        QRect available, frame, ok;
+        QString shownText;
+        int scrollRange = -1, sideRange = -1;
+        whenShown([&](QMessageBox *box) {
+            available = box->screen()->availableGeometry();
+            frame = box->frameGeometry();
+            QAbstractButton *button = box->buttons().value(0);
+            if (auto *area = box->findChild<QScrollArea *>("scrolled_text")) {
+                if (auto *label = qobject_cast<QLabel *>(area->widget()))
+                    shownText = label->text();
+                scrollRange = area->verticalScrollBar()->maximum();
+                sideRange = area->horizontalScrollBar()->maximum();
+            }
+            if (button && button->isVisible())
+                ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            if (button)
+                button->click();
+        });
+        dialog_gates::message_box box_texts;
+        box_texts.text = text.join('\n');
+        box_texts.buttons = {"OK", "Cancel"};
+        QCOMPARE(dialog_gates::current().message(box_texts), 0);
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1 x %2").arg(frame.width()).arg(frame.height())));
+        QVERIFY(!ok.isEmpty() && available.contains(ok));
+        QCOMPARE(scrollRange >= 0, scrolls);
+        if (scrolls) {
+            QCOMPARE(shownText, text.join('\n'));
+            QVERIFY(scrollRange > 0);
+            QCOMPARE(sideRange, 0);
+        }
     }
 };
 

@@ -62,9 +62,8 @@ private slots:
                 dissolved += s->cmolal * sd->solutes.at(p.batch.find_idxBatch_solute(s->solute))->molwt / 1000.0;
         QVERIFY(close(r->tds, dissolved, 1e-9));
 
-        // The input pH is the water's, the speciated one goes to the water.
+        // The input pH is the water's; the speciated one is the result's.
         QCOMPARE(r->pH, 7.0);
-        QCOMPARE(p.water->pHspcn, r->resultpH);
         QVERIFY(std::fabs(r->resultpH - 7.0) < 1e-6);
         // No redox pair: the imposed Eh is kept, no result Eh.
         QCOMPARE(r->Eh, 0.3);

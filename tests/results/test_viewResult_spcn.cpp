@@ -163,6 +163,7 @@ struct small_batch
         r->densitymass = 1.02;
         r->chargebalance = 1.5e-12;
         r->ionicstrength = 0.25;
+        r->resultpH = 8.0987654;
         r->alkCarb = 0.0026;
         r->tds = 0.0345678; // kg per kg of water
         b.species(r, "H2O", "H2O", 1.0, 0.0, 0.98);
@@ -643,6 +644,8 @@ private slots:
         viewResult_spcn v;
         v.update_ui_result(&s.batch, 0);
         QCOMPARE(table(v, "tableWidget_properties")->rowCount(), 9);
+        // The result's own pH, the one the export and the plots read.
+        QCOMPARE(shown_property(v, "pH (result)"), QStringLiteral("8.09877"));
         // Stored as kg per kg of water; shown in mg/kg.
         QCOMPARE(shown_property(v, "TDS (mg/Kg)"), QStringLiteral("34567.8"));
         QCOMPARE(s.water(0)->results->tds, 0.0345678);
@@ -654,11 +657,11 @@ private slots:
         s.water(0)->redox = true;
         s.sd->ctrlset->redox = true;
         v.update_ui_result(&s.batch, 0);
-        QCOMPARE(table(v, "tableWidget_properties")->rowCount(), 12);
+        // The two Eh rows join a water whose redox flag is set, and nothing else.
+        QCOMPARE(table(v, "tableWidget_properties")->rowCount(), 11);
         QCOMPARE(shown_property(v, "Redox reactions"), QStringLiteral("active"));
         QVERIFY(shown_property(v, "Eh (input, eV/K)") != QStringLiteral("<absent>"));
-        // The batch has no water half reaction and no pair: the Eh comes from nothing.
-        QCOMPARE(shown_property(v, "Eh computed from"), QStringLiteral("no redox condition"));
+        QCOMPARE(shown_property(v, "Eh computed from"), QStringLiteral("<absent>"));
 
         // One line when name and formula agree, two in a taller row when they differ.
         choose(v, "comboBox_sortSolutes", 1);
@@ -677,6 +680,35 @@ private slots:
         QCOMPARE(gas->item(0, 1)->text(), QStringLiteral("0.00035"));
         choose(v, "comboBox_gasUnits", 1);
         QCOMPARE(gas->item(0, 1)->text(), QStringLiteral("0.99"));
+    }
+
+    // Units and sorts act on the viewer's copies: the stored result is only read, and one
+    // read from a file, which keeps no display values, is shown in molal all the same.
+    void storedResultIsOnlyRead()
+    {
+        small_batch s;
+        const one_water_result *r = s.water(0)->results;
+        for (one_waterResult_solute *x : r->soln_aq + r->soln_gas)
+            x->cshow = -1.0;
+        viewResult_spcn v;
+        v.update_ui_result(&s.batch, 0);
+        const QTableWidget *sol = table(v, "tableWidget_solutes");
+        const QTableWidget *gas = table(v, "tableWidget_gases");
+        const auto storedOrderInMolal = [&] {
+            QCOMPARE(sol->rowCount(), int(r->soln_aq.size()));
+            for (int row = 0; row < sol->rowCount(); ++row)
+                QCOMPARE(sol->item(row, 1)->text(), num(r->soln_aq.at(row)->cmolal));
+        };
+        QCOMPARE(gas->item(0, 1)->text(), num(r->soln_gas.at(0)->cmolal));
+        choose(v, "comboBox_sortSolutes", 1);
+        storedOrderInMolal();
+        choose(v, "comboBox_soluteUnits", 1);
+        choose(v, "comboBox_sortSolutes", 4);
+        choose(v, "comboBox_gasUnits", 1);
+        choose(v, "comboBox_sortSolutes", 1);
+        storedOrderInMolal();
+        for (const one_waterResult_solute *x : r->soln_aq + r->soln_gas)
+            QCOMPARE(x->cshow, -1.0);
     }
 
     void alphabeticalCaseTies()

@@ -46,6 +46,7 @@ struct three_waters
         b.condition(sea, "Ca", 0.01, 0.0101, 400.0, {"Ca++"});
         auto *r = new one_water_result();
         r->date_str = "2026-02-03T04:05:06";
+        r->resultpH = 8.1;
         b.species(r, "Ca++", "Ca+2", 0.0098, 0.0099, 0.3);
         sd->attach_result(sea, r);
         before = sd->waters;
@@ -130,11 +131,12 @@ private slots:
         QVERIFY(m.nameField()->isEnabled() && m.child<QPushButton>("pushButton_saveName")->isEnabled());
         QCOMPARE(m.info(), (QStringList{"General Info=Sea", "date created=" + m.waters.before[0]->date_str,
                                         "speciation result=yes", "result produced on=2026-02-03T04:05:06",
-                                        "redox reactions=unused", "temperature=25", "water pH=7"}));
+                                        "redox reactions=unused", "temperature=25", "water pH=8.1"}));
+        // A water not run has no pH of its own to show.
         m.waters.before[1]->statmixing = m.waters.before[1]->stattitrate = m.waters.before[1]->redox = true;
         m.select(1);
         QCOMPARE(m.info().mid(2), (QStringList{"speciation result=no", "redox reactions=used", "mixing model=true",
-                                                "titration model=true", "temperature=25", "water pH=7"}));
+                                                "titration model=true", "temperature=25", "water pH="}));
         // Showing a water's notes is no edit of them.
         QVERIFY(!m.dialog.edits_kept());
     }

@@ -306,6 +306,54 @@ private slots:
         QCOMPARE(h->item(1, 1)->data(Qt::EditRole).toDouble(), 2e-6);
     }
 
+    // A hydrogen value the page cannot store is refused where it was typed: the reason in
+    // the pane and at the cell, the stored value shown again, the run status as it was.
+    void hydrogenValueThePageCannotStoreIsRefused_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<QString>("reason"); // empty: stored
+        QTest::newRow("[H+] in ppm") << "[H+]" << "ppm" << 3e-7 << "[H+] can be set as molal or Molar quantities only";
+        QTest::newRow("[H+] of zero") << "[H+]" << "molal" << 0.0 << "[H+]: value [ 0 ] entered is incorrect.";
+        QTest::newRow("negative pH") << "pH" << "ppm" << -2.0 << "pH: value [ -2 ] entered is incorrect.";
+        QTest::newRow("[H+] in Molar") << "[H+]" << "Molar" << 2e-8 << "";
+        QTest::newRow("pH in ppm") << "pH" << "ppm" << 7.5 << "";
+    }
+    void hydrogenValueThePageCannotStoreIsRefused()
+    {
+        WATER_REQUIRE_EXAMPLE(swmaj);
+        QFETCH(QString, type);
+        QFETCH(QString, unit);
+        QFETCH(double, typed);
+        QFETCH(QString, reason);
+        water_page w(swmaj);
+        one_water *water = w.water();
+        auto *h = w.child<QTableWidget>("tableWidgetWaters_element_H");
+        auto *types = qobject_cast<QComboBox *>(h->cellWidget(0, 0));
+        QVERIFY(types);
+        types->setCurrentIndex(types->findText(type));
+        w.unit(unit);
+        w.run();
+        const QString status = w.status();
+        QVERIFY(!status.isEmpty());
+        const double shown = h->item(0, 1)->data(Qt::EditRole).toDouble();
+        const QList<double> before{water->pHcomp, water->Hmolal, water->HMolar};
+
+        h->item(0, 1)->setData(Qt::EditRole, typed);
+        if (reason.isEmpty()) {
+            QCOMPARE(type == "pH" ? water->pHcomp : water->HMolar, typed);
+            QCOMPARE(w.status(), QString());
+            QCOMPARE(h->item(0, 1)->toolTip(), QString());
+            return;
+        }
+        QCOMPARE((QList<double>{water->pHcomp, water->Hmolal, water->HMolar}), before);
+        QCOMPARE(w.status(), status);
+        QCOMPARE(h->item(0, 1)->data(Qt::EditRole).toDouble(), shown);
+        QVERIFY2(w.messages().contains(reason), qPrintable(w.messages()));
+        QVERIFY2(h->item(0, 1)->toolTip().startsWith(reason), qPrintable(h->item(0, 1)->toolTip()));
+    }
+
     void unknownMolecularWeightIsReportedAndSkipped()
     {
         WATER_REQUIRE_EXAMPLE(swmaj);

@@ -19,16 +19,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfSearchModel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -90,14 +95,42 @@ QString project_page_fields(simfile *page)
     return fields.join(" | ");
 }
 
-// Prints every box as the user would read it, then answers it from the script.
+// Prints every box as the user would read it, then shows the real box: it is pictured,
+// checked against the screen and answered from the script by a click on its button, or by
+// Enter where that button lies off the screen.
 struct trial_gates : dialog_gates_script
 {
     int message(const message_box &box) override
     {
         say("BOX [" + box.title + "] " + QString(box.text).replace('\n', " / ") + " | " + box.informative
             + " buttons: " + box.buttons.join(','));
-        return dialog_gates_script::message(box);
+        const int answer = dialog_gates_script::message(box);
+        const QStringList texts = box.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : box.buttons;
+        const QString press = texts.value(answer);
+        const QString name = "box-" + QString(box.title.isEmpty() ? QStringLiteral("untitled") : box.title)
+                                          .replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        QTimer::singleShot(500, [press, name] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!shown) {
+                say("#### the box is not on screen");
+                return;
+            }
+            report_fit(name);
+            screen_picture(name);
+            for (QAbstractButton *b : shown->buttons()) {
+                if (b->text() != press)
+                    continue;
+                const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+                if (shown->screen()->availableGeometry().contains(at)) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                } else {
+                    say("#### button \"" + press + "\" lies off the screen; Enter pressed");
+                    QTest::keyClick(shown, Qt::Key_Return);
+                }
+                return;
+            }
+        });
+        return dialog_gates::message(box);
     }
     QString open_file(QWidget *p, const QString &c, const QString &start, const QString &f) override
     {
@@ -244,6 +277,67 @@ void back_to_main_menu(MainWindow &window)
     settle();
 }
 
+// On from a run to the exports: Export Data, then Export SDB with a file chosen and written;
+// every window and box on the way pictured and checked against the screen.
+void export_road(setup *su, trial_gates &gates, const QString &tag)
+{
+    tool_entry(su, QStringLiteral("Export Data"))->trigger();
+    settle(800);
+    report_fit(tag + " export data");
+    if (QWidget *w = window_holding("export_data")) {
+        screen_picture(tag + "-export-data");
+        w->close();
+    } else {
+        say("#### no export data window");
+    }
+    tool_entry(su, QStringLiteral("Export SDB File"))->trigger();
+    settle(800);
+    report_fit(tag + " sdb export");
+    if (QWidget *w = window_holding("export_sdb")) {
+        screen_picture(tag + "-sdb-export");
+        gates.saveAnswers << QDir(pictures).filePath(tag + ".sdb");
+        child<QPushButton>(w, "pushButton_locate")->click();
+        child<QPushButton>(w, "pushButton_export")->click();
+        settle();
+        say(tag + ": sdb export says \"" + child<QLabel>(w, "label_written")->text() + "\"");
+        child<QPushButton>(w, "pushButton_close")->click();
+    } else {
+        say("#### no sdb export window");
+    }
+}
+
+// A hydrogen value typed as [H+] while the unit is ppm, which the page cannot store.
+void hydrogen_in_ppm(setup *su, const QString &tag)
+{
+    child<QTabWidget>(su, "tabWidget_Setup")->setCurrentIndex(2);
+    auto *h = child<QTableWidget>(su, "tableWidgetWaters_element_H");
+    auto *type = qobject_cast<QComboBox *>(h->cellWidget(0, 0));
+    auto *units = child<QComboBox>(su, "comboBox_elementUnits");
+    auto *status = child<QLineEdit>(su, "lineEdit_spcnStat");
+    const int typeBefore = type->currentIndex();
+    type->setCurrentIndex(type->findText(QStringLiteral("[H+]")));
+    units->setCurrentIndex(units->findText(QStringLiteral("ppm")));
+    settle();
+    child<QPushButton>(su, "pushButton_run")->click();
+    settle();
+    say(tag + ": [H+] in ppm, run status before the edit \"" + status->text() + "\"");
+    // The page in front, scrolled so that the H row and the run status are on screen.
+    su->window()->raise();
+    su->window()->activateWindow();
+    if (auto *area = qobject_cast<QScrollArea *>(su->parentWidget() ? su->parentWidget()->parentWidget() : nullptr))
+        area->ensureWidgetVisible(h);
+    h->scrollToItem(h->item(0, 1));
+    QTest::mouseMove(h->viewport(), h->visualItemRect(h->item(0, 1)).center());
+    h->item(0, 1)->setData(Qt::EditRole, 3e-7);
+    settle(200);
+    say(tag + ": after typing 3e-7: cell \"" + h->item(0, 1)->text() + "\", tip \""
+        + h->item(0, 1)->toolTip().replace('\n', " / ") + "\", run status \"" + status->text() + "\"");
+    screen_picture(tag + "-hydrogen-ppm");
+    say(tag + ": set-up page messages:\n" + pane_text(su));
+    units->setCurrentIndex(units->findText(QStringLiteral("molal")));
+    type->setCurrentIndex(typeBefore);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -318,6 +412,7 @@ int main(int argc, char *argv[])
     setup *su = speciate(window, gates, QDir(examples).filePath(QStringLiteral("swmaj-seawater.jsdb")), "swmaj");
     if (!su)
         return 3;
+    export_road(su, gates, "swmaj");
 
     // e. Help/Docs > User Guide from the set-up page, and a search.
     if (QAction *guide = tool_entry(su, QStringLiteral("User Guide")))
@@ -393,6 +488,14 @@ int main(int argc, char *argv[])
         say("#### the set-up page did not open again; project page says:\n" + pane_text(window.findChild<simfile *>()));
     back_to_main_menu(window);
 
+    // g. The iron example on to its exports, and a hydrogen value the page cannot store.
+    if (setup *iron = speciate(window, gates, QDir(examples).filePath(QStringLiteral("iron-redox-calcite.jsdb")),
+                               "iron")) {
+        export_road(iron, gates, "iron");
+        hydrogen_in_ppm(iron, "iron");
+    }
+    back_to_main_menu(window);
+
     // d. Utilities > Database Parser: sup.d0 into a new database; the manager makes it the sup reference.
     // Files named relative to the program folder, so the pictures show no path of this machine.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -425,8 +528,10 @@ int main(int argc, char *argv[])
         window.findChild<QPushButton *>(QStringLiteral("pushButton_DBManager"))->click();
         settle();
         picture(&window, "main-menu-after-manager");
-        if (!speciate(window, gates, QDir(examples).filePath(QStringLiteral("river-water.jsdb")), "river"))
+        setup *river = speciate(window, gates, QDir(examples).filePath(QStringLiteral("river-water.jsdb")), "river");
+        if (!river)
             return 4;
+        export_road(river, gates, "river");
         back_to_main_menu(window);
     }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -103,7 +104,9 @@ void test_export_sdb::opens_unbound()
     QSettings().setValue("jsdbPath/prevDir", "/projects/sea");
     export_sdb w;
     QCOMPARE(w.windowTitle(), QString("Form"));
-    QCOMPARE(w.size(), QSize(1060, 717));
+    // The form's size, where the screen has room for it.
+    const QRect room = static_cast<QWidget &>(w).screen()->availableGeometry().marginsRemoved(screen_info::unknownFrame);
+    QCOMPARE(w.size(), QSize(1060, 717).boundedTo(room.size()));
     auto *kinds = w.findChild<QComboBox *>("comboBox_rxnType");
     QCOMPARE(kinds->count(), 4);
     QCOMPARE(kinds->itemText(3), QString("Solids Export"));

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -148,6 +149,13 @@ void test_sdb_export_page::examples_export_and_run()
     QTemporaryDir dir;
     export_sdb *window = export_from_page(w, gates, solid, dir.path() + "/run.sdb");
     QVERIFY(window);
+    // Its first open lies whole on the screen, Close included.
+    const QRect available = static_cast<QWidget *>(window)->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                       .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                       .arg(frame.height()).arg(available.width())
+                                                       .arg(available.height())));
     QCOMPARE(window->exported_reactions().size(), solid.isEmpty() ? 0 : 1);
     for (const dialog_gates_script::shown &b : gates.boxes)
         QVERIFY2(b.kind != dialog_gates::icon::warning, qPrintable(b.text));

@@ -5,11 +5,18 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 dialog_gates *installed = nullptr;
@@ -24,6 +31,50 @@ QMessageBox::Icon box_icon(dialog_gates::icon kind)
     case dialog_gates::icon::none: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A text taller than the screen would push the buttons off it: it scrolls instead, at
+// the width the box wraps its text to, in what the screen leaves beside the rest of the box.
+void scroll_long_text(QMessageBox &box, const QWidget *parent)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!label || !box.layout() || !screen)
+        return;
+    box.ensurePolished();
+    const QRect available = screen->availableGeometry();
+    const int width = std::min(available.width() / 2, 500);
+    auto *text = new QLabel;
+    text->setTextFormat(label->textFormat());
+    text->setText(label->text());
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setTextInteractionFlags(label->textInteractionFlags());
+    text->setFont(label->font());
+
+    // The rest of the box: title bar and border, margins, the informative text, the buttons.
+    const QMargins margins = box.layout()->contentsMargins();
+    int rest = 40 + margins.top() + margins.bottom() + 3 * std::max(box.layout()->spacing(), 6);
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        rest += informative->heightForWidth(width);
+    int buttons = 0;
+    for (const QAbstractButton *b : box.buttons())
+        buttons = std::max(buttons, b->sizeHint().height());
+    rest += buttons;
+    const int room = available.height() - rest;
+    if (text->heightForWidth(width) <= room || room <= 0) {
+        delete text;
+        return;
+    }
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("scrolled_text"));
+    area->setWidget(text);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setFixedSize(width + area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth(), room);
+    delete box.layout()->replaceWidget(label, area);
+    label->hide();
 }
 } // namespace
 
@@ -56,6 +107,7 @@ int dialog_gates::message(const message_box &request)
     box.setDefaultButton(buttons.value(qBound<qsizetype>(0, qsizetype(request.default_button), last)));
     const qsizetype escape = request.escape_button < 0 ? last : qMin(qsizetype(request.escape_button), last);
     box.setEscapeButton(buttons.value(escape));
+    scroll_long_text(box, request.parent);
     if (request.pos)
         box.move(*request.pos);
     box.exec();

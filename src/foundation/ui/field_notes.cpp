@@ -17,10 +17,11 @@ void set(QWidget *control, const QString &reason)
     control->setToolTip(reason.isEmpty() ? base.toString() : reason + "\n\n" + base.toString());
 }
 
-void show_now(QWidget *control, const QString &reason)
+void show_now(QWidget *control, const QString &reason, const QRect &area)
 {
+    const QRect below = area.isEmpty() ? control->rect() : area;
     if (control->isVisible())
-        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), reason, control);
+        QToolTip::showText(control->mapToGlobal(below.bottomLeft() + QPoint(0, 1)), reason, control);
 }
 
 } // namespace field_notes
