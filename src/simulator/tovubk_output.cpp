@@ -102,6 +102,9 @@ void tovubk::output_configure()
     // A recovery keeps the header and the data written so far.
     if (!recover) {
         output_setup_header();
+        // What the reader noted (a setting given again) heads the run's record.
+        if (msg_count > 0)
+            message_output_lout();
         std::ofstream data;
         open_output(data, data_path, false);
     }

@@ -311,9 +311,9 @@ std::string value_text(const std::vector<std::string> &w)
     return out;
 }
 
-// A setting given twice with different values, in one section or in a second section of
-// the same name, would leave the run to whichever the reader met first: refused, naming
-// both lines.
+// A keyword given again in its section: the last line wins, and the run says so, naming
+// both lines. Only the first section of a name is read, so a second one may only repeat
+// the settings the first ended with: anything else in it would be silently lost.
 struct settings_seen
 {
     struct entry
@@ -323,25 +323,34 @@ struct settings_seen
     };
     std::map<std::string, entry> by_keyword;
 
-    void check(tovubk &sim, const std::vector<std::string> &w, int line, const char *name, int first_section,
-               int second_section)
+    void read(tovubk &sim, const std::vector<std::string> &w, int line)
     {
         const auto at = by_keyword.find(w[0]);
-        std::string fault;
-        if (at != by_keyword.end()) {
-            if (same_values(at->second.words, w))
-                return;
-            fault = sim_text::format("%s [ %s ] OF LINE %d CONFLICTS WITH %s [ %s ] OF LINE %d", w[0].c_str(),
-                                     value_text(w).c_str(), line, w[0].c_str(), value_text(at->second.words).c_str(),
-                                     at->second.line);
-        } else if (second_section > 0) {
-            fault = sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d IS NOT IN THE %s OF LINE %d",
-                                     w[0].c_str(), value_text(w).c_str(), line, name, second_section, name,
-                                     first_section);
-        } else {
-            by_keyword[w[0]] = {w, line};
-            return;
+        if (at != by_keyword.end() && !same_values(at->second.words, w)) {
+            const std::string note = sim_text::format("%s [ %s ] OF LINE %d REPLACES [ %s ] OF LINE %d", w[0].c_str(),
+                                                      value_text(w).c_str(), line,
+                                                      value_text(at->second.words).c_str(), at->second.line);
+            sim.say("\t >  %s.\n", note.c_str());
+            sim.message_add(note);
         }
+        by_keyword[w[0]] = {w, line};
+    }
+
+    void repeated(tovubk &sim, const std::vector<std::string> &w, int line, const char *name, int first_section,
+                  int second_section)
+    {
+        const auto at = by_keyword.find(w[0]);
+        if (at != by_keyword.end() && same_values(at->second.words, w))
+            return;
+        const std::string fault =
+            at == by_keyword.end()
+                ? sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d IS NOT IN THE %s OF LINE %d",
+                                   w[0].c_str(), value_text(w).c_str(), line, name, second_section, name,
+                                   first_section)
+                : sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d DIFFERS FROM [ %s ] OF LINE %d IN THE "
+                                   "%s OF LINE %d",
+                                   w[0].c_str(), value_text(w).c_str(), line, name, second_section,
+                                   value_text(at->second.words).c_str(), at->second.line, name, first_section);
         sim.say("\t##  %s.\n", fault.c_str());
         sim.simulation_terminate(fault);
     }
@@ -367,8 +376,11 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
     settings_seen seen;
     std::vector<std::string> w;
     while (settings_line(sim, file, w)) {
-        if (settings_row(w, section))
-            seen.check(sim, w, sim_text::line_number(file), name, first_section, 0);
+        // With a grid file, the grid's model type stands and the line is ignored (said).
+        const bool ignored = w[0] == "OPT_SIMTYPE" && sim.grid_given &&
+                             (sim.OPT_SIMTYPE == simtype_2d || sim.OPT_SIMTYPE == simtype_3d);
+        if (!ignored && settings_row(w, section))
+            seen.read(sim, w, sim_text::line_number(file));
         for (const sim_option &row : sim_option_table()) {
             if (row.section != section || !row.keyword || w[0] != row.keyword)
                 continue;
@@ -406,7 +418,7 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
         const int second_section = sim_text::line_number(file);
         while (sim.get_words(file, w) != tovubk::eof_code && (w.empty() || w[0] != "END"))
             if (!w.empty() && settings_row(w, section))
-                seen.check(sim, w, sim_text::line_number(file), name, first_section, second_section);
+                seen.repeated(sim, w, sim_text::line_number(file), name, first_section, second_section);
     }
 }
 

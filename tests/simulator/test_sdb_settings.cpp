@@ -252,6 +252,7 @@ private slots:
     void option_table();
     void missing_sections_keep_defaults();
     void simtype_with_a_grid_file();
+    void repeated_settings();
     void non_positive_steps_wait_for_enter();
     void stops_data();
     void stops();
@@ -326,7 +327,8 @@ void test_sdb_settings::keywords_data()
     const QString c = "SIMULATION_CONTROL", k = "SIMULATION_CONSTANTS";
     QTest::newRow("simtype with colon") << c << "OPT_SIMTYPE 2:" << "OPT_SIMTYPE" << 2.0;
     QTest::newRow("simtype as a word") << c << "OPT_SIMTYPE two" << "OPT_SIMTYPE" << 0.0;
-    QTest::newRow("a repeat of the same value") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 2.0" << "OPT_SIMTYPE" << 2.0;
+    QTest::newRow("last line wins") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 1" << "OPT_SIMTYPE" << 1.0;
+    QTest::newRow("last line wins, real") << c << "SYS_DTMAX 2\nOPT_T 0\nSYS_DTMAX 0.5" << "SYS_DTMAX" << 15779232.0;
     QTest::newRow("orientation synonym") << c << "OPT_ORIENTATION 3" << "OPT_DIR1D" << 3.0;
     QTest::newRow("lower case is no keyword") << c << "opt_t 0" << "OPT_T" << 1.0;
     QTest::newRow("inlet synonym") << c << "OPT_BCLAYER 0" << "OPT_BCINLET" << 0.0;
@@ -472,6 +474,34 @@ void test_sdb_settings::simtype_with_a_grid_file()
     q.sim.dbm_simulation_control(file);
     QCOMPARE(q.sim.OPT_SIMTYPE, 3);
     QVERIFY(q.printed("\t##  OPT_SIMTYPE [ 2 ] IN INPUT FILE IGNORED.\n"));
+}
+
+void test_sdb_settings::repeated_settings()
+{
+    // A value given again is said with both lines and held for the list file; the same
+    // value in another form says nothing; list keywords add an entry a line.
+    quiet_sim q;
+    q.sim.message_configure();
+    std::istringstream file("SIMULATION_CONTROL\nSYS_DTINIT 0.01\nOPT_TRELEM a b SR 1\nSYS_DTINIT 1e-2\n"
+                            "OPT_TRELEM c d MN 2\nSYS_DTINIT 0.5\nEND\n");
+    q.sim.dbm_simulation_control(file);
+    QCOMPARE(q.sim.SYS_DTINIT, 0.5 * 31558464.0);
+    QCOMPARE(q.sim.NTRELEM, 2);
+    QCOMPARE(q.sim.trelems[2].trace_name, std::string("MN"));
+    const std::string note = "SYS_DTINIT [ 0.5 ] OF LINE 6 REPLACES [ 1e-2 ] OF LINE 4";
+    QVERIFY2(q.printed("\t >  " + note + ".\n"), q.console().c_str());
+    QVERIFY(!q.printed("OF LINE 4 REPLACES"));
+    QCOMPARE(q.sim.msg_count, 1);
+    QCOMPARE(q.sim.msg_table[1], note);
+
+    // Only the first section of a name is read: a second one that changes it is refused.
+    quiet_sim second;
+    const std::string stop = second.stop_of([](tovubk &s) {
+        std::istringstream two("SIMULATION_CONTROL\nOPT_T 0\nOPT_T 2\nEND\nSIMULATION_CONTROL\nOPT_T 2.0\nOPT_T 1\nEND\n");
+        s.dbm_simulation_control(two);
+    });
+    QCOMPARE(stop, std::string("OPT_T [ 1 ] OF LINE 7 IN THE SIMULATION_CONTROL OF LINE 5 DIFFERS FROM [ 2 ] OF LINE 3 "
+                               "IN THE SIMULATION_CONTROL OF LINE 1"));
 }
 
 void test_sdb_settings::non_positive_steps_wait_for_enter()

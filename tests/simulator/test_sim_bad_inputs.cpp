@@ -228,15 +228,12 @@ void test_sim_bad_inputs::refused_data()
                                                      << "NAME sand\n  TYPE"
                                                      << "NAME nosuch\n  TYPE"
                                                      << "NAME DOES NOT NAME LITHOLOGY sand OF LITHOLOGY_LIST, LINE 111";
-    // Settings given twice.
-    QTest::newRow("SYS_DTINIT twice") << "batch"
-                                      << "  SYS_DTINIT    0.01\n"
-                                      << "  SYS_DTINIT    0.01\n  SYS_DTINIT 1\n"
-                                      << "SYS_DTINIT [ 1 ] OF LINE 8 CONFLICTS WITH SYS_DTINIT [ 0.01 ] OF LINE 7";
+    // A second settings section is never read: it may not change the first.
     QTest::newRow("second SIMULATION_CONTROL") << "batch"
                                                << "SECTION_END DATA_SUBS\n"
                                                << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n  OPT_T 1\nEND\n"
-                                               << "OPT_T [ 1 ] OF LINE 124 CONFLICTS WITH OPT_T [ 0 ] OF LINE 6";
+                                               << "OPT_T [ 1 ] OF LINE 124 IN THE SIMULATION_CONTROL OF LINE 123 "
+                                                  "DIFFERS FROM [ 0 ] OF LINE 6 IN THE SIMULATION_CONTROL OF LINE 4";
     QTest::newRow("second SIMULATION_CONTROL adds") << "batch"
                                                     << "SECTION_END DATA_SUBS\n"
                                                     << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n"

@@ -107,6 +107,7 @@ private slots:
     void output_interval_in_years();
     void output_interval_capped();
     void message_log();
+    void repeated_setting_is_noted_in_the_list_file();
     void clocks();
     void working_folder();
     void profile_cells_data();
@@ -420,6 +421,21 @@ void test_tovubk_run::message_log()
     const QString list = QString::fromUtf8(lout.readAll());
     QVERIFY(list.startsWith("  ==========  STARTUP MESSAGES : "));
     QVERIFY(list.endsWith("\n    1. startup note\n  ==========  END OF STARTUP MESSAGES  ==========\n"));
+}
+
+void test_tovubk_run::repeated_setting_is_noted_in_the_list_file()
+{
+    // The last line wins; the list file says which lines, between its header and its first output.
+    run_case r;
+    const std::string sdb = replaced(text("quartz_batch.sdb"), {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_DTINIT 0.02\n"}});
+    QVERIFY(!sdb.empty());
+    QCOMPARE(r.run(sdb), int(tovubk::run_finished));
+    QCOMPARE(r.sim.SYS_DTINIT, 0.02 * 31558464.0);
+    const QString lout = r.file(".lout");
+    const qsizetype block = lout.indexOf("  ==========  STARTUP MESSAGES : ");
+    QVERIFY2(block > lout.indexOf(" END LIST\n") && block < lout.indexOf("\nSEGMENT "), qPrintable(lout));
+    QVERIFY(lout.contains("    1. SYS_DTINIT [ 0.02 ] OF LINE 8 REPLACES [ 0.01 ] OF LINE 7\n"
+                          "  ==========  END OF STARTUP MESSAGES  ==========\n"));
 }
 
 void test_tovubk_run::clocks()
