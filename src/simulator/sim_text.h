@@ -30,6 +30,12 @@ bool non_finite(std::string_view word);
 // ("12", "12.0", a word without a number), so "1e9" or "2.5" as a count is caught.
 bool whole_number(std::string_view word);
 
+// True when the whole word is a decimal integer within the int range: an optional sign
+// and digits, nothing after them ("5abc", "0x10", "2.5" and "1e9" are not).
+bool integer_word(std::string_view word);
+// True when a word begins with a number ("12", "-.5", "5abc"), whatever follows it.
+bool number_head(std::string_view word);
+
 // The 1-based number of the line that ends before position `at` of a seekable stream
 // (the current position when `at` is -1): the line feeds before it, plus one for a last
 // line without one. 0 when the stream cannot seek. The stream's position is kept.
