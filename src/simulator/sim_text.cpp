@@ -95,7 +95,14 @@ bool non_finite(std::string_view word)
 
 bool whole_number(std::string_view word)
 {
-    return !non_finite(word) && to_double(word) == static_cast<double>(to_int(word));
+    return !non_finite(word) && !hex_form(word) && to_double(word) == static_cast<double>(to_int(word));
+}
+
+bool hex_form(std::string_view word)
+{
+    if (!word.empty() && (word[0] == '+' || word[0] == '-'))
+        word.remove_prefix(1);
+    return word.size() >= 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
 }
 
 bool integer_word(std::string_view word)

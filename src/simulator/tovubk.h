@@ -256,6 +256,9 @@ public:
     // ---- sdb reader: lines, sections, header, control and constants ---------------------
     // Reads one line; 0, or eof_code when the file ends before a line feed.
     int get_a_line(std::istream &file, std::string &line);
+    // Ends the run when a line holds a NUL byte, naming it (its number, or -1 for the line
+    // just read).
+    void refuse_nul_bytes(std::istream &file, const std::string &line, int number);
     // Reads one line and splits it; 0, or eof_code at the end of the file.
     int get_words(std::istream &file, std::vector<std::string> &words);
     // Clears the stream's state and goes back to its start.
@@ -816,6 +819,9 @@ public:
     // The line the reader read last, and its file, for the messages that name it.
     std::string line_text;
     std::istream *line_file = nullptr;
+    // The file the line reader reads when it is not the sdb input ("GRID FILE") and its
+    // path, for the refusals that name it.
+    std::string line_source, line_source_path;
     std::vector<long long> long_lines_said; // end positions of the lines said too long
     std::string sdb_version[3]; // the format line's three version texts
     // Format code of the output files, written as FORMAT.
@@ -1023,8 +1029,6 @@ private:
     void place_outlet_ghosts();
     // Sets the cells' properties from the grid file's data sets.
     void apply_grid_properties();
-    // Ends the run for a faulty grid file, naming the fault.
-    [[noreturn]] void grid_refuse(const std::string &what);
     // A cell's permeability over viscosity.
     double pv_mobility(const pt_cell &cell) const;
     // The node spacing along an axis.

@@ -39,13 +39,8 @@ int tovubk::get_a_line(std::istream &file, std::string &line)
             }
             if (next == std::char_traits<char>::eof())
                 continue; // ends as a last line without line feed
-            // A text file holds no NUL byte: a device or a binary file would be read forever.
-            if (line.find('\0') != std::string::npos) {
-                line_text.clear();
-                const int number = sim_text::line_number(file) + 1;
-                say("\t##  LINE %d : NUL BYTES, NOT A TEXT FILE.\n", number);
-                simulation_terminate(sim_text::format("NUL BYTES IN LINE %d : NOT A TEXT FILE", number));
-            }
+            // A binary file would be read forever, a line of its bytes at a time.
+            refuse_nul_bytes(file, line, sim_text::line_number(file) + 1);
             // The rest of the line is no value of any keyword: it is skipped whole, with one
             // message, so a long line cannot flood the console with its pieces.
             long long rest = 0;
@@ -62,14 +57,40 @@ int tovubk::get_a_line(std::istream &file, std::string &line)
             break;
         }
     }
+    if (code != eof_code)
+        refuse_nul_bytes(file, line, -1);
     line_text = line;
     return code;
+}
+
+void tovubk::refuse_nul_bytes(std::istream &file, const std::string &line, int number)
+{
+    // A text file holds no NUL byte; the words around one would be read without it.
+    if (line.find('\0') == std::string::npos)
+        return;
+    if (number < 0)
+        number = sim_text::line_number(file);
+    std::string shown = line.substr(0, static_cast<std::size_t>(message_limit));
+    for (char &c : shown)
+        if (c == '\0' || c == '\r')
+            c = ' ';
+    line_text.clear();
+    const std::string fault = sim_text::format("NUL BYTES IN LINE %d : NOT A TEXT FILE", number);
+    if (line_source.empty()) {
+        say("\t##  LINE %d [ %s ] : NUL BYTES, NOT A TEXT FILE.\n", number, shown.c_str());
+        simulation_terminate(fault);
+    }
+    say("\t##  %s [ %s ] : LINE %d [ %s ] : NUL BYTES, NOT A TEXT FILE.\n", line_source.c_str(),
+        line_source_path.c_str(), number, shown.c_str());
+    simulation_terminate(line_source + " : " + fault);
 }
 
 double tovubk::real(const std::string &word)
 {
     if (sim_text::non_finite(word))
         refuse_line(sim_text::format("VALUE [ %s ] IS NOT A FINITE NUMBER", word.c_str()));
+    if (sim_text::hex_form(word))
+        refuse_line(sim_text::format("VALUE [ %s ] IS NOT A DECIMAL NUMBER", word.c_str()));
     return sim_text::to_double(word);
 }
 
@@ -390,6 +411,11 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
             case sim_kind::whole:
                 if (!sim_text::whole_number(v1))
                     sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT A WHOLE NUMBER", v1.c_str()));
+                // Counts and intervals out of their range would run without meaning: OUT_STEP
+                // -1 writes an output at every step.
+                if (to_int(v1) < row.low || to_int(v1) > row.high)
+                    sim.refuse_line(
+                        sim_text::format("VALUE [ %s ] IS OUTSIDE %d .. %d", v1.c_str(), row.low, row.high));
                 sim.*row.whole = to_int(v1);
                 break;
             case sim_kind::whole_real:

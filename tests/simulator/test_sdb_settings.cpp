@@ -253,7 +253,8 @@ private slots:
     void missing_sections_keep_defaults();
     void simtype_with_a_grid_file();
     void repeated_settings();
-    void non_positive_steps_wait_for_enter();
+    void steps_and_counts_out_of_range_data();
+    void steps_and_counts_out_of_range();
     void stops_data();
     void stops();
     void list_limits_data();
@@ -504,18 +505,44 @@ void test_sdb_settings::repeated_settings()
                                "IN THE SIMULATION_CONTROL OF LINE 1"));
 }
 
-void test_sdb_settings::non_positive_steps_wait_for_enter()
+void test_sdb_settings::steps_and_counts_out_of_range_data()
 {
-    quiet_sim q("first answer\nsecond answer\n");
-    std::istringstream file("SIMULATION_CONTROL\nSYS_DTMAX 0\nOPT_SLVR_PF 7\nEND\n");
-    q.sim.dbm_simulation_control(file);
-    QCOMPARE(q.sim.SYS_DTMAX, 0.0);
-    QVERIFY(q.printed("%  ERR : SYS_DTMAX 0  >  Enter <CR> to continue: "));
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("SYS_DTMAX 0") << "SYS_DTMAX 0" << "SYS_DTMAX VALUE [ 0 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("SYS_DTINIT -1") << "SYS_DTINIT -1" << "SYS_DTINIT VALUE [ -1 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("SYS_DTTOL 0") << "SYS_DTTOL 0" << "SYS_DTTOL VALUE [ 0 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("hexadecimal step") << "SYS_DTINIT 0x1p-10"
+                                      << "SYS_DTINIT VALUE [ 0x1p-10 ] IS NOT A DECIMAL NUMBER, LINE 3";
+    QTest::newRow("hexadecimal count") << "OUT_STEP 0x10" << "OUT_STEP VALUE [ 0x10 ] IS NOT A WHOLE NUMBER, LINE 3";
+    QTest::newRow("OUT_STEP -1") << "OUT_STEP -1" << "OUT_STEP VALUE [ -1 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
+    QTest::newRow("OUT_CLOCK_SEC 0") << "OUT_CLOCK_SEC 0"
+                                     << "OUT_CLOCK_SEC VALUE [ 0 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
+    QTest::newRow("OUT_MSG_NDT -5") << "OUT_MSG_NDT -5" << "OUT_MSG_NDT VALUE [ -5 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
+    QTest::newRow("OUT_INTERVALS -1") << "OUT_INTERVALS -1" << "OUT_INTERVALS VALUE [ -1 ] IS OUTSIDE 0 .. 100000, LINE 3";
+    QTest::newRow("SYS_ITER_C beyond its limit") << "SYS_ITER_C 100001"
+                                                 << "SYS_ITER_C VALUE [ 100001 ] IS OUTSIDE 0 .. 100000, LINE 3";
+    QTest::newRow("OUT_STEP 1 is the least") << "OUT_STEP 1" << "";
+    QTest::newRow("OUT_INTERVALS 0 caps nothing") << "OUT_INTERVALS 0" << "";
+}
+
+void test_sdb_settings::steps_and_counts_out_of_range()
+{
+    // Refused with keyword, value and line before any step; no console answer is asked for.
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    quiet_sim q("an answer\n");
+    const std::string text = "SIMULATION_CONTROL\nOPT_SLVR_PF 7\n" + line.toStdString() + "\nEND\n";
+    const std::string stop = q.stop_of([&](tovubk &s) {
+        std::istringstream file(text);
+        s.dbm_simulation_control(file);
+    });
+    QCOMPARE(QString::fromStdString(stop), message);
     QVERIFY(q.printed("\t##  OPT_SLVR_PF : 7, [  ]\n"));
-    // Exactly one console line was taken.
+    QVERIFY(!q.printed("Enter <CR>"));
     std::string rest;
     std::getline(q.in, rest);
-    QCOMPARE(rest, std::string("second answer"));
+    QCOMPARE(rest, std::string("an answer"));
 }
 
 void test_sdb_settings::stops_data()

@@ -76,7 +76,7 @@ private slots:
 
 void test_sim_bad_inputs::refused_data()
 {
-    QTest::addColumn<QString>("fixture"); // quartz_batch, quartz_column or the grid case
+    QTest::addColumn<QString>("fixture"); // quartz_batch, quartz_column, quartz_wcol or the grid case
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message"); // the run's stop, as printed; a second line, printed before it
@@ -181,6 +181,19 @@ void test_sim_bad_inputs::refused_data()
                                         << "  TEMP_INIT 25\n"
                                         << "  TEMP_INIT 25\n  UNIT_BURIAL_DEPTH km\n"
                                         << "UNIT_BURIAL_DEPTH UNIT [ km ] IS NONE OF m, ft, LINE 119";
+    QTest::newRow("unknown geotherm unit") << "batch"
+                                           << "  TEMP_INIT 25\n"
+                                           << "  TEMP_INIT 25\n  UNIT_BURIAL_GEOTHERM km\n"
+                                           << "UNIT_BURIAL_GEOTHERM UNIT [ km ] IS NONE OF m, ft, LINE 119";
+    QTest::newRow("unknown time unit") << "batch"
+                                       << "  TEMP_INIT 25\n"
+                                       << "  TEMP_INIT 25\n  TIMEUNIT CENTURIES\n"
+                                       << "TIMEUNIT UNIT [ CENTURIES ] IS NONE OF MIN, HRS, DAYS, YRS, KYRS, MYRS, MY, "
+                                          "MA, LINE 119";
+    QTest::newRow("unknown water-column unit") << "wcol"
+                                               << "UNIT YRS"
+                                               << "UNIT WEEKS"
+                                               << "UNIT UNIT [ WEEKS ] IS NONE OF YRS, DAYS, HRS, MINS, LINE 135";
     // A value that turns non-finite during the run stops it before any file holds it.
     QTest::newRow("FLUX 1e308") << "column"
                                 << "DEPTH 0 FLUX 1 "
@@ -199,6 +212,23 @@ void test_sim_bad_inputs::refused_data()
                                              << "SP 1e308 0"
                                              << "SP VALUE [ 1e308 ] IS OUTSIDE -1e+08 .. 1e+08, LINE 26";
     // Counts and settings out of their range.
+    QTest::newRow("OUT_STEP -1") << "batch"
+                                 << "  SYS_DTINIT    0.01\n"
+                                 << "  SYS_DTINIT    0.01\n  OUT_STEP -1\n"
+                                 << "OUT_STEP VALUE [ -1 ] IS OUTSIDE 1 .. 2147483647, LINE 8";
+    QTest::newRow("SYS_DTINIT 0") << "batch"
+                                  << "SYS_DTINIT    0.01"
+                                  << "SYS_DTINIT 0"
+                                  << "SYS_DTINIT VALUE [ 0 ] IS NOT ABOVE 0, LINE 7";
+    QTest::newRow("SYS_DTINIT in hexadecimal") << "batch"
+                                               << "SYS_DTINIT    0.01"
+                                               << "SYS_DTINIT 0x1p-10"
+                                               << "SYS_DTINIT VALUE [ 0x1p-10 ] IS NOT A DECIMAL NUMBER, LINE 7";
+    QTest::newRow("NUL byte after SYS_DTMAX") << "batch"
+                                              << "  SYS_DTINIT    0.01\n"
+                                              << "  SYS_DTINIT    0.01\n  SYS_DTMAX 0.001<NUL>\n"
+                                              << "NUL BYTES IN LINE 8 : NOT A TEXT FILE\n"
+                                                 "\t##  LINE 8 [   SYS_DTMAX 0.001  ] : NUL BYTES, NOT A TEXT FILE.";
     QTest::newRow("NRXN 1e9") << "batch"
                               << "  NRXN 1\n  ID quartz"
                               << "  NRXN 1e9\n  ID quartz"
@@ -267,7 +297,13 @@ void test_sim_bad_inputs::refused_data()
     QTest::newRow("grid file of NUL bytes") << "grid /dev/zero"
                                             << ""
                                             << ""
-                                            << "NUL BYTES IN LINE 1 : NOT A TEXT FILE";
+                                            << "GRID FILE : NUL BYTES IN LINE 1 : NOT A TEXT FILE";
+    QTest::newRow("grid value with a NUL byte") << "grid"
+                                                << "9 0 2 0.6"
+                                                << "9 0 2 0.6<NUL>"
+                                                << "GRID FILE : NUL BYTES IN LINE 14 : NOT A TEXT FILE\n"
+                                                   "\t##  GRID FILE [ case.grd ] : LINE 14 [ 9 0 2 0.6  0.02 1 ] : NUL "
+                                                   "BYTES, NOT A TEXT FILE.";
 }
 
 void test_sim_bad_inputs::refused()
@@ -277,10 +313,17 @@ void test_sim_bad_inputs::refused()
     QFETCH(QString, to);
     QFETCH(QString, message);
     console_run r;
-    const edits change = {{from.toStdString(), to.toStdString()}};
+    std::string bytes = to.toStdString();
+    if (const std::size_t nul = bytes.find("<NUL>"); nul != std::string::npos)
+        bytes.replace(nul, 5, std::string(1, '\0'));
+    const edits change = {{from.toStdString(), bytes}};
     bool finished = false;
     if (fixture == "batch") {
         const std::string sdb = replaced(text("quartz_batch.sdb"), change);
+        QVERIFY(!sdb.empty());
+        finished = r.run(sdb);
+    } else if (fixture == "wcol") {
+        const std::string sdb = replaced(text("quartz_wcol.sdb"), change);
         QVERIFY(!sdb.empty());
         finished = r.run(sdb);
     } else if (fixture == "column") {
@@ -302,17 +345,22 @@ void test_sim_bad_inputs::refused()
     QCOMPARE(r.p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(r.p.exitCode(), 1);
     QVERIFY(!r.non_finite_written());
+    // Input is refused before any output is written; only a value met in the run comes later.
+    const bool in_the_run = QByteArray(QTest::currentDataTag()) == "FLUX 1e308";
+    QCOMPARE(QDir(r.dir.path() + "/out").exists(), in_the_run);
 }
 
 void test_sim_bad_inputs::prompt_never_waits()
 {
-    // A first step of 0 asks to go on; standard input is a pipe that stays open, so the
-    // prompt counts as answered and the run goes on until it ends, writing no NaN.
+    // A grid file naming more data sets than it has asks to go on; standard input is a pipe
+    // that stays open, so the prompt counts as answered and the run goes on until it ends,
+    // writing no NaN.
     console_run r;
-    const std::string sdb = replaced(text("quartz_batch.sdb"), {{"SYS_DTINIT    0.01", "SYS_DTINIT 0"}});
-    QVERIFY(!sdb.empty());
-    QVERIFY2(r.run(sdb), "the run waited at its prompt");
-    QVERIFY(r.out.contains("%  ERR : SYS_DTINIT 0  >  Enter <CR> to continue: \n"));
+    const std::string grid = replaced(text("quartz_grid.grd"), {{"NSP 4", "NSP 5"}});
+    QVERIFY(!grid.empty());
+    QVERIFY2(r.run(grid_sdb(), grid), "the run waited at its prompt");
+    QVERIFY2(r.out.contains("ERR MISMATCH Grid variable count NSP 5 and actual count 4\n >  Enter <CR> to continue: \n"),
+             qPrintable(r.out.left(3000)));
     QVERIFY(!r.non_finite_written());
 }
 
