@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char *build_info() { return "n/a"; }
@@ -75,6 +76,12 @@ int tovubk::tovubk_start()
         return stop.kind == tovubk_run_stopped::terminated ? run_terminated : run_stopped;
     } catch (const std::bad_alloc &) {
         stop_message = "OUT OF MEMORY";
+        say("  ##  ERROR STATUS : %s\n      TERMINATING SESSION.  ##\n", stop_message.c_str());
+        console->flush();
+        return run_terminated;
+    } catch (const std::exception &fault) {
+        // A failure no check foresaw still stops the run with its reason, not the process.
+        stop_message = sim_text::format("UNEXPECTED FAULT : %s", fault.what());
         say("  ##  ERROR STATUS : %s\n      TERMINATING SESSION.  ##\n", stop_message.c_str());
         console->flush();
         return run_terminated;
@@ -283,10 +290,30 @@ void tovubk::say(const char *fmt, ...)
 
 bool tovubk::exist(const std::string &path)
 {
+    return !path.empty() && path != "./" && access(path.c_str(), R_OK) == 0;
+}
+
+void tovubk::refuse_unless_regular(const std::string &path, const char *what)
+{
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return;
+    const char *kind = S_ISDIR(info.st_mode)                                 ? "A DIRECTORY"
+                       : S_ISFIFO(info.st_mode)                              ? "A FIFO"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)      ? "A DEVICE"
+                       : S_ISSOCK(info.st_mode)                              ? "A SOCKET"
+                                                                             : "NO REGULAR FILE";
+    say("\t##  %s [ %s ] IS %s, NOT A FILE.\n", what, path.c_str(), kind);
+    simulation_terminate(sim_text::format("%s [ %s ] IS %s, NOT A FILE", what, path.c_str(), kind));
+}
+
+bool tovubk::open_input_file(std::ifstream &file, const std::string &path, const char *what)
+{
     if (path.empty() || path == "./")
         return false;
-    std::ifstream probe(path);
-    return probe.is_open();
+    refuse_unless_regular(path, what);
+    file.open(path, std::ios::in | std::ios::binary);
+    return file.is_open();
 }
 
 void tovubk::get_cr()

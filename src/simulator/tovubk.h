@@ -181,8 +181,15 @@ public:
     void setup_sym_general();
     // Prints the command-line options.
     void say_usage();
-    // True when the path names a file that can be opened for reading (not "./").
+    // True when the path names something that can be read (not "./"); it is not opened, so a
+    // FIFO never blocks the test.
     static bool exist(const std::string &path);
+    // Opens a file the run reads; false when it cannot be opened. A path that names no
+    // regular file (a directory, a FIFO, a device, a socket) ends the run at once, naming it
+    // as `what`, before anything opens it: opening a FIFO would wait for a writer.
+    bool open_input_file(std::ifstream &file, const std::string &path, const char *what);
+    // Ends the run when an existing path names no regular file (see open_input_file).
+    void refuse_unless_regular(const std::string &path, const char *what);
     // Prompt and wait for one line of console input (or its end).
     void get_cr();
     // printf to the console.
@@ -256,9 +263,8 @@ public:
     // ---- sdb reader: lines, sections, header, control and constants ---------------------
     // Reads one line; 0, or eof_code when the file ends before a line feed.
     int get_a_line(std::istream &file, std::string &line);
-    // Ends the run when a line holds a NUL byte, naming it (its number, or -1 for the line
-    // just read).
-    void refuse_nul_bytes(std::istream &file, const std::string &line, int number);
+    // Ends the run when the line read (or read so far) holds a NUL byte, naming it.
+    void refuse_nul_bytes(std::istream &file, const std::string &line);
     // Reads one line and splits it; 0, or eof_code at the end of the file.
     int get_words(std::istream &file, std::vector<std::string> &words);
     // Clears the stream's state and goes back to its start.
@@ -328,6 +334,8 @@ public:
     int read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp);
 
     // ---- Species set-up ------------------------------------------------------------------
+    // Opens the sdb input; a file that cannot be opened ends the run.
+    void open_sdb_input(std::ifstream &file, const std::string &path);
     // Reads the species and settings of an sdb file; 1 read, 0 a reaction faulty.
     int setup_data(const std::string &path);
     // Reads the species and settings of an sdb file; 1 read, 0 a reaction faulty.

@@ -196,6 +196,10 @@ void tovubk::recover_simulation_driver()
 {
     if (recover_source != "dout" && recover_source != "sout")
         simulation_terminate("UNKNOWN SIMULATION RECOVER OPTION ");
+    // The files are read, scanned and cut below: none may be anything but a file.
+    refuse_unless_regular(list_path, "OUTPUT LIST FILE");
+    refuse_unless_regular(data_path, "OUTPUT DATA FILE");
+    refuse_unless_regular(snapshot_path, "OUTPUT SNAPSHOT FILE");
     if (!exist(list_path)) {
         say("\t##  ERROR OUTPUT LIST FILE [ %s ] NOT FOUND.\n", list_path.c_str());
         simulation_terminate("OUTPUT LIST FILE NOT FOUND");

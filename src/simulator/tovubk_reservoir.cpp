@@ -226,9 +226,7 @@ void tovubk::place_outlet_ghosts()
 int tovubk::setup_reservoir_domain_STD()
 {
     std::ifstream file;
-    if (!grid_file.empty() && grid_file != "./")
-        file.open(grid_file, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
+    if (!open_input_file(file, grid_file, "GRID FILE")) {
         say("\t##  GRID FILE [ %s ] NOT FOUND.\n", grid_file.c_str());
         simulation_terminate("2D GRID FILE NOT SPECIFIED OR NOT FOUND");
     }

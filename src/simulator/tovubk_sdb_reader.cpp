@@ -40,7 +40,7 @@ int tovubk::get_a_line(std::istream &file, std::string &line)
             if (next == std::char_traits<char>::eof())
                 continue; // ends as a last line without line feed
             // A binary file would be read forever, a line of its bytes at a time.
-            refuse_nul_bytes(file, line, sim_text::line_number(file) + 1);
+            refuse_nul_bytes(file, line);
             // The rest of the line is no value of any keyword: it is skipped whole, with one
             // message, so a long line cannot flood the console with its pieces.
             long long rest = 0;
@@ -58,18 +58,18 @@ int tovubk::get_a_line(std::istream &file, std::string &line)
         }
     }
     if (code != eof_code)
-        refuse_nul_bytes(file, line, -1);
+        refuse_nul_bytes(file, line);
     line_text = line;
     return code;
 }
 
-void tovubk::refuse_nul_bytes(std::istream &file, const std::string &line, int number)
+void tovubk::refuse_nul_bytes(std::istream &file, const std::string &line)
 {
     // A text file holds no NUL byte; the words around one would be read without it.
     if (line.find('\0') == std::string::npos)
         return;
-    if (number < 0)
-        number = sim_text::line_number(file);
+    // The line read, or read so far: the one the position is in or has just ended.
+    const int number = sim_text::line_number(file);
     std::string shown = line.substr(0, static_cast<std::size_t>(message_limit));
     for (char &c : shown)
         if (c == '\0' || c == '\r')

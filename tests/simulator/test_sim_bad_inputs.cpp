@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
 using sim_fixture::text;
@@ -30,13 +32,15 @@ struct console_run
     QProcess p;
     QString out;
 
-    bool run(const std::string &sdb, const std::string &grid = {})
+    bool run(const std::string &sdb, const std::string &grid = {},
+             const QStringList &args = {"-ip", ".", "-i", "case", "-op", "out"})
     {
-        std::ofstream(QDir(dir.path()).filePath("case.sdb").toStdString(), std::ios::binary) << sdb;
+        if (!sdb.empty())
+            std::ofstream(QDir(dir.path()).filePath("case.sdb").toStdString(), std::ios::binary) << sdb;
         if (!grid.empty())
             std::ofstream(QDir(dir.path()).filePath("case.grd").toStdString(), std::ios::binary) << grid;
         p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(TOVUBK_PROGRAM), {"-ip", ".", "-i", "case", "-op", "out"});
+        p.start(QStringLiteral(TOVUBK_PROGRAM), args);
         const bool finished = p.waitForFinished(60000);
         if (!finished)
             p.kill();
@@ -294,9 +298,9 @@ void test_sim_bad_inputs::refused_data()
                                                   << "GRID FILE DATA BLOCK INCOMPLETE\n"
                                                      "\t##  GRID FILE [ case.grd ] : COORDINATES 250000 1 2 NEED "
                                                      "500000 NODE LINES, THE FILE HOLDS 14 MORE LINES.";
-    QTest::newRow("grid file of NUL bytes") << "grid /dev/zero"
-                                            << ""
-                                            << ""
+    QTest::newRow("grid line of NUL bytes") << "grid"
+                                            << "invented grid of quartz_grid.sdb"
+                                            << "<NULS>"
                                             << "GRID FILE : NUL BYTES IN LINE 1 : NOT A TEXT FILE";
     QTest::newRow("grid value with a NUL byte") << "grid"
                                                 << "9 0 2 0.6"
@@ -304,6 +308,34 @@ void test_sim_bad_inputs::refused_data()
                                                 << "GRID FILE : NUL BYTES IN LINE 14 : NOT A TEXT FILE\n"
                                                    "\t##  GRID FILE [ case.grd ] : LINE 14 [ 9 0 2 0.6  0.02 1 ] : NUL "
                                                    "BYTES, NOT A TEXT FILE.";
+    // Inputs that are no files: refused at once, before anything opens them (a FIFO would
+    // wait for a writer, a directory throws at its first read).
+    QTest::newRow("sdb a directory") << "not a file" << "sdb" << "directory"
+                                     << "SDB INPUT FILE [ ./case.sdb ] IS A DIRECTORY, NOT A FILE";
+    QTest::newRow("sdb a FIFO") << "not a file" << "sdb" << "fifo"
+                                << "SDB INPUT FILE [ ./case.sdb ] IS A FIFO, NOT A FILE";
+    QTest::newRow("sdb a device") << "not a file" << "sdb" << "device"
+                                  << "SDB INPUT FILE [ /dev/zero ] IS A DEVICE, NOT A FILE";
+    QTest::newRow("grid file a directory") << "not a file" << "grid" << "directory"
+                                           << "GRID FILE [ case.grd ] IS A DIRECTORY, NOT A FILE";
+    QTest::newRow("grid file a FIFO") << "not a file" << "grid" << "fifo"
+                                      << "GRID FILE [ case.grd ] IS A FIFO, NOT A FILE";
+    QTest::newRow("grid file a device") << "not a file" << "grid" << "device"
+                                        << "GRID FILE [ /dev/zero ] IS A DEVICE, NOT A FILE";
+}
+
+// Makes the input `which` ("sdb" or "grid") of a run what `kind` says and runs it.
+bool run_on_no_file(console_run &r, const QString &which, const QString &kind)
+{
+    const QString path = QDir(r.dir.path()).filePath(which == "sdb" ? "case.sdb" : "case.grd");
+    if (kind == "directory" && !QDir().mkdir(path))
+        return false;
+    if (kind == "fifo" && mkfifo(path.toLocal8Bit().constData(), 0600) != 0)
+        return false;
+    if (which == "sdb")
+        return kind == "device" ? r.run({}, {}, {"-in", "/dev/zero", "-op", "out"}) : r.run({});
+    const std::string grid = kind == "device" ? "GRID2D /dev/zero" : "GRID2D case.grd";
+    return r.run(replaced(text("quartz_grid.sdb"), {{"GRID2D quartz_grid.grd", grid}}));
 }
 
 void test_sim_bad_inputs::refused()
@@ -316,6 +348,8 @@ void test_sim_bad_inputs::refused()
     std::string bytes = to.toStdString();
     if (const std::size_t nul = bytes.find("<NUL>"); nul != std::string::npos)
         bytes.replace(nul, 5, std::string(1, '\0'));
+    if (const std::size_t nul = bytes.find("<NULS>"); nul != std::string::npos)
+        bytes.replace(nul, 6, std::string(3000, '\0'));
     const edits change = {{from.toStdString(), bytes}};
     bool finished = false;
     if (fixture == "batch") {
@@ -335,7 +369,7 @@ void test_sim_bad_inputs::refused()
         QVERIFY(!grid.empty());
         finished = r.run(grid_sdb(), grid);
     } else {
-        finished = r.run(replaced(text("quartz_grid.sdb"), {{"GRID2D quartz_grid.grd", "GRID2D /dev/zero"}}));
+        finished = run_on_no_file(r, from, to);
     }
     QVERIFY2(finished, "the run did not end");
     const QStringList lines = message.split('\n');

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <stdexcept>
 
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
@@ -103,6 +104,7 @@ private slots:
     void file_failures_data();
     void file_failures();
     void status_pause_never_waits();
+    void unforeseen_exception_stops_the_run();
     void stop_request();
     void output_interval_in_years();
     void output_interval_capped();
@@ -277,7 +279,8 @@ void test_tovubk_run::file_failures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("printed");
     QTest::newRow("missing input") << "input" << "SDB INPUT FILE NOT FOUND" << "\t##  COULD NOT OPEN SDB INPUT FILE [ ";
-    QTest::newRow("input is a folder") << "folder" << "SDB INPUT FILE NOT FOUND" << "case.sdb ].\n";
+    QTest::newRow("input is a folder") << "folder" << "SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE"
+                                       << "\t##  SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE.\n";
     QTest::newRow("output folder under a file") << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY"
                                                 << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n";
     QTest::newRow("list file cannot be made") << "list" << "OUTPUT FILE CANNOT BE OPENED"
@@ -290,6 +293,8 @@ void test_tovubk_run::file_failures()
     QFETCH(QString, message);
     QFETCH(QString, printed);
     run_case r;
+    message.replace("<dir>", r.dir.path());
+    printed.replace("<dir>", r.dir.path());
     QStringList extra;
     std::string sdb = text("quartz_batch.sdb");
     if (failure == "input") {
@@ -321,6 +326,17 @@ void test_tovubk_run::status_pause_never_waits()
     const int reports = out.count(QRegularExpression("\n NT \\d+ DT "));
     QCOMPARE(reports, r.sim.step_count + 1);
     QCOMPARE(out.count("  Pausing between status output :  >  Enter <CR> to continue: "), reports);
+}
+
+void test_tovubk_run::unforeseen_exception_stops_the_run()
+{
+    // An exception no check foresaw ends the run with its reason; the caller goes on.
+    run_case r;
+    r.sim.rxn_result_hook = [](double) -> int { throw std::runtime_error("a fault of the library"); };
+    QCOMPARE(r.run(text("quartz_batch.sdb")), int(tovubk::run_terminated));
+    QCOMPARE(r.sim.termination_message(), std::string("UNEXPECTED FAULT : a fault of the library"));
+    QVERIFY(r.console().contains("  ##  ERROR STATUS : UNEXPECTED FAULT : a fault of the library\n"
+                                 "      TERMINATING SESSION.  ##\n"));
 }
 
 void test_tovubk_run::stop_request()
