@@ -182,9 +182,7 @@ void tovubk::output_closure_end()
     say("\t  %s", line.str().c_str());
     if (!output_enabled)
         return;
-    std::ofstream list;
-    open_output(list, list_path, true);
-    list << line.str();
+    output_put(list_path, line.str(), true);
 }
 
 void tovubk::pass_state_keep()
@@ -341,13 +339,4 @@ double tovubk::cpu_hours() const
     // clock_t is 64 bits here; dividing by CLOCKS_PER_SEC keeps the hours right on every
     // platform and cannot wrap within any run.
     return static_cast<double>(std::clock() - cpu_start) / static_cast<double>(CLOCKS_PER_SEC) / 3600.0;
-}
-
-void tovubk::open_output(std::ofstream &file, const std::string &path, bool append)
-{
-    file.open(path, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-    if (!file.is_open()) {
-        say("\t##  COULD NOT OPEN OUTPUT FILE [ %s ].\n", path.c_str());
-        simulation_terminate("OUTPUT FILE CANNOT BE OPENED");
-    }
 }

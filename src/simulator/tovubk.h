@@ -257,8 +257,10 @@ public:
     double clock_hours() const;
     // Processor hours since the run's start.
     double cpu_hours() const;
-    // Opens a file for writing (truncating or appending); a failure ends the run.
-    void open_output(std::ofstream &file, const std::string &path, bool append);
+    // Writes a text to an output file, in its place or appended. A file that cannot be
+    // opened or written ends the run naming it and the reason, and a failed write is cut
+    // back first, so no part of it stays for a recovery to read as whole.
+    void output_put(const std::string &path, const std::string &text, bool append);
 
     // ---- sdb reader: lines, sections, header, control and constants ---------------------
     // Reads one line; 0, or eof_code when the file ends before a line feed.

@@ -1,11 +1,15 @@
 // tovubk: the simulator as a console program.
 #include "tovubk.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char *argv[])
 {
+    // A write beyond a file-size limit then fails, and is said and taken back, instead of
+    // killing the program in the middle of a block.
+    std::signal(SIGXFSZ, SIG_IGN);
     // No exception leaves the program: the last one is said with its reason, and fails.
     try {
         tovubk sim;

@@ -8,12 +8,16 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using sim_fixture::quiet_sim;
@@ -31,6 +35,7 @@ struct console_run
     QTemporaryDir dir;
     QProcess p;
     QString out;
+    long long file_limit = -1; // RLIMIT_FSIZE of the run, bytes; -1 none
 
     bool run(const std::string &sdb, const std::string &grid = {},
              const QStringList &args = {"-ip", ".", "-i", "case", "-op", "out"})
@@ -40,6 +45,14 @@ struct console_run
         if (!grid.empty())
             std::ofstream(QDir(dir.path()).filePath("case.grd").toStdString(), std::ios::binary) << grid;
         p.setWorkingDirectory(dir.path());
+        if (file_limit >= 0) {
+            const rlim_t limit = static_cast<rlim_t>(file_limit);
+            p.setChildProcessModifier([limit] {
+                const rlimit l{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &l);
+                signal(SIGXFSZ, SIG_IGN);
+            });
+        }
         p.start(QStringLiteral(TOVUBK_PROGRAM), args);
         const bool finished = p.waitForFinished(60000);
         if (!finished)
@@ -74,6 +87,8 @@ class test_sim_bad_inputs : public QObject
 private slots:
     void refused_data();
     void refused();
+    void output_failures_data();
+    void output_failures();
     void prompt_never_waits();
     void non_finite_output_stops_the_run();
 };
@@ -382,6 +397,71 @@ void test_sim_bad_inputs::refused()
     // Input is refused before any output is written; only a value met in the run comes later.
     const bool in_the_run = QByteArray(QTest::currentDataTag()) == "FLUX 1e308";
     QCOMPARE(QDir(r.dir.path() + "/out").exists(), in_the_run);
+}
+
+void test_sim_bad_inputs::output_failures_data()
+{
+    QTest::addColumn<QString>("file");    // the output file that fails, in out/
+    QTest::addColumn<QString>("failure"); // "full": a link to /dev/full; "fifo"; "limit": a file-size limit
+    QTest::addColumn<QString>("message");
+    QTest::newRow("data file on a full disk") << "case.dout" << "full"
+                                              << "OUTPUT FILE [ out/case.dout ] CANNOT BE WRITTEN : No space left on "
+                                                 "device";
+    QTest::newRow("list file on a full disk") << "case.lout" << "full"
+                                              << "OUTPUT FILE [ out/case.lout ] CANNOT BE WRITTEN : No space left on "
+                                                 "device";
+    QTest::newRow("snapshot on a full disk") << "case.sout.writing" << "full"
+                                             << "OUTPUT FILE [ out/case.sout.writing ] CANNOT BE WRITTEN : No space "
+                                                "left on device";
+    QTest::newRow("status file on a full disk") << "case-stat.txt" << "full"
+                                                << "OUTPUT FILE [ out/case-stat.txt ] CANNOT BE WRITTEN : No space left "
+                                                   "on device";
+    QTest::newRow("data file a FIFO") << "case.dout" << "fifo"
+                                      << "OUTPUT FILE [ out/case.dout ] CANNOT BE OPENED : No such device or address";
+    QTest::newRow("writes failing at 64 kB") << "" << "limit" << " CANNOT BE WRITTEN : File too large";
+}
+
+void test_sim_bad_inputs::output_failures()
+{
+    // A file that cannot be written stops the run, naming it and the reason, exit 1, and
+    // the data file keeps whole blocks only, each with its list line.
+    QFETCH(QString, file);
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    console_run r;
+    const QString out = r.dir.path() + "/out";
+    QVERIFY(QDir().mkpath(out));
+    if (failure == "full")
+        QVERIFY(QFile::link("/dev/full", out + "/" + file));
+    else if (failure == "fifo")
+        QCOMPARE(mkfifo((out + "/" + file).toLocal8Bit().constData(), 0600), 0);
+    else
+        r.file_limit = 64 * 1024;
+    // The quartz column with an output at every one of its 2000 steps.
+    const std::string sdb = replaced(text("quartz_column.sdb"),
+                                     {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  OUT_STEP 1\n  SYS_DTMAX 0.0005\n"}});
+    QVERIFY2(r.run(sdb), "the run did not end");
+    QVERIFY2(r.out.contains(QRegularExpression("  ##  ERROR STATUS : [^\n]*" + QRegularExpression::escape(message) +
+                                               "\n      TERMINATING SESSION.  ##\n")),
+             qPrintable(r.out.right(1500)));
+    QVERIFY(!r.out.contains("END OF SIMULATION REACHED"));
+    QCOMPARE(r.p.exitCode(), 1);
+    if (failure == "fifo")
+        return;
+    QFile dout(out + "/case.dout"), lout(out + "/case.lout");
+    // A list that failed at its header leaves no data file.
+    if (failure == "limit" || (file != "case.dout" && dout.exists())) {
+        QVERIFY(dout.open(QIODevice::ReadOnly));
+        const QByteArray data = dout.readAll();
+        QVERIFY(data.isEmpty() || data.endsWith('\n'));
+        const int blocks = static_cast<int>(data.count("\nSEGMENT ")) + (data.startsWith("SEGMENT ") ? 1 : 0);
+        const int cells = static_cast<int>(data.count("\n ")); // cell lines begin with a blank
+        QCOMPARE(cells, 5 * blocks);
+        if (lout.open(QIODevice::ReadOnly) && file != "case.lout")
+            QCOMPARE(static_cast<int>(lout.readAll().count("\nSEGMENT ")), blocks);
+        if (failure == "limit")
+            QVERIFY2(blocks >= 2 && data.size() <= 64 * 1024, qPrintable(QString::number(blocks)));
+    }
 }
 
 void test_sim_bad_inputs::prompt_never_waits()

@@ -283,8 +283,10 @@ void test_tovubk_run::file_failures_data()
                                        << "\t##  SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE.\n";
     QTest::newRow("output folder under a file") << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY"
                                                 << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n";
-    QTest::newRow("list file cannot be made") << "list" << "OUTPUT FILE CANNOT BE OPENED"
-                                              << "/out/case.lout ].\n";
+    QTest::newRow("list file cannot be made") << "list"
+                                              << "OUTPUT FILE [ <dir>/out/case.lout ] CANNOT BE OPENED : Is a directory"
+                                              << "\t##  COULD NOT OPEN OUTPUT FILE [ <dir>/out/case.lout ] : Is a "
+                                                 "directory.\n";
 }
 
 void test_tovubk_run::file_failures()
@@ -437,6 +439,12 @@ void test_tovubk_run::message_log()
     const QString list = QString::fromUtf8(lout.readAll());
     QVERIFY(list.startsWith("  ==========  STARTUP MESSAGES : "));
     QVERIFY(list.endsWith("\n    1. startup note\n  ==========  END OF STARTUP MESSAGES  ==========\n"));
+
+    // A run log that cannot be written stops the run, naming it and the reason.
+    s.msg_log_path = "/dev/full";
+    s.message_add("lost");
+    QCOMPARE(q.stop_of([](tovubk &t) { t.message_output(true); }),
+             std::string("OUTPUT FILE [ /dev/full ] CANNOT BE WRITTEN : No space left on device"));
 }
 
 void test_tovubk_run::repeated_setting_is_noted_in_the_list_file()
