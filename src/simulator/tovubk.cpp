@@ -60,6 +60,9 @@ int tovubk::tovubk_start()
             say("\t  TERMINATING SIMULATION:\n");
         say("\t  timestep %d, total time %lg (days) : output seq. %d\n", step_count, sim_time / sec_day,
             output_count);
+        // A run that could not take one step from the state it resumed from names that state.
+        if (!recover_path.empty() && loop != loop_end_reached && step_count == recover_step_count)
+            say("\t##  NO STEP WENT THROUGH FROM THE STATE OF THE RECOVERY FILE [ %s ].\n", recover_path.c_str());
         output_closure_end();
         console->flush();
         if (loop == loop_end_reached)

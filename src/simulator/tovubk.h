@@ -532,6 +532,10 @@ public:
     void recover_get_space(int nvar);
     // Reads the recovered data block into recover_cells.
     void recover_data_read(std::istream &data, bool y_column, int nvar);
+    // Ends the run for a line of the recovery file, naming the file and the line.
+    [[noreturn]] void recover_refuse_line(int line, const std::string &what);
+    // A value of a recovered cell line; NaN, Inf and hexadecimal words end the run.
+    double recover_number(const std::string &word);
     // Sorts the recovered values of output formats before 2013-11-04 into the cells.
     void recover_data_sorter_pre20131104();
     // Sorts the recovered values of the 2013-11-04 output format into the cells.
@@ -806,6 +810,9 @@ public:
     int recover_step_count = 0;      // step counter of the block resumed from
     double recover_dt_yrs = 0.0;     // the step that ended at the block, years
     std::vector<pt_recover_cell> recover_cells; // [1..NX*NY*NZ] by flat position
+    std::string recover_path;        // the file resumed from: the data file or the snapshot
+    int recover_line = 0;            // lines of recover_path read so far
+    std::vector<int> recover_lines;  // [1..NX*NY*NZ] the line of recover_path each cell came from
     bool output_enabled = false;                // output files are written (the console set-up turns it on)
     // A cell's porosity left (0, 1): the run ends abnormally.
     bool porosity_failed = false;
