@@ -462,6 +462,12 @@ public:
     int setup_reservoir_domain_STD();
     // Reads an open grid file from its start; always 1 (a faulty file ends the run); the count is not used.
     int setup_reservoir_get_grid(std::istream &file, int count);
+    // Bytes a model of NX by NY by NZ cells takes, `allocated_cells` with its ghosts: cells,
+    // chemistry and transport work storage, output collectors, flow storage and nodes.
+    double model_storage(long long allocated_cells) const;
+    // Ends the run, before anything is allocated, when the model and `extra_bytes` cannot
+    // fit in the memory the run may still take, naming both.
+    void check_model_storage(long long allocated_cells, double extra_bytes);
     // The grid model's cells from the grid just read; always 1.
     int setup_reservoir_grid_cells();
     // Completes the cells after set-up, by simulation type; always 1.

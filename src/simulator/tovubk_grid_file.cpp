@@ -305,6 +305,9 @@ int tovubk::setup_reservoir_get_grid(std::istream &file, int)
     grid_reading g;
     grid_header(*this, file, g);
     grid_counts(*this, g);
+    // The grid's cells and its ghosts, and the data sets' values.
+    check_model_storage(static_cast<long long>(NX + 2) * (NY + 2) * (NZ + 2),
+                        static_cast<double>(NXN) * NYN * NZN * static_cast<double>(grid_props.size()) * sizeof(double));
     grid_prop_count(*this, g);
     grid_lines_present(*this, file, g);
     setup_node_space();

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +37,7 @@ struct console_run
     QProcess p;
     QString out;
     long long file_limit = -1; // RLIMIT_FSIZE of the run, bytes; -1 none
+    long long data_limit = -1; // RLIMIT_DATA of the run, bytes; -1 none
 
     bool run(const std::string &sdb, const std::string &grid = {},
              const QStringList &args = {"-ip", ".", "-i", "case", "-op", "out"})
@@ -45,12 +47,18 @@ struct console_run
         if (!grid.empty())
             std::ofstream(QDir(dir.path()).filePath("case.grd").toStdString(), std::ios::binary) << grid;
         p.setWorkingDirectory(dir.path());
-        if (file_limit >= 0) {
-            const rlim_t limit = static_cast<rlim_t>(file_limit);
-            p.setChildProcessModifier([limit] {
-                const rlimit l{limit, limit};
-                setrlimit(RLIMIT_FSIZE, &l);
-                signal(SIGXFSZ, SIG_IGN);
+        if (file_limit >= 0 || data_limit >= 0) {
+            const long long size = file_limit, data = data_limit;
+            p.setChildProcessModifier([size, data] {
+                if (size >= 0) {
+                    const rlimit l{static_cast<rlim_t>(size), static_cast<rlim_t>(size)};
+                    setrlimit(RLIMIT_FSIZE, &l);
+                    signal(SIGXFSZ, SIG_IGN);
+                }
+                if (data >= 0) {
+                    const rlimit l{static_cast<rlim_t>(data), static_cast<rlim_t>(data)};
+                    setrlimit(RLIMIT_DATA, &l);
+                }
             });
         }
         p.start(QStringLiteral(TOVUBK_PROGRAM), args);
@@ -89,6 +97,8 @@ private slots:
     void refused();
     void output_failures_data();
     void output_failures();
+    void model_beyond_memory_data();
+    void model_beyond_memory();
     void prompt_never_waits();
     void non_finite_output_stops_the_run();
 };
@@ -462,6 +472,54 @@ void test_sim_bad_inputs::output_failures()
         if (failure == "limit")
             QVERIFY2(blocks >= 2 && data.size() <= 64 * 1024, qPrintable(QString::number(blocks)));
     }
+}
+
+namespace {
+
+// A field of this process's status in kB ("VmData"), in bytes; 0 when absent.
+long long own_status_bytes(const char *key)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(QByteArray(key) + ':'))
+            return line.mid(static_cast<qsizetype>(std::strlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() *
+                   1024;
+    return 0;
+}
+
+} // namespace
+
+void test_sim_bad_inputs::model_beyond_memory_data()
+{
+    QTest::addColumn<QString>("coordinates");
+    QTest::addColumn<long long>("headroom"); // data the run may take beyond what this process holds; -1 no limit
+    QTest::addColumn<QString>("message");
+    // 99^3 cells: its dense pressure matrix alone takes terabytes, beyond any machine.
+    QTest::newRow("100 x 100 x 100 nodes") << "COORDINATES 100 100 100" << -1LL
+                                           << "MODEL OF 99 x 99 x 99 CELLS NEEDS ";
+    // 100 x 70 cells take some 400 MB: beyond a data limit of 64 MB over what the run holds.
+    QTest::newRow("a grid beyond the data limit") << "COORDINATES 101 71" << 64LL * 1024 * 1024
+                                                  << "MODEL OF 100 x 1 x 70 CELLS NEEDS ";
+}
+
+void test_sim_bad_inputs::model_beyond_memory()
+{
+    // Refused at the node counts, before anything is allocated or a node line read (the
+    // grid file holds too few for either), naming what the model needs and what it may take.
+    QFETCH(QString, coordinates);
+    QFETCH(long long, headroom);
+    QFETCH(QString, message);
+    console_run r;
+    if (headroom >= 0) // the run starts as a copy of this process: what it holds stays below
+        r.data_limit = own_status_bytes("VmData") + headroom;
+    const std::string grid = replaced(text("quartz_grid.grd"), {{"COORDINATES 4 3", coordinates.toStdString()}});
+    QVERIFY(!grid.empty());
+    QVERIFY2(r.run(grid_sdb(), grid), "the run did not end");
+    QVERIFY2(r.out.contains("  ##  ERROR STATUS : " + message), qPrintable(r.out.right(1500)));
+    QVERIFY(r.out.contains(headroom >= 0 ? " MB OF STORAGE, THE DATA LIMIT LEAVES " : " MB OF STORAGE, "));
+    QCOMPARE(r.p.exitCode(), 1);
 }
 
 void test_sim_bad_inputs::prompt_never_waits()
