@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <charconv>
-#include <system_error>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <system_error>
 
 namespace sim_text {
 

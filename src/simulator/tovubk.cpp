@@ -289,21 +289,18 @@ void tovubk::say(const char *fmt, ...)
         *console << text;
 }
 
-bool tovubk::exist(const std::string &path)
-{
-    return !path.empty() && path != "./" && access(path.c_str(), R_OK) == 0;
-}
+bool tovubk::exist(const std::string &path) { return !path.empty() && path != "./" && access(path.c_str(), R_OK) == 0; }
 
 void tovubk::refuse_unless_regular(const std::string &path, const char *what)
 {
-    struct stat info {};
+    struct stat info = {};
     if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
         return;
-    const char *kind = S_ISDIR(info.st_mode)                                 ? "A DIRECTORY"
-                       : S_ISFIFO(info.st_mode)                              ? "A FIFO"
-                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)      ? "A DEVICE"
-                       : S_ISSOCK(info.st_mode)                              ? "A SOCKET"
-                                                                             : "NO REGULAR FILE";
+    const char *kind = S_ISDIR(info.st_mode)                            ? "A DIRECTORY"
+                       : S_ISFIFO(info.st_mode)                         ? "A FIFO"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "A DEVICE"
+                       : S_ISSOCK(info.st_mode)                         ? "A SOCKET"
+                                                                        : "NO REGULAR FILE";
     say("\t##  %s [ %s ] IS %s, NOT A FILE.\n", what, path.c_str(), kind);
     simulation_terminate(sim_text::format("%s [ %s ] IS %s, NOT A FILE", what, path.c_str(), kind));
 }

@@ -816,9 +816,9 @@ public:
     int recover_step_count = 0;      // step counter of the block resumed from
     double recover_dt_yrs = 0.0;     // the step that ended at the block, years
     std::vector<pt_recover_cell> recover_cells; // [1..NX*NY*NZ] by flat position
-    std::string recover_path;        // the file resumed from: the data file or the snapshot
-    int recover_line = 0;            // lines of recover_path read so far
-    std::vector<int> recover_lines;  // [1..NX*NY*NZ] the line of recover_path each cell came from
+    std::string recover_path;                   // the file resumed from: the data file or the snapshot
+    int recover_line = 0;                       // lines of recover_path read so far
+    std::vector<int> recover_lines;             // [1..NX*NY*NZ] the line of recover_path each cell came from
     bool output_enabled = false;                // output files are written (the console set-up turns it on)
     // A cell's porosity left (0, 1): the run ends abnormally.
     bool porosity_failed = false;

@@ -148,12 +148,12 @@ void grid_counts(tovubk &sim, grid_reading &g)
     sim.NXN = a;
     sim.NYN = g.three_d ? b : 2;
     sim.NZN = g.three_d ? c : b;
-    if (sim.NXN < 2 || sim.NYN < 2 || sim.NZN < 2 ||
-        static_cast<long long>(sim.NXN) * static_cast<long long>(sim.NYN) * static_cast<long long>(sim.NZN) >
-            nodes_limit)
+    if (sim.NXN < 2 || sim.NYN < 2 || sim.NZN < 2
+        || static_cast<long long>(sim.NXN) * static_cast<long long>(sim.NYN) * static_cast<long long>(sim.NZN)
+               > nodes_limit)
         grid_refuse(sim, sim_text::format("NODE COUNTS %d %d %d", sim.NXN, sim.NYN, sim.NZN));
-    if (static_cast<long long>(sim.NXN) * sim.NYN * sim.NZN * static_cast<long long>(sim.grid_props.size()) >
-        values_limit)
+    if (static_cast<long long>(sim.NXN) * sim.NYN * sim.NZN * static_cast<long long>(sim.grid_props.size())
+        > values_limit)
         grid_refuse(sim, "TOO MANY DATA-SET VALUES");
     sim.NX = sim.NXN - 1;
     sim.NY = sim.NYN - 1;

@@ -41,7 +41,7 @@ struct write_result
 // Cuts a regular file back to `size` bytes; false when it could not be.
 bool cut_back(const std::string &path, long long size)
 {
-    struct stat info {};
+    struct stat info = {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= size)
         return true;
     return truncate(path.c_str(), static_cast<off_t>(size)) == 0;
@@ -53,11 +53,11 @@ write_result write_file(const std::string &path, const std::string &text, bool a
 {
     before = 0;
     // Opened without waiting: a FIFO without a reader fails here instead of blocking the run.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC),
-                          0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0)
         return {true, std::strerror(errno)};
-    struct stat info {};
+    struct stat info = {};
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (regular && append)
         before = static_cast<long long>(info.st_size);

@@ -396,9 +396,9 @@ void tovubk::recover_data_read(std::istream &data, bool y_column, int nvar)
                 const std::size_t at = static_cast<std::size_t>(cell_position(i, j, k));
                 recover_lines[at] = recover_line;
                 if (whole_lines && w.size() < lead + static_cast<std::size_t>(std::max(nvar, 0)))
-                    recover_refuse_line(recover_line,
-                                        sim_text::format("CELL (%d, %d, %d) HOLDS %d OF ITS %d VALUES", i, j, k,
-                                                         static_cast<int>(w.size() > lead ? w.size() - lead : 0), nvar));
+                    recover_refuse_line(
+                        recover_line, sim_text::format("CELL (%d, %d, %d) HOLDS %d OF ITS %d VALUES", i, j, k,
+                                                       static_cast<int>(w.size() > lead ? w.size() - lead : 0), nvar));
                 recover_fill_cell(*this, recover_cells[at], w, y_column, nvar);
             }
 }
@@ -406,15 +406,16 @@ void tovubk::recover_data_read(std::istream &data, bool y_column, int nvar)
 void tovubk::recover_refuse_line(int line, const std::string &what)
 {
     say("\t##  RECOVERY FILE [ %s ] LINE %d : %s.\n", recover_path.c_str(), line, what.c_str());
-    simulation_terminate(sim_text::format("RECOVERY FILE [ %s ] LINE %d : %s", recover_path.c_str(), line,
-                                          what.c_str()));
+    simulation_terminate(
+        sim_text::format("RECOVERY FILE [ %s ] LINE %d : %s", recover_path.c_str(), line, what.c_str()));
 }
 
 double tovubk::recover_number(const std::string &word)
 {
     // No word of a recovered cell may hide a value that is not a number of its own.
     if (sim_text::non_finite(word) || sim_text::hex_form(word))
-        recover_refuse_line(recover_line, sim_text::format("VALUE [ %s ] IS NOT A FINITE DECIMAL NUMBER", word.c_str()));
+        recover_refuse_line(recover_line,
+                            sim_text::format("VALUE [ %s ] IS NOT A FINITE DECIMAL NUMBER", word.c_str()));
     return to_double(word);
 }
 
@@ -578,8 +579,8 @@ struct recover_range_check
     {
         if (v >= low && v <= high)
             return;
-        sim.recover_refuse_line(line, sim_text::format("CELL (%d, %d, %d) %s [ %lg ] IS OUTSIDE %lg .. %lg", i, j, k,
-                                                       what, v, low, high));
+        sim.recover_refuse_line(
+            line, sim_text::format("CELL (%d, %d, %d) %s [ %lg ] IS OUTSIDE %lg .. %lg", i, j, k, what, v, low, high));
     }
     // The values [1..count] of one per-member block, named by their members.
     template <class Records>
@@ -601,8 +602,8 @@ void recover_check_cell(tovubk &sim, const pt_recover_cell &r, const recover_ran
     // The lithology is taken by its whole part.
     const double lith = r.lead[Q::lith];
     if (r.has[Q::lith] && !(lith >= 1.0 && lith < sim.NLITH + 1.0))
-        sim.recover_refuse_line(c.line, sim_text::format("CELL (%d, %d, %d) lithology [ %lg ] IS NONE OF 1 .. %d",
-                                                         c.i, c.j, c.k, lith, sim.NLITH));
+        sim.recover_refuse_line(c.line, sim_text::format("CELL (%d, %d, %d) lithology [ %lg ] IS NONE OF 1 .. %d", c.i,
+                                                         c.j, c.k, lith, sim.NLITH));
     if (r.has[Q::porosity])
         c.value("porosity", r.lead[Q::porosity], 0.0, 1.0);
     if (r.has[Q::temperature])

@@ -57,7 +57,8 @@ memory_room memory_room_now()
         rlimit value{};
         if (getrlimit(l.resource, &value) != 0 || value.rlim_cur == RLIM_INFINITY)
             continue;
-        const double left = static_cast<double>(value.rlim_cur) - std::max(0.0, proc_bytes("/proc/self/status", l.held));
+        const double left =
+            static_cast<double>(value.rlim_cur) - std::max(0.0, proc_bytes("/proc/self/status", l.held));
         if (left < room.bytes)
             room = {std::max(0.0, left), l.what};
     }
@@ -73,19 +74,18 @@ double tovubk::model_storage(long long allocated_cells) const
     const double v = sizeof(std::vector<double>);
     const double ne = NELEM + 1.0, ns = NSOLUTE + 1.0, nk = NRXN_KIN + 1.0, nm = NSOLID + 1.0;
     const double layers = NLAYER + 1.0;
-    const double cell = sizeof(pt_cell) + ne * (sizeof(pt_cell_element) + 3 * sizeof(double)) +
-                        ns * sizeof(pt_cell_solute) + nm * (sizeof(pt_solids_property) + 2 * sizeof(pt_grain_set)) +
-                        (NRXN_EQ + nk + 1.0) * sizeof(pt_cell_rxn) +
-                        (NTRELEM + NISOTOPE + 2.0) * sizeof(pt_cell_fractionation) +
-                        (NTRELEM + NISOTOPE) * layers * sizeof(pt_growth_layer) +
-                        NFRAC_SOLID * layers * sizeof(pt_grain_geometry);
+    const double cell =
+        sizeof(pt_cell) + ne * (sizeof(pt_cell_element) + 3 * sizeof(double)) + ns * sizeof(pt_cell_solute)
+        + nm * (sizeof(pt_solids_property) + 2 * sizeof(pt_grain_set)) + (NRXN_EQ + nk + 1.0) * sizeof(pt_cell_rxn)
+        + (NTRELEM + NISOTOPE + 2.0) * sizeof(pt_cell_fractionation)
+        + (NTRELEM + NISOTOPE) * layers * sizeof(pt_growth_layer) + NFRAC_SOLID * layers * sizeof(pt_grain_geometry);
     const double d = static_cast<double>(NX) * NY * NZ;
     // Per model cell: the Newton record, the activities, the dense Newton system of its
     // solutes, the transport terms (seven per solute, three links), the output collector.
-    const double work = sizeof(double) * (5 * ns + 2 * nk + ne) + sizeof(double) * 3 * ns +
-                        ns * (sizeof(double) * (ns + 1.0) + v) + sizeof(double) * 3 * ns + sizeof(double) * 7 * ns +
-                        3 * 24.0 + (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref) +
-                        sizeof(pt_cell_entry);
+    const double work = sizeof(double) * (5 * ns + 2 * nk + ne) + sizeof(double) * 3 * ns
+                        + ns * (sizeof(double) * (ns + 1.0) + v) + sizeof(double) * 3 * ns + sizeof(double) * 7 * ns
+                        + 3 * 24.0 + (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref)
+                        + sizeof(pt_cell_entry);
     // The flow vectors, and the dense pressure matrix of a run that solves the pressure.
     const bool solves = OPT_SIMTYPE >= simtype_2d || (OPT_SIMTYPE == simtype_1d && OPT_P1D == 1);
     const double flow = 6 * sizeof(double) * (d + 1) + (solves ? (d + 1) * (sizeof(double) * (d + 2) + v) : 0.0);

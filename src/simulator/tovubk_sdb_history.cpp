@@ -266,15 +266,13 @@ void subs_value_check(tovubk &sim, const std::string &word, const std::string &v
 {
     const bool temperature = word == "T" || word == "TC" || word == "TSURFACE" || word == "TSURF";
     if (temperature && v <= -273.15)
-        sim.refuse_line(
-            sim_text::format("%s [ %s ] IS AT OR BELOW ABSOLUTE ZERO", word.c_str(), value_word.c_str()));
+        sim.refuse_line(sim_text::format("%s [ %s ] IS AT OR BELOW ABSOLUTE ZERO", word.c_str(), value_word.c_str()));
     if (v < 0.0 && (word == "DEPTH" || word == "PCO2" || word.starts_with("PF")))
         sim.refuse_line(sim_text::format("%s [ %s ] IS BELOW 0", word.c_str(), value_word.c_str()));
     if (temperature && v > 1000.0)
         sim.refuse_line(sim_text::format("%s [ %s ] IS ABOVE 1000 C", word.c_str(), value_word.c_str()));
     if (word == "DEPTH" && v > 1e5)
-        sim.refuse_line(
-            sim_text::format("DEPTH [ %s ] IS BELOW THE CRUST, BEYOND 1e+05 m", value_word.c_str()));
+        sim.refuse_line(sim_text::format("DEPTH [ %s ] IS BELOW THE CRUST, BEYOND 1e+05 m", value_word.c_str()));
 }
 
 // The water of a SUBS entry: an index into the water list.

@@ -348,9 +348,9 @@ struct settings_seen
     {
         const auto at = by_keyword.find(w[0]);
         if (at != by_keyword.end() && !same_values(at->second.words, w)) {
-            const std::string note = sim_text::format("%s [ %s ] OF LINE %d REPLACES [ %s ] OF LINE %d", w[0].c_str(),
-                                                      value_text(w).c_str(), line,
-                                                      value_text(at->second.words).c_str(), at->second.line);
+            const std::string note =
+                sim_text::format("%s [ %s ] OF LINE %d REPLACES [ %s ] OF LINE %d", w[0].c_str(), value_text(w).c_str(),
+                                 line, value_text(at->second.words).c_str(), at->second.line);
             sim.say("\t >  %s.\n", note.c_str());
             sim.message_add(note);
         }
@@ -366,8 +366,7 @@ struct settings_seen
         const std::string fault =
             at == by_keyword.end()
                 ? sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d IS NOT IN THE %s OF LINE %d",
-                                   w[0].c_str(), value_text(w).c_str(), line, name, second_section, name,
-                                   first_section)
+                                   w[0].c_str(), value_text(w).c_str(), line, name, second_section, name, first_section)
                 : sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d DIFFERS FROM [ %s ] OF LINE %d IN THE "
                                    "%s OF LINE %d",
                                    w[0].c_str(), value_text(w).c_str(), line, name, second_section,
@@ -398,8 +397,8 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
     std::vector<std::string> w;
     while (settings_line(sim, file, w)) {
         // With a grid file, the grid's model type stands and the line is ignored (said).
-        const bool ignored = w[0] == "OPT_SIMTYPE" && sim.grid_given &&
-                             (sim.OPT_SIMTYPE == simtype_2d || sim.OPT_SIMTYPE == simtype_3d);
+        const bool ignored =
+            w[0] == "OPT_SIMTYPE" && sim.grid_given && (sim.OPT_SIMTYPE == simtype_2d || sim.OPT_SIMTYPE == simtype_3d);
         if (!ignored && settings_row(w, section))
             seen.read(sim, w, sim_text::line_number(file));
         for (const sim_option &row : sim_option_table()) {

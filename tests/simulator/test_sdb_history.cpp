@@ -292,8 +292,8 @@ void test_sdb_history::burial_table_edges()
     for (const char *unit : {"EONS", "ma"}) {
         quiet_sim unknown;
         const std::string body = std::string("DATA_SUBS\nTEMP_INIT 1\nTIMEUNIT ") + unit + "\nNSP 1\nSUBS 3\nEND\n";
-        QCOMPARE(read(body.c_str(), unknown),
-                 "TIMEUNIT UNIT [ " + std::string(unit) + " ] IS NONE OF MIN, HRS, DAYS, YRS, KYRS, MYRS, MY, MA, LINE 3");
+        QCOMPARE(read(body.c_str(), unknown), "TIMEUNIT UNIT [ " + std::string(unit)
+                                                  + " ] IS NONE OF MIN, HRS, DAYS, YRS, KYRS, MYRS, MY, MA, LINE 3");
     }
 
     // Rates and interpolations divide by the time between entries: equal times are refused.

@@ -328,8 +328,10 @@ void test_sdb_settings::keywords_data()
     const QString c = "SIMULATION_CONTROL", k = "SIMULATION_CONSTANTS";
     QTest::newRow("simtype with colon") << c << "OPT_SIMTYPE 2:" << "OPT_SIMTYPE" << 2.0;
     QTest::newRow("simtype as a word") << c << "OPT_SIMTYPE two" << "OPT_SIMTYPE" << 0.0;
-    QTest::newRow("last line wins") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 1" << "OPT_SIMTYPE" << 1.0;
-    QTest::newRow("last line wins, real") << c << "SYS_DTMAX 2\nOPT_T 0\nSYS_DTMAX 0.5" << "SYS_DTMAX" << 15779232.0;
+    QTest::newRow("last line wins") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 1"
+                                    << "OPT_SIMTYPE" << 1.0;
+    QTest::newRow("last line wins, real") << c << "SYS_DTMAX 2\nOPT_T 0\nSYS_DTMAX 0.5"
+                                          << "SYS_DTMAX" << 15779232.0;
     QTest::newRow("orientation synonym") << c << "OPT_ORIENTATION 3" << "OPT_DIR1D" << 3.0;
     QTest::newRow("lower case is no keyword") << c << "opt_t 0" << "OPT_T" << 1.0;
     QTest::newRow("inlet synonym") << c << "OPT_BCLAYER 0" << "OPT_BCINLET" << 0.0;
@@ -498,7 +500,8 @@ void test_sdb_settings::repeated_settings()
     // Only the first section of a name is read: a second one that changes it is refused.
     quiet_sim second;
     const std::string stop = second.stop_of([](tovubk &s) {
-        std::istringstream two("SIMULATION_CONTROL\nOPT_T 0\nOPT_T 2\nEND\nSIMULATION_CONTROL\nOPT_T 2.0\nOPT_T 1\nEND\n");
+        std::istringstream two(
+            "SIMULATION_CONTROL\nOPT_T 0\nOPT_T 2\nEND\nSIMULATION_CONTROL\nOPT_T 2.0\nOPT_T 1\nEND\n");
         s.dbm_simulation_control(two);
     });
     QCOMPARE(stop, std::string("OPT_T [ 1 ] OF LINE 7 IN THE SIMULATION_CONTROL OF LINE 5 DIFFERS FROM [ 2 ] OF LINE 3 "
@@ -509,21 +512,30 @@ void test_sdb_settings::steps_and_counts_out_of_range_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
-    QTest::newRow("SYS_DTMAX 0") << "SYS_DTMAX 0" << "SYS_DTMAX VALUE [ 0 ] IS NOT ABOVE 0, LINE 3";
-    QTest::newRow("SYS_DTINIT -1") << "SYS_DTINIT -1" << "SYS_DTINIT VALUE [ -1 ] IS NOT ABOVE 0, LINE 3";
-    QTest::newRow("SYS_DTTOL 0") << "SYS_DTTOL 0" << "SYS_DTTOL VALUE [ 0 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("SYS_DTMAX 0") << "SYS_DTMAX 0"
+                                 << "SYS_DTMAX VALUE [ 0 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("SYS_DTINIT -1") << "SYS_DTINIT -1"
+                                   << "SYS_DTINIT VALUE [ -1 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("SYS_DTTOL 0") << "SYS_DTTOL 0"
+                                 << "SYS_DTTOL VALUE [ 0 ] IS NOT ABOVE 0, LINE 3";
     QTest::newRow("hexadecimal step") << "SYS_DTINIT 0x1p-10"
                                       << "SYS_DTINIT VALUE [ 0x1p-10 ] IS NOT A DECIMAL NUMBER, LINE 3";
-    QTest::newRow("hexadecimal count") << "OUT_STEP 0x10" << "OUT_STEP VALUE [ 0x10 ] IS NOT A WHOLE NUMBER, LINE 3";
-    QTest::newRow("OUT_STEP -1") << "OUT_STEP -1" << "OUT_STEP VALUE [ -1 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
+    QTest::newRow("hexadecimal count") << "OUT_STEP 0x10"
+                                       << "OUT_STEP VALUE [ 0x10 ] IS NOT A WHOLE NUMBER, LINE 3";
+    QTest::newRow("OUT_STEP -1") << "OUT_STEP -1"
+                                 << "OUT_STEP VALUE [ -1 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
     QTest::newRow("OUT_CLOCK_SEC 0") << "OUT_CLOCK_SEC 0"
                                      << "OUT_CLOCK_SEC VALUE [ 0 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
-    QTest::newRow("OUT_MSG_NDT -5") << "OUT_MSG_NDT -5" << "OUT_MSG_NDT VALUE [ -5 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
-    QTest::newRow("OUT_INTERVALS -1") << "OUT_INTERVALS -1" << "OUT_INTERVALS VALUE [ -1 ] IS OUTSIDE 0 .. 100000, LINE 3";
+    QTest::newRow("OUT_MSG_NDT -5") << "OUT_MSG_NDT -5"
+                                    << "OUT_MSG_NDT VALUE [ -5 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
+    QTest::newRow("OUT_INTERVALS -1") << "OUT_INTERVALS -1"
+                                      << "OUT_INTERVALS VALUE [ -1 ] IS OUTSIDE 0 .. 100000, LINE 3";
     QTest::newRow("SYS_ITER_C beyond its limit") << "SYS_ITER_C 100001"
                                                  << "SYS_ITER_C VALUE [ 100001 ] IS OUTSIDE 0 .. 100000, LINE 3";
-    QTest::newRow("OUT_STEP 1 is the least") << "OUT_STEP 1" << "";
-    QTest::newRow("OUT_INTERVALS 0 caps nothing") << "OUT_INTERVALS 0" << "";
+    QTest::newRow("OUT_STEP 1 is the least") << "OUT_STEP 1"
+                                             << "";
+    QTest::newRow("OUT_INTERVALS 0 caps nothing") << "OUT_INTERVALS 0"
+                                                  << "";
 }
 
 void test_sdb_settings::steps_and_counts_out_of_range()

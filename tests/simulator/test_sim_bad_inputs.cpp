@@ -335,17 +335,29 @@ void test_sim_bad_inputs::refused_data()
                                                    "BYTES, NOT A TEXT FILE.";
     // Inputs that are no files: refused at once, before anything opens them (a FIFO would
     // wait for a writer, a directory throws at its first read).
-    QTest::newRow("sdb a directory") << "not a file" << "sdb" << "directory"
+    QTest::newRow("sdb a directory") << "not a file"
+                                     << "sdb"
+                                     << "directory"
                                      << "SDB INPUT FILE [ ./case.sdb ] IS A DIRECTORY, NOT A FILE";
-    QTest::newRow("sdb a FIFO") << "not a file" << "sdb" << "fifo"
+    QTest::newRow("sdb a FIFO") << "not a file"
+                                << "sdb"
+                                << "fifo"
                                 << "SDB INPUT FILE [ ./case.sdb ] IS A FIFO, NOT A FILE";
-    QTest::newRow("sdb a device") << "not a file" << "sdb" << "device"
+    QTest::newRow("sdb a device") << "not a file"
+                                  << "sdb"
+                                  << "device"
                                   << "SDB INPUT FILE [ /dev/zero ] IS A DEVICE, NOT A FILE";
-    QTest::newRow("grid file a directory") << "not a file" << "grid" << "directory"
+    QTest::newRow("grid file a directory") << "not a file"
+                                           << "grid"
+                                           << "directory"
                                            << "GRID FILE [ case.grd ] IS A DIRECTORY, NOT A FILE";
-    QTest::newRow("grid file a FIFO") << "not a file" << "grid" << "fifo"
+    QTest::newRow("grid file a FIFO") << "not a file"
+                                      << "grid"
+                                      << "fifo"
                                       << "GRID FILE [ case.grd ] IS A FIFO, NOT A FILE";
-    QTest::newRow("grid file a device") << "not a file" << "grid" << "device"
+    QTest::newRow("grid file a device") << "not a file"
+                                        << "grid"
+                                        << "device"
                                         << "GRID FILE [ /dev/zero ] IS A DEVICE, NOT A FILE";
 }
 
@@ -414,21 +426,29 @@ void test_sim_bad_inputs::output_failures_data()
     QTest::addColumn<QString>("file");    // the output file that fails, in out/
     QTest::addColumn<QString>("failure"); // "full": a link to /dev/full; "fifo"; "limit": a file-size limit
     QTest::addColumn<QString>("message");
-    QTest::newRow("data file on a full disk") << "case.dout" << "full"
+    QTest::newRow("data file on a full disk") << "case.dout"
+                                              << "full"
                                               << "OUTPUT FILE [ out/case.dout ] CANNOT BE WRITTEN : No space left on "
                                                  "device";
-    QTest::newRow("list file on a full disk") << "case.lout" << "full"
+    QTest::newRow("list file on a full disk") << "case.lout"
+                                              << "full"
                                               << "OUTPUT FILE [ out/case.lout ] CANNOT BE WRITTEN : No space left on "
                                                  "device";
-    QTest::newRow("snapshot on a full disk") << "case.sout.writing" << "full"
+    QTest::newRow("snapshot on a full disk") << "case.sout.writing"
+                                             << "full"
                                              << "OUTPUT FILE [ out/case.sout.writing ] CANNOT BE WRITTEN : No space "
                                                 "left on device";
-    QTest::newRow("status file on a full disk") << "case-stat.txt" << "full"
-                                                << "OUTPUT FILE [ out/case-stat.txt ] CANNOT BE WRITTEN : No space left "
-                                                   "on device";
-    QTest::newRow("data file a FIFO") << "case.dout" << "fifo"
+    QTest::newRow("status file on a full disk")
+        << "case-stat.txt"
+        << "full"
+        << "OUTPUT FILE [ out/case-stat.txt ] CANNOT BE WRITTEN : No space left "
+           "on device";
+    QTest::newRow("data file a FIFO") << "case.dout"
+                                      << "fifo"
                                       << "OUTPUT FILE [ out/case.dout ] CANNOT BE OPENED : No such device or address";
-    QTest::newRow("writes failing at 64 kB") << "" << "limit" << " CANNOT BE WRITTEN : File too large";
+    QTest::newRow("writes failing at 64 kB") << ""
+                                             << "limit"
+                                             << " CANNOT BE WRITTEN : File too large";
 }
 
 void test_sim_bad_inputs::output_failures()
@@ -448,11 +468,12 @@ void test_sim_bad_inputs::output_failures()
     else
         r.file_limit = 64 * 1024;
     // The quartz column with an output at every one of its 2000 steps.
-    const std::string sdb = replaced(text("quartz_column.sdb"),
-                                     {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  OUT_STEP 1\n  SYS_DTMAX 0.0005\n"}});
+    const std::string sdb =
+        replaced(text("quartz_column.sdb"),
+                 {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  OUT_STEP 1\n  SYS_DTMAX 0.0005\n"}});
     QVERIFY2(r.run(sdb), "the run did not end");
-    QVERIFY2(r.out.contains(QRegularExpression("  ##  ERROR STATUS : [^\n]*" + QRegularExpression::escape(message) +
-                                               "\n      TERMINATING SESSION.  ##\n")),
+    QVERIFY2(r.out.contains(QRegularExpression("  ##  ERROR STATUS : [^\n]*" + QRegularExpression::escape(message)
+                                               + "\n      TERMINATING SESSION.  ##\n")),
              qPrintable(r.out.right(1500)));
     QVERIFY(!r.out.contains("END OF SIMULATION REACHED"));
     QCOMPARE(r.p.exitCode(), 1);
@@ -484,8 +505,8 @@ long long own_status_bytes(const char *key)
         return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith(QByteArray(key) + ':'))
-            return line.mid(static_cast<qsizetype>(std::strlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() *
-                   1024;
+            return line.mid(static_cast<qsizetype>(std::strlen(key)) + 1).trimmed().split(' ').value(0).toLongLong()
+                   * 1024;
     return 0;
 }
 
@@ -497,11 +518,10 @@ void test_sim_bad_inputs::model_beyond_memory_data()
     QTest::addColumn<long long>("headroom"); // data the run may take beyond what this process holds; -1 no limit
     QTest::addColumn<QString>("message");
     // 99^3 cells: its dense pressure matrix alone takes terabytes, beyond any machine.
-    QTest::newRow("100 x 100 x 100 nodes") << "COORDINATES 100 100 100" << -1LL
-                                           << "MODEL OF 99 x 99 x 99 CELLS NEEDS ";
+    QTest::newRow("100 x 100 x 100 nodes") << "COORDINATES 100 100 100" << -1LL << "MODEL OF 99 x 99 x 99 CELLS NEEDS ";
     // 100 x 70 cells take some 400 MB: beyond a data limit of 64 MB over what the run holds.
-    QTest::newRow("a grid beyond the data limit") << "COORDINATES 101 71" << 64LL * 1024 * 1024
-                                                  << "MODEL OF 100 x 1 x 70 CELLS NEEDS ";
+    QTest::newRow("a grid beyond the data limit")
+        << "COORDINATES 101 71" << 64LL * 1024 * 1024 << "MODEL OF 100 x 1 x 70 CELLS NEEDS ";
 }
 
 void test_sim_bad_inputs::model_beyond_memory()
@@ -531,8 +551,9 @@ void test_sim_bad_inputs::prompt_never_waits()
     const std::string grid = replaced(text("quartz_grid.grd"), {{"NSP 4", "NSP 5"}});
     QVERIFY(!grid.empty());
     QVERIFY2(r.run(grid_sdb(), grid), "the run waited at its prompt");
-    QVERIFY2(r.out.contains("ERR MISMATCH Grid variable count NSP 5 and actual count 4\n >  Enter <CR> to continue: \n"),
-             qPrintable(r.out.left(3000)));
+    QVERIFY2(
+        r.out.contains("ERR MISMATCH Grid variable count NSP 5 and actual count 4\n >  Enter <CR> to continue: \n"),
+        qPrintable(r.out.left(3000)));
     QVERIFY(!r.non_finite_written());
 }
 

@@ -154,30 +154,36 @@ void test_sim_recover::stops_data()
                                                 "(1, 1, 1)"
                                              << "\t##  RECOVERY FILE [ out/case.dout ] LINE 9 : BLOCK 3 ENDS BEFORE "
                                                 "CELL (1, 1, 1).\n";
-    QTest::newRow("cell line cut short") << "short"
-                                         << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) HOLDS 18 OF ITS 70 "
-                                            "VALUES"
-                                         << "";
-    QTest::newRow("porosity -5") << "porosity -5"
-                                 << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) porosity [ -5 ] IS OUTSIDE "
-                                    "0 .. 1"
-                                 << "";
+    QTest::newRow("cell line cut short")
+        << "short"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) HOLDS 18 OF ITS 70 "
+           "VALUES"
+        << "";
+    QTest::newRow("porosity -5")
+        << "porosity -5"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) porosity [ -5 ] IS OUTSIDE "
+           "0 .. 1"
+        << "";
     QTest::newRow("porosity 1e308") << "porosity 1e308"
                                     << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) porosity [ 1e+308 ] IS "
                                        "OUTSIDE 0 .. 1"
                                     << "";
-    QTest::newRow("temperature nan") << "temperature nan"
-                                     << "RECOVERY FILE [ out/case.dout ] LINE 9 : VALUE [ nan ] IS NOT A FINITE DECIMAL "
-                                        "NUMBER"
-                                     << "";
+    QTest::newRow("temperature nan")
+        << "temperature nan"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : VALUE [ nan ] IS NOT A FINITE DECIMAL "
+           "NUMBER"
+        << "";
     QTest::newRow("lithology 2 of 1") << "lithology 2"
                                       << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) lithology [ 2 ] IS "
                                          "NONE OF 1 .. 1"
                                       << "";
     // Files that are no files are refused before any is opened.
-    QTest::newRow("data file a FIFO") << "fifo" << "OUTPUT DATA FILE [ out/case.dout ] IS A FIFO, NOT A FILE" << "";
+    QTest::newRow("data file a FIFO") << "fifo"
+                                      << "OUTPUT DATA FILE [ out/case.dout ] IS A FIFO, NOT A FILE"
+                                      << "";
     QTest::newRow("snapshot a directory") << "sout dir"
-                                          << "OUTPUT SNAPSHOT FILE [ out/case.sout ] IS A DIRECTORY, NOT A FILE" << "";
+                                          << "OUTPUT SNAPSHOT FILE [ out/case.sout ] IS A DIRECTORY, NOT A FILE"
+                                          << "";
     QTest::newRow("block of another model") << "nvar" << "OUTPUT DATA SEGMENT NVAR 69 DOES NOT MATCH THE MODEL (70)"
                                             << "\t##  RECOVER: the block holds 69 values per cell, this model writes 70.\n";
     QTest::newRow("a later format") << "format" << "UNKNOWN OUTPUT FORMAT IN LIST FILE" << "\t##  OUTPUT FORMAT [ 20240101 ]";

@@ -279,7 +279,8 @@ void test_tovubk_run::file_failures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("printed");
     QTest::newRow("missing input") << "input" << "SDB INPUT FILE NOT FOUND" << "\t##  COULD NOT OPEN SDB INPUT FILE [ ";
-    QTest::newRow("input is a folder") << "folder" << "SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE"
+    QTest::newRow("input is a folder") << "folder"
+                                       << "SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE"
                                        << "\t##  SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE.\n";
     QTest::newRow("output folder under a file") << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY"
                                                 << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n";
@@ -451,7 +452,8 @@ void test_tovubk_run::repeated_setting_is_noted_in_the_list_file()
 {
     // The last line wins; the list file says which lines, between its header and its first output.
     run_case r;
-    const std::string sdb = replaced(text("quartz_batch.sdb"), {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_DTINIT 0.02\n"}});
+    const std::string sdb =
+        replaced(text("quartz_batch.sdb"), {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_DTINIT 0.02\n"}});
     QVERIFY(!sdb.empty());
     QCOMPARE(r.run(sdb), int(tovubk::run_finished));
     QCOMPARE(r.sim.SYS_DTINIT, 0.02 * 31558464.0);
