@@ -98,6 +98,34 @@ struct grid_reading
     long long read = 0;                   // node lines read
 };
 
+// NSP: the number of data sets, and SWITCH for node lines in z, x order.
+void grid_nsp_line(tovubk &sim, const std::vector<std::string> &w, grid_reading &g)
+{
+    if (w.size() < 2)
+        grid_refuse(sim, "NSP WITHOUT ITS COUNT");
+    g.nsp = to_int(w[1]);
+    if (g.nsp < 0 || g.nsp > 10000)
+        grid_refuse(sim, "NSP COUNT OUT OF RANGE");
+    sim.grid_props.assign(static_cast<std::size_t>(g.nsp), pt_grid_property{});
+    if (word_at(w, 2) == "SWITCH") {
+        g.z_first = true;
+        sim.say("\t##  SWITCH_ORDER : COORD in Z, X configuration.\n");
+    }
+}
+
+// PROP: the next data set's name and solid.
+void grid_prop_line(tovubk &sim, const std::vector<std::string> &w, grid_reading &g)
+{
+    if (g.nsp < 0)
+        grid_refuse(sim, "PROP LINE BEFORE NSP");
+    if (g.props_read >= g.nsp)
+        grid_refuse(sim, "MORE PROP LINES THAN NSP");
+    pt_grid_property &prop = sim.grid_props[static_cast<std::size_t>(g.props_read++)];
+    prop.name = word_at(w, 2);
+    prop.solid = to_int(word_at(w, 3));
+    prop.text = word_at(w, 4);
+}
+
 // The header up to COORDINATES: the data-set count and one PROP line per data set.
 void grid_header(tovubk &sim, std::istream &file, grid_reading &g)
 {
@@ -111,27 +139,10 @@ void grid_header(tovubk &sim, std::istream &file, grid_reading &g)
             continue;
         if (w[0] == "COORDINATES")
             break;
-        if (w[0] == "NSP") {
-            if (w.size() < 2)
-                grid_refuse(sim, "NSP WITHOUT ITS COUNT");
-            g.nsp = to_int(w[1]);
-            if (g.nsp < 0 || g.nsp > 10000)
-                grid_refuse(sim, "NSP COUNT OUT OF RANGE");
-            sim.grid_props.assign(static_cast<std::size_t>(g.nsp), pt_grid_property{});
-            if (word_at(w, 2) == "SWITCH") {
-                g.z_first = true;
-                sim.say("\t##  SWITCH_ORDER : COORD in Z, X configuration.\n");
-            }
-        } else if (w[0] == "PROP") {
-            if (g.nsp < 0)
-                grid_refuse(sim, "PROP LINE BEFORE NSP");
-            if (g.props_read >= g.nsp)
-                grid_refuse(sim, "MORE PROP LINES THAN NSP");
-            pt_grid_property &prop = sim.grid_props[static_cast<std::size_t>(g.props_read++)];
-            prop.name = word_at(w, 2);
-            prop.solid = to_int(word_at(w, 3));
-            prop.text = word_at(w, 4);
-        }
+        if (w[0] == "NSP")
+            grid_nsp_line(sim, w, g);
+        else if (w[0] == "PROP")
+            grid_prop_line(sim, w, g);
     }
     if (g.nsp < 0)
         g.nsp = 0;
