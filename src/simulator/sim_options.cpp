@@ -124,15 +124,13 @@ void read_isotope(tovubk &sim, const sim_option &, const words &w)
         t.opt = to_int(word_at(w, 4));
 }
 
-// A step setting that is not positive waits for the user before the run goes on.
+// A step setting that is not positive would never move the clock: refused before the run.
 void read_step(tovubk &sim, const sim_option &row, const words &w)
 {
     double &setting = sim.*row.real;
     setting = sim.real(word_at(w, 1)) * row.scale;
-    if (!(setting > 0.0)) {
-        sim.say("%%  ERR : %s %lg ", w[0].c_str(), setting);
-        sim.get_cr();
-    }
+    if (!(setting > 0.0))
+        sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT ABOVE 0", word_at(w, 1).c_str()));
 }
 
 // A fixed permeability switches the permeability change test off.
@@ -211,6 +209,12 @@ constexpr sim_option whole(const char *key, sim_section s, int o::*m, double fal
 {
     return {key, s, sim_kind::whole, m, nullptr, fallback, 1.0, nullptr, meaning};
 }
+// A count or an interval: a whole number from low to high.
+constexpr sim_option count(const char *key, sim_section s, int o::*m, double fallback, int low, int high,
+                           const char *meaning)
+{
+    return {key, s, sim_kind::whole, m, nullptr, fallback, 1.0, nullptr, meaning, low, high};
+}
 constexpr sim_option real(const char *key, sim_section s, double o::*m, double fallback, const char *meaning)
 {
     return {key, s, sim_kind::real, nullptr, m, fallback, 1.0, nullptr, meaning};
@@ -282,8 +286,9 @@ constexpr sim_option table[] = {
     special("SYS_DTMAX", C, nullptr, &o::SYS_DTMAX, 10.0 * sec_year, read_step, sec_year,
         "largest time step (yr, kept in s)"),
     special("SYS_DTTOL", C, nullptr, &o::SYS_DTTOL, 100.0, read_step, "factor of the flow limit of the time step"),
-    whole("SYS_ITER_MT", C, &o::SYS_ITER_MT, 21, "most coupling passes of a step"),
-    whole("SYS_ITER_C", C, &o::SYS_ITER_C, 41, "most Newton iterations of a cell's chemistry"),
+    count("SYS_ITER_MT", C, &o::SYS_ITER_MT, 21, 0, tovubk::count_limit, "most coupling passes of a step"),
+    count("SYS_ITER_C", C, &o::SYS_ITER_C, 41, 0, tovubk::count_limit,
+        "most Newton iterations of a cell's chemistry"),
     real("SYS_CVG_MT", C, &o::SYS_CVG_MT, 0.001, "the coupling has settled below this relative change"),
     real("SYS_CVG_CLN", C, &o::SYS_CVG_CLN, 1e-6,
         "a cell's Newton iteration has converged below this step in ln molality"),
@@ -292,16 +297,19 @@ constexpr sim_option table[] = {
     real("SYS_CVG_CLIMIT", C, &o::SYS_CVG_CLIMIT, 1e-14, "a product at or below this molality stops precipitation"),
     real("SYS_PV_PERM", C, &o::SYS_PV_PERM, 0.0, "a permeability change beyond this solves the fluid pressure again"),
     real(nullptr, C, &o::cvg_rel_tolerance, 1e-6, "relative convergence of a cell's Newton iteration"),
-    whole("OUT_INTERVALS", C, &o::OUT_INTERVALS, 20, "interval outputs over the run at least: caps OUT_SIM_YRS"),
-    whole("OUT_STEP", C, &o::OUT_STEP, 5000, "steps between outputs"),
+    count("OUT_INTERVALS", C, &o::OUT_INTERVALS, 20, 0, tovubk::count_limit,
+        "interval outputs over the run at least: caps OUT_SIM_YRS"),
+    count("OUT_STEP", C, &o::OUT_STEP, 5000, 1, INT_MAX, "steps between outputs"),
     real("OUT_SIM_YRS", C, &o::OUT_SIM_YRS, 0.0, "simulated years between outputs"),
-    whole("OUT_CLOCK_SEC", C, &o::OUT_CLOCK_SEC, 3600, "wall-clock seconds between outputs"),
-    whole("OUT_STAT_SEC", C, &o::OUT_STAT_SEC, 20, "wall-clock seconds between status outputs"),
-    whole("OUT_STAT_STEP", C, &o::OUT_STAT_STEP, 10000, "steps between status outputs"),
-    whole("OUT_MSG_SEC", C, &o::OUT_MSG_SEC, 30, "wall-clock seconds between flushes of the message log"),
-    whole("OUT_MSG_STEP", C, &o::OUT_MSG_STEP, 100, "steps between flushes of the message log"),
-    whole("OUT_MSG_NDT", C, &o::OUT_MSG_NDT, 5, "the run log starts afresh at every step number it divides"),
-    whole("OUT_MSG_LINES", C, &o::OUT_MSG_LINES, 500, "capacity of the message log (lines)"),
+    count("OUT_CLOCK_SEC", C, &o::OUT_CLOCK_SEC, 3600, 1, INT_MAX, "wall-clock seconds between outputs"),
+    count("OUT_STAT_SEC", C, &o::OUT_STAT_SEC, 20, 1, INT_MAX, "wall-clock seconds between status outputs"),
+    count("OUT_STAT_STEP", C, &o::OUT_STAT_STEP, 10000, 1, INT_MAX, "steps between status outputs"),
+    count("OUT_MSG_SEC", C, &o::OUT_MSG_SEC, 30, 1, INT_MAX,
+        "wall-clock seconds between flushes of the message log"),
+    count("OUT_MSG_STEP", C, &o::OUT_MSG_STEP, 100, 1, INT_MAX, "steps between flushes of the message log"),
+    count("OUT_MSG_NDT", C, &o::OUT_MSG_NDT, 5, 1, INT_MAX,
+        "the run log starts afresh at every step number it divides"),
+    count("OUT_MSG_LINES", C, &o::OUT_MSG_LINES, 500, 1, INT_MAX, "capacity of the message log (lines)"),
 
     // SIMULATION_CONSTANTS.
     {"PERM_MODEL", K, sim_kind::whole_real, nullptr, &o::PERM_MODEL, 0.0, 1.0, nullptr,

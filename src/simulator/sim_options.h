@@ -3,6 +3,7 @@
 // set, and the table of their keywords that both the defaults and the sdb reader walk,
 // so that an option is one member and one table line.
 
+#include <climits>
 #include <span>
 #include <string>
 #include <vector>
@@ -144,6 +145,8 @@ struct sim_option
     // For special rows: reads the line's words (w[0] the keyword) into the run.
     void (*read)(tovubk &sim, const sim_option &row, const std::vector<std::string> &w);
     const char *meaning; // one line on what the option does
+    int low = INT_MIN;   // a whole value below this is refused
+    int high = INT_MAX;  // a whole value above this is refused
 };
 
 // Every option, in the order of the sections.

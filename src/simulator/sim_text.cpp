@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <system_error>
 
 namespace sim_text {
 
@@ -94,7 +95,35 @@ bool non_finite(std::string_view word)
 
 bool whole_number(std::string_view word)
 {
-    return !non_finite(word) && to_double(word) == static_cast<double>(to_int(word));
+    return !non_finite(word) && !hex_form(word) && to_double(word) == static_cast<double>(to_int(word));
+}
+
+bool hex_form(std::string_view word)
+{
+    if (!word.empty() && (word[0] == '+' || word[0] == '-'))
+        word.remove_prefix(1);
+    return word.size() >= 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+}
+
+bool integer_word(std::string_view word)
+{
+    if (!word.empty() && word[0] == '+')
+        word.remove_prefix(1);
+    if (word.empty() || word[0] == '+')
+        return false;
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc() && end == word.data() + word.size();
+}
+
+bool number_head(std::string_view word)
+{
+    std::size_t i = 0;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        ++i;
+    if (i < word.size() && word[i] == '.')
+        ++i;
+    return i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]));
 }
 
 int line_number(std::istream &file, long long at)

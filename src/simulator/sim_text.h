@@ -27,8 +27,18 @@ double to_double(std::string_view word);
 // sign), or a decimal form beyond the double range ("1e400").
 bool non_finite(std::string_view word);
 // True when a word reads as a whole number: its decimal form equals its leading integer
-// ("12", "12.0", a word without a number), so "1e9" or "2.5" as a count is caught.
+// ("12", "12.0", a word without a number), so "1e9" or "2.5" as a count is caught, and it
+// is no hexadecimal form.
 bool whole_number(std::string_view word);
+// True when a word is written in the C library's hexadecimal form ("0x10", "-0x1p-10"),
+// which is no number of the simulator's files: it would read as its leading 0.
+bool hex_form(std::string_view word);
+
+// True when the whole word is a decimal integer within the int range: an optional sign
+// and digits, nothing after them ("5abc", "0x10", "2.5" and "1e9" are not).
+bool integer_word(std::string_view word);
+// True when a word begins with a number ("12", "-.5", "5abc"), whatever follows it.
+bool number_head(std::string_view word);
 
 // The 1-based number of the line that ends before position `at` of a seekable stream
 // (the current position when `at` is -1): the line feeds before it, plus one for a last

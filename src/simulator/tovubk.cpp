@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char *build_info() { return "n/a"; }
@@ -59,6 +60,9 @@ int tovubk::tovubk_start()
             say("\t  TERMINATING SIMULATION:\n");
         say("\t  timestep %d, total time %lg (days) : output seq. %d\n", step_count, sim_time / sec_day,
             output_count);
+        // A run that could not take one step from the state it resumed from names that state.
+        if (!recover_path.empty() && loop != loop_end_reached && step_count == recover_step_count)
+            say("\t##  NO STEP WENT THROUGH FROM THE STATE OF THE RECOVERY FILE [ %s ].\n", recover_path.c_str());
         output_closure_end();
         console->flush();
         if (loop == loop_end_reached)
@@ -75,6 +79,12 @@ int tovubk::tovubk_start()
         return stop.kind == tovubk_run_stopped::terminated ? run_terminated : run_stopped;
     } catch (const std::bad_alloc &) {
         stop_message = "OUT OF MEMORY";
+        say("  ##  ERROR STATUS : %s\n      TERMINATING SESSION.  ##\n", stop_message.c_str());
+        console->flush();
+        return run_terminated;
+    } catch (const std::exception &fault) {
+        // A failure no check foresaw still stops the run with its reason, not the process.
+        stop_message = sim_text::format("UNEXPECTED FAULT : %s", fault.what());
         say("  ##  ERROR STATUS : %s\n      TERMINATING SESSION.  ##\n", stop_message.c_str());
         console->flush();
         return run_terminated;
@@ -175,9 +185,7 @@ void tovubk::output_closure_end()
     say("\t  %s", line.str().c_str());
     if (!output_enabled)
         return;
-    std::ofstream list;
-    open_output(list, list_path, true);
-    list << line.str();
+    output_put(list_path, line.str(), true);
 }
 
 void tovubk::pass_state_keep()
@@ -281,12 +289,29 @@ void tovubk::say(const char *fmt, ...)
         *console << text;
 }
 
-bool tovubk::exist(const std::string &path)
+bool tovubk::exist(const std::string &path) { return !path.empty() && path != "./" && access(path.c_str(), R_OK) == 0; }
+
+void tovubk::refuse_unless_regular(const std::string &path, const char *what)
+{
+    struct stat info = {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return;
+    const char *kind = S_ISDIR(info.st_mode)                            ? "A DIRECTORY"
+                       : S_ISFIFO(info.st_mode)                         ? "A FIFO"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "A DEVICE"
+                       : S_ISSOCK(info.st_mode)                         ? "A SOCKET"
+                                                                        : "NO REGULAR FILE";
+    say("\t##  %s [ %s ] IS %s, NOT A FILE.\n", what, path.c_str(), kind);
+    simulation_terminate(sim_text::format("%s [ %s ] IS %s, NOT A FILE", what, path.c_str(), kind));
+}
+
+bool tovubk::open_input_file(std::ifstream &file, const std::string &path, const char *what)
 {
     if (path.empty() || path == "./")
         return false;
-    std::ifstream probe(path);
-    return probe.is_open();
+    refuse_unless_regular(path, what);
+    file.open(path, std::ios::in | std::ios::binary);
+    return file.is_open();
 }
 
 void tovubk::get_cr()
@@ -314,13 +339,4 @@ double tovubk::cpu_hours() const
     // clock_t is 64 bits here; dividing by CLOCKS_PER_SEC keeps the hours right on every
     // platform and cannot wrap within any run.
     return static_cast<double>(std::clock() - cpu_start) / static_cast<double>(CLOCKS_PER_SEC) / 3600.0;
-}
-
-void tovubk::open_output(std::ofstream &file, const std::string &path, bool append)
-{
-    file.open(path, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-    if (!file.is_open()) {
-        say("\t##  COULD NOT OPEN OUTPUT FILE [ %s ].\n", path.c_str());
-        simulation_terminate("OUTPUT FILE CANNOT BE OPENED");
-    }
 }

@@ -181,8 +181,15 @@ public:
     void setup_sym_general();
     // Prints the command-line options.
     void say_usage();
-    // True when the path names a file that can be opened for reading (not "./").
+    // True when the path names something that can be read (not "./"); it is not opened, so a
+    // FIFO never blocks the test.
     static bool exist(const std::string &path);
+    // Opens a file the run reads; false when it cannot be opened. A path that names no
+    // regular file (a directory, a FIFO, a device, a socket) ends the run at once, naming it
+    // as `what`, before anything opens it: opening a FIFO would wait for a writer.
+    bool open_input_file(std::ifstream &file, const std::string &path, const char *what);
+    // Ends the run when an existing path names no regular file (see open_input_file).
+    void refuse_unless_regular(const std::string &path, const char *what);
     // Prompt and wait for one line of console input (or its end).
     void get_cr();
     // printf to the console.
@@ -250,12 +257,16 @@ public:
     double clock_hours() const;
     // Processor hours since the run's start.
     double cpu_hours() const;
-    // Opens a file for writing (truncating or appending); a failure ends the run.
-    void open_output(std::ofstream &file, const std::string &path, bool append);
+    // Writes a text to an output file, in its place or appended. A file that cannot be
+    // opened or written ends the run naming it and the reason, and a failed write is cut
+    // back first, so no part of it stays for a recovery to read as whole.
+    void output_put(const std::string &path, const std::string &text, bool append);
 
     // ---- sdb reader: lines, sections, header, control and constants ---------------------
     // Reads one line; 0, or eof_code when the file ends before a line feed.
     int get_a_line(std::istream &file, std::string &line);
+    // Ends the run when the line read (or read so far) holds a NUL byte, naming it.
+    void refuse_nul_bytes(std::istream &file, const std::string &line);
     // Reads one line and splits it; 0, or eof_code at the end of the file.
     int get_words(std::istream &file, std::vector<std::string> &words);
     // Clears the stream's state and goes back to its start.
@@ -325,6 +336,8 @@ public:
     int read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp);
 
     // ---- Species set-up ------------------------------------------------------------------
+    // Opens the sdb input; a file that cannot be opened ends the run.
+    void open_sdb_input(std::ifstream &file, const std::string &path);
     // Reads the species and settings of an sdb file; 1 read, 0 a reaction faulty.
     int setup_data(const std::string &path);
     // Reads the species and settings of an sdb file; 1 read, 0 a reaction faulty.
@@ -449,6 +462,12 @@ public:
     int setup_reservoir_domain_STD();
     // Reads an open grid file from its start; always 1 (a faulty file ends the run); the count is not used.
     int setup_reservoir_get_grid(std::istream &file, int count);
+    // Bytes a model of NX by NY by NZ cells takes, `allocated_cells` with its ghosts: cells,
+    // chemistry and transport work storage, output collectors, flow storage and nodes.
+    double model_storage(long long allocated_cells) const;
+    // Ends the run, before anything is allocated, when the model and `extra_bytes` cannot
+    // fit in the memory the run may still take, naming both.
+    void check_model_storage(long long allocated_cells, double extra_bytes);
     // The grid model's cells from the grid just read; always 1.
     int setup_reservoir_grid_cells();
     // Completes the cells after set-up, by simulation type; always 1.
@@ -519,6 +538,10 @@ public:
     void recover_get_space(int nvar);
     // Reads the recovered data block into recover_cells.
     void recover_data_read(std::istream &data, bool y_column, int nvar);
+    // Ends the run for a line of the recovery file, naming the file and the line.
+    [[noreturn]] void recover_refuse_line(int line, const std::string &what);
+    // A value of a recovered cell line; NaN, Inf and hexadecimal words end the run.
+    double recover_number(const std::string &word);
     // Sorts the recovered values of output formats before 2013-11-04 into the cells.
     void recover_data_sorter_pre20131104();
     // Sorts the recovered values of the 2013-11-04 output format into the cells.
@@ -793,6 +816,9 @@ public:
     int recover_step_count = 0;      // step counter of the block resumed from
     double recover_dt_yrs = 0.0;     // the step that ended at the block, years
     std::vector<pt_recover_cell> recover_cells; // [1..NX*NY*NZ] by flat position
+    std::string recover_path;                   // the file resumed from: the data file or the snapshot
+    int recover_line = 0;                       // lines of recover_path read so far
+    std::vector<int> recover_lines;             // [1..NX*NY*NZ] the line of recover_path each cell came from
     bool output_enabled = false;                // output files are written (the console set-up turns it on)
     // A cell's porosity left (0, 1): the run ends abnormally.
     bool porosity_failed = false;
@@ -816,6 +842,9 @@ public:
     // The line the reader read last, and its file, for the messages that name it.
     std::string line_text;
     std::istream *line_file = nullptr;
+    // The file the line reader reads when it is not the sdb input ("GRID FILE") and its
+    // path, for the refusals that name it.
+    std::string line_source, line_source_path;
     std::vector<long long> long_lines_said; // end positions of the lines said too long
     std::string sdb_version[3]; // the format line's three version texts
     // Format code of the output files, written as FORMAT.
@@ -1023,8 +1052,6 @@ private:
     void place_outlet_ghosts();
     // Sets the cells' properties from the grid file's data sets.
     void apply_grid_properties();
-    // Ends the run for a faulty grid file, naming the fault.
-    [[noreturn]] void grid_refuse(const std::string &what);
     // A cell's permeability over viscosity.
     double pv_mobility(const pt_cell &cell) const;
     // The node spacing along an axis.

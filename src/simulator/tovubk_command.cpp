@@ -39,11 +39,13 @@ void tovubk::command_argv(int argc, const char *const *argv)
 
     bool faulty = false;
     std::string fault_text;
-    // A number word read whole: "1e9" or "2.5" must not pass as its leading digits.
-    // A word without digits still reads as 0.
+    // A number word read whole: its leading digits must not stand for "5abc", "0x10", "1e9"
+    // or "2.5". A word that holds no number still reads as 0.
     auto count_word = [&](const std::string &opt, const std::string &word) {
-        if (sim_text::whole_number(word))
+        if (sim_text::integer_word(word))
             return sim_text::to_int(word);
+        if (!sim_text::number_head(word) && !sim_text::non_finite(word))
+            return 0;
         say(" ## ERR : command-line option [ %s ] value [ %s ] is not a whole number in range.\n", opt.c_str(),
             word.c_str());
         faulty = true;

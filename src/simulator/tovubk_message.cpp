@@ -1,7 +1,7 @@
 // The message log of a run: held by sim_message_log, flushed on the run's clock.
 #include "tovubk.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -37,16 +37,16 @@ void tovubk::message_update()
     if (msg_count == 0)
         return;
     // Every OUT_MSG_NDT steps the log starts afresh.
-    std::ofstream log;
-    open_output(log, msg_log_path, !multiple_of(step_count, OUT_MSG_NDT));
+    std::ostringstream log;
     log_write(log, step_count, sim_time_yrs, time_step / sec_year);
+    output_put(msg_log_path, log.str(), !multiple_of(step_count, OUT_MSG_NDT));
 }
 
 void tovubk::message_output_lout()
 {
     if (msg_count == 0)
         return;
-    std::ofstream list;
-    open_output(list, list_path, true);
+    std::ostringstream list;
     log_write_startup(list, std::time(nullptr));
+    output_put(list_path, list.str(), true);
 }

@@ -4,10 +4,15 @@
 
 #include "sim_text.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +28,74 @@ bool ensure_folder(tovubk &sim, const std::string &folder, const char *label)
         return false;
     sim.say(" %d ].\n", created ? 1 : 0);
     return true;
+}
+
+// What became of a write of an output file: empty when it was written and closed.
+struct write_result
+{
+    bool at_open = false; // the file could not even be opened
+    std::string reason;   // the system's word for the failure
+    bool ok() const { return reason.empty(); }
+};
+
+// Cuts a regular file back to `size` bytes; false when it could not be.
+bool cut_back(const std::string &path, long long size)
+{
+    struct stat info = {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= size)
+        return true;
+    return truncate(path.c_str(), static_cast<off_t>(size)) == 0;
+}
+
+// Writes `text` to a file, appended or in its place, checking every write and the close.
+// A failure cuts the file back to what it held before (`before`), so no torn block stays.
+write_result write_file(const std::string &path, const std::string &text, bool append, long long &before)
+{
+    before = 0;
+    // Opened without waiting: a FIFO without a reader fails here instead of blocking the run.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0)
+        return {true, std::strerror(errno)};
+    struct stat info = {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && append)
+        before = static_cast<long long>(info.st_size);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    int error = 0;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        return {};
+    write_result failed{false, std::strerror(error)};
+    if (regular && !cut_back(path, before))
+        failed.reason += ", AND WHAT WAS WRITTEN COULD NOT BE TAKEN BACK";
+    return failed;
+}
+
+// Ends the run for an output file that could not be opened or written.
+[[noreturn]] void output_refuse(tovubk &sim, const std::string &path, const write_result &r)
+{
+    if (r.at_open) {
+        sim.say("\t##  COULD NOT OPEN OUTPUT FILE [ %s ] : %s.\n", path.c_str(), r.reason.c_str());
+        sim.simulation_terminate(
+            sim_text::format("OUTPUT FILE [ %s ] CANNOT BE OPENED : %s", path.c_str(), r.reason.c_str()));
+    }
+    sim.say("\t##  COULD NOT WRITE OUTPUT FILE [ %s ] : %s.\n", path.c_str(), r.reason.c_str());
+    sim.simulation_terminate(
+        sim_text::format("OUTPUT FILE [ %s ] CANNOT BE WRITTEN : %s", path.c_str(), r.reason.c_str()));
 }
 
 // The variable lines of the header, numbered as they are written.
@@ -102,8 +175,10 @@ void tovubk::output_configure()
     // A recovery keeps the header and the data written so far.
     if (!recover) {
         output_setup_header();
-        std::ofstream data;
-        open_output(data, data_path, false);
+        // What the reader noted (a setting given again) heads the run's record.
+        if (msg_count > 0)
+            message_output_lout();
+        output_put(data_path, std::string(), false);
     }
 }
 
@@ -125,8 +200,7 @@ int tovubk::output_dimension(int simtype)
 
 void tovubk::output_setup_header()
 {
-    std::ofstream file;
-    open_output(file, list_path, false);
+    std::ostringstream file;
     file << sim_text::format("FORMAT %d ", output_format);
     file << sim_text::format("%d D ", output_dimension(OPT_SIMTYPE));
     file << "# TOVU output header file\n";
@@ -308,6 +382,7 @@ void tovubk::output_setup_header()
     file << "#  incremental update on output data :\n";
     file << "#  format : 'SEGMENT' NX NZ NVAR : output count, time (my), ntimesteps : output (wallclock) time\n";
     file << "#---------------------------------------------------------#\n";
+    output_put(list_path, file.str(), false);
 }
 
 #pragma GCC diagnostic pop
@@ -383,12 +458,28 @@ void tovubk::output_update()
     output_closure_list(list_part, "AT OUTPUT");
     refuse_non_finite_output(list_part.str(), "LIST FILE");
     output_data_dout(data_part);
-    std::ofstream list;
-    std::ofstream data;
-    open_output(list, list_path, true);
-    open_output(data, data_path, true);
-    list << list_part.str();
-    data << data_part.str();
+    // The block first, then its list line: a list line that cannot be written takes its
+    // block back, so the list never names a block the data file lacks.
+    long long data_before = 0;
+    write_result written = write_file(data_path, data_part.str(), true, data_before);
+    const std::string *failed = &data_path;
+    if (written.ok()) {
+        long long list_before = 0;
+        written = write_file(list_path, list_part.str(), true, list_before);
+        failed = &list_path;
+        if (!written.ok() && !cut_back(data_path, data_before))
+            written.reason += ", AND ITS DATA BLOCK COULD NOT BE TAKEN BACK";
+    }
+    if (!written.ok())
+        output_refuse(*this, *failed, written);
+}
+
+void tovubk::output_put(const std::string &path, const std::string &text, bool append)
+{
+    long long before = 0;
+    const write_result written = write_file(path, text, append, before);
+    if (!written.ok())
+        output_refuse(*this, path, written);
 }
 
 void tovubk::setup_output_collector(pt_cell *cell)

@@ -196,6 +196,10 @@ void tovubk::recover_simulation_driver()
 {
     if (recover_source != "dout" && recover_source != "sout")
         simulation_terminate("UNKNOWN SIMULATION RECOVER OPTION ");
+    // The files are read, scanned and cut below: none may be anything but a file.
+    refuse_unless_regular(list_path, "OUTPUT LIST FILE");
+    refuse_unless_regular(data_path, "OUTPUT DATA FILE");
+    refuse_unless_regular(snapshot_path, "OUTPUT SNAPSHOT FILE");
     if (!exist(list_path)) {
         say("\t##  ERROR OUTPUT LIST FILE [ %s ] NOT FOUND.\n", list_path.c_str());
         simulation_terminate("OUTPUT LIST FILE NOT FOUND");
@@ -212,10 +216,11 @@ void tovubk::recover_simulation_driver()
         }
     }
     std::ifstream list(list_path, std::ios::binary);
-    const std::string &source_path = recover_source == "dout" ? data_path : snapshot_path;
-    std::ifstream data(source_path, std::ios::binary);
+    recover_path = recover_source == "dout" ? data_path : snapshot_path;
+    recover_line = 0;
+    std::ifstream data(recover_path, std::ios::binary);
     if (!data.is_open()) {
-        say("\t##  ERROR OUTPUT DATA FILE [ %s ] NOT FOUND.\n", source_path.c_str());
+        say("\t##  ERROR OUTPUT DATA FILE [ %s ] NOT FOUND.\n", recover_path.c_str());
         simulation_terminate("OUTPUT DATA FILE NOT FOUND");
     }
 
@@ -304,6 +309,7 @@ int tovubk::recover_from_output_header(std::istream &list, std::istream &data)
     const bool snapshot = recover_source == "sout";
     std::string line;
     while (std::getline(data, line)) {
+        ++recover_line;
         w = sim_text::words(line);
         if (word_at(w, 0) != "SEGMENT")
             continue;
@@ -343,28 +349,74 @@ void tovubk::recover_get_space(int nvar)
     recover_cells.assign(static_cast<std::size_t>(NX) * NY * NZ + 1, blank);
 }
 
-void tovubk::recover_data_read(std::istream &data, bool y_column, int nvar)
+namespace {
+
+// The words of the line of cell (i, j, k). A last line without its line feed was cut by a
+// kill; a FORMAT or SEGMENT line is the next block: either way the block ended early.
+std::vector<std::string> recover_cell_words(tovubk &sim, std::istream &data, int i, int j, int k)
 {
     std::string line;
+    const bool read = std::getline(data, line) && !data.eof();
+    if (!read)
+        sim.say("##  [ 2%d, 2%d, 2%d ] EOF, RECOVERY FILE.\n", i, j, k);
+    else
+        ++sim.recover_line;
+    std::vector<std::string> w = read ? sim_text::words(line) : std::vector<std::string>();
+    if (!read || word_at(w, 0) == "FORMAT" || word_at(w, 0) == "SEGMENT")
+        sim.recover_refuse_line(read ? sim.recover_line : sim.recover_line + 1,
+                                sim_text::format("BLOCK %d ENDS BEFORE CELL (%d, %d, %d)", sim.output_count, i, j, k));
+    return w;
+}
+
+// A cell's record from the words of its line: x, y in a 3-D line, depth, then the values.
+void recover_fill_cell(tovubk &sim, pt_recover_cell &r, const std::vector<std::string> &w, bool y_column, int nvar)
+{
+    std::size_t at = 0;
+    r.x = sim.recover_number(word_at(w, at++));
+    if (y_column)
+        r.y = sim.recover_number(word_at(w, at++));
+    r.depth = sim.recover_number(word_at(w, at++));
+    // A short line of an older layout leaves its missing values at 0.
+    for (int n = 1; n <= nvar; ++n)
+        r.values[static_cast<std::size_t>(n)] = sim.recover_number(word_at(w, at++));
+}
+
+} // namespace
+
+void tovubk::recover_data_read(std::istream &data, bool y_column, int nvar)
+{
+    // This system writes every value of a cell; only older layouts may hold fewer.
+    const bool whole_lines = recover_format == format_own;
+    const std::size_t lead = y_column ? 3 : 2;
+    recover_lines.assign(recover_cells.size(), 0);
     for (int i = 1; i <= NX; ++i)
         for (int j = 1; j <= NY; ++j)
             for (int k = 1; k <= NZ; ++k) {
-                // A last line without its line feed was cut by a kill.
-                if (!std::getline(data, line) || data.eof()) {
-                    say("##  [ 2%d, 2%d, 2%d ] EOF, RECOVERY FILE.\n", i, j, k);
-                    simulation_terminate("RECOVERY PROCEDURE TERMINATED");
-                }
-                pt_recover_cell &r = recover_cells[static_cast<std::size_t>(cell_position(i, j, k))];
-                const std::vector<std::string> w = sim_text::words(line);
-                std::size_t at = 0;
-                r.x = to_double(word_at(w, at++));
-                if (y_column)
-                    r.y = to_double(word_at(w, at++));
-                r.depth = to_double(word_at(w, at++));
-                // A short line leaves its missing values at 0.
-                for (int n = 1; n <= nvar; ++n)
-                    r.values[static_cast<std::size_t>(n)] = to_double(word_at(w, at++));
+                const std::vector<std::string> w = recover_cell_words(*this, data, i, j, k);
+                const std::size_t at = static_cast<std::size_t>(cell_position(i, j, k));
+                recover_lines[at] = recover_line;
+                if (whole_lines && w.size() < lead + static_cast<std::size_t>(std::max(nvar, 0)))
+                    recover_refuse_line(
+                        recover_line, sim_text::format("CELL (%d, %d, %d) HOLDS %d OF ITS %d VALUES", i, j, k,
+                                                       static_cast<int>(w.size() > lead ? w.size() - lead : 0), nvar));
+                recover_fill_cell(*this, recover_cells[at], w, y_column, nvar);
             }
+}
+
+void tovubk::recover_refuse_line(int line, const std::string &what)
+{
+    say("\t##  RECOVERY FILE [ %s ] LINE %d : %s.\n", recover_path.c_str(), line, what.c_str());
+    simulation_terminate(
+        sim_text::format("RECOVERY FILE [ %s ] LINE %d : %s", recover_path.c_str(), line, what.c_str()));
+}
+
+double tovubk::recover_number(const std::string &word)
+{
+    // No word of a recovered cell may hide a value that is not a number of its own.
+    if (sim_text::non_finite(word) || sim_text::hex_form(word))
+        recover_refuse_line(recover_line,
+                            sim_text::format("VALUE [ %s ] IS NOT A FINITE DECIMAL NUMBER", word.c_str()));
+    return to_double(word);
 }
 
 void tovubk::recover_data_sorter_pre20131104()
@@ -501,192 +553,307 @@ void tovubk::recover_data_sorter_20131104()
     }
 }
 
-void tovubk::recover_set_global_data()
+namespace {
+
+// Calls fn(cell, record, i, j, k) for every cell of the model that has one.
+template <class Fn>
+void for_each_recovered_cell(tovubk &sim, Fn fn)
 {
-    step_count = recover_step_count;
-    sim_time_yrs = recover_time_yrs;
-    sim_time = sec_year * recover_time_yrs;
+    for (int i = 1; i <= sim.NX; ++i)
+        for (int j = 1; j <= sim.NY; ++j)
+            for (int k = 1; k <= sim.NZ; ++k)
+                if (pt_cell *cell = sim.cell_at(i, j, k))
+                    fn(*cell, sim.recover_cells[static_cast<std::size_t>(sim.cell_position(i, j, k))], i, j, k);
+}
+
+// A recovered value outside the range the input reader holds its quantity to ends the run,
+// naming the recovery file, the line, the cell and the quantity: a block damaged on disk
+// must not be run on, nor written back.
+struct recover_range_check
+{
+    tovubk &sim;
+    int line;
+    int i, j, k;
+
+    void value(const char *what, double v, double low, double high) const
+    {
+        if (v >= low && v <= high)
+            return;
+        sim.recover_refuse_line(
+            line, sim_text::format("CELL (%d, %d, %d) %s [ %lg ] IS OUTSIDE %lg .. %lg", i, j, k, what, v, low, high));
+    }
+    // The values [1..count] of one per-member block, named by their members.
+    template <class Records>
+    void block(const char *what, const std::vector<double> &v, const Records &members, int count, double low,
+               double high) const
+    {
+        for (int n = 1; n <= count && static_cast<std::size_t>(n) < v.size(); ++n)
+            value(sim_text::format("%s %s", what, members[static_cast<std::size_t>(n)].name.c_str()).c_str(),
+                  v[static_cast<std::size_t>(n)], low, high);
+    }
+};
+
+// The ranges of the sdb input: a lithology of the list, a porosity or volume fraction of 0 to
+// 1, a temperature above absolute zero up to 1000 C, volumes up to 1e15 cm3, grain lengths of
+// twice a radius up to 1000 cm, concentrations of -1e6 to 1e6 and diffusion coefficients up
+// to 1 cm2/s.
+void recover_check_cell(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+{
+    // The lithology is taken by its whole part.
+    const double lith = r.lead[Q::lith];
+    if (r.has[Q::lith] && !(lith >= 1.0 && lith < sim.NLITH + 1.0))
+        sim.recover_refuse_line(c.line, sim_text::format("CELL (%d, %d, %d) lithology [ %lg ] IS NONE OF 1 .. %d", c.i,
+                                                         c.j, c.k, lith, sim.NLITH));
+    if (r.has[Q::porosity])
+        c.value("porosity", r.lead[Q::porosity], 0.0, 1.0);
+    if (r.has[Q::temperature])
+        c.value("temperature", r.lead[Q::temperature], -273.15 + 1e-9, 1000.0);
+    if (r.has[Q::bulk])
+        c.value("volume cell", r.lead[Q::bulk], 0.0, 1e15);
+    if (r.has[Q::pore])
+        c.value("volume pore", r.lead[Q::pore], 0.0, 1e15);
+    for (Q q : {Q::wc_volume_total, Q::wc_volume_water, Q::wc_volume_sediment})
+        if (r.has[q])
+            c.value("watercolumn volume", r.lead[q], 0.0, 1e15);
+    c.block("c Molar", r.molar, sim.solutes, sim.NSOLUTE, -1e6, 1e6);
+    if (r.has_molal)
+        c.block("c molal", r.molal, sim.solutes, sim.NSOLUTE, -1e6, 1e6);
+    c.block("D", r.diff_coef, sim.solutes, sim.NSOLUTE, 0.0, 1.0);
+    c.block("volume fraction", r.volume_fraction, sim.solids, sim.NSOLID, 0.0, 1.0);
+    c.block("length", r.length, sim.solids, sim.NSOLID, 0.0, 2e3);
+    if (r.has_solid_volumes)
+        c.block("volume", r.volume, sim.solids, sim.NSOLID, 0.0, 1e15);
+}
+
+// Step count, simulated time and the step that ended at the block.
+void restore_clock(tovubk &sim)
+{
+    sim.step_count = sim.recover_step_count;
+    sim.sim_time_yrs = sim.recover_time_yrs;
+    sim.sim_time = tovubk::sec_year * sim.recover_time_yrs;
     // The block's time has six digits: a history point it rounds to is taken exactly,
     // or the next pass would stop a hair short of it.
-    for (int n = 1; n <= NBURIAL; ++n) {
-        const double t = burial[static_cast<std::size_t>(n)].time_s;
-        if (std::fabs(sim_time - t) <= 1e-6 * std::fabs(t))
-            sim_time = t;
+    for (int n = 1; n <= sim.NBURIAL; ++n) {
+        const double t = sim.burial[static_cast<std::size_t>(n)].time_s;
+        if (std::fabs(sim.sim_time - t) <= 1e-6 * std::fabs(t))
+            sim.sim_time = t;
     }
-    sim_time_yrs = sim_time / sec_year;
-    sim_time_myr = sim_time / sec_myr;
+    sim.sim_time_yrs = sim.sim_time / tovubk::sec_year;
+    sim.sim_time_myr = sim.sim_time / tovubk::sec_myr;
     // The run goes on with the step that ended at the block, and its output intervals.
-    if (recover_dt_yrs > 0.0)
-        time_step = recover_dt_yrs * sec_year;
-    if (OUT_SIM_YRS > 0.0)
-        out_interval_count = sim_text::whole(sim_time_yrs / OUT_SIM_YRS);
+    if (sim.recover_dt_yrs > 0.0)
+        sim.time_step = sim.recover_dt_yrs * tovubk::sec_year;
+    if (sim.OUT_SIM_YRS > 0.0)
+        sim.out_interval_count = sim_text::whole(sim.sim_time_yrs / sim.OUT_SIM_YRS);
+}
 
-    for (int i = 1; i <= NX; ++i)
-        for (int j = 1; j <= NY; ++j)
-            for (int k = 1; k <= NZ; ++k) {
-                pt_cell *cell = cell_at(i, j, k);
-                if (!cell)
-                    continue;
-                const pt_recover_cell &r = recover_cells[static_cast<std::size_t>(cell_position(i, j, k))];
-                auto take = [&r](Q q, double &field) {
-                    if (r.has[q])
-                        field = r.lead[q];
-                };
-                cell->x = 100.0 * r.x;
-                cell->z = 100.0 * r.lead[Q::z];
-                if (r.has[Q::lith])
-                    cell->lith = static_cast<int>(r.lead[Q::lith]);
-                take(Q::burial_rate_m_my, cell->burial_rate_m_my);
-                take(Q::geotherm_c_km, cell->geotherm_c_km);
-                take(Q::bulk, cell->vol.bulk);
-                take(Q::pore, cell->vol.pore);
-                cell->vol.solid = cell->vol.bulk - cell->vol.pore;
-                take(Q::pressure, cell->flow.pressure);
-                take(Q::speed, cell->flow.speed);
-                take(Q::vx, cell->flow.vx);
-                take(Q::vz, cell->flow.vz);
-                take(Q::vx_yr, cell->flow.vx_yr);
-                take(Q::vz_yr, cell->flow.vz_yr);
-                take(Q::temperature, cell->flow.temperature);
-                take(Q::flux_length, cell->flow.flux_length);
-                take(Q::porosity, cell->sed.porosity);
-                take(Q::porosity_rate, cell->sed.porosity_rate);
-                take(Q::porosity_change, cell->sed.porosity_change);
-                take(Q::permeability, cell->sed.permeability);
-                if (r.has[Q::permeability])
-                    cell->sed.permeability_cm2 = cell->sed.permeability * 1e-11; // md to cm2
-                take(Q::tortuosity, cell->sed.tortuosity);
-                take(Q::bulk_density, cell->sed.bulk_density);
-                take(Q::viscosity_kin, cell->wat.viscosity_kin);
-                take(Q::tds, cell->wat.tds);
-                take(Q::h2o_evol_rate, cell->h2o_evol_rate);
-                take(Q::h2o_evol_total, cell->h2o_evol_total);
-                take(Q::wat_volume, cell->wat.volume);
-                take(Q::wat_mass_water, cell->wat.mass_water);
-                take(Q::wat_mass_h2o, cell->wat.mass_h2o);
-                take(Q::wat_density, cell->wat.density);
-                take(Q::wat_mass_solute, cell->wat.mass_solute);
-                take(Q::charge_balance, cell->charge_balance);
-                take(Q::ionic_strength, cell->ionic_strength);
-                if (wcol && cell == batch_cell && r.has[Q::wc_volume_total]) {
-                    pt_watercolumn_property &w = *wcol;
-                    w.volume_total = w.height = r.lead[Q::wc_volume_total];
-                    w.volume_water = r.lead[Q::wc_volume_water];
-                    w.volume_sediment = r.lead[Q::wc_volume_sediment];
-                    w.mass_total = r.lead[Q::wc_mass_total];
-                    w.mass_water = r.lead[Q::wc_mass_water];
-                    w.mass_h2o = r.lead[Q::wc_mass_h2o];
-                    w.mass_solute = r.lead[Q::wc_mass_solute];
-                    w.mass_sediment = r.lead[Q::wc_mass_sediment];
-                    w.evap_rate = r.lead[Q::wc_evap_rate];
-                    w.influx_rate = r.lead[Q::wc_influx_rate];
-                    w.efflux_rate = r.lead[Q::wc_efflux_rate];
-                    cell->wat.mass_h2o = w.mass_h2o;
-                    cell->wat.mass_solute = w.mass_solute;
-                    cell->wat.mass_water = w.mass_water;
-                    cell->wat.volume = w.volume_water;
-                    // The cell's top follows the column, as the texture step leaves it.
-                    if (nodes.size() > 2) {
-                        const double z0 = nodes[1][1][1].z;
-                        for (int a = 1; a <= 2; ++a)
-                            for (int b = 1; b <= 2; ++b)
-                                nodes[a][b][2].z = z0 + w.volume_total;
-                    }
-                }
+// The leading part of a line: position, sediment, flow and the batch cell's water.
+void restore_lead(pt_cell &cell, const pt_recover_cell &r)
+{
+    auto take = [&r](Q q, double &field) {
+        if (r.has[q])
+            field = r.lead[q];
+    };
+    cell.x = 100.0 * r.x;
+    cell.z = 100.0 * r.lead[Q::z];
+    if (r.has[Q::lith])
+        cell.lith = static_cast<int>(r.lead[Q::lith]);
+    take(Q::burial_rate_m_my, cell.burial_rate_m_my);
+    take(Q::geotherm_c_km, cell.geotherm_c_km);
+    take(Q::bulk, cell.vol.bulk);
+    take(Q::pore, cell.vol.pore);
+    cell.vol.solid = cell.vol.bulk - cell.vol.pore;
+    take(Q::pressure, cell.flow.pressure);
+    take(Q::speed, cell.flow.speed);
+    take(Q::vx, cell.flow.vx);
+    take(Q::vz, cell.flow.vz);
+    take(Q::vx_yr, cell.flow.vx_yr);
+    take(Q::vz_yr, cell.flow.vz_yr);
+    take(Q::temperature, cell.flow.temperature);
+    take(Q::flux_length, cell.flow.flux_length);
+    take(Q::porosity, cell.sed.porosity);
+    take(Q::porosity_rate, cell.sed.porosity_rate);
+    take(Q::porosity_change, cell.sed.porosity_change);
+    take(Q::permeability, cell.sed.permeability);
+    if (r.has[Q::permeability])
+        cell.sed.permeability_cm2 = cell.sed.permeability * 1e-11; // md to cm2
+    take(Q::tortuosity, cell.sed.tortuosity);
+    take(Q::bulk_density, cell.sed.bulk_density);
+    take(Q::viscosity_kin, cell.wat.viscosity_kin);
+    take(Q::tds, cell.wat.tds);
+    take(Q::h2o_evol_rate, cell.h2o_evol_rate);
+    take(Q::h2o_evol_total, cell.h2o_evol_total);
+    take(Q::wat_volume, cell.wat.volume);
+    take(Q::wat_mass_water, cell.wat.mass_water);
+    take(Q::wat_mass_h2o, cell.wat.mass_h2o);
+    take(Q::wat_density, cell.wat.density);
+    take(Q::wat_mass_solute, cell.wat.mass_solute);
+    take(Q::charge_balance, cell.charge_balance);
+    take(Q::ionic_strength, cell.ionic_strength);
+}
 
-                for (int e = 1; e <= NELEM && static_cast<std::size_t>(e) < r.elem_mass_water.size(); ++e) {
-                    pt_cell_element &ce = cell->elem[static_cast<std::size_t>(e)];
-                    ce.mass_water = r.elem_mass_water[static_cast<std::size_t>(e)];
-                    ce.mass_matrix = r.elem_mass_matrix[static_cast<std::size_t>(e)];
-                    ce.mass_total = r.elem_mass_total[static_cast<std::size_t>(e)];
-                    if (static_cast<std::size_t>(e) < r.elem_moles_water.size()) {
-                        ce.moles_water = r.elem_moles_water[static_cast<std::size_t>(e)];
-                        ce.moles_matrix = r.elem_moles_matrix[static_cast<std::size_t>(e)];
-                        ce.moles_total = r.elem_moles_total[static_cast<std::size_t>(e)];
-                    }
-                }
-                // The water column's element values, in the order the data line holds them.
-                if (wcol && cell == batch_cell && r.wcol_elem.size() == 6 * static_cast<std::size_t>(NELEM)) {
-                    double pt_watercolumn_element::*const blocks[] = {
-                        &pt_watercolumn_element::mass_water,   &pt_watercolumn_element::mass_matrix,
-                        &pt_watercolumn_element::mass_total,   &pt_watercolumn_element::moles_water,
-                        &pt_watercolumn_element::moles_matrix, &pt_watercolumn_element::moles_total};
-                    std::size_t n = 0;
-                    for (auto field : blocks)
-                        for (int e = 1; e <= NELEM; ++e, ++n)
-                            if (static_cast<std::size_t>(e) < wcol->elem.size())
-                                wcol->elem[static_cast<std::size_t>(e)].*field = r.wcol_elem[n];
-                }
-                // Molalities from the block, or from the molarity where the layout lacks them.
-                const double density = cell->wat.density > 0.0 ? cell->wat.density : water_density_ref;
-                for (int m = 1; m <= NSOLUTE && static_cast<std::size_t>(m) < r.molar.size(); ++m) {
-                    pt_cell_solute &s = cell->solute[static_cast<std::size_t>(m)];
-                    s.molar = r.molar[static_cast<std::size_t>(m)];
-                    s.molal = r.has_molal ? r.molal[static_cast<std::size_t>(m)] : s.molar / density;
-                    s.gamma = r.gamma[static_cast<std::size_t>(m)];
-                    s.diff_coef = r.diff_coef[static_cast<std::size_t>(m)];
-                }
-                for (int l = 1; l <= NRXN_KIN && static_cast<std::size_t>(l) < r.rate_ff.size(); ++l) {
-                    pt_cell_rxn &x = cell->rxn_kin[static_cast<std::size_t>(l)];
-                    x.rate_ff = r.rate_ff[static_cast<std::size_t>(l)];
-                    if (r.has_rate_empr)
-                        x.rate_empr = r.rate_empr[static_cast<std::size_t>(l)];
-                    x.saturation = r.saturation[static_cast<std::size_t>(l)];
-                }
-                for (int m = 1; m <= NSOLID && static_cast<std::size_t>(m) < r.mineral_rate.size(); ++m) {
-                    pt_solids_property &s = cell->solid[static_cast<std::size_t>(m)];
-                    const auto at = static_cast<std::size_t>(m);
-                    s.mineral_rate = r.mineral_rate[at];
-                    s.volume_fraction = r.volume_fraction[at];
-                    s.length = r.length[at];
-                    s.radius = 0.5 * s.length;
-                    s.area_ff = r.area_ff[at];
-                    s.number_density = r.number_density[at];
-                    if (r.has_solid_volumes) {
-                        s.volume = r.volume[at];
-                        s.solid_fraction = r.solid_fraction[at];
-                        s.mass = r.mass[at];
-                        s.moles = r.moles[at];
-                    } else {
-                        // Older layouts carry no volume: a batch cell's fraction is of its
-                        // whole volume, a grid cell's is the volume per cm3.
-                        s.volume = OPT_SIMTYPE <= simtype_batch_wcol ? s.volume_fraction * cell->vol.bulk : s.volume_fraction;
-                        s.solid_fraction = 0.0;
-                        s.mass = solids[at].dmass * s.volume;
-                        s.moles = solids[at].dmolar * s.volume;
-                    }
-                    if (at < r.set_volume.size() && r.set_volume[at].size() >= 3) {
-                        recover_grain_sets(s, r, at);
-                        continue;
-                    }
-                    // One grain set carries the whole solid; set 1 keeps its growth layers.
-                    s.set.resize(2);
-                    s.nset = 1;
-                    pt_grain_set &g = s.set[1];
-                    g.volume = s.volume;
-                    g.volume_fraction = s.volume_fraction;
-                    g.solid_fraction = s.solid_fraction;
-                    g.moles = s.moles;
-                    g.length = s.length;
-                    g.radius = s.radius;
-                    g.area_ff = s.area_ff;
-                    g.number_density = s.number_density;
-                    g.volume_grain = s.number_density > 0.0 ? s.volume / s.number_density : 0.0;
-                    g.area_grain = s.number_density > 0.0 ? s.area_ff / s.number_density : 0.0;
-                }
-                auto one_layer = [](pt_cell_fractionation &f, double grain_avg) {
-                    f.grain_avg = grain_avg;
-                    f.nlayer = 1;
-                    if (f.layers.size() < 2)
-                        f.layers.resize(2);
-                    f.layers[1].composition = grain_avg;
-                };
-                for (int n = 1; n <= NTRELEM && static_cast<std::size_t>(n) < cell->trelem.size(); ++n)
-                    one_layer(cell->trelem[static_cast<std::size_t>(n)], r.trelem_grain_avg[static_cast<std::size_t>(n)]);
-                for (int n = 1; n <= NISOTOPE && static_cast<std::size_t>(n) < cell->isotope.size(); ++n)
-                    one_layer(cell->isotope[static_cast<std::size_t>(n)],
-                              r.isotope_grain_avg[static_cast<std::size_t>(n)]);
-            }
+// The water column over the batch cell, and the cell's water and top that follow it.
+void restore_water_column(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
+{
+    if (!sim.wcol || &cell != sim.batch_cell || !r.has[Q::wc_volume_total])
+        return;
+    pt_watercolumn_property &w = *sim.wcol;
+    w.volume_total = w.height = r.lead[Q::wc_volume_total];
+    w.volume_water = r.lead[Q::wc_volume_water];
+    w.volume_sediment = r.lead[Q::wc_volume_sediment];
+    w.mass_total = r.lead[Q::wc_mass_total];
+    w.mass_water = r.lead[Q::wc_mass_water];
+    w.mass_h2o = r.lead[Q::wc_mass_h2o];
+    w.mass_solute = r.lead[Q::wc_mass_solute];
+    w.mass_sediment = r.lead[Q::wc_mass_sediment];
+    w.evap_rate = r.lead[Q::wc_evap_rate];
+    w.influx_rate = r.lead[Q::wc_influx_rate];
+    w.efflux_rate = r.lead[Q::wc_efflux_rate];
+    cell.wat.mass_h2o = w.mass_h2o;
+    cell.wat.mass_solute = w.mass_solute;
+    cell.wat.mass_water = w.mass_water;
+    cell.wat.volume = w.volume_water;
+    // The cell's top follows the column, as the texture step leaves it.
+    if (sim.nodes.size() > 2) {
+        const double z0 = sim.nodes[1][1][1].z;
+        for (int a = 1; a <= 2; ++a)
+            for (int b = 1; b <= 2; ++b)
+                sim.nodes[a][b][2].z = z0 + w.volume_total;
+    }
+}
+
+// The cell's element masses and moles, and the water column's in the order the line holds them.
+void restore_elements(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
+{
+    for (int e = 1; e <= sim.NELEM && static_cast<std::size_t>(e) < r.elem_mass_water.size(); ++e) {
+        const auto at = static_cast<std::size_t>(e);
+        pt_cell_element &ce = cell.elem[at];
+        ce.mass_water = r.elem_mass_water[at];
+        ce.mass_matrix = r.elem_mass_matrix[at];
+        ce.mass_total = r.elem_mass_total[at];
+        if (at < r.elem_moles_water.size()) {
+            ce.moles_water = r.elem_moles_water[at];
+            ce.moles_matrix = r.elem_moles_matrix[at];
+            ce.moles_total = r.elem_moles_total[at];
+        }
+    }
+    if (!sim.wcol || &cell != sim.batch_cell || r.wcol_elem.size() != 6 * static_cast<std::size_t>(sim.NELEM))
+        return;
+    double pt_watercolumn_element::*const blocks[] = {
+        &pt_watercolumn_element::mass_water,   &pt_watercolumn_element::mass_matrix,
+        &pt_watercolumn_element::mass_total,   &pt_watercolumn_element::moles_water,
+        &pt_watercolumn_element::moles_matrix, &pt_watercolumn_element::moles_total};
+    std::size_t n = 0;
+    for (auto field : blocks)
+        for (int e = 1; e <= sim.NELEM; ++e, ++n)
+            if (static_cast<std::size_t>(e) < sim.wcol->elem.size())
+                sim.wcol->elem[static_cast<std::size_t>(e)].*field = r.wcol_elem[n];
+}
+
+// Molalities from the block, or from the molarity where the layout lacks them; the rates.
+void restore_solutes_and_rates(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
+{
+    const double density = cell.wat.density > 0.0 ? cell.wat.density : tovubk::water_density_ref;
+    for (int m = 1; m <= sim.NSOLUTE && static_cast<std::size_t>(m) < r.molar.size(); ++m) {
+        const auto at = static_cast<std::size_t>(m);
+        pt_cell_solute &s = cell.solute[at];
+        s.molar = r.molar[at];
+        s.molal = r.has_molal ? r.molal[at] : s.molar / density;
+        s.gamma = r.gamma[at];
+        s.diff_coef = r.diff_coef[at];
+    }
+    for (int l = 1; l <= sim.NRXN_KIN && static_cast<std::size_t>(l) < r.rate_ff.size(); ++l) {
+        const auto at = static_cast<std::size_t>(l);
+        pt_cell_rxn &x = cell.rxn_kin[at];
+        x.rate_ff = r.rate_ff[at];
+        if (r.has_rate_empr)
+            x.rate_empr = r.rate_empr[at];
+        x.saturation = r.saturation[at];
+    }
+}
+
+// One grain set carries the whole solid; set 1 keeps its growth layers.
+void restore_single_set(pt_solids_property &s)
+{
+    s.set.resize(2);
+    s.nset = 1;
+    pt_grain_set &g = s.set[1];
+    g.volume = s.volume;
+    g.volume_fraction = s.volume_fraction;
+    g.solid_fraction = s.solid_fraction;
+    g.moles = s.moles;
+    g.length = s.length;
+    g.radius = s.radius;
+    g.area_ff = s.area_ff;
+    g.number_density = s.number_density;
+    g.volume_grain = s.number_density > 0.0 ? s.volume / s.number_density : 0.0;
+    g.area_grain = s.number_density > 0.0 ? s.area_ff / s.number_density : 0.0;
+}
+
+// One solid of the cell: its totals, then its grain sets as written or one for the whole.
+void restore_solid(tovubk &sim, pt_cell &cell, const pt_recover_cell &r, std::size_t at)
+{
+    pt_solids_property &s = cell.solid[at];
+    s.mineral_rate = r.mineral_rate[at];
+    s.volume_fraction = r.volume_fraction[at];
+    s.length = r.length[at];
+    s.radius = 0.5 * s.length;
+    s.area_ff = r.area_ff[at];
+    s.number_density = r.number_density[at];
+    if (r.has_solid_volumes) {
+        s.volume = r.volume[at];
+        s.solid_fraction = r.solid_fraction[at];
+        s.mass = r.mass[at];
+        s.moles = r.moles[at];
+    } else {
+        // Older layouts carry no volume: a batch cell's fraction is of its whole volume, a
+        // grid cell's is the volume per cm3.
+        s.volume = sim.OPT_SIMTYPE <= simtype_batch_wcol ? s.volume_fraction * cell.vol.bulk : s.volume_fraction;
+        s.solid_fraction = 0.0;
+        s.mass = sim.solids[at].dmass * s.volume;
+        s.moles = sim.solids[at].dmolar * s.volume;
+    }
+    if (at < r.set_volume.size() && r.set_volume[at].size() >= 3)
+        sim.recover_grain_sets(s, r, at);
+    else
+        restore_single_set(s);
+}
+
+// Trace elements and isotopes: one growth layer holding the grain average.
+void restore_fractionation(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
+{
+    auto one_layer = [](pt_cell_fractionation &f, double grain_avg) {
+        f.grain_avg = grain_avg;
+        f.nlayer = 1;
+        if (f.layers.size() < 2)
+            f.layers.resize(2);
+        f.layers[1].composition = grain_avg;
+    };
+    for (int n = 1; n <= sim.NTRELEM && static_cast<std::size_t>(n) < cell.trelem.size(); ++n)
+        one_layer(cell.trelem[static_cast<std::size_t>(n)], r.trelem_grain_avg[static_cast<std::size_t>(n)]);
+    for (int n = 1; n <= sim.NISOTOPE && static_cast<std::size_t>(n) < cell.isotope.size(); ++n)
+        one_layer(cell.isotope[static_cast<std::size_t>(n)], r.isotope_grain_avg[static_cast<std::size_t>(n)]);
+}
+
+} // namespace
+
+void tovubk::recover_set_global_data()
+{
+    // Every cell is checked before any is changed.
+    for_each_recovered_cell(*this, [this](pt_cell &, const pt_recover_cell &r, int i, int j, int k) {
+        const int line = recover_lines[static_cast<std::size_t>(cell_position(i, j, k))];
+        recover_check_cell(*this, r, {*this, line, i, j, k});
+    });
+    restore_clock(*this);
+    for_each_recovered_cell(*this, [this](pt_cell &cell, const pt_recover_cell &r, int, int, int) {
+        restore_lead(cell, r);
+        restore_water_column(*this, cell, r);
+        restore_elements(*this, cell, r);
+        restore_solutes_and_rates(*this, cell, r);
+        for (int m = 1; m <= NSOLID && static_cast<std::size_t>(m) < r.mineral_rate.size(); ++m)
+            restore_solid(*this, cell, r, static_cast<std::size_t>(m));
+        restore_fractionation(*this, cell, r);
+    });
 }
 
 void tovubk::recover_grain_sets(pt_solids_property &s, const pt_recover_cell &r, std::size_t m)

@@ -5,14 +5,105 @@
 
 #include "sim_text.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
+
+#include <sys/resource.h>
 
 namespace {
 
 // Cell counts beyond this would only exhaust memory.
 constexpr long long cells_limit = 100000;
 
+constexpr double megabyte = 1024.0 * 1024.0;
+
+// A field of a /proc file in kB ("MemAvailable", "VmData"), in bytes; -1 when absent.
+double proc_bytes(const char *file, const char *key)
+{
+    std::ifstream in(file);
+    const std::string prefix = std::string(key) + ":";
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtod(line.c_str() + prefix.size(), nullptr) * 1024.0;
+    return -1.0;
+}
+
+// The memory a run may still take, and what sets it: the system's available memory, or
+// what an address-space or data limit leaves of itself beyond what the process holds.
+struct memory_room
+{
+    double bytes = std::numeric_limits<double>::infinity();
+    const char *what = "THE MEMORY AVAILABLE IS";
+};
+
+memory_room memory_room_now()
+{
+    memory_room room;
+    const double available = proc_bytes("/proc/meminfo", "MemAvailable");
+    if (available >= 0.0)
+        room.bytes = available;
+    struct limit
+    {
+        int resource;
+        const char *held; // the /proc/self/status field of what the limit counts
+        const char *what;
+    };
+    static const limit limits[] = {{RLIMIT_AS, "VmSize", "THE ADDRESS-SPACE LIMIT LEAVES"},
+                                   {RLIMIT_DATA, "VmData", "THE DATA LIMIT LEAVES"}};
+    for (const limit &l : limits) {
+        rlimit value{};
+        if (getrlimit(l.resource, &value) != 0 || value.rlim_cur == RLIM_INFINITY)
+            continue;
+        const double left =
+            static_cast<double>(value.rlim_cur) - std::max(0.0, proc_bytes("/proc/self/status", l.held));
+        if (left < room.bytes)
+            room = {std::max(0.0, left), l.what};
+    }
+    return room;
+}
+
 } // namespace
+
+double tovubk::model_storage(long long allocated_cells) const
+{
+    // What the set-up and the work storage take per cell, counted from their records; a
+    // vector's own header is counted where there is one per cell and member.
+    const double v = sizeof(std::vector<double>);
+    const double ne = NELEM + 1.0, ns = NSOLUTE + 1.0, nk = NRXN_KIN + 1.0, nm = NSOLID + 1.0;
+    const double layers = NLAYER + 1.0;
+    const double cell =
+        sizeof(pt_cell) + ne * (sizeof(pt_cell_element) + 3 * sizeof(double)) + ns * sizeof(pt_cell_solute)
+        + nm * (sizeof(pt_solids_property) + 2 * sizeof(pt_grain_set)) + (NRXN_EQ + nk + 1.0) * sizeof(pt_cell_rxn)
+        + (NTRELEM + NISOTOPE + 2.0) * sizeof(pt_cell_fractionation)
+        + (NTRELEM + NISOTOPE) * layers * sizeof(pt_growth_layer) + NFRAC_SOLID * layers * sizeof(pt_grain_geometry);
+    const double d = static_cast<double>(NX) * NY * NZ;
+    // Per model cell: the Newton record, the activities, the dense Newton system of its
+    // solutes, the transport terms (seven per solute, three links), the output collector.
+    const double work = sizeof(double) * (5 * ns + 2 * nk + ne) + sizeof(double) * 3 * ns
+                        + ns * (sizeof(double) * (ns + 1.0) + v) + sizeof(double) * 3 * ns + sizeof(double) * 7 * ns
+                        + 3 * 24.0 + (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref)
+                        + sizeof(pt_cell_entry);
+    // The flow vectors, and the dense pressure matrix of a run that solves the pressure.
+    const bool solves = OPT_SIMTYPE >= simtype_2d || (OPT_SIMTYPE == simtype_1d && OPT_P1D == 1);
+    const double flow = 6 * sizeof(double) * (d + 1) + (solves ? (d + 1) * (sizeof(double) * (d + 2) + v) : 0.0);
+    const double nodes_bytes = (NXN + 2.0) * (NYN + 2.0) * (NZN + 2.0) * sizeof(pt_node);
+    return static_cast<double>(allocated_cells) * (cell + sizeof(pt_cell *)) + d * work + flow + nodes_bytes;
+}
+
+void tovubk::check_model_storage(long long allocated_cells, double extra_bytes)
+{
+    const double need = model_storage(allocated_cells) + extra_bytes;
+    const memory_room room = memory_room_now();
+    if (need <= room.bytes)
+        return;
+    const std::string fault = sim_text::format("MODEL OF %d x %d x %d CELLS NEEDS %.0f MB OF STORAGE, %s %.0f MB", NX,
+                                               NY, NZ, need / megabyte, room.what, room.bytes / megabyte);
+    say("\t##  %s.\n", fault.c_str());
+    simulation_terminate(fault);
+}
 
 int tovubk::setup_reservoir_1D()
 {
@@ -61,6 +152,7 @@ int tovubk::setup_reservoir_1D_vertical()
         simulation_terminate("NO Z GRIDS DEFINED / USED IN INPUT FILE");
     }
     check_nzmax();
+    check_model_storage(NZ + 2, 0.0); // the column and its two ghosts
     setup_cell_space();
     // The first lithology of the list lies on top.
     int k = NZ;
@@ -136,6 +228,7 @@ int tovubk::setup_reservoir_1D_horizontal()
         say("\t##  ERROR : TOTAL NO. OF X GRIDS DEFINED = [ %d ].\n", NX);
         simulation_terminate("NO X GRIDS DEFINED / USED IN INPUT FILE");
     }
+    check_model_storage(3LL * NX + 2, 0.0); // the row, its two ends and the ghosts above and below
     setup_cell_space();
     int i = 1;
     for (int n = 1; n <= NLITH; ++n) {
@@ -226,9 +319,7 @@ void tovubk::place_outlet_ghosts()
 int tovubk::setup_reservoir_domain_STD()
 {
     std::ifstream file;
-    if (!grid_file.empty() && grid_file != "./")
-        file.open(grid_file, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
+    if (!open_input_file(file, grid_file, "GRID FILE")) {
         say("\t##  GRID FILE [ %s ] NOT FOUND.\n", grid_file.c_str());
         simulation_terminate("2D GRID FILE NOT SPECIFIED OR NOT FOUND");
     }

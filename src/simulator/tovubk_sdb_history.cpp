@@ -4,8 +4,10 @@
 
 #include "sim_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
+#include <iterator>
 
 using sim_text::to_int;
 using sim_text::word_at;
@@ -178,149 +180,257 @@ int tovubk::dbm_water_composition_segment(std::istream &file, pt_water &water)
     return 1;
 }
 
-int tovubk::dbm_burial_history_segment(std::istream &file)
+namespace {
+
+// What a burial segment has read so far: its SUBS lines against its NSP count.
+struct burial_reading
+{
+    int filled = 0;   // SUBS lines read
+    int nsp_line = 0; // line of the NSP count
+};
+
+// The factor of a depth or geotherm unit: m 1, ft 0.3048; any other word is refused, as a
+// depth or gradient in an unknown unit would be read in metres.
+double burial_unit(tovubk &sim, const std::string &word)
+{
+    if (word == "m")
+        return 1.0;
+    if (word == "ft")
+        return 0.3048;
+    sim.refuse_line(sim_text::format("UNIT [ %s ] IS NONE OF m, ft", word.c_str()));
+}
+
+// The history's time unit: one the history configuration converts, or refused, as any other
+// word would be read as years.
+void burial_time_unit(tovubk &sim, const std::string &word)
+{
+    static const char *const known[] = {"MIN", "HRS", "DAYS", "YRS", "KYRS", "MYRS", "MY", "MA"};
+    if (std::none_of(std::begin(known), std::end(known), [&](const char *u) { return word == u; }))
+        sim.refuse_line(
+            sim_text::format("UNIT [ %s ] IS NONE OF MIN, HRS, DAYS, YRS, KYRS, MYRS, MY, MA", word.c_str()));
+    sim.TIMEUNIT = word;
+}
+
+// How a SUBS value is scaled into its field.
+enum class subs_scale { one, depth_unit, geotherm_unit, psi, bar, atm };
+
+// A SUBS keyword that takes one number, and the field it sets.
+struct subs_keyword
+{
+    const char *word;
+    double pt_burial::*field;
+    subs_scale scale;
+};
+
+constexpr subs_keyword subs_keywords[] = {
+    {"DEPTH", &pt_burial::depth, subs_scale::depth_unit},
+    {"T", &pt_burial::tc, subs_scale::one},
+    {"TC", &pt_burial::tc, subs_scale::one},
+    {"TSURFACE", &pt_burial::tsurface, subs_scale::one},
+    {"TSURF", &pt_burial::tsurface, subs_scale::one},
+    {"GEOT", &pt_burial::geotherm, subs_scale::geotherm_unit},
+    {"TGRAD", &pt_burial::geotherm, subs_scale::geotherm_unit},
+    {"FLUX", &pt_burial::flux, subs_scale::one},
+    {"PFPSI", &pt_burial::pf, subs_scale::psi},
+    {"PFBAR", &pt_burial::pf, subs_scale::bar},
+    {"PFATM", &pt_burial::pf, subs_scale::atm},
+    {"PFOPSI", &pt_burial::pfo, subs_scale::psi},
+    {"PFOBAR", &pt_burial::pfo, subs_scale::bar},
+    {"PFOATM", &pt_burial::pfo, subs_scale::atm},
+    {"PCO2", &pt_burial::pco2, subs_scale::one},
+    {"IGV", &pt_burial::igv, subs_scale::one},
+};
+
+double subs_scaled(const tovubk &sim, subs_scale scale, double v)
+{
+    switch (scale) {
+    case subs_scale::depth_unit:
+        return v * sim.depth_unit_factor;
+    case subs_scale::geotherm_unit:
+        return v * sim.geotherm_unit_factor * 1e-5;
+    case subs_scale::psi:
+        return v * tovubk::psi_cm;
+    case subs_scale::bar:
+        return v * tovubk::bar_cm;
+    case subs_scale::atm:
+        return v * tovubk::atm_cm;
+    case subs_scale::one:
+        break;
+    }
+    return v;
+}
+
+// Depths, pressures and CO2 pressures are not negative; no temperature lies at or below
+// absolute zero or above 1000 C; no depth lies below the crust.
+void subs_value_check(tovubk &sim, const std::string &word, const std::string &value_word, double v)
+{
+    const bool temperature = word == "T" || word == "TC" || word == "TSURFACE" || word == "TSURF";
+    if (temperature && v <= -273.15)
+        sim.refuse_line(sim_text::format("%s [ %s ] IS AT OR BELOW ABSOLUTE ZERO", word.c_str(), value_word.c_str()));
+    if (v < 0.0 && (word == "DEPTH" || word == "PCO2" || word.starts_with("PF")))
+        sim.refuse_line(sim_text::format("%s [ %s ] IS BELOW 0", word.c_str(), value_word.c_str()));
+    if (temperature && v > 1000.0)
+        sim.refuse_line(sim_text::format("%s [ %s ] IS ABOVE 1000 C", word.c_str(), value_word.c_str()));
+    if (word == "DEPTH" && v > 1e5)
+        sim.refuse_line(sim_text::format("DEPTH [ %s ] IS BELOW THE CRUST, BEYOND 1e+05 m", value_word.c_str()));
+}
+
+// The water of a SUBS entry: an index into the water list.
+void subs_water(tovubk &sim, std::istream &file, const std::string &value_word, pt_burial &entry, int filled)
+{
+    entry.water = to_int(value_word);
+    if (entry.water < 1 || entry.water > sim.NWATER || !sim_text::whole_number(value_word)) {
+        sim.say("\t##  SUBS %d : WATER %d outside 1 .. %d.\n", filled, entry.water, sim.NWATER);
+        sim.simulation_terminate(
+            sim_text::format("BURIAL HISTORY : WATER INDEX OUT OF RANGE, LINE %d", sim_text::line_number(file)));
+    }
+}
+
+// One keyword of a SUBS line with the word after it; false for a word that is none, which
+// ends the line.
+bool subs_value(tovubk &sim, std::istream &file, const std::string &word, const std::string &value_word,
+                pt_burial &entry, int filled)
+{
+    if (word == "RATE") {
+        sim.say("\t##  BURIAL HISTORY DATA IN INPUT FILE OUTDATED.\n");
+        return true;
+    }
+    if (word == "WTR" || word == "WATER") {
+        subs_water(sim, file, value_word, entry, filled);
+        return true;
+    }
+    const auto *key = std::find_if(std::begin(subs_keywords), std::end(subs_keywords),
+                                   [&](const subs_keyword &k) { return word == k.word; });
+    if (key == std::end(subs_keywords))
+        return false;
+    const double v = sim.real(value_word);
+    subs_value_check(sim, word, value_word, v);
+    entry.*key->field = subs_scaled(sim, key->scale, v);
+    if (key->field == &pt_burial::pco2)
+        entry.pco2_set = true;
+    return true;
+}
+
+// A SUBS line: the next entry of the history, its time and its keywords.
+void subs_line(tovubk &sim, std::istream &file, const std::vector<std::string> &w, burial_reading &r)
+{
+    if (r.filled >= sim.NBURIAL) {
+        sim.say("\t##  BURIAL HISTORY : more SUBS lines than NSP %d.\n", sim.NBURIAL);
+        sim.simulation_terminate("BURIAL HISTORY : MORE SUBS LINES THAN NSP");
+    }
+    pt_burial &entry = sim.burial_input[static_cast<std::size_t>(++r.filled)];
+    entry.entry = r.filled;
+    entry.time = sim.real(word_at(w, 1));
+    if (std::streambuf *buffer = file.rdbuf())
+        entry.line_end = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+    // Keywords with one number each; a time unit takes none; the first other word ends the line.
+    for (std::size_t i = 2; i < w.size(); ++i) {
+        if (w[i] == "YRS" || w[i] == "KYRS" || w[i] == "MYRS")
+            sim.TIMEUNIT = w[i];
+        else if (subs_value(sim, file, w[i], word_at(w, i + 1), entry, r.filled))
+            ++i;
+        else
+            break;
+    }
+}
+
+// One line of the burial segment; a keyword it does not know is skipped.
+void burial_line(tovubk &sim, std::istream &file, const std::vector<std::string> &w, burial_reading &r)
+{
+    const std::string &key = w[0];
+    const std::string &v1 = word_at(w, 1);
+    if (key == "UNIT_BURIAL_DEPTH") {
+        sim.UNIT_BURIAL_DEPTH = v1;
+        sim.depth_unit_factor = burial_unit(sim, v1);
+    } else if (key == "UNIT_BURIAL_GEOTHERM") {
+        sim.UNIT_BURIAL_GEOTHERM = v1;
+        sim.geotherm_unit_factor = burial_unit(sim, v1);
+    } else if (key == "DEPTH") {
+        sim.start_depth = sim.real_in(v1, 0.0, 1e5) * 100.0; // m, to cm
+        sim.start_depth_set = true;
+    } else if (key == "TSURFACE") {
+        sim.TSURFACE = sim.real_in(v1, -273.15, 1000.0);
+        sim.tsurface_set = true;
+    } else if (key == "TEMP_INIT") {
+        sim.TEMP_INIT = sim.real_in(v1, -273.15, 1000.0);
+        sim.temp_init_set = true;
+        if (sim.OPT_T == 0 && !(sim.TEMP_INIT > 0.0))
+            sim.refuse_line(sim_text::format("[ %s ] MUST BE > 0 WITH OPT_T 0", v1.c_str()));
+    } else if (key == "TIMEUNIT") {
+        burial_time_unit(sim, v1);
+    } else if (key == "NSP") {
+        sim.NBURIAL = sim.read_count(v1, "NSP");
+        r.nsp_line = sim_text::line_number(file);
+        sim.burial_input.assign(static_cast<std::size_t>(sim.NBURIAL) + 1, pt_burial{});
+        r.filled = 0;
+    } else if (key == "SUBS") {
+        subs_line(sim, file, w, r);
+    }
+}
+
+// The segment's lines up to its END or SECTION_END; a segment that opens with SECTION_END is empty.
+void burial_lines(tovubk &sim, std::istream &file, burial_reading &r)
 {
     std::vector<std::string> w;
-    int filled = 0;
-    int nsp_line = 0;
-    if (get_words(file, w) != eof_code && !(!w.empty() && w[0] == "SECTION_END")) {
-        for (;;) {
-            if (!w.empty()) {
-                const std::string &key = w[0];
-                const std::string &v1 = word_at(w, 1);
-                if (key == "END" || key == "SECTION_END")
-                    break;
-                if (key == "UNIT_BURIAL_DEPTH") {
-                    UNIT_BURIAL_DEPTH = v1;
-                    if (v1 == "m")
-                        depth_unit_factor = 1.0;
-                    else if (v1 == "ft")
-                        depth_unit_factor = 0.3048;
-                    else
-                        refuse_line(sim_text::format("UNIT [ %s ] IS NONE OF m, ft", v1.c_str()));
-                } else if (key == "UNIT_BURIAL_GEOTHERM") {
-                    UNIT_BURIAL_GEOTHERM = v1;
-                    if (v1 == "m")
-                        geotherm_unit_factor = 1.0;
-                    else if (v1 == "ft")
-                        geotherm_unit_factor = 0.3048;
-                } else if (key == "DEPTH") {
-                    start_depth = real_in(v1, 0.0, 1e5) * 100.0; // m, to cm
-                    start_depth_set = true;
-                } else if (key == "TSURFACE") {
-                    TSURFACE = real_in(v1, -273.15, 1000.0);
-                    tsurface_set = true;
-                } else if (key == "TEMP_INIT") {
-                    TEMP_INIT = real_in(v1, -273.15, 1000.0);
-                    temp_init_set = true;
-                    if (OPT_T == 0 && !(TEMP_INIT > 0.0))
-                        refuse_line(sim_text::format("[ %s ] MUST BE > 0 WITH OPT_T 0", v1.c_str()));
-                } else if (key == "TIMEUNIT") {
-                    TIMEUNIT = v1;
-                } else if (key == "NSP") {
-                    NBURIAL = read_count(v1, "NSP");
-                    nsp_line = sim_text::line_number(file);
-                    burial_input.assign(static_cast<std::size_t>(NBURIAL) + 1, pt_burial{});
-                    filled = 0;
-                } else if (key == "SUBS") {
-                    if (filled >= NBURIAL) {
-                        say("\t##  BURIAL HISTORY : more SUBS lines than NSP %d.\n", NBURIAL);
-                        simulation_terminate("BURIAL HISTORY : MORE SUBS LINES THAN NSP");
-                    }
-                    pt_burial &entry = burial_input[static_cast<std::size_t>(++filled)];
-                    entry.entry = filled;
-                    entry.time = real(v1);
-                    if (std::streambuf *buffer = file.rdbuf())
-                        entry.line_end = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
-                    // Keywords with one number each; the first other word ends the line.
-                    for (std::size_t i = 2; i < w.size(); ++i) {
-                        const std::string &word = w[i];
-                        const std::string &value_word = word_at(w, i + 1);
-                        if (word == "YRS" || word == "KYRS" || word == "MYRS") {
-                            TIMEUNIT = word;
-                            continue;
-                        }
-                        static const char *const numeric[] = {"DEPTH",  "T",      "TC",     "TSURFACE", "TSURF",
-                                                              "GEOT",   "TGRAD",  "FLUX",   "PFPSI",    "PFBAR",
-                                                              "PFATM",  "PFOPSI", "PFOBAR", "PFOATM",   "PCO2",
-                                                              "IGV"};
-                        bool takes_real = false;
-                        for (const char *n : numeric)
-                            takes_real = takes_real || word == n;
-                        const double v = takes_real ? real(value_word) : 0.0;
-                        // Depths, pressures and CO2 pressures are not negative; no temperature
-                        // lies at or below absolute zero.
-                        const bool temperature = word == "T" || word == "TC" || word == "TSURFACE" || word == "TSURF";
-                        if (temperature && v <= -273.15)
-                            refuse_line(sim_text::format("%s [ %s ] IS AT OR BELOW ABSOLUTE ZERO", word.c_str(),
-                                                         value_word.c_str()));
-                        if (v < 0.0 && (word == "DEPTH" || word == "PCO2" || word.starts_with("PF")))
-                            refuse_line(sim_text::format("%s [ %s ] IS BELOW 0", word.c_str(), value_word.c_str()));
-                        if (temperature && v > 1000.0)
-                            refuse_line(sim_text::format("%s [ %s ] IS ABOVE 1000 C", word.c_str(), value_word.c_str()));
-                        if (word == "DEPTH" && v > 1e5)
-                            refuse_line(sim_text::format("DEPTH [ %s ] IS BELOW THE CRUST, BEYOND 1e+05 m",
-                                                         value_word.c_str()));
-                        if (word == "DEPTH")
-                            entry.depth = v * depth_unit_factor;
-                        else if (word == "RATE")
-                            say("\t##  BURIAL HISTORY DATA IN INPUT FILE OUTDATED.\n");
-                        else if (word == "T" || word == "TC")
-                            entry.tc = v;
-                        else if (word == "TSURFACE" || word == "TSURF")
-                            entry.tsurface = v;
-                        else if (word == "GEOT" || word == "TGRAD")
-                            entry.geotherm = v * geotherm_unit_factor * 1e-5;
-                        else if (word == "FLUX")
-                            entry.flux = v;
-                        else if (word == "PFPSI" || word == "PFBAR" || word == "PFATM")
-                            entry.pf = v * (word == "PFPSI" ? psi_cm : word == "PFBAR" ? bar_cm : atm_cm);
-                        else if (word == "PFOPSI" || word == "PFOBAR" || word == "PFOATM")
-                            entry.pfo = v * (word == "PFOPSI" ? psi_cm : word == "PFOBAR" ? bar_cm : atm_cm);
-                        else if (word == "PCO2") {
-                            entry.pco2 = v;
-                            entry.pco2_set = true;
-                        } else if (word == "WTR" || word == "WATER") {
-                            entry.water = to_int(value_word);
-                            if (entry.water < 1 || entry.water > NWATER || !sim_text::whole_number(value_word)) {
-                                say("\t##  SUBS %d : WATER %d outside 1 .. %d.\n", filled, entry.water, NWATER);
-                                simulation_terminate(sim_text::format("BURIAL HISTORY : WATER INDEX OUT OF RANGE, LINE %d",
-                                                                      sim_text::line_number(file)));
-                            }
-                        } else if (word == "IGV")
-                            entry.igv = v;
-                        else
-                            break;
-                        ++i;
-                    }
-                }
-            }
-            if (get_words(file, w) == eof_code)
-                break;
+    if (sim.get_words(file, w) == tovubk::eof_code || (!w.empty() && w[0] == "SECTION_END"))
+        return;
+    do {
+        if (w.empty())
+            continue;
+        if (w[0] == "END" || w[0] == "SECTION_END")
+            return;
+        burial_line(sim, file, w, r);
+    } while (sim.get_words(file, w) != tovubk::eof_code);
+}
+
+// Rates and interpolations divide by the time between entries.
+void burial_times_increase(tovubk &sim, int filled)
+{
+    for (int i = 2; i <= filled; ++i) {
+        const pt_burial &a = sim.burial_input[static_cast<std::size_t>(i) - 1];
+        const pt_burial &b = sim.burial_input[static_cast<std::size_t>(i)];
+        if (!(b.time > a.time)) {
+            sim.say("\t##  BURIAL HISTORY : SUBS %d at time %lg does not follow SUBS %d at %lg.\n", i, b.time, i - 1,
+                    a.time);
+            sim.simulation_terminate("BURIAL HISTORY : TIMES MUST INCREASE");
         }
     }
-    // Rates and interpolations divide by the time between entries.
-    for (int i = 2; i <= filled; ++i)
-        if (!(burial_input[static_cast<std::size_t>(i)].time > burial_input[static_cast<std::size_t>(i) - 1].time)) {
-            say("\t##  BURIAL HISTORY : SUBS %d at time %lg does not follow SUBS %d at %lg.\n", i,
-                burial_input[static_cast<std::size_t>(i)].time, i - 1, burial_input[static_cast<std::size_t>(i) - 1].time);
-            simulation_terminate("BURIAL HISTORY : TIMES MUST INCREASE");
-        }
-    if (OPT_T > 0 && !start_depth_set)
-        simulation_terminate("INPUT : STARTING DEPTH NOT SET");
-    if (OPT_T > 0 && !tsurface_set)
-        simulation_terminate("INPUT : SURFACE TEMPERATURE NOT SET");
-    if (OPT_T == 0 && !temp_init_set)
-        simulation_terminate("INPUT : STARTING RESERVOIR TEMPERATURE NOT SET");
-    // A section cut short leaves zeroed entries: an end time of 0 and a run that ends at once.
-    if (filled < NBURIAL) {
-        say("\t##  DATA_SUBS : NSP %d (LINE %d) but %d SUBS lines.\n", NBURIAL, nsp_line, filled);
-        simulation_terminate(sim_text::format("DATA_SUBS : FEWER SUBS LINES THAN NSP %d, LINE %d", NBURIAL, nsp_line));
+}
+
+// The start conditions of the temperature model.
+void burial_start_conditions(tovubk &sim)
+{
+    if (sim.OPT_T > 0 && !sim.start_depth_set)
+        sim.simulation_terminate("INPUT : STARTING DEPTH NOT SET");
+    if (sim.OPT_T > 0 && !sim.tsurface_set)
+        sim.simulation_terminate("INPUT : SURFACE TEMPERATURE NOT SET");
+    if (sim.OPT_T == 0 && !sim.temp_init_set)
+        sim.simulation_terminate("INPUT : STARTING RESERVOIR TEMPERATURE NOT SET");
+}
+
+// A section cut short leaves zeroed entries: an end time of 0 and a run that ends at once.
+void burial_entries_complete(tovubk &sim, const burial_reading &r)
+{
+    if (r.filled < sim.NBURIAL) {
+        sim.say("\t##  DATA_SUBS : NSP %d (LINE %d) but %d SUBS lines.\n", sim.NBURIAL, r.nsp_line, r.filled);
+        sim.simulation_terminate(
+            sim_text::format("DATA_SUBS : FEWER SUBS LINES THAN NSP %d, LINE %d", sim.NBURIAL, r.nsp_line));
     }
-    if (filled == 0) {
-        say("\t##  DATA_SUBS : no SUBS line.\n");
-        simulation_terminate("DATA_SUBS : NO SUBS LINE");
+    if (r.filled == 0) {
+        sim.say("\t##  DATA_SUBS : no SUBS line.\n");
+        sim.simulation_terminate("DATA_SUBS : NO SUBS LINE");
     }
+}
+
+} // namespace
+
+int tovubk::dbm_burial_history_segment(std::istream &file)
+{
+    burial_reading r;
+    burial_lines(*this, file, r);
+    burial_times_increase(*this, r.filled);
+    burial_start_conditions(*this);
+    burial_entries_complete(*this, r);
     return 1;
 }
 
@@ -349,6 +459,8 @@ int tovubk::dbm_watercolumn_history_segment(std::istream &file)
                 wcol_unit = 3600.0;
             else if (unit == "MINS")
                 wcol_unit = 60.0;
+            else // the times and rates would be read in the unit before
+                refuse_line(sim_text::format("UNIT [ %s ] IS NONE OF YRS, DAYS, HRS, MINS", unit.c_str()));
         } else if (key == "WCOL") {
             if (filled >= NWCOL) {
                 say("\t##  SEGMENT_WATERCOLUMN : more WCOL lines than NSP %d.\n", NWCOL);

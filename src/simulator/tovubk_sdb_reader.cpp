@@ -39,13 +39,8 @@ int tovubk::get_a_line(std::istream &file, std::string &line)
             }
             if (next == std::char_traits<char>::eof())
                 continue; // ends as a last line without line feed
-            // A text file holds no NUL byte: a device or a binary file would be read forever.
-            if (line.find('\0') != std::string::npos) {
-                line_text.clear();
-                const int number = sim_text::line_number(file) + 1;
-                say("\t##  LINE %d : NUL BYTES, NOT A TEXT FILE.\n", number);
-                simulation_terminate(sim_text::format("NUL BYTES IN LINE %d : NOT A TEXT FILE", number));
-            }
+            // A binary file would be read forever, a line of its bytes at a time.
+            refuse_nul_bytes(file, line);
             // The rest of the line is no value of any keyword: it is skipped whole, with one
             // message, so a long line cannot flood the console with its pieces.
             long long rest = 0;
@@ -62,14 +57,40 @@ int tovubk::get_a_line(std::istream &file, std::string &line)
             break;
         }
     }
+    if (code != eof_code)
+        refuse_nul_bytes(file, line);
     line_text = line;
     return code;
+}
+
+void tovubk::refuse_nul_bytes(std::istream &file, const std::string &line)
+{
+    // A text file holds no NUL byte; the words around one would be read without it.
+    if (line.find('\0') == std::string::npos)
+        return;
+    // The line read, or read so far: the one the position is in or has just ended.
+    const int number = sim_text::line_number(file);
+    std::string shown = line.substr(0, static_cast<std::size_t>(message_limit));
+    for (char &c : shown)
+        if (c == '\0' || c == '\r')
+            c = ' ';
+    line_text.clear();
+    const std::string fault = sim_text::format("NUL BYTES IN LINE %d : NOT A TEXT FILE", number);
+    if (line_source.empty()) {
+        say("\t##  LINE %d [ %s ] : NUL BYTES, NOT A TEXT FILE.\n", number, shown.c_str());
+        simulation_terminate(fault);
+    }
+    say("\t##  %s [ %s ] : LINE %d [ %s ] : NUL BYTES, NOT A TEXT FILE.\n", line_source.c_str(),
+        line_source_path.c_str(), number, shown.c_str());
+    simulation_terminate(line_source + " : " + fault);
 }
 
 double tovubk::real(const std::string &word)
 {
     if (sim_text::non_finite(word))
         refuse_line(sim_text::format("VALUE [ %s ] IS NOT A FINITE NUMBER", word.c_str()));
+    if (sim_text::hex_form(word))
+        refuse_line(sim_text::format("VALUE [ %s ] IS NOT A DECIMAL NUMBER", word.c_str()));
     return sim_text::to_double(word);
 }
 
@@ -311,9 +332,9 @@ std::string value_text(const std::vector<std::string> &w)
     return out;
 }
 
-// A setting given twice with different values, in one section or in a second section of
-// the same name, would leave the run to whichever the reader met first: refused, naming
-// both lines.
+// A keyword given again in its section: the last line wins, and the run says so, naming
+// both lines. Only the first section of a name is read, so a second one may only repeat
+// the settings the first ended with: anything else in it would be silently lost.
 struct settings_seen
 {
     struct entry
@@ -323,25 +344,33 @@ struct settings_seen
     };
     std::map<std::string, entry> by_keyword;
 
-    void check(tovubk &sim, const std::vector<std::string> &w, int line, const char *name, int first_section,
-               int second_section)
+    void read(tovubk &sim, const std::vector<std::string> &w, int line)
     {
         const auto at = by_keyword.find(w[0]);
-        std::string fault;
-        if (at != by_keyword.end()) {
-            if (same_values(at->second.words, w))
-                return;
-            fault = sim_text::format("%s [ %s ] OF LINE %d CONFLICTS WITH %s [ %s ] OF LINE %d", w[0].c_str(),
-                                     value_text(w).c_str(), line, w[0].c_str(), value_text(at->second.words).c_str(),
-                                     at->second.line);
-        } else if (second_section > 0) {
-            fault = sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d IS NOT IN THE %s OF LINE %d",
-                                     w[0].c_str(), value_text(w).c_str(), line, name, second_section, name,
-                                     first_section);
-        } else {
-            by_keyword[w[0]] = {w, line};
-            return;
+        if (at != by_keyword.end() && !same_values(at->second.words, w)) {
+            const std::string note =
+                sim_text::format("%s [ %s ] OF LINE %d REPLACES [ %s ] OF LINE %d", w[0].c_str(), value_text(w).c_str(),
+                                 line, value_text(at->second.words).c_str(), at->second.line);
+            sim.say("\t >  %s.\n", note.c_str());
+            sim.message_add(note);
         }
+        by_keyword[w[0]] = {w, line};
+    }
+
+    void repeated(tovubk &sim, const std::vector<std::string> &w, int line, const char *name, int first_section,
+                  int second_section)
+    {
+        const auto at = by_keyword.find(w[0]);
+        if (at != by_keyword.end() && same_values(at->second.words, w))
+            return;
+        const std::string fault =
+            at == by_keyword.end()
+                ? sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d IS NOT IN THE %s OF LINE %d",
+                                   w[0].c_str(), value_text(w).c_str(), line, name, second_section, name, first_section)
+                : sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d DIFFERS FROM [ %s ] OF LINE %d IN THE "
+                                   "%s OF LINE %d",
+                                   w[0].c_str(), value_text(w).c_str(), line, name, second_section,
+                                   value_text(at->second.words).c_str(), at->second.line, name, first_section);
         sim.say("\t##  %s.\n", fault.c_str());
         sim.simulation_terminate(fault);
     }
@@ -367,8 +396,11 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
     settings_seen seen;
     std::vector<std::string> w;
     while (settings_line(sim, file, w)) {
-        if (settings_row(w, section))
-            seen.check(sim, w, sim_text::line_number(file), name, first_section, 0);
+        // With a grid file, the grid's model type stands and the line is ignored (said).
+        const bool ignored =
+            w[0] == "OPT_SIMTYPE" && sim.grid_given && (sim.OPT_SIMTYPE == simtype_2d || sim.OPT_SIMTYPE == simtype_3d);
+        if (!ignored && settings_row(w, section))
+            seen.read(sim, w, sim_text::line_number(file));
         for (const sim_option &row : sim_option_table()) {
             if (row.section != section || !row.keyword || w[0] != row.keyword)
                 continue;
@@ -378,6 +410,11 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
             case sim_kind::whole:
                 if (!sim_text::whole_number(v1))
                     sim.refuse_line(sim_text::format("VALUE [ %s ] IS NOT A WHOLE NUMBER", v1.c_str()));
+                // Counts and intervals out of their range would run without meaning: OUT_STEP
+                // -1 writes an output at every step.
+                if (to_int(v1) < row.low || to_int(v1) > row.high)
+                    sim.refuse_line(
+                        sim_text::format("VALUE [ %s ] IS OUTSIDE %d .. %d", v1.c_str(), row.low, row.high));
                 sim.*row.whole = to_int(v1);
                 break;
             case sim_kind::whole_real:
@@ -406,7 +443,7 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
         const int second_section = sim_text::line_number(file);
         while (sim.get_words(file, w) != tovubk::eof_code && (w.empty() || w[0] != "END"))
             if (!w.empty() && settings_row(w, section))
-                seen.check(sim, w, sim_text::line_number(file), name, first_section, second_section);
+                seen.repeated(sim, w, sim_text::line_number(file), name, first_section, second_section);
     }
 }
 

@@ -6,23 +6,9 @@
 #include "periodic_table.h"
 #include "sim_text.h"
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 namespace {
-
-// Opens the sdb input for reading; a missing file or a folder ends the run.
-void open_input(tovubk &sim, std::ifstream &file, const std::string &path)
-{
-    std::error_code ec;
-    if (!path.empty() && !std::filesystem::is_directory(path, ec))
-        file.open(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
-        sim.say("\t##  COULD NOT OPEN SDB INPUT FILE [ %s ].\n", path.c_str());
-        sim.simulation_terminate("SDB INPUT FILE NOT FOUND");
-    }
-}
 
 bool contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 
@@ -57,10 +43,18 @@ void assign_roles(tovubk &sim, const named_role (&roles)[N], const std::vector<R
 
 } // namespace
 
+void tovubk::open_sdb_input(std::ifstream &file, const std::string &path)
+{
+    if (!open_input_file(file, path, "SDB INPUT FILE")) {
+        say("\t##  COULD NOT OPEN SDB INPUT FILE [ %s ].\n", path.c_str());
+        simulation_terminate("SDB INPUT FILE NOT FOUND");
+    }
+}
+
 int tovubk::setup_data(const std::string &path)
 {
     std::ifstream file;
-    open_input(*this, file, path);
+    open_sdb_input(file, path);
     return setup_data(file);
 }
 

@@ -7,20 +7,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 int tovubk::setup_history(const std::string &path)
 {
     std::ifstream file;
-    std::error_code ec;
-    if (!path.empty() && !std::filesystem::is_directory(path, ec))
-        file.open(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
-        say("\t##  COULD NOT OPEN SDB INPUT FILE [ %s ].\n", path.c_str());
-        simulation_terminate("SDB INPUT FILE NOT FOUND");
-    }
+    open_sdb_input(file, path);
     return setup_history(file);
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -91,15 +91,14 @@ void tovubk::output_status_std()
         // Written whole beside the old one, then put in its place: a kill leaves the old
         // snapshot or the new one, never a part of either.
         const std::string writing = snapshot_path + ".writing";
-        {
-            std::ofstream snapshot;
-            open_output(snapshot, writing, false);
-            output_data_dout(snapshot);
-            snapshot.close();
-            if (snapshot.fail()) {
-                say("\t##  COULD NOT WRITE OUTPUT FILE [ %s ].\n", writing.c_str());
-                simulation_terminate("OUTPUT FILE CANNOT BE WRITTEN");
-            }
+        std::ostringstream snapshot;
+        output_data_dout(snapshot);
+        try {
+            output_put(writing, snapshot.str(), false);
+        } catch (const tovubk_run_stopped &) {
+            std::error_code ignored;
+            std::filesystem::remove(writing, ignored);
+            throw;
         }
         std::error_code error;
         std::filesystem::rename(writing, snapshot_path, error);
@@ -123,12 +122,8 @@ void tovubk::status_file(const std::vector<std::string> &lines, std::size_t room
     refuse_non_finite_output(whole, "STATUS REPORT");
     for (const std::string &line : lines)
         say("%s", line.c_str());
-    if (output_enabled) {
-        std::ofstream file;
-        open_output(file, stat_path, false);
-        for (const std::string &line : lines)
-            file << line;
-    }
+    if (output_enabled)
+        output_put(stat_path, whole, false);
 }
 
 pt_cell &tovubk::cell_or_blank(int i, int j, int k)

@@ -284,9 +284,17 @@ void test_sdb_history::burial_table_edges()
         return q.stop_of([&](tovubk &s) { s.setup_burial_history(file); });
     };
     quiet_sim single;
-    QCOMPARE(read("DATA_SUBS\nTEMP_INIT 1\nTIMEUNIT EONS\nNSP 1\nSUBS 3\nEND\n", single), std::string());
+    QCOMPARE(read("DATA_SUBS\nTEMP_INIT 1\nNSP 1\nSUBS 3\nEND\n", single), std::string());
     QCOMPARE(single.sim.burial[1].burial_rate, 0.0);
-    QCOMPARE(single.sim.end_time, 3 * 31558464.0); // unknown unit counts as years
+    QCOMPARE(single.sim.end_time, 3 * 31558464.0); // years when no unit is given
+
+    // A unit the history cannot convert would be read as years: refused, lower case too.
+    for (const char *unit : {"EONS", "ma"}) {
+        quiet_sim unknown;
+        const std::string body = std::string("DATA_SUBS\nTEMP_INIT 1\nTIMEUNIT ") + unit + "\nNSP 1\nSUBS 3\nEND\n";
+        QCOMPARE(read(body.c_str(), unknown), "TIMEUNIT UNIT [ " + std::string(unit)
+                                                  + " ] IS NONE OF MIN, HRS, DAYS, YRS, KYRS, MYRS, MY, MA, LINE 3");
+    }
 
     // Rates and interpolations divide by the time between entries: equal times are refused.
     quiet_sim same;
@@ -315,7 +323,6 @@ void test_sdb_history::time_units_data()
     QTest::newRow("MYRS") << "MYRS" << 3.1558464e13;
     QTest::newRow("MY") << "MY" << 3.1558464e13;
     QTest::newRow("MA") << "MA" << 3.1558464e13;
-    QTest::newRow("lower case counts as years") << "ma" << 31558464.0;
 }
 
 void test_sdb_history::time_units()

@@ -252,7 +252,9 @@ private slots:
     void option_table();
     void missing_sections_keep_defaults();
     void simtype_with_a_grid_file();
-    void non_positive_steps_wait_for_enter();
+    void repeated_settings();
+    void steps_and_counts_out_of_range_data();
+    void steps_and_counts_out_of_range();
     void stops_data();
     void stops();
     void list_limits_data();
@@ -326,7 +328,10 @@ void test_sdb_settings::keywords_data()
     const QString c = "SIMULATION_CONTROL", k = "SIMULATION_CONSTANTS";
     QTest::newRow("simtype with colon") << c << "OPT_SIMTYPE 2:" << "OPT_SIMTYPE" << 2.0;
     QTest::newRow("simtype as a word") << c << "OPT_SIMTYPE two" << "OPT_SIMTYPE" << 0.0;
-    QTest::newRow("a repeat of the same value") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 2.0" << "OPT_SIMTYPE" << 2.0;
+    QTest::newRow("last line wins") << c << "OPT_SIMTYPE 2\nOPT_SIMTYPE 1"
+                                    << "OPT_SIMTYPE" << 1.0;
+    QTest::newRow("last line wins, real") << c << "SYS_DTMAX 2\nOPT_T 0\nSYS_DTMAX 0.5"
+                                          << "SYS_DTMAX" << 15779232.0;
     QTest::newRow("orientation synonym") << c << "OPT_ORIENTATION 3" << "OPT_DIR1D" << 3.0;
     QTest::newRow("lower case is no keyword") << c << "opt_t 0" << "OPT_T" << 1.0;
     QTest::newRow("inlet synonym") << c << "OPT_BCLAYER 0" << "OPT_BCINLET" << 0.0;
@@ -474,18 +479,82 @@ void test_sdb_settings::simtype_with_a_grid_file()
     QVERIFY(q.printed("\t##  OPT_SIMTYPE [ 2 ] IN INPUT FILE IGNORED.\n"));
 }
 
-void test_sdb_settings::non_positive_steps_wait_for_enter()
+void test_sdb_settings::repeated_settings()
 {
-    quiet_sim q("first answer\nsecond answer\n");
-    std::istringstream file("SIMULATION_CONTROL\nSYS_DTMAX 0\nOPT_SLVR_PF 7\nEND\n");
+    // A value given again is said with both lines and held for the list file; the same
+    // value in another form says nothing; list keywords add an entry a line.
+    quiet_sim q;
+    q.sim.message_configure();
+    std::istringstream file("SIMULATION_CONTROL\nSYS_DTINIT 0.01\nOPT_TRELEM a b SR 1\nSYS_DTINIT 1e-2\n"
+                            "OPT_TRELEM c d MN 2\nSYS_DTINIT 0.5\nEND\n");
     q.sim.dbm_simulation_control(file);
-    QCOMPARE(q.sim.SYS_DTMAX, 0.0);
-    QVERIFY(q.printed("%  ERR : SYS_DTMAX 0  >  Enter <CR> to continue: "));
+    QCOMPARE(q.sim.SYS_DTINIT, 0.5 * 31558464.0);
+    QCOMPARE(q.sim.NTRELEM, 2);
+    QCOMPARE(q.sim.trelems[2].trace_name, std::string("MN"));
+    const std::string note = "SYS_DTINIT [ 0.5 ] OF LINE 6 REPLACES [ 1e-2 ] OF LINE 4";
+    QVERIFY2(q.printed("\t >  " + note + ".\n"), q.console().c_str());
+    QVERIFY(!q.printed("OF LINE 4 REPLACES"));
+    QCOMPARE(q.sim.msg_count, 1);
+    QCOMPARE(q.sim.msg_table[1], note);
+
+    // Only the first section of a name is read: a second one that changes it is refused.
+    quiet_sim second;
+    const std::string stop = second.stop_of([](tovubk &s) {
+        std::istringstream two(
+            "SIMULATION_CONTROL\nOPT_T 0\nOPT_T 2\nEND\nSIMULATION_CONTROL\nOPT_T 2.0\nOPT_T 1\nEND\n");
+        s.dbm_simulation_control(two);
+    });
+    QCOMPARE(stop, std::string("OPT_T [ 1 ] OF LINE 7 IN THE SIMULATION_CONTROL OF LINE 5 DIFFERS FROM [ 2 ] OF LINE 3 "
+                               "IN THE SIMULATION_CONTROL OF LINE 1"));
+}
+
+void test_sdb_settings::steps_and_counts_out_of_range_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("SYS_DTMAX 0") << "SYS_DTMAX 0"
+                                 << "SYS_DTMAX VALUE [ 0 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("SYS_DTINIT -1") << "SYS_DTINIT -1"
+                                   << "SYS_DTINIT VALUE [ -1 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("SYS_DTTOL 0") << "SYS_DTTOL 0"
+                                 << "SYS_DTTOL VALUE [ 0 ] IS NOT ABOVE 0, LINE 3";
+    QTest::newRow("hexadecimal step") << "SYS_DTINIT 0x1p-10"
+                                      << "SYS_DTINIT VALUE [ 0x1p-10 ] IS NOT A DECIMAL NUMBER, LINE 3";
+    QTest::newRow("hexadecimal count") << "OUT_STEP 0x10"
+                                       << "OUT_STEP VALUE [ 0x10 ] IS NOT A WHOLE NUMBER, LINE 3";
+    QTest::newRow("OUT_STEP -1") << "OUT_STEP -1"
+                                 << "OUT_STEP VALUE [ -1 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
+    QTest::newRow("OUT_CLOCK_SEC 0") << "OUT_CLOCK_SEC 0"
+                                     << "OUT_CLOCK_SEC VALUE [ 0 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
+    QTest::newRow("OUT_MSG_NDT -5") << "OUT_MSG_NDT -5"
+                                    << "OUT_MSG_NDT VALUE [ -5 ] IS OUTSIDE 1 .. 2147483647, LINE 3";
+    QTest::newRow("OUT_INTERVALS -1") << "OUT_INTERVALS -1"
+                                      << "OUT_INTERVALS VALUE [ -1 ] IS OUTSIDE 0 .. 100000, LINE 3";
+    QTest::newRow("SYS_ITER_C beyond its limit") << "SYS_ITER_C 100001"
+                                                 << "SYS_ITER_C VALUE [ 100001 ] IS OUTSIDE 0 .. 100000, LINE 3";
+    QTest::newRow("OUT_STEP 1 is the least") << "OUT_STEP 1"
+                                             << "";
+    QTest::newRow("OUT_INTERVALS 0 caps nothing") << "OUT_INTERVALS 0"
+                                                  << "";
+}
+
+void test_sdb_settings::steps_and_counts_out_of_range()
+{
+    // Refused with keyword, value and line before any step; no console answer is asked for.
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    quiet_sim q("an answer\n");
+    const std::string text = "SIMULATION_CONTROL\nOPT_SLVR_PF 7\n" + line.toStdString() + "\nEND\n";
+    const std::string stop = q.stop_of([&](tovubk &s) {
+        std::istringstream file(text);
+        s.dbm_simulation_control(file);
+    });
+    QCOMPARE(QString::fromStdString(stop), message);
     QVERIFY(q.printed("\t##  OPT_SLVR_PF : 7, [  ]\n"));
-    // Exactly one console line was taken.
+    QVERIFY(!q.printed("Enter <CR>"));
     std::string rest;
     std::getline(q.in, rest);
-    QCOMPARE(rest, std::string("second answer"));
+    QCOMPARE(rest, std::string("an answer"));
 }
 
 void test_sdb_settings::stops_data()

@@ -8,11 +8,18 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
@@ -29,14 +36,32 @@ struct console_run
     QTemporaryDir dir;
     QProcess p;
     QString out;
+    long long file_limit = -1; // RLIMIT_FSIZE of the run, bytes; -1 none
+    long long data_limit = -1; // RLIMIT_DATA of the run, bytes; -1 none
 
-    bool run(const std::string &sdb, const std::string &grid = {})
+    bool run(const std::string &sdb, const std::string &grid = {},
+             const QStringList &args = {"-ip", ".", "-i", "case", "-op", "out"})
     {
-        std::ofstream(QDir(dir.path()).filePath("case.sdb").toStdString(), std::ios::binary) << sdb;
+        if (!sdb.empty())
+            std::ofstream(QDir(dir.path()).filePath("case.sdb").toStdString(), std::ios::binary) << sdb;
         if (!grid.empty())
             std::ofstream(QDir(dir.path()).filePath("case.grd").toStdString(), std::ios::binary) << grid;
         p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(TOVUBK_PROGRAM), {"-ip", ".", "-i", "case", "-op", "out"});
+        if (file_limit >= 0 || data_limit >= 0) {
+            const long long size = file_limit, data = data_limit;
+            p.setChildProcessModifier([size, data] {
+                if (size >= 0) {
+                    const rlimit l{static_cast<rlim_t>(size), static_cast<rlim_t>(size)};
+                    setrlimit(RLIMIT_FSIZE, &l);
+                    signal(SIGXFSZ, SIG_IGN);
+                }
+                if (data >= 0) {
+                    const rlimit l{static_cast<rlim_t>(data), static_cast<rlim_t>(data)};
+                    setrlimit(RLIMIT_DATA, &l);
+                }
+            });
+        }
+        p.start(QStringLiteral(TOVUBK_PROGRAM), args);
         const bool finished = p.waitForFinished(60000);
         if (!finished)
             p.kill();
@@ -70,13 +95,17 @@ class test_sim_bad_inputs : public QObject
 private slots:
     void refused_data();
     void refused();
+    void output_failures_data();
+    void output_failures();
+    void model_beyond_memory_data();
+    void model_beyond_memory();
     void prompt_never_waits();
     void non_finite_output_stops_the_run();
 };
 
 void test_sim_bad_inputs::refused_data()
 {
-    QTest::addColumn<QString>("fixture"); // quartz_batch, quartz_column or the grid case
+    QTest::addColumn<QString>("fixture"); // quartz_batch, quartz_column, quartz_wcol or the grid case
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message"); // the run's stop, as printed; a second line, printed before it
@@ -181,6 +210,19 @@ void test_sim_bad_inputs::refused_data()
                                         << "  TEMP_INIT 25\n"
                                         << "  TEMP_INIT 25\n  UNIT_BURIAL_DEPTH km\n"
                                         << "UNIT_BURIAL_DEPTH UNIT [ km ] IS NONE OF m, ft, LINE 119";
+    QTest::newRow("unknown geotherm unit") << "batch"
+                                           << "  TEMP_INIT 25\n"
+                                           << "  TEMP_INIT 25\n  UNIT_BURIAL_GEOTHERM km\n"
+                                           << "UNIT_BURIAL_GEOTHERM UNIT [ km ] IS NONE OF m, ft, LINE 119";
+    QTest::newRow("unknown time unit") << "batch"
+                                       << "  TEMP_INIT 25\n"
+                                       << "  TEMP_INIT 25\n  TIMEUNIT CENTURIES\n"
+                                       << "TIMEUNIT UNIT [ CENTURIES ] IS NONE OF MIN, HRS, DAYS, YRS, KYRS, MYRS, MY, "
+                                          "MA, LINE 119";
+    QTest::newRow("unknown water-column unit") << "wcol"
+                                               << "UNIT YRS"
+                                               << "UNIT WEEKS"
+                                               << "UNIT UNIT [ WEEKS ] IS NONE OF YRS, DAYS, HRS, MINS, LINE 135";
     // A value that turns non-finite during the run stops it before any file holds it.
     QTest::newRow("FLUX 1e308") << "column"
                                 << "DEPTH 0 FLUX 1 "
@@ -199,6 +241,23 @@ void test_sim_bad_inputs::refused_data()
                                              << "SP 1e308 0"
                                              << "SP VALUE [ 1e308 ] IS OUTSIDE -1e+08 .. 1e+08, LINE 26";
     // Counts and settings out of their range.
+    QTest::newRow("OUT_STEP -1") << "batch"
+                                 << "  SYS_DTINIT    0.01\n"
+                                 << "  SYS_DTINIT    0.01\n  OUT_STEP -1\n"
+                                 << "OUT_STEP VALUE [ -1 ] IS OUTSIDE 1 .. 2147483647, LINE 8";
+    QTest::newRow("SYS_DTINIT 0") << "batch"
+                                  << "SYS_DTINIT    0.01"
+                                  << "SYS_DTINIT 0"
+                                  << "SYS_DTINIT VALUE [ 0 ] IS NOT ABOVE 0, LINE 7";
+    QTest::newRow("SYS_DTINIT in hexadecimal") << "batch"
+                                               << "SYS_DTINIT    0.01"
+                                               << "SYS_DTINIT 0x1p-10"
+                                               << "SYS_DTINIT VALUE [ 0x1p-10 ] IS NOT A DECIMAL NUMBER, LINE 7";
+    QTest::newRow("NUL byte after SYS_DTMAX") << "batch"
+                                              << "  SYS_DTINIT    0.01\n"
+                                              << "  SYS_DTINIT    0.01\n  SYS_DTMAX 0.001<NUL>\n"
+                                              << "NUL BYTES IN LINE 8 : NOT A TEXT FILE\n"
+                                                 "\t##  LINE 8 [   SYS_DTMAX 0.001  ] : NUL BYTES, NOT A TEXT FILE.";
     QTest::newRow("NRXN 1e9") << "batch"
                               << "  NRXN 1\n  ID quartz"
                               << "  NRXN 1e9\n  ID quartz"
@@ -228,15 +287,12 @@ void test_sim_bad_inputs::refused_data()
                                                      << "NAME sand\n  TYPE"
                                                      << "NAME nosuch\n  TYPE"
                                                      << "NAME DOES NOT NAME LITHOLOGY sand OF LITHOLOGY_LIST, LINE 111";
-    // Settings given twice.
-    QTest::newRow("SYS_DTINIT twice") << "batch"
-                                      << "  SYS_DTINIT    0.01\n"
-                                      << "  SYS_DTINIT    0.01\n  SYS_DTINIT 1\n"
-                                      << "SYS_DTINIT [ 1 ] OF LINE 8 CONFLICTS WITH SYS_DTINIT [ 0.01 ] OF LINE 7";
+    // A second settings section is never read: it may not change the first.
     QTest::newRow("second SIMULATION_CONTROL") << "batch"
                                                << "SECTION_END DATA_SUBS\n"
                                                << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n  OPT_T 1\nEND\n"
-                                               << "OPT_T [ 1 ] OF LINE 124 CONFLICTS WITH OPT_T [ 0 ] OF LINE 6";
+                                               << "OPT_T [ 1 ] OF LINE 124 IN THE SIMULATION_CONTROL OF LINE 123 "
+                                                  "DIFFERS FROM [ 0 ] OF LINE 6 IN THE SIMULATION_CONTROL OF LINE 4";
     QTest::newRow("second SIMULATION_CONTROL adds") << "batch"
                                                     << "SECTION_END DATA_SUBS\n"
                                                     << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n"
@@ -267,10 +323,56 @@ void test_sim_bad_inputs::refused_data()
                                                   << "GRID FILE DATA BLOCK INCOMPLETE\n"
                                                      "\t##  GRID FILE [ case.grd ] : COORDINATES 250000 1 2 NEED "
                                                      "500000 NODE LINES, THE FILE HOLDS 14 MORE LINES.";
-    QTest::newRow("grid file of NUL bytes") << "grid /dev/zero"
-                                            << ""
-                                            << ""
-                                            << "NUL BYTES IN LINE 1 : NOT A TEXT FILE";
+    QTest::newRow("grid line of NUL bytes") << "grid"
+                                            << "invented grid of quartz_grid.sdb"
+                                            << "<NULS>"
+                                            << "GRID FILE : NUL BYTES IN LINE 1 : NOT A TEXT FILE";
+    QTest::newRow("grid value with a NUL byte") << "grid"
+                                                << "9 0 2 0.6"
+                                                << "9 0 2 0.6<NUL>"
+                                                << "GRID FILE : NUL BYTES IN LINE 14 : NOT A TEXT FILE\n"
+                                                   "\t##  GRID FILE [ case.grd ] : LINE 14 [ 9 0 2 0.6  0.02 1 ] : NUL "
+                                                   "BYTES, NOT A TEXT FILE.";
+    // Inputs that are no files: refused at once, before anything opens them (a FIFO would
+    // wait for a writer, a directory throws at its first read).
+    QTest::newRow("sdb a directory") << "not a file"
+                                     << "sdb"
+                                     << "directory"
+                                     << "SDB INPUT FILE [ ./case.sdb ] IS A DIRECTORY, NOT A FILE";
+    QTest::newRow("sdb a FIFO") << "not a file"
+                                << "sdb"
+                                << "fifo"
+                                << "SDB INPUT FILE [ ./case.sdb ] IS A FIFO, NOT A FILE";
+    QTest::newRow("sdb a device") << "not a file"
+                                  << "sdb"
+                                  << "device"
+                                  << "SDB INPUT FILE [ /dev/zero ] IS A DEVICE, NOT A FILE";
+    QTest::newRow("grid file a directory") << "not a file"
+                                           << "grid"
+                                           << "directory"
+                                           << "GRID FILE [ case.grd ] IS A DIRECTORY, NOT A FILE";
+    QTest::newRow("grid file a FIFO") << "not a file"
+                                      << "grid"
+                                      << "fifo"
+                                      << "GRID FILE [ case.grd ] IS A FIFO, NOT A FILE";
+    QTest::newRow("grid file a device") << "not a file"
+                                        << "grid"
+                                        << "device"
+                                        << "GRID FILE [ /dev/zero ] IS A DEVICE, NOT A FILE";
+}
+
+// Makes the input `which` ("sdb" or "grid") of a run what `kind` says and runs it.
+bool run_on_no_file(console_run &r, const QString &which, const QString &kind)
+{
+    const QString path = QDir(r.dir.path()).filePath(which == "sdb" ? "case.sdb" : "case.grd");
+    if (kind == "directory" && !QDir().mkdir(path))
+        return false;
+    if (kind == "fifo" && mkfifo(path.toLocal8Bit().constData(), 0600) != 0)
+        return false;
+    if (which == "sdb")
+        return kind == "device" ? r.run({}, {}, {"-in", "/dev/zero", "-op", "out"}) : r.run({});
+    const std::string grid = kind == "device" ? "GRID2D /dev/zero" : "GRID2D case.grd";
+    return r.run(replaced(text("quartz_grid.sdb"), {{"GRID2D quartz_grid.grd", grid}}));
 }
 
 void test_sim_bad_inputs::refused()
@@ -280,10 +382,19 @@ void test_sim_bad_inputs::refused()
     QFETCH(QString, to);
     QFETCH(QString, message);
     console_run r;
-    const edits change = {{from.toStdString(), to.toStdString()}};
+    std::string bytes = to.toStdString();
+    if (const std::size_t nul = bytes.find("<NUL>"); nul != std::string::npos)
+        bytes.replace(nul, 5, std::string(1, '\0'));
+    if (const std::size_t nul = bytes.find("<NULS>"); nul != std::string::npos)
+        bytes.replace(nul, 6, std::string(3000, '\0'));
+    const edits change = {{from.toStdString(), bytes}};
     bool finished = false;
     if (fixture == "batch") {
         const std::string sdb = replaced(text("quartz_batch.sdb"), change);
+        QVERIFY(!sdb.empty());
+        finished = r.run(sdb);
+    } else if (fixture == "wcol") {
+        const std::string sdb = replaced(text("quartz_wcol.sdb"), change);
         QVERIFY(!sdb.empty());
         finished = r.run(sdb);
     } else if (fixture == "column") {
@@ -295,7 +406,7 @@ void test_sim_bad_inputs::refused()
         QVERIFY(!grid.empty());
         finished = r.run(grid_sdb(), grid);
     } else {
-        finished = r.run(replaced(text("quartz_grid.sdb"), {{"GRID2D quartz_grid.grd", "GRID2D /dev/zero"}}));
+        finished = run_on_no_file(r, from, to);
     }
     QVERIFY2(finished, "the run did not end");
     const QStringList lines = message.split('\n');
@@ -305,17 +416,144 @@ void test_sim_bad_inputs::refused()
     QCOMPARE(r.p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(r.p.exitCode(), 1);
     QVERIFY(!r.non_finite_written());
+    // Input is refused before any output is written; only a value met in the run comes later.
+    const bool in_the_run = QByteArray(QTest::currentDataTag()) == "FLUX 1e308";
+    QCOMPARE(QDir(r.dir.path() + "/out").exists(), in_the_run);
+}
+
+void test_sim_bad_inputs::output_failures_data()
+{
+    QTest::addColumn<QString>("file");    // the output file that fails, in out/
+    QTest::addColumn<QString>("failure"); // "full": a link to /dev/full; "fifo"; "limit": a file-size limit
+    QTest::addColumn<QString>("message");
+    QTest::newRow("data file on a full disk") << "case.dout"
+                                              << "full"
+                                              << "OUTPUT FILE [ out/case.dout ] CANNOT BE WRITTEN : No space left on "
+                                                 "device";
+    QTest::newRow("list file on a full disk") << "case.lout"
+                                              << "full"
+                                              << "OUTPUT FILE [ out/case.lout ] CANNOT BE WRITTEN : No space left on "
+                                                 "device";
+    QTest::newRow("snapshot on a full disk") << "case.sout.writing"
+                                             << "full"
+                                             << "OUTPUT FILE [ out/case.sout.writing ] CANNOT BE WRITTEN : No space "
+                                                "left on device";
+    QTest::newRow("status file on a full disk")
+        << "case-stat.txt"
+        << "full"
+        << "OUTPUT FILE [ out/case-stat.txt ] CANNOT BE WRITTEN : No space left "
+           "on device";
+    QTest::newRow("data file a FIFO") << "case.dout"
+                                      << "fifo"
+                                      << "OUTPUT FILE [ out/case.dout ] CANNOT BE OPENED : No such device or address";
+    QTest::newRow("writes failing at 64 kB") << ""
+                                             << "limit"
+                                             << " CANNOT BE WRITTEN : File too large";
+}
+
+void test_sim_bad_inputs::output_failures()
+{
+    // A file that cannot be written stops the run, naming it and the reason, exit 1, and
+    // the data file keeps whole blocks only, each with its list line.
+    QFETCH(QString, file);
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    console_run r;
+    const QString out = r.dir.path() + "/out";
+    QVERIFY(QDir().mkpath(out));
+    if (failure == "full")
+        QVERIFY(QFile::link("/dev/full", out + "/" + file));
+    else if (failure == "fifo")
+        QCOMPARE(mkfifo((out + "/" + file).toLocal8Bit().constData(), 0600), 0);
+    else
+        r.file_limit = 64 * 1024;
+    // The quartz column with an output at every one of its 2000 steps.
+    const std::string sdb =
+        replaced(text("quartz_column.sdb"),
+                 {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  OUT_STEP 1\n  SYS_DTMAX 0.0005\n"}});
+    QVERIFY2(r.run(sdb), "the run did not end");
+    QVERIFY2(r.out.contains(QRegularExpression("  ##  ERROR STATUS : [^\n]*" + QRegularExpression::escape(message)
+                                               + "\n      TERMINATING SESSION.  ##\n")),
+             qPrintable(r.out.right(1500)));
+    QVERIFY(!r.out.contains("END OF SIMULATION REACHED"));
+    QCOMPARE(r.p.exitCode(), 1);
+    if (failure == "fifo")
+        return;
+    QFile dout(out + "/case.dout"), lout(out + "/case.lout");
+    // A list that failed at its header leaves no data file.
+    if (failure == "limit" || (file != "case.dout" && dout.exists())) {
+        QVERIFY(dout.open(QIODevice::ReadOnly));
+        const QByteArray data = dout.readAll();
+        QVERIFY(data.isEmpty() || data.endsWith('\n'));
+        const int blocks = static_cast<int>(data.count("\nSEGMENT ")) + (data.startsWith("SEGMENT ") ? 1 : 0);
+        const int cells = static_cast<int>(data.count("\n ")); // cell lines begin with a blank
+        QCOMPARE(cells, 5 * blocks);
+        if (lout.open(QIODevice::ReadOnly) && file != "case.lout")
+            QCOMPARE(static_cast<int>(lout.readAll().count("\nSEGMENT ")), blocks);
+        if (failure == "limit")
+            QVERIFY2(blocks >= 2 && data.size() <= 64 * 1024, qPrintable(QString::number(blocks)));
+    }
+}
+
+namespace {
+
+// A field of this process's status in kB ("VmData"), in bytes; 0 when absent.
+long long own_status_bytes(const char *key)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(QByteArray(key) + ':'))
+            return line.mid(static_cast<qsizetype>(std::strlen(key)) + 1).trimmed().split(' ').value(0).toLongLong()
+                   * 1024;
+    return 0;
+}
+
+} // namespace
+
+void test_sim_bad_inputs::model_beyond_memory_data()
+{
+    QTest::addColumn<QString>("coordinates");
+    QTest::addColumn<long long>("headroom"); // data the run may take beyond what this process holds; -1 no limit
+    QTest::addColumn<QString>("message");
+    // 99^3 cells: its dense pressure matrix alone takes terabytes, beyond any machine.
+    QTest::newRow("100 x 100 x 100 nodes") << "COORDINATES 100 100 100" << -1LL << "MODEL OF 99 x 99 x 99 CELLS NEEDS ";
+    // 100 x 70 cells take some 400 MB: beyond a data limit of 64 MB over what the run holds.
+    QTest::newRow("a grid beyond the data limit")
+        << "COORDINATES 101 71" << 64LL * 1024 * 1024 << "MODEL OF 100 x 1 x 70 CELLS NEEDS ";
+}
+
+void test_sim_bad_inputs::model_beyond_memory()
+{
+    // Refused at the node counts, before anything is allocated or a node line read (the
+    // grid file holds too few for either), naming what the model needs and what it may take.
+    QFETCH(QString, coordinates);
+    QFETCH(long long, headroom);
+    QFETCH(QString, message);
+    console_run r;
+    if (headroom >= 0) // the run starts as a copy of this process: what it holds stays below
+        r.data_limit = own_status_bytes("VmData") + headroom;
+    const std::string grid = replaced(text("quartz_grid.grd"), {{"COORDINATES 4 3", coordinates.toStdString()}});
+    QVERIFY(!grid.empty());
+    QVERIFY2(r.run(grid_sdb(), grid), "the run did not end");
+    QVERIFY2(r.out.contains("  ##  ERROR STATUS : " + message), qPrintable(r.out.right(1500)));
+    QVERIFY(r.out.contains(headroom >= 0 ? " MB OF STORAGE, THE DATA LIMIT LEAVES " : " MB OF STORAGE, "));
+    QCOMPARE(r.p.exitCode(), 1);
 }
 
 void test_sim_bad_inputs::prompt_never_waits()
 {
-    // A first step of 0 asks to go on; standard input is a pipe that stays open, so the
-    // prompt counts as answered and the run goes on until it ends, writing no NaN.
+    // A grid file naming more data sets than it has asks to go on; standard input is a pipe
+    // that stays open, so the prompt counts as answered and the run goes on until it ends,
+    // writing no NaN.
     console_run r;
-    const std::string sdb = replaced(text("quartz_batch.sdb"), {{"SYS_DTINIT    0.01", "SYS_DTINIT 0"}});
-    QVERIFY(!sdb.empty());
-    QVERIFY2(r.run(sdb), "the run waited at its prompt");
-    QVERIFY(r.out.contains("%  ERR : SYS_DTINIT 0  >  Enter <CR> to continue: \n"));
+    const std::string grid = replaced(text("quartz_grid.grd"), {{"NSP 4", "NSP 5"}});
+    QVERIFY(!grid.empty());
+    QVERIFY2(r.run(grid_sdb(), grid), "the run waited at its prompt");
+    QVERIFY2(
+        r.out.contains("ERR MISMATCH Grid variable count NSP 5 and actual count 4\n >  Enter <CR> to continue: \n"),
+        qPrintable(r.out.left(3000)));
     QVERIFY(!r.non_finite_written());
 }
 

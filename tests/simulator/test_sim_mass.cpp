@@ -387,7 +387,7 @@ void test_sim_mass::exit_status_of_the_ends_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("line");
     QTest::newRow("end reached") << "quartz_batch.sdb" << "" << "" << 0 << "END OF SIMULATION REACHED.";
-    QTest::newRow("step too small") << "quartz_batch.sdb" << "SYS_DTINIT    0.01" << "SYS_DTINIT 0" << 1
+    QTest::newRow("step too small") << "quartz_batch.sdb" << "SYS_DTINIT    0.01" << "SYS_DTINIT 1e-40" << 1
                                     << "TOO SMALL.";
     QTest::newRow("error status") << "closed_tracer.sdb" << "OPT_DIR1D     1" << "OPT_DIR1D     7" << 1
                                   << "ERROR STATUS";

@@ -5,6 +5,10 @@
 
 #include "run_folder.h"
 
+#include <QHash>
+
+#include <sys/stat.h>
+
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
 using sim_fixture::text;
@@ -42,6 +46,29 @@ void rewrite(const QString &path, const std::function<QString(QString)> &edit)
     f.write(text.toUtf8());
 }
 
+// The data file with the cell line of block 3 edited: dropped ("next"), cut to 20 words
+// ("short"), or one value set ("porosity -5": the word of variable 9, after x and depth).
+QString edit_block_3(const QString &dout, const QString &fault)
+{
+    QStringList lines = dout.split('\n');
+    const qsizetype segment = lines.indexOf(QRegularExpression("^SEGMENT 1 1 70 : 3 .*"));
+    if (segment < 0 || segment + 1 >= lines.size())
+        return dout;
+    const qsizetype cell = segment + 1;
+    QStringList words = lines[cell].split(' ', Qt::SkipEmptyParts);
+    const QStringList change = fault.split(' ');
+    static const QHash<QString, int> variable = {{"porosity", 9}, {"temperature", 7}, {"lithology", 2}};
+    if (fault == "next")
+        lines.removeAt(cell);
+    else if (fault == "short")
+        lines[cell] = " " + words.mid(0, 20).join(' ');
+    else if (variable.contains(change[0]) && change.size() == 2) {
+        words[1 + variable.value(change[0])] = change[1];
+        lines[cell] = " " + words.join(' ');
+    }
+    return lines.join('\n');
+}
+
 } // namespace
 
 class test_sim_recover : public QObject
@@ -53,6 +80,7 @@ private slots:
     void snapshot_whatever_its_count();
     void stops_data();
     void stops();
+    void resume_without_a_step_names_its_file();
     void older_layout_data();
     void older_layout();
     void three_dimensional_lines();
@@ -116,8 +144,46 @@ void test_sim_recover::stops_data()
     QTest::newRow("block not in the file") << "segment 99" << "OUTPUT DATA SEGMENT IDX [ 99 ] NOT FOUND"
                                            << "\t>>  RECOVER: SEGMENT 15\n";
     QTest::newRow("another grid") << "nx" << "MISMATCHING DIMENSIONS COORD ix 2 iz 1 .SDB (1,1)" << "";
-    QTest::newRow("data file ends in the block") << "cut" << "RECOVERY PROCEDURE TERMINATED"
+    QTest::newRow("data file ends in the block") << "cut"
+                                                 << "RECOVERY FILE [ out/case.dout ] LINE 9 : BLOCK 3 ENDS BEFORE CELL "
+                                                    "(1, 1, 1)"
                                                  << "##  [ 21, 21, 21 ] EOF, RECOVERY FILE.\n";
+    // A block cut short and followed by another, and damaged values: named by file and line.
+    QTest::newRow("block ended by the next") << "next"
+                                             << "RECOVERY FILE [ out/case.dout ] LINE 9 : BLOCK 3 ENDS BEFORE CELL "
+                                                "(1, 1, 1)"
+                                             << "\t##  RECOVERY FILE [ out/case.dout ] LINE 9 : BLOCK 3 ENDS BEFORE "
+                                                "CELL (1, 1, 1).\n";
+    QTest::newRow("cell line cut short")
+        << "short"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) HOLDS 18 OF ITS 70 "
+           "VALUES"
+        << "";
+    QTest::newRow("porosity -5")
+        << "porosity -5"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) porosity [ -5 ] IS OUTSIDE "
+           "0 .. 1"
+        << "";
+    QTest::newRow("porosity 1e308") << "porosity 1e308"
+                                    << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) porosity [ 1e+308 ] IS "
+                                       "OUTSIDE 0 .. 1"
+                                    << "";
+    QTest::newRow("temperature nan")
+        << "temperature nan"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : VALUE [ nan ] IS NOT A FINITE DECIMAL "
+           "NUMBER"
+        << "";
+    QTest::newRow("lithology 2 of 1") << "lithology 2"
+                                      << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) lithology [ 2 ] IS "
+                                         "NONE OF 1 .. 1"
+                                      << "";
+    // Files that are no files are refused before any is opened.
+    QTest::newRow("data file a FIFO") << "fifo"
+                                      << "OUTPUT DATA FILE [ out/case.dout ] IS A FIFO, NOT A FILE"
+                                      << "";
+    QTest::newRow("snapshot a directory") << "sout dir"
+                                          << "OUTPUT SNAPSHOT FILE [ out/case.sout ] IS A DIRECTORY, NOT A FILE"
+                                          << "";
     QTest::newRow("block of another model") << "nvar" << "OUTPUT DATA SEGMENT NVAR 69 DOES NOT MATCH THE MODEL (70)"
                                             << "\t##  RECOVER: the block holds 69 values per cell, this model writes 70.\n";
     QTest::newRow("a later format") << "format" << "UNKNOWN OUTPUT FORMAT IN LIST FILE" << "\t##  OUTPUT FORMAT [ 20240101 ]";
@@ -141,12 +207,22 @@ void test_sim_recover::stops()
             rewrite(out + ".dout", [](QString t) { return t.replace("SEGMENT 1 1 70 : 3 ", "SEGMENT 1 1 69 : 3 "); });
         else if (fault == "format")
             rewrite(out + ".lout", [](QString t) { return t.replace("FORMAT 20131104 ", "FORMAT 20240101 "); });
+        else if (fault == "fifo") {
+            QFile::remove(out + ".dout");
+            QCOMPARE(mkfifo((out + ".dout").toLocal8Bit().constData(), 0600), 0);
+        } else if (fault == "sout dir") {
+            QFile::remove(out + ".sout");
+            QVERIFY(QDir().mkdir(out + ".sout"));
+        } else {
+            rewrite(out + ".dout", [&](QString t) { return edit_block_3(t, fault); });
+        }
     });
     QCOMPARE(r.start({"dout", fault == "segment 99" ? "99" : "3"}), int(tovubk::run_terminated));
     QCOMPARE(r.stop(), message);
     QVERIFY2(r.second.console().contains(printed), qPrintable(r.second.console()));
-    // Nothing of a stopped recovery reaches the data file.
-    QVERIFY(!r.second.file("case.dout").contains("SEGMENT 1 1 70 : 16 "));
+    // Nothing of a stopped recovery reaches the data file (a FIFO would block this read).
+    if (fault != "fifo")
+        QVERIFY(!r.second.file("case.dout").contains("SEGMENT 1 1 70 : 16 "));
 
     // A source other than dout and sout: reached only from code, since the command
     // line refuses one.
@@ -155,51 +231,72 @@ void test_sim_recover::stops()
     QCOMPARE(q.stop_of([](tovubk &s) { s.recover_simulation_driver(); }), std::string("UNKNOWN SIMULATION RECOVER OPTION "));
 }
 
+void test_sim_recover::resume_without_a_step_names_its_file()
+{
+    // A state from which no step goes through ends the run as any such run, and says where
+    // the state came from.
+    resumed r;
+    r.second.prepare = [](tovubk &s) { s.rxn_result_hook = [](double) { return 0; }; };
+    QCOMPARE(r.start({"dout", "3"}), int(tovubk::run_incomplete));
+    QVERIFY2(r.second.console().contains("TOO SMALL.\n\t  TERMINATING SIMULATION:\n"), qPrintable(r.second.console()));
+    QVERIFY(r.second.console().contains(
+        "\t##  NO STEP WENT THROUGH FROM THE STATE OF THE RECOVERY FILE [ out/case.dout ].\n"));
+}
+
+namespace {
+
+// Value n of a synthetic older data line: its position in thousandths, so every value is
+// known by its place and lies in the range of its quantity; the lithology at 2 is 1.7.
+double old_value(int n) { return n == 2 ? 1.7 : n / 1000.0; }
+
+} // namespace
+
 void test_sim_recover::older_layout_data()
 {
-    // Values of a data line are 1000 + their position; the leading part of the
-    // generation from 20090802 to 20110201 has 22 values, then the blocks.
+    // The leading part of the generation from 20090802 to 20110201 has 22 values, then the
+    // blocks.
+    const auto v = old_value;
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<double>("expected");
-    QTest::newRow("z, m to cm") << 20100101 << "z" << 100.0 * 1001;
-    QTest::newRow("lithology, the integer part") << 20100101 << "lith" << 1002.0;
-    QTest::newRow("burial rate") << 20100101 << "burial" << 1004.0;
-    QTest::newRow("pressure") << 20100101 << "pressure" << 1008.0;
-    QTest::newRow("speed, per year to per second") << 20100101 << "speed" << 1009.0 / tovubk::sec_year;
-    QTest::newRow("vz, per year to per second") << 20100101 << "vz" << 1011.0 / tovubk::sec_year;
-    QTest::newRow("vz per year") << 20100101 << "vz_yr" << 1013.0;
-    QTest::newRow("temperature") << 20100101 << "temperature" << 1014.0;
-    QTest::newRow("porosity") << 20100101 << "porosity" << 1015.0;
-    QTest::newRow("tortuosity") << 20100101 << "tortuosity" << 1018.0;
-    QTest::newRow("bulk density") << 20100101 << "bulk density" << 1019.0;
-    QTest::newRow("h2o evolution total") << 20100101 << "h2o total" << 1022.0;
+    QTest::newRow("z, m to cm") << 20100101 << "z" << 100.0 * v(1);
+    QTest::newRow("lithology, the integer part") << 20100101 << "lith" << 1.0;
+    QTest::newRow("burial rate") << 20100101 << "burial" << v(4);
+    QTest::newRow("pressure") << 20100101 << "pressure" << v(8);
+    QTest::newRow("speed, per year to per second") << 20100101 << "speed" << v(9) / tovubk::sec_year;
+    QTest::newRow("vz, per year to per second") << 20100101 << "vz" << v(11) / tovubk::sec_year;
+    QTest::newRow("vz per year") << 20100101 << "vz_yr" << v(13);
+    QTest::newRow("temperature") << 20100101 << "temperature" << v(14);
+    QTest::newRow("porosity") << 20100101 << "porosity" << v(15);
+    QTest::newRow("tortuosity") << 20100101 << "tortuosity" << v(18);
+    QTest::newRow("bulk density") << 20100101 << "bulk density" << v(19);
+    QTest::newRow("h2o evolution total") << 20100101 << "h2o total" << v(22);
     QTest::newRow("no porosity change in this generation") << 20100101 << "porosity change" << 0.0;
     QTest::newRow("no viscosity") << 20100101 << "viscosity" << 0.0;
     QTest::newRow("no dissolved solids") << 20100101 << "tds" << 0.0;
     QTest::newRow("no flux length") << 20100101 << "flux length" << 0.0;
-    QTest::newRow("element water mass, times 1000") << 20100101 << "elem water 2" << 1000.0 * 1024;
-    QTest::newRow("solute molarity") << 20100101 << "molar 3" << 1034.0;
-    QTest::newRow("molality from molarity and density") << 20100101 << "molal 3" << 1034.0 / 1.5;
-    QTest::newRow("activity coefficient") << 20100101 << "gamma 1" << 1036.0;
-    QTest::newRow("rate") << 20100101 << "rate_ff" << 1044.0;
-    QTest::newRow("empirical rate") << 20100101 << "rate_empr" << 1045.0;
-    QTest::newRow("saturation") << 20100101 << "saturation" << 1046.0;
-    QTest::newRow("volume fraction") << 20100101 << "vf" << 1048.0;
-    QTest::newRow("one grain set of half the length as radius") << 20100101 << "radius" << 1049.0 / 2;
-    QTest::newRow("its number density, the last value") << 20100101 << "number density" << 1051.0;
-    QTest::newRow("the set's volume from the batch cell's bulk") << 20100101 << "set volume" << 1048.0 * 1006;
+    QTest::newRow("element water mass, times 1000") << 20100101 << "elem water 2" << v(24) * 1000.0;
+    QTest::newRow("solute molarity") << 20100101 << "molar 3" << v(34);
+    QTest::newRow("molality from molarity and density") << 20100101 << "molal 3" << v(34) / 1.5;
+    QTest::newRow("activity coefficient") << 20100101 << "gamma 1" << v(36);
+    QTest::newRow("rate") << 20100101 << "rate_ff" << v(44);
+    QTest::newRow("empirical rate") << 20100101 << "rate_empr" << v(45);
+    QTest::newRow("saturation") << 20100101 << "saturation" << v(46);
+    QTest::newRow("volume fraction") << 20100101 << "vf" << v(48);
+    QTest::newRow("one grain set of half the length as radius") << 20100101 << "radius" << 0.5 * v(49);
+    QTest::newRow("its number density, the last value") << 20100101 << "number density" << v(51);
+    QTest::newRow("the set's volume from the batch cell's bulk") << 20100101 << "set volume" << v(48) * v(6);
     QTest::newRow("no solid fraction") << 20100101 << "solid fraction" << 0.0;
     QTest::newRow("a short line gives 0 past its end") << 20100101 << "short saturation" << 0.0;
     // The leading part moves from one generation to the next: its first and last formats.
     QTest::newRow("oldest: no tortuosity") << 20090801 << "tortuosity" << 0.0;
-    QTest::newRow("oldest: h2o total at 21") << 20090801 << "h2o total" << 1021.0;
-    QTest::newRow("to 20110201: h2o total at 22") << 20110201 << "h2o total" << 1022.0;
-    QTest::newRow("from 20110202: porosity change at 17") << 20110202 << "porosity change" << 1017.0;
-    QTest::newRow("to 20110709: h2o total at 24") << 20110709 << "h2o total" << 1024.0;
-    QTest::newRow("from 20110710: temperature at 16") << 20110710 << "temperature" << 1016.0;
-    QTest::newRow("to 20131103: vz per year at 15") << 20131103 << "vz_yr" << 1015.0;
-    QTest::newRow("to 20131103: h2o total at 26") << 20131103 << "h2o total" << 1026.0;
+    QTest::newRow("oldest: h2o total at 21") << 20090801 << "h2o total" << v(21);
+    QTest::newRow("to 20110201: h2o total at 22") << 20110201 << "h2o total" << v(22);
+    QTest::newRow("from 20110202: porosity change at 17") << 20110202 << "porosity change" << v(17);
+    QTest::newRow("to 20110709: h2o total at 24") << 20110709 << "h2o total" << v(24);
+    QTest::newRow("from 20110710: temperature at 16") << 20110710 << "temperature" << v(16);
+    QTest::newRow("to 20131103: vz per year at 15") << 20131103 << "vz_yr" << v(15);
+    QTest::newRow("to 20131103: h2o total at 26") << 20131103 << "h2o total" << v(26);
 }
 
 void test_sim_recover::older_layout()
@@ -212,7 +309,7 @@ void test_sim_recover::older_layout()
     const bool cut = quantity.startsWith("short");
     QString line = " 0.5 0"; // x and depth
     for (int n = 1; n <= (cut ? 45 : nvar); ++n)
-        line += QString(60, ' ') + QString::number(1000 + n); // far beyond one sdb line
+        line += QString(60, ' ') + QString::number(old_value(n)); // far beyond one sdb line
     QVERIFY(line.size() > 2001);
     run_folder::run r;
     r.put("case", every_step());

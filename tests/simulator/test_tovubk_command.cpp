@@ -74,6 +74,20 @@ void test_tovubk_command::argv_data()
                                                 << "COMMAND-LINE OPTION [ -recover ] WITHOUT VALUE";
     QTest::newRow("segment in exponent form") << QStringList{"-i", "a", "-recover", "dout", "1e9"} << "a" << "" << ""
                                               << "COMMAND-LINE OPTION [ -recover dout ] VALUE [ 1e9 ] NOT A WHOLE NUMBER";
+    QTest::newRow("segment with trailing text")
+        << QStringList{"-i", "a", "-recover", "dout", "5abc"} << "a"
+        << ""
+        << ""
+        << "COMMAND-LINE OPTION [ -recover dout ] VALUE [ 5abc ] NOT A WHOLE NUMBER";
+    QTest::newRow("segment in hexadecimal")
+        << QStringList{"-i", "a", "-recover", "dout", "0x10"} << "a"
+        << ""
+        << ""
+        << "COMMAND-LINE OPTION [ -recover dout ] VALUE [ 0x10 ] NOT A WHOLE NUMBER";
+    QTest::newRow("pause interval 3.0") << QStringList{"-i", "a", "-os", "3.0"} << "a"
+                                        << ""
+                                        << ""
+                                        << "COMMAND-LINE OPTION [ -os ] VALUE [ 3.0 ] NOT A WHOLE NUMBER";
     QTest::newRow("segment beyond an int") << QStringList{"-i", "a", "-recover", "dout", "99999999999"} << "a" << ""
                                            << ""
                                            << "COMMAND-LINE OPTION [ -recover dout ] VALUE [ 99999999999 ] NOT A "

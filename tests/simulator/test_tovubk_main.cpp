@@ -89,7 +89,7 @@ void test_tovubk_main::start_survives_a_fatal_input_error()
     QVERIFY(w.findChild<QTextEdit *>("textEdit_message")->toPlainText().contains("Pausing between status output"));
 
     // A run that gives up before its end time is no finished run.
-    write_input(folder.path(), replaced(text("quartz_batch.sdb"), {{"SYS_DTINIT    0.01", "SYS_DTINIT 0"}}));
+    write_input(folder.path(), replaced(text("quartz_batch.sdb"), {{"SYS_DTINIT    0.01", "SYS_DTINIT 1e-40"}}));
     start->click();
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.at(2).at(0).toInt(), tovubk::run_incomplete);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <stdexcept>
 
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
@@ -103,10 +104,12 @@ private slots:
     void file_failures_data();
     void file_failures();
     void status_pause_never_waits();
+    void unforeseen_exception_stops_the_run();
     void stop_request();
     void output_interval_in_years();
     void output_interval_capped();
     void message_log();
+    void repeated_setting_is_noted_in_the_list_file();
     void clocks();
     void working_folder();
     void profile_cells_data();
@@ -276,11 +279,15 @@ void test_tovubk_run::file_failures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("printed");
     QTest::newRow("missing input") << "input" << "SDB INPUT FILE NOT FOUND" << "\t##  COULD NOT OPEN SDB INPUT FILE [ ";
-    QTest::newRow("input is a folder") << "folder" << "SDB INPUT FILE NOT FOUND" << "case.sdb ].\n";
+    QTest::newRow("input is a folder") << "folder"
+                                       << "SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE"
+                                       << "\t##  SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE.\n";
     QTest::newRow("output folder under a file") << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY"
                                                 << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n";
-    QTest::newRow("list file cannot be made") << "list" << "OUTPUT FILE CANNOT BE OPENED"
-                                              << "/out/case.lout ].\n";
+    QTest::newRow("list file cannot be made") << "list"
+                                              << "OUTPUT FILE [ <dir>/out/case.lout ] CANNOT BE OPENED : Is a directory"
+                                              << "\t##  COULD NOT OPEN OUTPUT FILE [ <dir>/out/case.lout ] : Is a "
+                                                 "directory.\n";
 }
 
 void test_tovubk_run::file_failures()
@@ -289,6 +296,8 @@ void test_tovubk_run::file_failures()
     QFETCH(QString, message);
     QFETCH(QString, printed);
     run_case r;
+    message.replace("<dir>", r.dir.path());
+    printed.replace("<dir>", r.dir.path());
     QStringList extra;
     std::string sdb = text("quartz_batch.sdb");
     if (failure == "input") {
@@ -320,6 +329,17 @@ void test_tovubk_run::status_pause_never_waits()
     const int reports = out.count(QRegularExpression("\n NT \\d+ DT "));
     QCOMPARE(reports, r.sim.step_count + 1);
     QCOMPARE(out.count("  Pausing between status output :  >  Enter <CR> to continue: "), reports);
+}
+
+void test_tovubk_run::unforeseen_exception_stops_the_run()
+{
+    // An exception no check foresaw ends the run with its reason; the caller goes on.
+    run_case r;
+    r.sim.rxn_result_hook = [](double) -> int { throw std::runtime_error("a fault of the library"); };
+    QCOMPARE(r.run(text("quartz_batch.sdb")), int(tovubk::run_terminated));
+    QCOMPARE(r.sim.termination_message(), std::string("UNEXPECTED FAULT : a fault of the library"));
+    QVERIFY(r.console().contains("  ##  ERROR STATUS : UNEXPECTED FAULT : a fault of the library\n"
+                                 "      TERMINATING SESSION.  ##\n"));
 }
 
 void test_tovubk_run::stop_request()
@@ -420,6 +440,28 @@ void test_tovubk_run::message_log()
     const QString list = QString::fromUtf8(lout.readAll());
     QVERIFY(list.startsWith("  ==========  STARTUP MESSAGES : "));
     QVERIFY(list.endsWith("\n    1. startup note\n  ==========  END OF STARTUP MESSAGES  ==========\n"));
+
+    // A run log that cannot be written stops the run, naming it and the reason.
+    s.msg_log_path = "/dev/full";
+    s.message_add("lost");
+    QCOMPARE(q.stop_of([](tovubk &t) { t.message_output(true); }),
+             std::string("OUTPUT FILE [ /dev/full ] CANNOT BE WRITTEN : No space left on device"));
+}
+
+void test_tovubk_run::repeated_setting_is_noted_in_the_list_file()
+{
+    // The last line wins; the list file says which lines, between its header and its first output.
+    run_case r;
+    const std::string sdb =
+        replaced(text("quartz_batch.sdb"), {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_DTINIT 0.02\n"}});
+    QVERIFY(!sdb.empty());
+    QCOMPARE(r.run(sdb), int(tovubk::run_finished));
+    QCOMPARE(r.sim.SYS_DTINIT, 0.02 * 31558464.0);
+    const QString lout = r.file(".lout");
+    const qsizetype block = lout.indexOf("  ==========  STARTUP MESSAGES : ");
+    QVERIFY2(block > lout.indexOf(" END LIST\n") && block < lout.indexOf("\nSEGMENT "), qPrintable(lout));
+    QVERIFY(lout.contains("    1. SYS_DTINIT [ 0.02 ] OF LINE 8 REPLACES [ 0.01 ] OF LINE 7\n"
+                          "  ==========  END OF STARTUP MESSAGES  ==========\n"));
 }
 
 void test_tovubk_run::clocks()
