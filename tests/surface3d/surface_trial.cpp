@@ -15,6 +15,7 @@
 
 #include "plots_fixture.h"
 #include "plots_window_support.h"
+#include "plots_window_start.h"
 #include "shell/mainwindow.h"
 #include "surface3d/GraphSurfaceDriver.h"
 #include "surface3d/GraphSurfacePanel.h"
@@ -91,16 +92,10 @@ int main(int argc, char *argv[])
 
     dialog_gates_script gates;
     gates.default_answer = 0;
-    QSettings().setValue("UPDATE/urlUpdate", "file:///nonexistent/tovueq-update.json");
-    QSettings().setValue("UPDATE/urlNews", "file:///nonexistent/tovueq-news.json");
+    plots_window::point_updates_nowhere();
     MainWindow main;
-    screenshot::prepare(app);
-    main.show();
-    if (!QTest::qWaitForWindowExposed(&main))
-        return 1;
-    child<QPushButton>(&main, "pushButton_Plots")->click();
-    auto *w = main.findChild<plots_driver *>();
-    if (!w || !QTest::qWaitForWindowExposed(w))
+    plots_driver *w = plots_window::open_from_main(app, main);
+    if (!w)
         return 1;
 
     // "Open Folders/Files", the file and all its waters.
