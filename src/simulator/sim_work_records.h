@@ -20,6 +20,7 @@ struct pt_rxn_C
     std::vector<double> surface_factor; // [1..NRXN_KIN] rate to amount over the step
     std::vector<double> rate_deriv;     // [1..NRXN_KIN] q |drive|^(q-1)
     std::vector<double> total_start;    // [1..NELEM] element totals at the start of the step
+    double porosity = 0.0;              // the cell's porosity at the end of the step, by its last solve
 };
 
 // Activity coefficients and ionic strength of one pore water.
@@ -52,30 +53,36 @@ struct pt_nucl_solids
 };
 
 // One neighbour's share of a cell's transport source: the neighbour's molar value times
-// `coef`, and for diffusion times the cell's own diffusion coefficient of the solute.
+// the link's coefficient, one per solute for diffusion across a face, one for the water a
+// face brings from the neighbour.
 struct pt_transport_link
 {
-    int position = 0;  // the cell, in the flat cell list
-    int neighbour = 0; // the model cell it takes from
-    double coef = 0.0;
+    int position = 0;      // the cell, in the flat cell list
+    int neighbour = 0;     // the model cell across the face
+    double coef = 0.0;     // advective: 1/s, the face's inflow over the cell's bulk volume
     bool diffusive = true;
-    bool followed = false; // only for the solutes whose inlet boundary cell follows its cell
+    std::size_t coefs = 0; // diffusive: where its coefficients [1..NSOLUTE] start in link_coef
 };
 
-// The transport rate of every cell and solute, linear in the cell's own molar value:
+// The transport rate of every cell and solute, per litre of the cell's bulk volume and
+// linear in its own molar value:
 // rate = (diffusive_diag + advective_diag) molar + diffusive_source + advective_source.
-// Indexed by the cell's position in the flat cell list and by solute. Within a step only
-// the neighbours' values change, so the sources are the fixed parts (what boundary cells
-// give) plus the links to the model's own cells, summed again for every pass.
+// Built face by face: each face's exchange is taken from one cell as it is given to the
+// other, so that no element is made or lost across it. Indexed by the cell's position in
+// the flat cell list and by solute. Within a step only the neighbours' values change, so
+// the sources are the fixed parts (what boundary cells give) plus the links to the
+// model's own cells, summed again for every pass.
 struct pt_transport_terms
 {
     int nsolute = 0;
     std::vector<double> diffusive_diag, advective_diag, diffusive_source, advective_source;
     std::vector<double> fixed_diffusive, fixed_advective;
     std::vector<pt_transport_link> links;
+    std::vector<double> link_coef; // the diffusive links' coefficients, NSOLUTE + 1 per link
     // The part of the diagonal that crosses an open boundary of the model (inflow and
     // outflow water); with the fixed sources, all that crosses it.
     std::vector<double> boundary_diag;
+    std::vector<double> outflow; // [1..] each cell's net outflow through the faces between cells, cm3/s
 
     void allocate(int ncells, int nsolutes)
     {
@@ -85,7 +92,9 @@ struct pt_transport_terms
                                        &fixed_diffusive, &fixed_advective, &boundary_diag})
             v->assign(size, 0.0);
         links.clear();
-        links.reserve(size / (static_cast<std::size_t>(nsolutes) + 1) * 3);
+        links.reserve(static_cast<std::size_t>(ncells) * 9);
+        link_coef.clear();
+        link_coef.reserve(size * 6);
     }
     std::size_t at(int position, int m) const
     {
@@ -97,5 +106,6 @@ struct pt_transport_terms
                                        &fixed_diffusive, &fixed_advective, &boundary_diag})
             std::fill(v->begin(), v->end(), 0.0);
         links.clear();
+        link_coef.clear();
     }
 };

@@ -22,6 +22,7 @@
 #include "sim_cell_records.h"
 #include "sim_work_records.h"
 
+#include <array>
 #include <atomic>
 #include <ctime>
 #include <functional>
@@ -983,16 +984,28 @@ private:
     void fdm_boundary_setup();
     // Whether a boundary cell follows its first cell in this solute (a closed inlet face).
     bool follows(const pt_cell &boundary, int m) const;
-    // Records that a cell's source takes from a model cell, with its coefficient.
-    void fdm_link(int position, const pt_cell &from, double coef, bool diffusive, bool followed = false);
-    // Centred difference terms of a cell between two neighbours along an axis.
-    void fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis);
-    // One-sided difference terms of a boundary cell along an axis.
-    void fdm_one_sided(int position, const pt_cell &cell, const pt_cell &toward, int axis);
-    // Upwind advective terms from the upstream cell; the downstream one (null: none) tells
-    // whether the cell's outflow leaves the model.
-    void fdm_upwind(int position, const pt_cell &upstream, const pt_cell *downstream, double v, double h,
-                    bool from_lower);
+    // A model cell's extent along an axis, from its nodes.
+    double fdm_width(const pt_cell &c, int axis) const;
+    // The area of a model cell's face across an axis, on its lower or upper side.
+    double fdm_face_area(const pt_cell &c, int axis, bool upper) const;
+    // Records that a cell's source takes from a model cell; where a diffusive link's
+    // coefficients start in the terms' link_coef.
+    std::size_t fdm_link(const pt_cell &cell, const pt_cell &from, bool diffusive, double coef = 0.0);
+    // Diffusion across the face between two model cells, b one up along the axis.
+    void fdm_diffusive_face(const pt_cell &a, const pt_cell &b, int axis);
+    // Diffusion across an open face between a model cell and its boundary cell.
+    void fdm_diffusive_boundary(const pt_cell &cell, const pt_cell &boundary, int axis);
+    // Whether the flow along an axis comes from a solved pressure field.
+    bool fdm_pressure_flow(int axis) const;
+    // The Darcy flux (cm/s) across the face between two model cells, from a to b.
+    double fdm_face_flux(const pt_cell &a, const pt_cell &b, int axis) const;
+    // Advection of a face's flow (cm3/s, from a to b) from its upstream cell.
+    void fdm_upwind_face(const pt_cell &a, const pt_cell &b, double flow);
+    // Advection across an open face of inflow (cm3/s; negative: outflow).
+    void fdm_upwind_boundary(const pt_cell &cell, const pt_cell &boundary, double inflow);
+    // Advection across the faces along the axes given, and across the inlet and outlet
+    // faces of the lines along `line`.
+    void fdm_advective_grid(const std::array<bool, 3> &axes, int line);
     // Every cell's temperature from the burial history's geotherm.
     void temperature_geotherm();
     // Marks the run failed when a cell's porosity left (0, 1).

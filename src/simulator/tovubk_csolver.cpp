@@ -138,7 +138,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
                     continue;
                 const std::size_t t = transport_terms.at(position, m);
                 const double diag = transport_terms.diffusive_diag[t] + transport_terms.advective_diag[t];
-                const double f = -stoich[m] * dt * phi;
+                const double f = -stoich[m] * dt; // the terms are per bulk volume
                 mat.rhs[e] += (diag * c.molar[m] + transport_terms.diffusive_source[t] +
                                transport_terms.advective_source[t]) *
                               f;
@@ -178,6 +178,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
         }
     }
 
+    c.porosity = phi;
     // Water made or used by the reactions is reported, and the solvent reset to 1 mol/kg.
     const int w = idaq_h2o;
     if (w > 0) {

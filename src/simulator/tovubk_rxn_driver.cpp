@@ -145,7 +145,7 @@ bool tovubk::coupling_closes(double dt)
         const pt_rxn_C &c = rxn_c[p];
         // mol/L of bulk over the step, to moles of the cell.
         const double litres = cell.vol.bulk * 0.001;
-        const double f = dt * cell.sed.porosity * litres;
+        const double f = dt * litres;
         const std::size_t base = terms.at(static_cast<int>(p), 0);
         for (int e = 1; e <= NELEM; ++e) {
             double error = 0.0, carried = 0.0, exchanged = 0.0, crossed = 0.0;
@@ -189,10 +189,11 @@ bool tovubk::coupling_conserve(double dt)
 {
     // Each cell was solved with its neighbours of the pass before, so a face's flux as one
     // cell took it differs from its neighbour's by what the last pass still moved. Each
-    // cell takes dt x (d + A y): d what its neighbours moved since, times the faces'
-    // coefficients, and A y the faces' fluxes of a change y of the cells. Any y counts
-    // every face once, with opposite signs on its two sides; the y of (1 - dt A) y = dt d
-    // is what passes run to the end would have added, so the next step starts settled.
+    // cell takes dt x (d + A y) per bulk volume: d what its neighbours moved since, times
+    // the faces' coefficients, and A y the faces' fluxes of a change y of the cells. Any y
+    // counts every face once, with opposite signs on its two sides; the y of
+    // (phi - dt A) y = dt d is what passes run to the end would have added, so the next
+    // step starts settled. phi is the porosity each cell's solve gave the step's end.
     // Only the solutes of the elements held to the closure: the solvent's ions follow
     // their equilibrium, which a correction of their own would upset.
     const pt_transport_terms &terms = transport_terms;
@@ -209,29 +210,24 @@ bool tovubk::coupling_conserve(double dt)
             d[t] = terms.diffusive_source[t] + terms.advective_source[t] - coupling_used_source[t];
             y[t] = flux[t] = lower[t] = upper[t] = 0.0;
         }
-    auto coef = [&](const pt_transport_link &l, const pt_cell_solute *own, int m) {
-        if (l.followed && !inlet_follows[static_cast<std::size_t>(m)])
-            return 0.0;
-        return l.diffusive ? l.coef * own[m].diff_coef : l.coef;
-    };
-    auto own_of = [&](const pt_transport_link &l) {
-        return cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
+    auto coef = [&](const pt_transport_link &l, int m) {
+        return l.diffusive ? terms.link_coef[l.coefs + static_cast<std::size_t>(m)] : l.coef;
     };
     auto diag = [&](std::size_t t) { return terms.diffusive_diag[t] + terms.advective_diag[t]; };
+    auto porosity = [&](std::size_t p) { return rxn_c[p].porosity; };
     if (coupling_kind == coupling_1dx || coupling_kind == coupling_1dz) {
         // A row of cells, each linked to the one before and the one after: one solve.
         for (const pt_transport_link &l : terms.links) {
-            const pt_cell_solute *own = own_of(l);
             double *to = (l.neighbour < l.position ? lower : upper).data() + static_cast<std::size_t>(l.position) * width;
             for (int m : coupling_kept)
-                to[m] += coef(l, own, m);
+                to[m] += coef(l, m);
         }
         for (int m : coupling_kept) {
             // Forward elimination (flux holds the eliminated upper band), back substitution.
             double c_prev = 0.0, r_prev = 0.0;
             for (std::size_t p = 1; p <= n; ++p) {
                 const std::size_t t = p * width + static_cast<std::size_t>(m);
-                const double a = -dt * lower[t], b = 1.0 - dt * diag(t), c = -dt * upper[t];
+                const double a = -dt * lower[t], b = porosity(p) - dt * diag(t), c = -dt * upper[t];
                 const double pivot = b - a * c_prev;
                 c_prev = c / pivot;
                 r_prev = (dt * d[t] - a * r_prev) / pivot;
@@ -254,22 +250,21 @@ bool tovubk::coupling_conserve(double dt)
                 for (std::size_t p = 1; p <= n; ++p)
                     flux[p * width + static_cast<std::size_t>(m)] = 0.0;
             for (const pt_transport_link &l : terms.links) {
-                const pt_cell_solute *own = own_of(l);
                 double *to = flux.data() + static_cast<std::size_t>(l.position) * width;
                 const double *from = y.data() + static_cast<std::size_t>(l.neighbour) * width;
                 for (int m : coupling_kept)
-                    to[m] += coef(l, own, m) * from[m];
+                    to[m] += coef(l, m) * from[m];
             }
             if (sweep == 12)
                 break;
             for (int m : coupling_kept)
                 for (std::size_t p = 1; p <= n; ++p) {
                     const std::size_t t = p * width + static_cast<std::size_t>(m);
-                    y[t] = dt * (d[t] + flux[t]) / (1.0 - dt * diag(t));
+                    y[t] = dt * (d[t] + flux[t]) / (porosity(p) - dt * diag(t));
                 }
         }
     }
-    // The cells' balances hold transport per kilogram of water. A first sweep only looks:
+    // Per kilogram of water a cell takes its bulk change over its porosity. A first sweep only looks:
     // a cell pushed below half its value needs another pass.
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t p = 1; p <= n; ++p) {
@@ -277,7 +272,7 @@ bool tovubk::coupling_conserve(double dt)
             for (int m : coupling_kept) {
                 const std::size_t t = p * width + static_cast<std::size_t>(m);
                 pt_cell_solute &s = cell.solute[m];
-                const double molal = s.molal + dt * (d[t] + diag(t) * y[t] + flux[t]);
+                const double molal = s.molal + dt * (d[t] + diag(t) * y[t] + flux[t]) / porosity(p);
                 if (pass == 0) {
                     if (!(molal >= 0.5 * s.molal))
                         return false;
@@ -295,7 +290,7 @@ bool tovubk::coupling_conserve(double dt)
             if (terms.boundary_diag[t] == 0.0)
                 continue;
             const pt_cell &cell = *cell_list[p].cell;
-            const double moved = terms.boundary_diag[t] * y[t] * dt * cell.sed.porosity * cell.vol.bulk * 0.001;
+            const double moved = terms.boundary_diag[t] * y[t] * dt * cell.vol.bulk * 0.001;
             for (int e = 1; e <= NELEM; ++e)
                 step_exchange[e] += elements[e].stoich_solute[m] * moved;
         }
@@ -447,7 +442,7 @@ void tovubk::set_terms_mass_transfer(double dt)
                 const double stoich = elements[e].stoich_solute[m];
                 if (stoich == 0.0)
                     continue;
-                const double f = -stoich * dt * cell.sed.porosity;
+                const double f = -stoich * dt; // the terms are per bulk volume
                 const pt_cell_solute &s = cell.solute[m];
                 const std::size_t t = transport_terms.at(static_cast<int>(p), m);
                 cell.eqn_diffusive[e] +=
