@@ -976,6 +976,8 @@ private:
     void csolver_kinetic_rows(const pt_cell &cell, const pt_rxn_C &c, pt_numeric_mat &mat);
     // The rows of a cell's equilibrium reactions.
     void csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh, pt_numeric_mat &mat);
+    // The porosity a cell's solids give up over the step at the rates of its iterate.
+    double csolver_pore_growth(const pt_cell &cell, const pt_rxn_C &c) const;
     // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
     // Whether a cell is one of the boundary cells around the model.

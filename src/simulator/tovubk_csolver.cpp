@@ -72,6 +72,19 @@ void tovubk::csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, co
     }
 }
 
+double tovubk::csolver_pore_growth(const pt_cell &cell, const pt_rxn_C &c) const
+{
+    // surface_factor x rate is mol per litre of bulk; over 1000 cm3/L and the solid's
+    // mol/cm3 it is the solid's volume per cm3 of bulk.
+    double growth = 0.0;
+    for (int l = 1; l <= NRXN_KIN; ++l) {
+        const int s = rxn_kin[l].solid;
+        if (s >= 1 && solids[s].dmolar > 0.0)
+            growth += c.surface_factor[l] * cell.rxn_kin[l].rate_ff / (1000.0 * solids[s].dmolar);
+    }
+    return growth;
+}
+
 void tovubk::csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c)
 {
     for (int l = 1; l <= NRXN_KIN; ++l) {
@@ -86,8 +99,8 @@ int tovubk::rxn_csolver_std(int position, double dt)
     pt_rxn_C &c = rxn_c[static_cast<std::size_t>(position)];
     pt_rxn_DH &dh = rxn_dh[static_cast<std::size_t>(position)];
     pt_numeric_mat &mat = rxn_mat[static_cast<std::size_t>(position)];
-    const double phi = cell.sed.porosity;
-    const double phi_prev = cell.sed.porosity_prev;
+    // The porosity of the step's start; the step's own follows its reactions.
+    const double phi_start = cell.sed.porosity;
     const double rho = cell.wat.density;
     const double low = SYS_CVG_CLOW;
 
@@ -103,7 +116,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
     for (int e = 1; e <= NELEM; ++e) {
         double total = 0.0;
         for (int m = 1; m <= NSOLUTE; ++m)
-            total += elements[e].stoich_solute[m] * phi * std::max(cell.solute[m].molar_prev / rho, low);
+            total += elements[e].stoich_solute[m] * phi_start * std::max(cell.solute[m].molar_prev / rho, low);
         c.total_start[e] = total;
     }
     // mol/cm3 of solid times cm2/cm3 of surface times cm/s, per litre of cell.
@@ -113,6 +126,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
     }
 
     int status = 0;
+    double phi = phi_start;
     for (int it = 0;; ++it) {
         if (NTRELEM > 0)
             trace_element_stoich_restore();
@@ -121,6 +135,9 @@ int tovubk::rxn_csolver_std(int position, double dt)
         trace_element_stoich_revise(cell, dt);
         csolver_rate_derivatives(cell, c);
         csolver_clear(mat);
+        // The pores at the step's end: the start's and the volume the solids lose, as the
+        // texture step will take it from these rates.
+        phi = phi_start + csolver_pore_growth(cell, c);
 
         // Element balances per bulk volume: water, porosity change, transport, kinetics.
         for (int e = 1; e <= NELEM; ++e) {
@@ -130,7 +147,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
                 sum += stoich[m] * c.molal[m];
                 mat.matrix[e][m] += stoich[m] * phi * c.molar[m];
             }
-            mat.rhs[e] += (2.0 * phi - phi_prev) * sum - c.total_start[e];
+            mat.rhs[e] += phi * sum - c.total_start[e];
             if (OPT_WRMT == 0)
                 continue;
             for (int m = 1; m <= NSOLUTE; ++m) {

@@ -229,9 +229,8 @@ void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
     const double water_start = 40 * 0.7 * 1e-7 * 1e-3;
     const double dissolved = solid_start - matrix_moles(s, si);
     QVERIFY(dissolved > 1e-8);
-    // Nothing crosses the row's closed ends. What the water gained is what dissolved, but
-    // for what cells of unlike porosity make or lose across a face they do not share
-    // evenly; the closure reports that.
+    // Nothing crosses the row's closed ends: what the water gained is what dissolved, and
+    // the closure reports any difference.
     QCOMPARE(s.closure_exchange[si], 0.0);
     const double gained = water_moles(s, si) - water_start;
     QVERIFY2(std::fabs(gained - dissolved) < 1e-3 * dissolved,
@@ -247,6 +246,10 @@ void test_sim_mass::models_keep_every_element_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<double>("of_start");
     const QString control = "  OPT_T         0\n";
+    const QString constants = "END\nREACTIONS_KINETIC_LIST";
+    auto with = [&](const QString &lines) {
+        return QStringList{constants, "END\nSIMULATION_CONSTANTS\n" + lines + "END\nREACTIONS_KINETIC_LIST"};
+    };
     // Rows of dissolving quartz with closed ends, and a grid of unlike waters in one sand
     // whose closed inlet's boundary cells stand 2 cm before cells 3 cm apart: whatever the
     // coupling's passes leave, each element keeps what it had.
@@ -254,10 +257,20 @@ void test_sim_mass::models_keep_every_element_data()
     QTest::newRow("2-D grid, all sand, closed inlet")
         << "quartz_grid" << "sand" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-12;
     // Open models: what crosses the inlet and outlet is exchange, the rest must keep.
-    QTest::newRow("2-D grid, shale over sand") << "quartz_grid" << "" << QStringList() << 1e-8;
-    QTest::newRow("2-D grid, all sand") << "quartz_grid" << "sand" << QStringList() << 1e-8;
+    QTest::newRow("2-D grid, shale over sand") << "quartz_grid" << "" << QStringList() << 1e-12;
+    QTest::newRow("2-D grid, all sand") << "quartz_grid" << "sand" << QStringList() << 1e-12;
     QTest::newRow("2-D grid, shale over sand, closed inlet")
-        << "quartz_grid" << "" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-8;
+        << "quartz_grid" << "" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-12;
+    // Flow raised at the bottom of the inlet rises through the layers, the water crossing
+    // the grid twice in the run; nothing may cross the closed top and bottom faces.
+    QTest::newRow("2-D grid, rising flow")
+        << "tracer_sand" << "6 0 4" << with("  BC_P_PATTERN B 1.0\n  PERM_FIXED 1\n") << 1e-8;
+    QTest::newRow("3-D grid with flow")
+        << "tracer_sand" << "4 3 3" << with("  BC_P_INLET 1.05\n  BC_P_OUTLET 1\n") << 1e-8;
+    // A closed row whose quartz dissolves: the pores grow, the tracer must not.
+    QTest::newRow("closed row, dissolving quartz")
+        << "tracer_sand" << ""
+        << QStringList{"  OPT_SIMTYPE   3\n", "  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n  OPT_BCINLET   0\n"} << 1e-8;
 }
 
 void test_sim_mass::models_keep_every_element()
