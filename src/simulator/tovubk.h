@@ -145,7 +145,10 @@ public:
     double closure_inventory(int element) const;
     // An element's closure: inventory less start less what transport carried, in moles.
     double closure_of(int element) const;
-    // Writes the closure table of every element, headed by `when`.
+    // The moles of an element the model's water holds now.
+    double closure_dissolved(int element) const;
+    // Writes the closure table of every element, headed by `when`: against the start,
+    // then against what the water holds.
     void output_closure_list(std::ostream &out, const char *when);
     // Prints and files the closure table at the end of a run.
     void output_closure_end();

@@ -123,6 +123,15 @@ void test_sim_mass::failed_first_steps_leave_the_tracer()
     QVERIFY(list.count("MASS CLOSURE AT OUTPUT") >= 2);
     QVERIFY(list.contains("MASS CLOSURE AT END (mol, part of start) : h "));
     QVERIFY(std::fabs(s.closure_of(x)) < 1e-9 * start);
+    // Beside the start, solid and all, the closure is given against the water's moles,
+    // which the line names first.
+    const QRegularExpressionMatch dissolved =
+        QRegularExpression("\nMASS CLOSURE AT END \\(mol dissolved, part of dissolved\\) :.* x (\\S+) (\\S+)\n")
+            .match(list);
+    QVERIFY2(dissolved.hasMatch(), qPrintable(list.right(400)));
+    QVERIFY(std::fabs(dissolved.captured(1).toDouble() / now - 1.0) < 1e-5);
+    QVERIFY(std::fabs(dissolved.captured(2).toDouble() - s.closure_of(x) / now) <= 1e-5 * std::fabs(s.closure_of(x) / now));
+    QVERIFY(r.console().contains("\t  MASS CLOSURE AT END (mol dissolved, part of dissolved) : h "));
 }
 
 void test_sim_mass::closed_column_keeps_its_tracer_data()
@@ -400,6 +409,12 @@ void test_sim_mass::first_output_holds_the_start()
     QVERIFY(at >= 0);
     const QString first = list.mid(at, list.indexOf('\n', at) - at);
     QCOMPARE(first, QStringLiteral("MASS CLOSURE AT OUTPUT (mol, part of start) : h 0 0 o 0 0 si 0 0"));
+    const QString next = list.mid(at + first.size() + 1, list.indexOf('\n', at + first.size() + 1) - at - first.size() - 1);
+    QVERIFY2(QRegularExpression("^MASS CLOSURE AT OUTPUT \\(mol dissolved, part of dissolved\\) : h \\S+ 0 o \\S+ 0 si "
+                                "\\S+ 0$")
+                 .match(next)
+                 .hasMatch(),
+             qPrintable(next));
     if (name != "quartz_batch")
         return;
     // The batch cell's silica in its pore water, as the start of the closure counts it.
