@@ -7,7 +7,10 @@
 #include "sim_arrays.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
+
+struct pt_cell_solute;
 
 // Newton work vectors of one cell's chemical solve (or of a water composition).
 struct pt_rxn_C
@@ -52,16 +55,31 @@ struct pt_nucl_solids
     double cement_length = 0.0;  // cm; nothing sets it, so cement nucleates at zero thickness
 };
 
+// One face between two model cells, b one up along an axis, measured once for the run:
+// its area, the distances from the two centres to it, and for each step its diffusive
+// conductances and the water it brings into either side.
+struct pt_transport_face
+{
+    int a = 0, b = 0;                  // the cells, in the flat cell list
+    int axis = 0;                      // 0 x, 1 y, 2 z
+    double area = 0.0;                 // cm2
+    double to_a = 0.0, to_b = 0.0;     // cm
+    std::size_t coefs = 0;             // where its conductances [1..NSOLUTE] (cm3/s) start in link_coef
+    double into_a = 0.0, into_b = 0.0; // cm3/s of water it brings into a from b, and into b from a
+};
+
 // One neighbour's share of a cell's transport source: the neighbour's molar value times
-// the link's coefficient, one per solute for diffusion across a face, one for the water a
-// face brings from the neighbour.
+// its face's conductance over the cell's bulk volume, and times the inflow from it over
+// that volume.
 struct pt_transport_link
 {
-    int position = 0;      // the cell, in the flat cell list
-    int neighbour = 0;     // the model cell across the face
-    double coef = 0.0;     // advective: 1/s, the face's inflow over the cell's bulk volume
-    bool diffusive = true;
-    std::size_t coefs = 0; // diffusive: where its coefficients [1..NSOLUTE] start in link_coef
+    int neighbour = 0;
+    const pt_cell_solute *from = nullptr; // the neighbour's solutes
+    std::size_t coefs = 0;                // its face's conductances in link_coef
+    double inverse_volume = 0.0;          // 1/cm3, of the cell
+    double inflow = 0.0;                  // 1/s, the water the face brings over the cell's bulk volume
+    std::size_t face = 0;                 // the face, in faces
+    bool into_a = false;                  // the face's inflow is its into_a
 };
 
 // The transport rate of every cell and solute, per litre of the cell's bulk volume and
@@ -76,12 +94,19 @@ struct pt_transport_terms
 {
     int nsolute = 0;
     std::vector<double> diffusive_diag, advective_diag, diffusive_source, advective_source;
-    std::vector<double> fixed_diffusive, fixed_advective;
+    // What boundary cells give, and the part of the diagonal that crosses an open boundary
+    // of the model (inflow and outflow water): with them, all that crosses it. Written at
+    // the open cells only.
+    std::vector<double> fixed_diffusive, fixed_advective, boundary_diag;
+    std::vector<int> open_cells;        // the cells with a face open to boundary water, each once
+    std::vector<unsigned char> is_open; // [1..] whether a cell is among them
+    // The faces between model cells and each cell's links across them, those of cell p
+    // from first_link[p] to first_link[p + 1]; made at the first step of a run.
+    std::vector<pt_transport_face> faces;
+    std::vector<double> link_coef; // the faces' conductances, NSOLUTE + 1 per face
     std::vector<pt_transport_link> links;
-    std::vector<double> link_coef; // the diffusive links' coefficients, NSOLUTE + 1 per link
-    // The part of the diagonal that crosses an open boundary of the model (inflow and
-    // outflow water); with the fixed sources, all that crosses it.
-    std::vector<double> boundary_diag;
+    std::vector<std::size_t> first_link;
+    bool flows_linked = false;   // the links carry the faces' inflows of this step
     std::vector<double> outflow; // [1..] each cell's net outflow through the faces between cells, cm3/s
 
     void allocate(int ncells, int nsolutes)
@@ -91,10 +116,13 @@ struct pt_transport_terms
         for (std::vector<double> *v : {&diffusive_diag, &advective_diag, &diffusive_source, &advective_source,
                                        &fixed_diffusive, &fixed_advective, &boundary_diag})
             v->assign(size, 0.0);
-        links.clear();
-        links.reserve(static_cast<std::size_t>(ncells) * 9);
+        open_cells.clear();
+        is_open.assign(static_cast<std::size_t>(ncells) + 1, 0);
+        faces.clear();
         link_coef.clear();
-        link_coef.reserve(size * 6);
+        links.clear();
+        first_link.clear();
+        flows_linked = false;
     }
     std::size_t at(int position, int m) const
     {
@@ -102,10 +130,17 @@ struct pt_transport_terms
     }
     void clear()
     {
-        for (std::vector<double> *v : {&diffusive_diag, &advective_diag, &diffusive_source, &advective_source,
-                                       &fixed_diffusive, &fixed_advective, &boundary_diag})
-            std::fill(v->begin(), v->end(), 0.0);
-        links.clear();
-        link_coef.clear();
+        std::fill(diffusive_diag.begin(), diffusive_diag.end(), 0.0);
+        std::fill(advective_diag.begin(), advective_diag.end(), 0.0);
+        for (int p : open_cells) {
+            is_open[static_cast<std::size_t>(p)] = 0;
+            for (int m = 0; m <= nsolute; ++m)
+                fixed_diffusive[at(p, m)] = fixed_advective[at(p, m)] = boundary_diag[at(p, m)] = 0.0;
+        }
+        open_cells.clear();
+        std::fill(link_coef.begin(), link_coef.end(), 0.0);
+        for (pt_transport_face &f : faces)
+            f.into_a = f.into_b = 0.0;
+        flows_linked = false;
     }
 };

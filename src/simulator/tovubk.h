@@ -22,11 +22,11 @@
 #include "sim_cell_records.h"
 #include "sim_work_records.h"
 
-#include <array>
 #include <atomic>
 #include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -152,8 +152,9 @@ public:
     void output_closure_list(std::ostream &out, const char *when);
     // Prints and files the closure table at the end of a run.
     void output_closure_end();
-    // A settled coupling pass may make or lose at most this part of what it moved.
-    double coupling_closure_tolerance = 1e-6;
+    // When finite, a settled coupling pass goes on until the faces' mismatch its correction
+    // mends is at most this part of what it moved; otherwise SYS_CVG_MT alone settles it.
+    double coupling_closure_tolerance = std::numeric_limits<double>::infinity();
     long long coupling_passes = 0;                       // coupling passes made by the run, failed steps' included
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
     std::vector<double> step_exchange;                   // carried in by the last coupling
@@ -671,9 +672,8 @@ public:
     // links to the neighbours; fdm_sources then gives the sources.
     // Position of cell (i, j, k) in the flat cell list.
     int cell_position(int i, int j, int k) const;
-    // Every cell's sources from the fixed parts and its links, the neighbours taken
-    // `ahead` times their last pass's change further on (0: as they are).
-    void fdm_sources(double ahead);
+    // Every cell's sources from the fixed parts and its links to its neighbours.
+    void fdm_sources();
     // Diffusive terms of a horizontal column.
     void fdmx_discretize_diffusive_090616();
     // Advective terms of a horizontal column.
@@ -758,14 +758,21 @@ public:
     std::atomic<bool> stop_requested{false};  // request_stop was called: the loop ends after its pass
     std::string stop_message;                 // the message of the last stop; empty after a finished run
     int coupling_kind = 0;                    // coupling_1dx .. coupling_3d of the passes under way
-    std::vector<double> coupling_used_source; // the sources the cells were solved with
-    std::vector<double> coupling_change;      // each cell solute's change in the last pass
+    std::vector<double> coupling_last_change; // each cell solute's change in the last pass
     std::vector<std::vector<std::pair<int, double>>> coupling_stoich; // [1..NELEM] its solutes but water
     std::vector<unsigned char> coupling_checked; // [1..NELEM] held to the closure (not in the solvent)
-    std::vector<double> coupling_error, coupling_moved, coupling_scale; // [1..NELEM] moles of the last pass
+    std::vector<double> coupling_error, coupling_moved; // [1..NELEM] moles of the last pass
     // Work of the accepted coupling's last correction, per cell and solute.
     std::vector<double> coupling_fix_delta, coupling_fix_change, coupling_fix_flux, coupling_fix_lower,
         coupling_fix_upper;
+    std::vector<double> coupling_fix_slope;   // [cell][reaction][kept solute] d(amount)/d(molar)
+    std::vector<double> coupling_fix_damping; // [cell][solute] the reactions' answer on the solute itself
+    std::vector<double> coupling_fix_amount;  // [cell][reaction] the change of the reactions' amounts
+    std::vector<double> coupling_fix_molar;   // [cell][solute] the corrected molar values
+    std::vector<double> coupling_fix_porosity; // [cell] the corrected porosity of the step's end
+    std::vector<double> coupling_fix_coef;    // [reaction][kept solute] its coefficient in the reaction
+    std::vector<double> coupling_fix_volume;  // [1..NRXN_KIN] cm3 of the solid per mol, over 1000 cm3/L
+    bool coupling_reacts = false;             // a kinetic reaction holds a kept solute
     std::vector<int> coupling_kept;                     // the solutes of the elements held to the closure
     std::unique_ptr<pt_watercolumn_property> pass_wcol; // the water column as at the step's start
     // The node table as at the step's start.
@@ -967,9 +974,13 @@ private:
     int rxn_sequential(double dt, int kind);
     // The transport terms of a coupling kind, built afresh for a step.
     void coupling_build_terms(int kind);
-    // The step's terms with new sources for the next pass (`ahead`: as fdm_sources).
-    void coupling_refresh_terms(int kind, double ahead);
-    // Whether the pass just settled loses no more mass than a small part of what it moved.
+    // The step's terms with new sources for the next pass.
+    void coupling_refresh_terms(int kind);
+    // The solutes of each element held to the closure, found once.
+    void coupling_held_elements();
+    // The faces' mismatch the correction mends and the step's exchange across the open
+    // faces; whether the pass just settled may be corrected (under
+    // coupling_closure_tolerance).
     bool coupling_closes(double dt);
     // Copies the activity coefficients of one cell to another.
     void copy_gamma(const pt_cell &from, pt_cell &to);
@@ -993,24 +1004,25 @@ private:
     double fdm_width(const pt_cell &c, int axis) const;
     // The area of a model cell's face across an axis, on its lower or upper side.
     double fdm_face_area(const pt_cell &c, int axis, bool upper) const;
-    // Records that a cell's source takes from a model cell; where a diffusive link's
-    // coefficients start in the terms' link_coef.
-    std::size_t fdm_link(const pt_cell &cell, const pt_cell &from, bool diffusive, double coef = 0.0);
-    // Diffusion across the face between two model cells, b one up along the axis.
-    void fdm_diffusive_face(const pt_cell &a, const pt_cell &b, int axis);
+    // Records that a cell has a face open to boundary water.
+    void fdm_open(const pt_cell &cell);
+    // How far apart in the flat cell list two neighbours along an axis are.
+    int fdm_stride(int axis) const;
+    // The faces between model cells and the cells' links across them, made once a run.
+    void fdm_build_faces();
+    // Diffusion across every face between model cells.
+    void fdm_diffusive_faces();
     // Diffusion across an open face between a model cell and its boundary cell.
     void fdm_diffusive_boundary(const pt_cell &cell, const pt_cell &boundary, int axis);
     // Whether the flow along an axis comes from a solved pressure field.
     bool fdm_pressure_flow(int axis) const;
     // The Darcy flux (cm/s) across the face between two model cells, from a to b.
     double fdm_face_flux(const pt_cell &a, const pt_cell &b, int axis) const;
-    // Advection of a face's flow (cm3/s, from a to b) from its upstream cell.
-    void fdm_upwind_face(const pt_cell &a, const pt_cell &b, double flow);
     // Advection across an open face of inflow (cm3/s; negative: outflow).
     void fdm_upwind_boundary(const pt_cell &cell, const pt_cell &boundary, double inflow);
-    // Advection across the faces along the axes given, and across the inlet and outlet
-    // faces of the lines along `line`.
-    void fdm_advective_grid(const std::array<bool, 3> &axes, int line);
+    // Advection across every face between model cells, and across the inlet and outlet
+    // faces of the lines of cells along the axis `line`.
+    void fdm_advective_grid(int line);
     // Every cell's temperature from the burial history's geotherm.
     void temperature_geotherm();
     // Marks the run failed when a cell's porosity left (0, 1).
@@ -1061,6 +1073,13 @@ private:
     // each face moves as much out of one cell as into the other; false when a solute would
     // fall too far, and another pass is due.
     bool coupling_conserve(double dt);
+    // The correction's kinetic slopes and damping of every cell.
+    void coupling_fix_reactions();
+    // The correction's change y of every cell and kept solute.
+    void coupling_fix_solve(double dt);
+    // Gives every cell the correction's water, solids' rates and porosity; false, giving
+    // nothing, when a solute would fall below half its value.
+    bool coupling_fix_apply(double dt);
 };
 
 // The build text of the simulator.

@@ -9,7 +9,6 @@
 // to its neighbours once a step, fdm_sources sums them.
 #include "tovubk.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,42 +83,88 @@ double tovubk::fdm_face_area(const pt_cell &c, int axis, bool upper) const
     }
 }
 
-std::size_t tovubk::fdm_link(const pt_cell &cell, const pt_cell &from, bool diffusive, double coef)
+void tovubk::fdm_open(const pt_cell &cell)
 {
     pt_transport_terms &t = transport_terms;
-    pt_transport_link link{cell_position(cell.i, cell.j, cell.k), cell_position(from.i, from.j, from.k), coef,
-                           diffusive, t.link_coef.size()};
-    if (diffusive)
-        t.link_coef.resize(t.link_coef.size() + static_cast<std::size_t>(NSOLUTE) + 1, 0.0);
-    t.links.push_back(link);
-    return link.coefs;
+    const int p = cell_position(cell.i, cell.j, cell.k);
+    if (t.is_open[static_cast<std::size_t>(p)])
+        return;
+    t.is_open[static_cast<std::size_t>(p)] = 1;
+    t.open_cells.push_back(p);
 }
 
-void tovubk::fdm_diffusive_face(const pt_cell &a, const pt_cell &b, int axis)
+int tovubk::fdm_stride(int axis) const { return axis == 0 ? NY * NZ : axis == 1 ? NZ : 1; }
+
+void tovubk::fdm_build_faces()
+{
+    // The grid does not move within a run: its faces and links are made once.
+    pt_transport_terms &t = transport_terms;
+    if (!t.first_link.empty())
+        return;
+    const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
+    const int count[3] = {NX, NY, NZ};
+    t.faces.clear();
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell &a = *cell_list[p].cell;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (index_of(a, axis) >= count[axis])
+                continue;
+            const std::size_t q = p + static_cast<std::size_t>(fdm_stride(axis));
+            const pt_cell &b = *cell_list[q].cell;
+            // Each side's share of the distance between the centres, by its width.
+            const double wa = fdm_width(a, axis), wb = fdm_width(b, axis);
+            const double d = axis_of(b, axis) - axis_of(a, axis);
+            const double area = fdm_face_area(a, axis, true);
+            if (!(d > 0.0 && area > 0.0 && a.vol.bulk > 0.0 && b.vol.bulk > 0.0))
+                continue;
+            const double to_a = wa > 0.0 && wb > 0.0 ? d * wa / (wa + wb) : 0.5 * d;
+            t.faces.push_back(
+                {static_cast<int>(p), static_cast<int>(q), axis, area, to_a, d - to_a, t.faces.size() * width});
+        }
+    }
+    t.link_coef.assign(t.faces.size() * width, 0.0);
+    // Two links a face, grouped by cell.
+    t.first_link.assign(cell_list.size() + 1, 0);
+    for (const pt_transport_face &f : t.faces) {
+        ++t.first_link[static_cast<std::size_t>(f.a) + 1];
+        ++t.first_link[static_cast<std::size_t>(f.b) + 1];
+    }
+    for (std::size_t p = 1; p < t.first_link.size(); ++p)
+        t.first_link[p] += t.first_link[p - 1];
+    t.links.resize(t.first_link.back());
+    std::vector<std::size_t> fill(t.first_link.begin(), t.first_link.end() - 1);
+    for (std::size_t i = 0; i < t.faces.size(); ++i) {
+        const pt_transport_face &f = t.faces[i];
+        const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
+        const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
+        t.links[fill[static_cast<std::size_t>(f.a)]++] = {f.b, b.solute.data(), f.coefs, 1.0 / a.vol.bulk, 0.0, i, true};
+        t.links[fill[static_cast<std::size_t>(f.b)]++] = {f.a, a.solute.data(), f.coefs, 1.0 / b.vol.bulk, 0.0, i, false};
+    }
+}
+
+void tovubk::fdm_diffusive_faces()
 {
     // The two cells in series: each one's share of the distance between their centres
     // through its own porosity and diffusion coefficient (a harmonic mean).
-    const double wa = fdm_width(a, axis), wb = fdm_width(b, axis);
-    const double d = axis_of(b, axis) - axis_of(a, axis);
-    const double da = wa > 0.0 && wb > 0.0 ? d * wa / (wa + wb) : 0.5 * d;
-    const double db = d - da;
-    const double area = fdm_face_area(a, axis, true);
-    const double va = a.vol.bulk, vb = b.vol.bulk;
-    if (!(d > 0.0 && area > 0.0 && va > 0.0 && vb > 0.0))
-        return;
+    fdm_build_faces();
     pt_transport_terms &t = transport_terms;
-    const std::size_t to_a = fdm_link(a, b, true), to_b = fdm_link(b, a, true);
-    const std::size_t at_a = t.at(cell_position(a.i, a.j, a.k), 0), at_b = t.at(cell_position(b.i, b.j, b.k), 0);
-    for (int m = 1; m <= NSOLUTE; ++m) {
-        const double resistance =
-            da / (a.sed.porosity * a.solute[m].diff_coef) + db / (b.sed.porosity * b.solute[m].diff_coef);
-        const double conductance = resistance > 0.0 ? area / resistance : 0.0; // cm3/s; 0 where a side passes nothing
-        if (!std::isfinite(conductance))
-            continue;
-        t.link_coef[to_a + static_cast<std::size_t>(m)] = conductance / va;
-        t.link_coef[to_b + static_cast<std::size_t>(m)] = conductance / vb;
-        t.diffusive_diag[at_a + static_cast<std::size_t>(m)] -= conductance / va;
-        t.diffusive_diag[at_b + static_cast<std::size_t>(m)] -= conductance / vb;
+    for (const pt_transport_face &f : t.faces) {
+        const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
+        const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
+        double *conductance = t.link_coef.data() + f.coefs;
+        double *diag_a = t.diffusive_diag.data() + t.at(f.a, 0);
+        double *diag_b = t.diffusive_diag.data() + t.at(f.b, 0);
+        const double ra = f.to_a / a.sed.porosity, rb = f.to_b / b.sed.porosity;
+        const double inverse_a = 1.0 / a.vol.bulk, inverse_b = 1.0 / b.vol.bulk;
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            const double resistance = ra / a.solute[m].diff_coef + rb / b.solute[m].diff_coef;
+            double c = f.area / resistance; // cm3/s; 0 where a side passes nothing
+            if (!(resistance > 0.0) || !std::isfinite(c))
+                c = 0.0;
+            conductance[m] = c;
+            diag_a[m] -= c * inverse_a;
+            diag_b[m] -= c * inverse_b;
+        }
     }
 }
 
@@ -143,6 +188,7 @@ void tovubk::fdm_diffusive_boundary(const pt_cell &cell, const pt_cell &boundary
         t.boundary_diag[at] -= g;
         t.fixed_diffusive[at] += g * boundary.solute[m].molar;
     }
+    fdm_open(cell);
 }
 
 bool tovubk::fdm_pressure_flow(int axis) const
@@ -167,22 +213,6 @@ double tovubk::fdm_face_flux(const pt_cell &a, const pt_cell &b, int axis) const
     return 0.5 * (a.sed.porosity * velocity_of(a, axis) + b.sed.porosity * velocity_of(b, axis));
 }
 
-void tovubk::fdm_upwind_face(const pt_cell &a, const pt_cell &b, double flow)
-{
-    // `flow` (cm3/s) leaves a for b, or b for a when negative, with the upstream value.
-    if (flow == 0.0)
-        return;
-    const pt_cell &up = flow > 0.0 ? a : b, &down = flow > 0.0 ? b : a;
-    if (!(up.vol.bulk > 0.0 && down.vol.bulk > 0.0))
-        return;
-    pt_transport_terms &t = transport_terms;
-    const double q = std::fabs(flow);
-    const std::size_t base = t.at(cell_position(up.i, up.j, up.k), 0);
-    for (int m = 1; m <= NSOLUTE; ++m)
-        t.advective_diag[base + static_cast<std::size_t>(m)] -= q / up.vol.bulk;
-    fdm_link(down, up, false, q / down.vol.bulk);
-}
-
 void tovubk::fdm_upwind_boundary(const pt_cell &cell, const pt_cell &boundary, double inflow)
 {
     // `inflow` (cm3/s) enters the cell from the boundary water, or leaves it when negative.
@@ -205,31 +235,37 @@ void tovubk::fdm_upwind_boundary(const pt_cell &cell, const pt_cell &boundary, d
             t.fixed_advective[at] += g * boundary.solute[m].molar;
         }
     }
+    fdm_open(cell);
 }
 
-void tovubk::fdm_advective_grid(const std::array<bool, 3> &axes, int line)
+void tovubk::fdm_advective_grid(int line)
 {
-    // The faces between the model's cells first; each cell's net outflow through them.
+    // The faces between the model's cells first, each with the upstream cell's value;
+    // each cell's net outflow through them.
+    fdm_build_faces();
     pt_transport_terms &t = transport_terms;
-    const int count[3] = {NX, NY, NZ};
     std::vector<double> &out = t.outflow;
     out.assign(cell_list.size(), 0.0);
-    for (std::size_t p = 1; p < cell_list.size(); ++p) {
-        const pt_cell &a = *cell_list[p].cell;
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!axes[static_cast<std::size_t>(axis)] || index_of(a, axis) >= count[axis])
-                continue;
-            const pt_cell &b = *cell_at(a.i + (axis == 0 ? 1 : 0), a.j + (axis == 1 ? 1 : 0), a.k + (axis == 2 ? 1 : 0));
-            const double flow = fdm_face_flux(a, b, axis) * fdm_face_area(a, axis, true);
-            if (!std::isfinite(flow))
-                continue;
-            out[p] += flow;
-            out[static_cast<std::size_t>(cell_position(b.i, b.j, b.k))] -= flow;
-            fdm_upwind_face(a, b, flow);
-        }
+    for (pt_transport_face &f : t.faces) {
+        const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
+        const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
+        const double flow = fdm_face_flux(a, b, f.axis) * f.area;
+        if (flow == 0.0 || !std::isfinite(flow))
+            continue;
+        out[static_cast<std::size_t>(f.a)] += flow;
+        out[static_cast<std::size_t>(f.b)] -= flow;
+        const int up = flow > 0.0 ? f.a : f.b;
+        const double v = std::fabs(flow);
+        double *diag = t.advective_diag.data() + t.at(up, 0);
+        const double loss = v / cell_list[static_cast<std::size_t>(up)].cell->vol.bulk;
+        for (int m = 1; m <= NSOLUTE; ++m)
+            diag[m] -= loss;
+        (flow > 0.0 ? f.into_b : f.into_a) += v;
     }
+    t.flows_linked = false;
     // The inlet and outlet faces bring in what the first and last cells of each line pass
     // on through their other faces; the other outer faces are closed.
+    const int count[3] = {NX, NY, NZ};
     if (count[line] < 2)
         return;
     for (std::size_t p = 1; p < cell_list.size(); ++p) {
@@ -245,40 +281,50 @@ void tovubk::fdm_advective_grid(const std::array<bool, 3> &axes, int line)
     }
 }
 
-void tovubk::fdm_sources(double ahead)
+void tovubk::fdm_sources()
 {
     pt_transport_terms &t = transport_terms;
-    t.diffusive_source = t.fixed_diffusive;
-    t.advective_source = t.fixed_advective;
+    fdm_build_faces();
+    if (!t.flows_linked) {
+        for (pt_transport_link &l : t.links) {
+            const pt_transport_face &f = t.faces[l.face];
+            l.inflow = (l.into_a ? f.into_a : f.into_b) * l.inverse_volume;
+        }
+        t.flows_linked = true;
+    }
     const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
-    for (const pt_transport_link &l : t.links) {
-        const pt_cell_solute *from = cell_list[static_cast<std::size_t>(l.neighbour)].cell->solute.data();
-        double *source = (l.diffusive ? t.diffusive_source : t.advective_source).data() + t.at(l.position, 0);
-        const double *coef = l.diffusive ? t.link_coef.data() + l.coefs : nullptr;
-        const double *change =
-            ahead > 0.0 ? coupling_change.data() + static_cast<std::size_t>(l.neighbour) * width : nullptr;
+    const double *coefs = t.link_coef.data();
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const std::size_t base = p * width;
+        const bool open = t.is_open[p] != 0;
+        const pt_transport_link *first = t.links.data() + t.first_link[p];
+        const pt_transport_link *last = t.links.data() + t.first_link[p + 1];
         for (int m = 1; m <= NSOLUTE; ++m) {
-            double c = from[m].molar;
-            if (change)
-                c = std::clamp(c + ahead * change[m], 0.5 * c, 2.0 * c);
-            source[m] += (coef ? coef[m] : l.coef) * c;
+            const std::size_t at = base + static_cast<std::size_t>(m);
+            double diffusive = open ? t.fixed_diffusive[at] : 0.0;
+            double advective = open ? t.fixed_advective[at] : 0.0;
+            for (const pt_transport_link *l = first; l != last; ++l) {
+                const double c = l->from[m].molar;
+                diffusive += coefs[l->coefs + static_cast<std::size_t>(m)] * l->inverse_volume * c;
+                advective += l->inflow * c;
+            }
+            t.diffusive_source[at] = diffusive;
+            t.advective_source[at] = advective;
         }
     }
 }
 
 void tovubk::fdmx_discretize_diffusive_090616()
 {
-    for (int i = 1; i <= NX - 1; ++i)
-        fdm_diffusive_face(*cell_at(i, 1, 1), *cell_at(i + 1, 1, 1), 0);
+    fdm_diffusive_faces();
     fdm_diffusive_boundary(*cell_at(1, 1, 1), *cell_at(0, 1, 1), 0);
 }
 
-void tovubk::fdmx_discretize_advective_090616() { fdm_advective_grid({true, false, false}, 0); }
+void tovubk::fdmx_discretize_advective_090616() { fdm_advective_grid(0); }
 
 void tovubk::fdmz_discretize_diffusive_091027()
 {
-    for (int k = 1; k <= NZ - 1; ++k)
-        fdm_diffusive_face(*cell_at(1, 1, k), *cell_at(1, 1, k + 1), 2);
+    fdm_diffusive_faces();
     fdm_diffusive_boundary(*cell_at(1, 1, 1), *cell_at(1, 1, 0), 2);
 }
 
@@ -289,7 +335,7 @@ void tovubk::fdmz_discretize_advective_091027()
         say("\n\t####  discretize_advective : flow direction unknown.\n");
         simulation_terminate("discretize_advective : flow direction unknown.");
     }
-    fdm_advective_grid({false, false, true}, 2);
+    fdm_advective_grid(2);
 }
 
 void tovubk::fdm2d_discretize_diffusive() { fdm2d_discretize_diffusive_131018(); }
@@ -298,40 +344,27 @@ void tovubk::fdm2d_discretize_advective() { fdm2d_discretize_advective_090616();
 
 void tovubk::fdm2d_discretize_diffusive_131018()
 {
+    fdm_diffusive_faces();
     // Vertical exchange with the ghost layers only where top or bottom waters stand.
     for (int i = 1; i <= NX; ++i) {
-        for (int k = 1; k <= NZ - 1; ++k)
-            fdm_diffusive_face(*cell_at(i, 1, k), *cell_at(i, 1, k + 1), 2);
         if (NZ >= 2 && top_water_count > 0)
             fdm_diffusive_boundary(*cell_at(i, 1, NZ), *cell_at(i, 1, NZ + 1), 2);
         if (NZ >= 2 && bottom_water_count > 0)
             fdm_diffusive_boundary(*cell_at(i, 1, 1), *cell_at(i, 1, 0), 2);
     }
-    for (int k = 1; k <= NZ; ++k) {
-        for (int i = 1; i <= NX - 1; ++i)
-            fdm_diffusive_face(*cell_at(i, 1, k), *cell_at(i + 1, 1, k), 0);
+    for (int k = 1; k <= NZ; ++k)
         fdm_diffusive_boundary(*cell_at(1, 1, k), *cell_at(0, 1, k), 0);
-    }
 }
 
-void tovubk::fdm2d_discretize_advective_090616() { fdm_advective_grid({true, false, true}, 0); }
+void tovubk::fdm2d_discretize_advective_090616() { fdm_advective_grid(0); }
 
 void tovubk::fdm3d_discretize_diffusive()
 {
     // y and z: closed outer faces; x: the ghost plane 0 before the first cells.
-    for (int i = 1; i <= NX; ++i)
-        for (int j = 1; j <= NY; ++j)
-            for (int k = 1; k <= NZ; ++k) {
-                const pt_cell &cell = *cell_at(i, j, k);
-                if (i < NX)
-                    fdm_diffusive_face(cell, *cell_at(i + 1, j, k), 0);
-                if (j < NY)
-                    fdm_diffusive_face(cell, *cell_at(i, j + 1, k), 1);
-                if (k < NZ)
-                    fdm_diffusive_face(cell, *cell_at(i, j, k + 1), 2);
-                if (i == 1)
-                    fdm_diffusive_boundary(cell, *cell_at(0, j, k), 0);
-            }
+    fdm_diffusive_faces();
+    for (int j = 1; j <= NY; ++j)
+        for (int k = 1; k <= NZ; ++k)
+            fdm_diffusive_boundary(*cell_at(1, j, k), *cell_at(0, j, k), 0);
 }
 
-void tovubk::fdm3d_discretize_advective() { fdm_advective_grid({true, true, true}, 0); }
+void tovubk::fdm3d_discretize_advective() { fdm_advective_grid(0); }

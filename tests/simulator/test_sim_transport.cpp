@@ -95,7 +95,7 @@ void test_sim_transport::discretisation_of_a_vertical_column()
     s.transport_terms.clear();
     s.fdmz_discretize_diffusive_091027();
     s.fdmz_discretize_advective_091027();
-    s.fdm_sources(0.0);
+    s.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     // Interior: centred diffusion and upwind advection.
     const std::size_t mid = t.at(s.cell_position(1, 1, 10), tr);
@@ -119,7 +119,7 @@ void test_sim_transport::discretisation_of_a_vertical_column()
         s.cell_at(1, 1, k)->flow.vz = -v;
     s.transport_terms.clear();
     s.fdmz_discretize_advective_091027();
-    s.fdm_sources(0.0);
+    s.fdm_sources();
     QVERIFY(std::fabs(t.advective_diag[last] + v / h) < 1e-15);
     QVERIFY(std::fabs(t.advective_source[last] - v * 61e-3 / h) < 1e-18);
 }
@@ -139,7 +139,7 @@ void test_sim_transport::discretisation_of_a_grid()
         s.transport_terms.clear();
         s.fdm2d_discretize_diffusive();
         s.fdm2d_discretize_advective();
-        s.fdm_sources(0.0);
+        s.fdm_sources();
     };
     // A uniform field, equal in the ghost cells, has no diffusive rate anywhere.
     for (const std::unique_ptr<pt_cell> &c : s.cell_store)
