@@ -67,6 +67,7 @@ class test_sim_transport : public QObject
 private slots:
     void discretisation_of_a_vertical_column();
     void discretisation_of_a_grid();
+    void solved_flow_passes_a_uniform_water_unchanged();
     void vertical_flow_needs_a_direction();
     void closed_diffusion_conserves_mass();
     void diffusion_front_follows_erfc();
@@ -187,6 +188,42 @@ void test_sim_transport::discretisation_of_a_grid()
             QCOMPARE(t.boundary_diag[at], 0.0);
             QCOMPARE(t.fixed_diffusive[at] + t.fixed_advective[at], 0.0);
         }
+    }
+}
+
+void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
+{
+    // Flow raised at the bottom of the inlet: the first column's cells hold pressures that
+    // fall upwards, so water rises through them and along the grid under its closed top.
+    const std::string sdb = replaced(text("quartz_grid.sdb"),
+                                     {{"END\nREACTIONS_KINETIC_LIST", "END\nSIMULATION_CONSTANTS\n  BC_P_PATTERN B 1.0\n"
+                                                                      "  PERM_FIXED 1\nEND\nREACTIONS_KINETIC_LIST"}});
+    quiet_sim q;
+    QCOMPARE(q.set_up(sdb, sim_fixture::path("quartz_grid.grd").toStdString()), std::string());
+    tovubk &s = q.sim;
+    QCOMPARE(s.PV_driver(1e5, 1), 1);
+    QVERIFY(s.cell_at(1, 1, 1)->flow.pressure > s.cell_at(1, 1, 2)->flow.pressure);
+    // One water everywhere, the boundary cells' too.
+    for (const std::unique_ptr<pt_cell> &c : s.cell_store)
+        for (int m = 1; m <= s.NSOLUTE; ++m)
+            c->solute[m].molar = 1e-3 * m;
+    s.transport_terms.clear();
+    s.fdm2d_discretize_advective();
+    s.fdm_sources();
+    const pt_transport_terms &t = s.transport_terms;
+    // Each face passes one flux and every cell passes on the water it takes in, so the
+    // water stays as it is: the solved field, its inlet and outlet faces, and no flow
+    // across the top and bottom.
+    bool rises = false;
+    for (const pt_transport_face &f : t.faces)
+        rises = rises || (f.axis == 2 && f.into_b > 0.0);
+    QVERIFY(rises);
+    for (int p = 1; p <= 6; ++p) {
+        const std::size_t at = t.at(p, 1);
+        const double through = t.advective_diag[at] * 1e-3;
+        QVERIFY(through < 0.0);
+        QVERIFY2(std::fabs(through + t.advective_source[at]) < 1e-12 * std::fabs(through),
+                 qPrintable(QString("cell %1: %2 out, %3 in").arg(p).arg(through).arg(t.advective_source[at])));
     }
 }
 
