@@ -208,7 +208,8 @@ void run_column(benchmark::State &state, const column_case &c)
     // Coupling passes (one chemical solve of every cell each) per accepted step.
     state.counters["passes_per_step"] =
         steps_taken > 0 ? static_cast<double>(passes) / static_cast<double>(steps_taken) : 0.0;
-    state.counters["steps_per_run"] = benchmark::Counter(static_cast<double>(steps_taken), benchmark::Counter::kAvgIterations);
+    state.counters["steps_per_run"] =
+        benchmark::Counter(static_cast<double>(steps_taken), benchmark::Counter::kAvgIterations);
 }
 
 // 1000 steps of 0.01 yr.

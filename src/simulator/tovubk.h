@@ -994,8 +994,6 @@ private:
     double csolver_pore_growth(const pt_cell &cell, const pt_rxn_C &c) const;
     // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
-    // Whether a cell is one of the boundary cells around the model.
-    bool outside(const pt_cell &c) const;
     // Which solutes the inlet's boundary cells copy from the first cells in this pass.
     void fdm_boundary_setup();
     // Whether a boundary cell follows its first cell in this solute (a closed inlet face).

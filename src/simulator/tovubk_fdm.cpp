@@ -5,8 +5,9 @@
 // of the face's Darcy flux from its upstream side. What a face takes from one cell it
 // gives to the other, so the discretisation makes or loses nothing; a face of the outer
 // boundary without boundary water passes nothing. The neighbours' concentrations enter
-// as sources, fixed for one coupling pass: the discretisation records each cell's links
-// to its neighbours once a step, fdm_sources sums them.
+// as sources, fixed for one coupling pass: the faces and each cell's links across them
+// are made once a run, each step fills their conductances and flows, and fdm_sources
+// sums the links for every pass.
 #include "tovubk.h"
 
 #include <cmath>
@@ -25,11 +26,6 @@ double velocity_of(const pt_cell &c, int axis) { return axis == 0 ? c.flow.vx : 
 } // namespace
 
 int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }
-
-bool tovubk::outside(const pt_cell &c) const
-{
-    return c.i < 1 || c.i > NX || c.j < 1 || c.j > NY || c.k < 1 || c.k > NZ;
-}
 
 void tovubk::fdm_boundary_setup()
 {
@@ -137,8 +133,10 @@ void tovubk::fdm_build_faces()
         const pt_transport_face &f = t.faces[i];
         const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
         const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
-        t.links[fill[static_cast<std::size_t>(f.a)]++] = {f.b, b.solute.data(), f.coefs, 1.0 / a.vol.bulk, 0.0, i, true};
-        t.links[fill[static_cast<std::size_t>(f.b)]++] = {f.a, a.solute.data(), f.coefs, 1.0 / b.vol.bulk, 0.0, i, false};
+        t.links[fill[static_cast<std::size_t>(f.a)]++] = {f.b, b.solute.data(), f.coefs, 1.0 / a.vol.bulk, 0.0, i,
+                                                          true};
+        t.links[fill[static_cast<std::size_t>(f.b)]++] = {f.a, a.solute.data(), f.coefs, 1.0 / b.vol.bulk, 0.0, i,
+                                                          false};
     }
 }
 

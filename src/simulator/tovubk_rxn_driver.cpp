@@ -145,7 +145,8 @@ bool tovubk::coupling_closes(double dt)
             const pt_transport_link &l = terms.links[i];
             const double *change = coupling_last_change.data() + static_cast<std::size_t>(l.neighbour) * width;
             for (int m : coupling_kept) {
-                const double coef = terms.link_coef[l.coefs + static_cast<std::size_t>(m)] * l.inverse_volume + l.inflow;
+                const double coef =
+                    terms.link_coef[l.coefs + static_cast<std::size_t>(m)] * l.inverse_volume + l.inflow;
                 d[p * width + static_cast<std::size_t>(m)] += coef * change[m];
             }
         }

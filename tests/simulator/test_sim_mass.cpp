@@ -130,7 +130,8 @@ void test_sim_mass::failed_first_steps_leave_the_tracer()
             .match(list);
     QVERIFY2(dissolved.hasMatch(), qPrintable(list.right(400)));
     QVERIFY(std::fabs(dissolved.captured(1).toDouble() / now - 1.0) < 1e-5);
-    QVERIFY(std::fabs(dissolved.captured(2).toDouble() - s.closure_of(x) / now) <= 1e-5 * std::fabs(s.closure_of(x) / now));
+    const double part = s.closure_of(x) / now;
+    QVERIFY(std::fabs(dissolved.captured(2).toDouble() - part) <= 1e-5 * std::fabs(part));
     QVERIFY(r.console().contains("\t  MASS CLOSURE AT END (mol dissolved, part of dissolved) : h "));
 }
 
@@ -409,7 +410,8 @@ void test_sim_mass::first_output_holds_the_start()
     QVERIFY(at >= 0);
     const QString first = list.mid(at, list.indexOf('\n', at) - at);
     QCOMPARE(first, QStringLiteral("MASS CLOSURE AT OUTPUT (mol, part of start) : h 0 0 o 0 0 si 0 0"));
-    const QString next = list.mid(at + first.size() + 1, list.indexOf('\n', at + first.size() + 1) - at - first.size() - 1);
+    const qsizetype from = at + first.size() + 1;
+    const QString next = list.mid(from, list.indexOf('\n', from) - from);
     QVERIFY2(QRegularExpression("^MASS CLOSURE AT OUTPUT \\(mol dissolved, part of dissolved\\) : h \\S+ 0 o \\S+ 0 si "
                                 "\\S+ 0$")
                  .match(next)

@@ -195,9 +195,8 @@ void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
 {
     // Flow raised at the bottom of the inlet: the first column's cells hold pressures that
     // fall upwards, so water rises through them and along the grid under its closed top.
-    const std::string sdb = replaced(text("quartz_grid.sdb"),
-                                     {{"END\nREACTIONS_KINETIC_LIST", "END\nSIMULATION_CONSTANTS\n  BC_P_PATTERN B 1.0\n"
-                                                                      "  PERM_FIXED 1\nEND\nREACTIONS_KINETIC_LIST"}});
+    const std::string raised = "END\nSIMULATION_CONSTANTS\n  BC_P_PATTERN B 1.0\n  PERM_FIXED 1\nEND\nREACTIONS_KINETIC_LIST";
+    const std::string sdb = replaced(text("quartz_grid.sdb"), {{"END\nREACTIONS_KINETIC_LIST", raised}});
     quiet_sim q;
     QCOMPARE(q.set_up(sdb, sim_fixture::path("quartz_grid.grd").toStdString()), std::string());
     tovubk &s = q.sim;
