@@ -223,36 +223,17 @@ void BM_column(benchmark::State &state)
 // Undersaturated water through fast-dissolving quartz, with steps growing to 0.5 yr
 // while the silica settles into its steady profile over 100 years, ten times the water's
 // passage.
-void BM_kinetic_column(benchmark::State &state)
-{
-    column_case c;
-    c.cells = static_cast<int>(state.range(0));
-    c.rate = 2.0;
-    c.dt_max = 0.5;
-    c.years = 100.0;
-    c.steps = 200;
-    run_column(state, c);
-}
+const column_case kinetic_column{.cells = 250, .rate = 2.0, .dt_max = 0.5, .years = 100.0, .steps = 200};
 
-// Inflow of 1e-5 silica displacing the 1e-4 of sand whose quartz does not react, at the
-// flow limit's steps: the front crosses the column in about 4 years.
-void BM_advective_column(benchmark::State &state)
-{
-    column_case c;
-    c.cells = static_cast<int>(state.range(0));
-    c.rate = 0.0;
-    c.flux = 20.0;
-    c.dt_max = 0.02;
-    c.years = 5.0;
-    c.formation = 1e-4;
-    c.steps = 250;
-    run_column(state, c);
-}
+// Inflow of 1e-5 silica displacing the 1e-4 of sand whose quartz does not react, a cell
+// a step: the front crosses the column in about 4 years.
+const column_case advective_column{
+    .cells = 200, .rate = 0.0, .flux = 20.0, .dt_max = 0.02, .years = 5.0, .formation = 1e-4, .steps = 250};
 
 } // namespace
 
 BENCHMARK(BM_column)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_kinetic_column)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_advective_column)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(run_column, kinetic_column, kinetic_column)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(run_column, advective_column, advective_column)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();
