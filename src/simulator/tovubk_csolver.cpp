@@ -195,6 +195,13 @@ int tovubk::rxn_csolver_std(int position, double dt)
         }
     }
 
+    // The solids take the rates of the final iterate, which its balances hold to the
+    // Newton step's first order; those of the iterate before would leave its last step's
+    // change of the rates to the water alone.
+    if (status != 0 && NRXN_KIN > 0) {
+        rxn_rate_driver(cell, c, dh);
+        phi = phi_start + csolver_pore_growth(cell, c);
+    }
     c.porosity = phi;
     // Water made or used by the reactions is reported, and the solvent reset to 1 mol/kg.
     const int w = idaq_h2o;

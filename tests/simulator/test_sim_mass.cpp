@@ -277,6 +277,17 @@ void test_sim_mass::models_keep_every_element_data()
         << "tracer_sand" << "6 0 4" << with("  BC_P_PATTERN B 1.0\n  PERM_FIXED 1\n") << 1e-8;
     QTest::newRow("3-D grid with flow")
         << "tracer_sand" << "4 3 3" << with("  BC_P_INLET 1.05\n  BC_P_OUTLET 1\n") << 1e-8;
+    // Water through a row of fast quartz, which holds the silica near saturation, in steps
+    // of up to half a year: what the solid gives the water takes, at the rates of the
+    // final state. The inflow brings tracer too, so the row never runs out of it.
+    QTest::newRow("open row, fast quartz")
+        << "tracer_sand" << ""
+        << QStringList{"  OPT_SIMTYPE   3\n", "  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n", "SYS_DTMAX     0.05",
+                       "SYS_DTMAX     0.5", "SP 1 1.0 tr C 1e-9", "SP 1 1.0 tr C 1e-4", "RATEKDPE 1.0e-4",
+                       "RATEKDPE 2.0", "FLUX 0 WATER 1 :\n  SUBS 1",
+                       "FLUX 10 WATER 1 :\n  SUBS 20", "DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END",
+                       "DEPTH 0 FLUX 10 WATER 1 :\nSECTION_END"}
+        << 1e-8;
     // A closed row whose quartz dissolves: the pores grow, the tracer must not.
     QTest::newRow("closed row, dissolving quartz")
         << "tracer_sand" << ""
