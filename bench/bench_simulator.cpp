@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -184,6 +186,7 @@ void run_column(benchmark::State &state, const column_case &c)
 {
     const std::string sdb = column(c);
     long long cell_steps = 0, steps_taken = 0, passes = 0;
+    double worst = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         tovubk sim;
@@ -201,6 +204,9 @@ void run_column(benchmark::State &state, const column_case &c)
         cell_steps += static_cast<long long>(sim.step_count) * c.cells;
         steps_taken += sim.step_count;
         passes += sim.coupling_passes;
+        // Silica's closure as a part of the dissolved silica (the solvent's h and o aside).
+        const int si = sim.index_chem_element("si");
+        worst = std::max(worst, std::fabs(sim.closure_of(si) / sim.closure_dissolved(si)));
         state.ResumeTiming();
     }
     state.counters["s_per_cell_step"] =
@@ -210,6 +216,7 @@ void run_column(benchmark::State &state, const column_case &c)
         steps_taken > 0 ? static_cast<double>(passes) / static_cast<double>(steps_taken) : 0.0;
     state.counters["steps_per_run"] =
         benchmark::Counter(static_cast<double>(steps_taken), benchmark::Counter::kAvgIterations);
+    state.counters["si_closure_of_dissolved"] = worst;
 }
 
 // 1000 steps of 0.01 yr.
