@@ -992,6 +992,11 @@ private:
     void csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh, pt_numeric_mat &mat);
     // The porosity a cell's solids give up over the step at the rates of its iterate.
     double csolver_pore_growth(const pt_cell &cell, const pt_rxn_C &c) const;
+    // Whether a rule holds a kinetic reaction's rate in a cell (no constant, no solid, a
+    // depleted product).
+    bool rate_held(const pt_cell &cell, int l) const;
+    // The cell's rates moved by the Newton step just taken, to first order.
+    void csolver_rates_follow_step(pt_cell &cell, const pt_rxn_C &c, const pt_numeric_mat &mat);
     // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
     // Which solutes the inlet's boundary cells copy from the first cells in this pass.

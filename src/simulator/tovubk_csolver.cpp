@@ -85,6 +85,30 @@ double tovubk::csolver_pore_growth(const pt_cell &cell, const pt_rxn_C &c) const
     return growth;
 }
 
+bool tovubk::rate_held(const pt_cell &cell, int l) const
+{
+    // A rule holds the rate: no rate constant, no solid present, or a depleted product.
+    const pt_cell_rxn &k = cell.rxn_kin[l];
+    const int s = rxn_kin[l].solid;
+    return k.rate_const == 0.0 || s < 1 || !(cell.solid[s].volume > 0.0) || (k.rate_ff == 0.0 && k.rate_drive != 0.0);
+}
+
+void tovubk::csolver_rates_follow_step(pt_cell &cell, const pt_rxn_C &c, const pt_numeric_mat &mat)
+{
+    // d rate / d ln m as the kinetic rows have it, times the step each solute took.
+    for (int l = 1; l <= NRXN_KIN; ++l) {
+        if (rate_held(cell, l))
+            continue;
+        pt_cell_rxn &k = cell.rxn_kin[l];
+        const std::vector<double> &coef = rxn_kin[l].coef_by_solute;
+        double change = 0.0;
+        for (int m = 1; m <= NSOLUTE; ++m)
+            if (coef[m] != 0.0 && c.molal[m] != c.molal_old[m])
+                change += coef[m] * (coef[m] < 0.0 ? k.iap_reactants : k.iap_products / k.keq) * mat.rhs[m];
+        k.rate_ff += c.rate_deriv[l] * k.rate_const * change;
+    }
+}
+
 void tovubk::csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c)
 {
     for (int l = 1; l <= NRXN_KIN; ++l) {
@@ -195,11 +219,11 @@ int tovubk::rxn_csolver_std(int position, double dt)
         }
     }
 
-    // The solids take the rates of the final iterate, which its balances hold to the
-    // Newton step's first order; those of the iterate before would leave its last step's
-    // change of the rates to the water alone.
+    // The element balances hold the water to the rates of the last iterate plus what its
+    // Newton step changes them by; the solids take the same, or the last step's change of
+    // the rates would be left to the water alone.
     if (status != 0 && NRXN_KIN > 0) {
-        rxn_rate_driver(cell, c, dh);
+        csolver_rates_follow_step(cell, c, mat);
         phi = phi_start + csolver_pore_growth(cell, c);
     }
     c.porosity = phi;

@@ -205,9 +205,9 @@ void tovubk::coupling_fix_reactions()
 {
     // How each kinetic reaction's amount over the step, surface_factor x rate (mol per
     // litre of bulk), follows a change of each kept solute's molar value: the rate's own
-    // derivative, as the cell's Newton rows have it. Where a rule holds the rate (an absent
-    // solid, a depleted product) it stays. With trace elements the host reactions'
-    // stoichiometry is the last cell's, so no reaction answers there.
+    // derivative, as the cell's Newton rows have it. Where a rule holds the rate it stays.
+    // With trace elements the host reactions' stoichiometry is the last cell's, so no
+    // reaction answers there.
     const std::size_t n = cell_list.size() - 1;
     const std::size_t kept = coupling_kept.size();
     const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
@@ -234,11 +234,9 @@ void tovubk::coupling_fix_reactions()
         const pt_cell &cell = *cell_list[p].cell;
         const pt_rxn_C &c = rxn_c[p];
         for (int l = 1; l <= NRXN_KIN; ++l) {
-            const pt_cell_rxn &k = cell.rxn_kin[l];
-            const int solid = rxn_kin[l].solid;
-            if (k.rate_const == 0.0 || solid < 1 || !(cell.solid[solid].volume > 0.0) ||
-                (k.rate_ff == 0.0 && k.rate_drive != 0.0))
+            if (rate_held(cell, l))
                 continue;
+            const pt_cell_rxn &k = cell.rxn_kin[l];
             const double *coef = coupling_fix_coef.data() + static_cast<std::size_t>(l) * kept;
             const double scale = c.rate_deriv[l] * k.rate_const * c.surface_factor[l];
             for (std::size_t j = 0; j < kept; ++j) {
