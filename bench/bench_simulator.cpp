@@ -1,20 +1,34 @@
-// The simulator's time loop on a horizontal column of 100, 200 and 400 cells of quartz
-// sand through which undersaturated water flows: 1000 steps of transport coupled with
-// quartz dissolution. Reported per cell and step, with the coupling passes a step takes.
+// The simulator's time loop on horizontal columns of quartz sand through which water
+// flows: the column of 100, 200 and 400 cells for 1000 steps of transport coupled with
+// quartz dissolution; a kinetic column whose steps grow while it runs to its steady
+// state; and an advective column, in which a front of inflowing water crosses sand that
+// does not react. Reported per cell and step, with the coupling passes a step takes.
 
 #include "simulator/tovubk.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
 namespace {
 
-constexpr int steps = 1000;
+// One column of `cells` cells of 1 cm.
+struct column_case
+{
+    int cells = 100;
+    double rate = 0.02;      // RATEKDPE of the quartz
+    double flux = 10.0;      // cm/yr
+    double dt_max = 0.01;    // yr
+    double years = 10.0;     // the run's length
+    double formation = 1e-5; // silica of the water the sand holds at the start
+    int steps = 1000;        // the least number of steps a whole run takes
+};
 
-// The sdb input of a column of `cells` cells of 1 cm; 1000 steps of 0.01 yr.
-std::string column(int cells)
+// The sdb input of a column: inflow water with 1e-5 silica.
+std::string column(const column_case &c)
 {
     std::string sdb = R"(20040323 TOVU 1.1 1.1
 SIMULATION_CONTROL
@@ -23,7 +37,7 @@ SIMULATION_CONTROL
   OPT_T         0
   OPT_DIFF_COEF 1 1e-5
   SYS_DTINIT    0.01
-  SYS_DTMAX     0.01
+  SYS_DTMAX     )" + std::to_string(c.dt_max) + R"(
 END
 REACTIONS_KINETIC_LIST
   NRXN 1
@@ -44,7 +58,7 @@ DATA_RXN_SLOW
     SP -4.0 0
   END
   SEGMENT_RATE
-    RATEKDPE 0.02
+    RATEKDPE )" + std::to_string(c.rate) + R"(
     RATEKDEA 72800
     RATEADJ 1
   END
@@ -116,8 +130,9 @@ DATA_SOLUTE
     MOLWT 60.08
   END
 WATER_COMPOSITION_LIST
-  NDATA 1
+  NDATA 2
   ID 0 inflow :
+  ID 0 formation :
 DATA_WATER
   NAME inflow
   SEGMENT_COMPOSITION
@@ -126,10 +141,19 @@ DATA_WATER
     SP 1 1.0 h+ C 1e-7
     SP 1 1.0 h2o C 1.0
   END
+DATA_WATER
+  NAME formation
+  SEGMENT_COMPOSITION
+    NSP 3
+    SP 1 1.0 sio2aq C )" + std::to_string(c.formation) + R"(
+    SP 1 1.0 h+ C 1e-7
+    SP 1 1.0 h2o C 1.0
+  END
 LITHOLOGY_LIST
   NDATA 1
 )";
-    sdb += "  LITH sand THICK " + std::to_string(cells / 100.0) + " NCELLS " + std::to_string(cells) + " WATER 1 :\n";
+    sdb += "  LITH sand THICK " + std::to_string(c.cells / 100.0) + " NCELLS " + std::to_string(c.cells) +
+           " WATER 2 :\n";
     sdb += R"(END
 DATA_LITH
   NAME sand
@@ -141,8 +165,8 @@ END DATA_LITH
 SECTION_START DATA_SUBS
   TEMP_INIT 25
   NSP 2
-  SUBS 0 TC 25 DEPTH 0 FLUX 10 WATER 1 :
-  SUBS 10 TC 25 DEPTH 0 FLUX 10 WATER 1 :
+  SUBS 0 TC 25 DEPTH 0 FLUX )" + std::to_string(c.flux) + R"( WATER 1 :
+  SUBS )" + std::to_string(c.years) + " TC 25 DEPTH 0 FLUX " + std::to_string(c.flux) + R"( WATER 1 :
 SECTION_END DATA_SUBS
 )";
     return sdb;
@@ -157,11 +181,12 @@ void set_up(tovubk &sim, const std::string &sdb)
     sim.global_data_update();
 }
 
-void BM_column(benchmark::State &state)
+// Whole runs of one column case, timed without their set-up.
+void run_column(benchmark::State &state, const column_case &c)
 {
-    const int cells = static_cast<int>(state.range(0));
-    const std::string sdb = column(cells);
+    const std::string sdb = column(c);
     long long cell_steps = 0, steps_taken = 0, passes = 0;
+    double worst = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         tovubk sim;
@@ -172,13 +197,16 @@ void BM_column(benchmark::State &state)
         const int result = sim.core_numerical_system();
         state.PauseTiming();
         // The last step may be a sliver that ends the run exactly on time.
-        if (result != tovubk::loop_end_reached || sim.step_count < steps) {
-            state.SkipWithError("the run did not take its 1000 steps");
+        if (result != tovubk::loop_end_reached || sim.step_count < c.steps) {
+            state.SkipWithError("the run ended early or took fewer steps than its length needs");
             break;
         }
-        cell_steps += static_cast<long long>(sim.step_count) * cells;
+        cell_steps += static_cast<long long>(sim.step_count) * c.cells;
         steps_taken += sim.step_count;
         passes += sim.coupling_passes;
+        // Silica's closure as a part of the dissolved silica (the solvent's h and o aside).
+        const int si = sim.index_chem_element("si");
+        worst = std::max(worst, std::fabs(sim.closure_of(si) / sim.closure_dissolved(si)));
         state.ResumeTiming();
     }
     state.counters["s_per_cell_step"] =
@@ -186,10 +214,33 @@ void BM_column(benchmark::State &state)
     // Coupling passes (one chemical solve of every cell each) per accepted step.
     state.counters["passes_per_step"] =
         steps_taken > 0 ? static_cast<double>(passes) / static_cast<double>(steps_taken) : 0.0;
+    state.counters["steps_per_run"] =
+        benchmark::Counter(static_cast<double>(steps_taken), benchmark::Counter::kAvgIterations);
+    state.counters["si_closure_of_dissolved"] = worst;
 }
+
+// 1000 steps of 0.01 yr.
+void BM_column(benchmark::State &state)
+{
+    column_case c;
+    c.cells = static_cast<int>(state.range(0));
+    run_column(state, c);
+}
+
+// Undersaturated water through fast-dissolving quartz, with steps growing to 0.5 yr
+// while the silica settles into its steady profile over 100 years, ten times the water's
+// passage.
+const column_case kinetic_column{.cells = 250, .rate = 2.0, .dt_max = 0.5, .years = 100.0, .steps = 200};
+
+// Inflow of 1e-5 silica displacing the 1e-4 of sand whose quartz does not react, a cell
+// a step: the front crosses the column in about 4 years.
+const column_case advective_column{
+    .cells = 200, .rate = 0.0, .flux = 20.0, .dt_max = 0.02, .years = 5.0, .formation = 1e-4, .steps = 250};
 
 } // namespace
 
 BENCHMARK(BM_column)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(run_column, kinetic_column, kinetic_column)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(run_column, advective_column, advective_column)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();

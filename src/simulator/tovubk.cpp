@@ -182,7 +182,9 @@ void tovubk::output_closure_end()
     std::ostringstream line;
     output_closure_list(line, "AT END");
     refuse_non_finite_output(line.str(), "CLOSURE AT END");
-    say("\t  %s", line.str().c_str());
+    std::istringstream lines(line.str());
+    for (std::string one; std::getline(lines, one);)
+        say("\t  %s\n", one.c_str());
     if (!output_enabled)
         return;
     output_put(list_path, line.str(), true);

@@ -26,6 +26,7 @@
 #include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -144,12 +145,16 @@ public:
     double closure_inventory(int element) const;
     // An element's closure: inventory less start less what transport carried, in moles.
     double closure_of(int element) const;
-    // Writes the closure table of every element, headed by `when`.
+    // The moles of an element the model's water holds now.
+    double closure_dissolved(int element) const;
+    // Writes the closure table of every element, headed by `when`: against the start,
+    // then against what the water holds.
     void output_closure_list(std::ostream &out, const char *when);
     // Prints and files the closure table at the end of a run.
     void output_closure_end();
-    // A settled coupling pass may make or lose at most this part of what it moved.
-    double coupling_closure_tolerance = 1e-6;
+    // When finite, a settled coupling pass goes on until the faces' mismatch its correction
+    // mends is at most this part of what it moved; otherwise SYS_CVG_MT alone settles it.
+    double coupling_closure_tolerance = std::numeric_limits<double>::infinity();
     long long coupling_passes = 0;                       // coupling passes made by the run, failed steps' included
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
     std::vector<double> step_exchange;                   // carried in by the last coupling
@@ -690,9 +695,8 @@ public:
     // links to the neighbours; fdm_sources then gives the sources.
     // Position of cell (i, j, k) in the flat cell list.
     int cell_position(int i, int j, int k) const;
-    // Every cell's sources from the fixed parts and its links, the neighbours taken
-    // `ahead` times their last pass's change further on (0: as they are).
-    void fdm_sources(double ahead);
+    // Every cell's sources from the fixed parts and its links to its neighbours.
+    void fdm_sources();
     // Diffusive terms of a horizontal column.
     void fdmx_discretize_diffusive_090616();
     // Advective terms of a horizontal column.
@@ -777,14 +781,21 @@ public:
     std::atomic<bool> stop_requested{false};  // request_stop was called: the loop ends after its pass
     std::string stop_message;                 // the message of the last stop; empty after a finished run
     int coupling_kind = 0;                    // coupling_1dx .. coupling_3d of the passes under way
-    std::vector<double> coupling_used_source; // the sources the cells were solved with
-    std::vector<double> coupling_change;      // each cell solute's change in the last pass
+    std::vector<double> coupling_last_change; // each cell solute's change in the last pass
     std::vector<std::vector<std::pair<int, double>>> coupling_stoich; // [1..NELEM] its solutes but water
     std::vector<unsigned char> coupling_checked; // [1..NELEM] held to the closure (not in the solvent)
-    std::vector<double> coupling_error, coupling_moved, coupling_scale; // [1..NELEM] moles of the last pass
+    std::vector<double> coupling_error, coupling_moved; // [1..NELEM] moles of the last pass
     // Work of the accepted coupling's last correction, per cell and solute.
     std::vector<double> coupling_fix_delta, coupling_fix_change, coupling_fix_flux, coupling_fix_lower,
         coupling_fix_upper;
+    std::vector<double> coupling_fix_slope;   // [cell][reaction][kept solute] d(amount)/d(molar)
+    std::vector<double> coupling_fix_damping; // [cell][solute] the reactions' answer on the solute itself
+    std::vector<double> coupling_fix_amount;  // [cell][reaction] the change of the reactions' amounts
+    std::vector<double> coupling_fix_molar;   // [cell][solute] the corrected molar values
+    std::vector<double> coupling_fix_porosity; // [cell] the corrected porosity of the step's end
+    std::vector<double> coupling_fix_coef;    // [reaction][kept solute] its coefficient in the reaction
+    std::vector<double> coupling_fix_volume;  // [1..NRXN_KIN] cm3 of the solid per mol, over 1000 cm3/L
+    bool coupling_reacts = false;             // a kinetic reaction holds a kept solute
     std::vector<int> coupling_kept;                     // the solutes of the elements held to the closure
     std::unique_ptr<pt_watercolumn_property> pass_wcol; // the water column as at the step's start
     // The node table as at the step's start.
@@ -992,9 +1003,13 @@ private:
     int rxn_sequential(double dt, int kind);
     // The transport terms of a coupling kind, built afresh for a step.
     void coupling_build_terms(int kind);
-    // The step's terms with new sources for the next pass (`ahead`: as fdm_sources).
-    void coupling_refresh_terms(int kind, double ahead);
-    // Whether the pass just settled loses no more mass than a small part of what it moved.
+    // The step's terms with new sources for the next pass.
+    void coupling_refresh_terms(int kind);
+    // The solutes of each element held to the closure, found once.
+    void coupling_held_elements();
+    // The faces' mismatch the correction mends and the step's exchange across the open
+    // faces; whether the pass just settled may be corrected (under
+    // coupling_closure_tolerance).
     bool coupling_closes(double dt);
     // Copies the activity coefficients of one cell to another.
     void copy_gamma(const pt_cell &from, pt_cell &to);
@@ -1004,24 +1019,42 @@ private:
     void csolver_kinetic_rows(const pt_cell &cell, const pt_rxn_C &c, pt_numeric_mat &mat);
     // The rows of a cell's equilibrium reactions.
     void csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh, pt_numeric_mat &mat);
+    // The porosity a cell's solids give up over the step at the rates of its iterate.
+    double csolver_pore_growth(const pt_cell &cell, const pt_rxn_C &c) const;
+    // Whether a rule holds a kinetic reaction's rate in a cell (no constant, no solid, a
+    // depleted product).
+    bool rate_held(const pt_cell &cell, int l) const;
+    // The cell's rates moved by the Newton step just taken, to first order.
+    void csolver_rates_follow_step(pt_cell &cell, const pt_rxn_C &c, const pt_numeric_mat &mat);
     // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
-    // Whether a cell is one of the boundary cells around the model.
-    bool outside(const pt_cell &c) const;
     // Which solutes the inlet's boundary cells copy from the first cells in this pass.
     void fdm_boundary_setup();
     // Whether a boundary cell follows its first cell in this solute (a closed inlet face).
     bool follows(const pt_cell &boundary, int m) const;
-    // Records that a cell's source takes from a model cell, with its coefficient.
-    void fdm_link(int position, const pt_cell &from, double coef, bool diffusive, bool followed = false);
-    // Centred difference terms of a cell between two neighbours along an axis.
-    void fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis);
-    // One-sided difference terms of a boundary cell along an axis.
-    void fdm_one_sided(int position, const pt_cell &cell, const pt_cell &toward, int axis);
-    // Upwind advective terms from the upstream cell; the downstream one (null: none) tells
-    // whether the cell's outflow leaves the model.
-    void fdm_upwind(int position, const pt_cell &upstream, const pt_cell *downstream, double v, double h,
-                    bool from_lower);
+    // A model cell's extent along an axis, from its nodes.
+    double fdm_width(const pt_cell &c, int axis) const;
+    // The area of a model cell's face across an axis, on its lower or upper side.
+    double fdm_face_area(const pt_cell &c, int axis, bool upper) const;
+    // Records that a cell has a face open to boundary water.
+    void fdm_open(const pt_cell &cell);
+    // How far apart in the flat cell list two neighbours along an axis are.
+    int fdm_stride(int axis) const;
+    // The faces between model cells and the cells' links across them, made once a run.
+    void fdm_build_faces();
+    // Diffusion across every face between model cells.
+    void fdm_diffusive_faces();
+    // Diffusion across an open face between a model cell and its boundary cell.
+    void fdm_diffusive_boundary(const pt_cell &cell, const pt_cell &boundary, int axis);
+    // Whether the flow along an axis comes from a solved pressure field.
+    bool fdm_pressure_flow(int axis) const;
+    // The Darcy flux (cm/s) across the face between two model cells, from a to b.
+    double fdm_face_flux(const pt_cell &a, const pt_cell &b, int axis) const;
+    // Advection across an open face of inflow (cm3/s; negative: outflow).
+    void fdm_upwind_boundary(const pt_cell &cell, const pt_cell &boundary, double inflow);
+    // Advection across every face between model cells, and across the inlet and outlet
+    // faces of the lines of cells along the axis `line`.
+    void fdm_advective_grid(int line);
     // Every cell's temperature from the burial history's geotherm.
     void temperature_geotherm();
     // Marks the run failed when a cell's porosity left (0, 1).
@@ -1070,6 +1103,13 @@ private:
     // each face moves as much out of one cell as into the other; false when a solute would
     // fall too far, and another pass is due.
     bool coupling_conserve(double dt);
+    // The correction's kinetic slopes and damping of every cell.
+    void coupling_fix_reactions();
+    // The correction's change y of every cell and kept solute.
+    void coupling_fix_solve(double dt);
+    // Gives every cell the correction's water, solids' rates and porosity; false, giving
+    // nothing, when a solute would fall below half its value.
+    bool coupling_fix_apply(double dt);
 };
 
 // The build text of the simulator.

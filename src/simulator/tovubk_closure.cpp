@@ -1,6 +1,7 @@
 // Mass closure of a run: per element, what the cells hold in their water and their
 // solids against what they held at the start, with what transport carried across the
-// model's boundaries. A closed model keeps its closure at zero.
+// model's open boundaries, as a part of the start and of what the water holds. A closed
+// model keeps its closure at zero.
 #include "tovubk.h"
 
 #include "sim_text.h"
@@ -8,18 +9,29 @@
 #include <cmath>
 #include <ostream>
 
-double tovubk::closure_inventory(int element) const
+namespace {
+
+// The moles of one element in every cell, of the water alone or of water and matrix. A
+// batch cell's inventory is a whole amount; a grid cell's is per cm3 of bulk.
+double cells_inventory(const tovubk &s, int element, bool water_only)
 {
-    // A batch cell's inventory is a whole amount; a grid cell's is per cm3 of bulk.
-    const bool batch = OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol;
+    const bool batch = s.OPT_SIMTYPE == simtype_batch || s.OPT_SIMTYPE == simtype_batch_wcol;
     double total = 0.0;
-    for (std::size_t p = 1; p < cell_list.size(); ++p) {
-        const pt_cell &cell = *cell_list[p].cell;
-        if (element < static_cast<int>(cell.elem.size()))
-            total += cell.elem[static_cast<std::size_t>(element)].moles_total * (batch ? 1.0 : cell.vol.bulk);
+    for (std::size_t p = 1; p < s.cell_list.size(); ++p) {
+        const pt_cell &cell = *s.cell_list[p].cell;
+        if (element >= static_cast<int>(cell.elem.size()))
+            continue;
+        const pt_cell_element &e = cell.elem[static_cast<std::size_t>(element)];
+        total += (water_only ? e.moles_water : e.moles_total) * (batch ? 1.0 : cell.vol.bulk);
     }
     return total;
 }
+
+} // namespace
+
+double tovubk::closure_inventory(int element) const { return cells_inventory(*this, element, false); }
+
+double tovubk::closure_dissolved(int element) const { return cells_inventory(*this, element, true); }
 
 void tovubk::closure_reset()
 {
@@ -61,6 +73,15 @@ void tovubk::output_closure_list(std::ostream &out, const char *when)
         const double start = e < static_cast<int>(closure_start.size()) ? closure_start[static_cast<std::size_t>(e)] : 0.0;
         out << sim_text::format(" %s %lg %lg", elements[static_cast<std::size_t>(e)].name.c_str(), gained,
                                 start != 0.0 ? gained / std::fabs(start) : 0.0);
+    }
+    out << '\n';
+    // A large solid inventory hides a loss of what the water holds: the same gain as a
+    // part of the water's moles, which the line gives first.
+    out << "MASS CLOSURE " << when << " (mol dissolved, part of dissolved) :";
+    for (int e = 1; e <= NELEM; ++e) {
+        const double dissolved = closure_dissolved(e);
+        out << sim_text::format(" %s %lg %lg", elements[static_cast<std::size_t>(e)].name.c_str(), dissolved,
+                                dissolved != 0.0 ? closure_of(e) / std::fabs(dissolved) : 0.0);
     }
     out << '\n';
 }

@@ -72,6 +72,43 @@ void tovubk::csolver_mass_action_rows(const pt_cell &cell, const pt_rxn_C &c, co
     }
 }
 
+double tovubk::csolver_pore_growth(const pt_cell &cell, const pt_rxn_C &c) const
+{
+    // surface_factor x rate is mol per litre of bulk; over 1000 cm3/L and the solid's
+    // mol/cm3 it is the solid's volume per cm3 of bulk.
+    double growth = 0.0;
+    for (int l = 1; l <= NRXN_KIN; ++l) {
+        const int s = rxn_kin[l].solid;
+        if (s >= 1 && solids[s].dmolar > 0.0)
+            growth += c.surface_factor[l] * cell.rxn_kin[l].rate_ff / (1000.0 * solids[s].dmolar);
+    }
+    return growth;
+}
+
+bool tovubk::rate_held(const pt_cell &cell, int l) const
+{
+    // A rule holds the rate: no rate constant, no solid present, or a depleted product.
+    const pt_cell_rxn &k = cell.rxn_kin[l];
+    const int s = rxn_kin[l].solid;
+    return k.rate_const == 0.0 || s < 1 || !(cell.solid[s].volume > 0.0) || (k.rate_ff == 0.0 && k.rate_drive != 0.0);
+}
+
+void tovubk::csolver_rates_follow_step(pt_cell &cell, const pt_rxn_C &c, const pt_numeric_mat &mat)
+{
+    // d rate / d ln m as the kinetic rows have it, times the step each solute took.
+    for (int l = 1; l <= NRXN_KIN; ++l) {
+        if (rate_held(cell, l))
+            continue;
+        pt_cell_rxn &k = cell.rxn_kin[l];
+        const std::vector<double> &coef = rxn_kin[l].coef_by_solute;
+        double change = 0.0;
+        for (int m = 1; m <= NSOLUTE; ++m)
+            if (coef[m] != 0.0 && c.molal[m] != c.molal_old[m])
+                change += coef[m] * (coef[m] < 0.0 ? k.iap_reactants : k.iap_products / k.keq) * mat.rhs[m];
+        k.rate_ff += c.rate_deriv[l] * k.rate_const * change;
+    }
+}
+
 void tovubk::csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c)
 {
     for (int l = 1; l <= NRXN_KIN; ++l) {
@@ -86,8 +123,8 @@ int tovubk::rxn_csolver_std(int position, double dt)
     pt_rxn_C &c = rxn_c[static_cast<std::size_t>(position)];
     pt_rxn_DH &dh = rxn_dh[static_cast<std::size_t>(position)];
     pt_numeric_mat &mat = rxn_mat[static_cast<std::size_t>(position)];
-    const double phi = cell.sed.porosity;
-    const double phi_prev = cell.sed.porosity_prev;
+    // The porosity of the step's start; the step's own follows its reactions.
+    const double phi_start = cell.sed.porosity;
     const double rho = cell.wat.density;
     const double low = SYS_CVG_CLOW;
 
@@ -103,7 +140,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
     for (int e = 1; e <= NELEM; ++e) {
         double total = 0.0;
         for (int m = 1; m <= NSOLUTE; ++m)
-            total += elements[e].stoich_solute[m] * phi * std::max(cell.solute[m].molar_prev / rho, low);
+            total += elements[e].stoich_solute[m] * phi_start * std::max(cell.solute[m].molar_prev / rho, low);
         c.total_start[e] = total;
     }
     // mol/cm3 of solid times cm2/cm3 of surface times cm/s, per litre of cell.
@@ -113,6 +150,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
     }
 
     int status = 0;
+    double phi = phi_start;
     for (int it = 0;; ++it) {
         if (NTRELEM > 0)
             trace_element_stoich_restore();
@@ -121,6 +159,9 @@ int tovubk::rxn_csolver_std(int position, double dt)
         trace_element_stoich_revise(cell, dt);
         csolver_rate_derivatives(cell, c);
         csolver_clear(mat);
+        // The pores at the step's end: the start's and the volume the solids lose, as the
+        // texture step will take it from these rates.
+        phi = phi_start + csolver_pore_growth(cell, c);
 
         // Element balances per bulk volume: water, porosity change, transport, kinetics.
         for (int e = 1; e <= NELEM; ++e) {
@@ -130,7 +171,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
                 sum += stoich[m] * c.molal[m];
                 mat.matrix[e][m] += stoich[m] * phi * c.molar[m];
             }
-            mat.rhs[e] += (2.0 * phi - phi_prev) * sum - c.total_start[e];
+            mat.rhs[e] += phi * sum - c.total_start[e];
             if (OPT_WRMT == 0)
                 continue;
             for (int m = 1; m <= NSOLUTE; ++m) {
@@ -138,7 +179,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
                     continue;
                 const std::size_t t = transport_terms.at(position, m);
                 const double diag = transport_terms.diffusive_diag[t] + transport_terms.advective_diag[t];
-                const double f = -stoich[m] * dt * phi;
+                const double f = -stoich[m] * dt; // the terms are per bulk volume
                 mat.rhs[e] += (diag * c.molar[m] + transport_terms.diffusive_source[t] +
                                transport_terms.advective_source[t]) *
                               f;
@@ -178,6 +219,14 @@ int tovubk::rxn_csolver_std(int position, double dt)
         }
     }
 
+    // The element balances hold the water to the rates of the last iterate plus what its
+    // Newton step changes them by; the solids take the same, or the last step's change of
+    // the rates would be left to the water alone.
+    if (status != 0 && NRXN_KIN > 0) {
+        csolver_rates_follow_step(cell, c, mat);
+        phi = phi_start + csolver_pore_growth(cell, c);
+    }
+    c.porosity = phi;
     // Water made or used by the reactions is reported, and the solvent reset to 1 mol/kg.
     const int w = idaq_h2o;
     if (w > 0) {

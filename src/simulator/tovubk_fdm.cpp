@@ -1,11 +1,15 @@
-// Finite-difference transport terms of every cell and solute, linear in the cell's own
-// molar concentration: centred and one-sided second differences for diffusion with the
-// cell's own coefficient, first-order upwind differences for advection. The neighbours'
-// concentrations enter as sources, fixed for one coupling pass: the discretisation
-// records each cell's links to its neighbours once a step, fdm_sources sums them.
+// Finite-volume transport terms of every cell and solute, per litre of the cell's bulk
+// volume and linear in its own molar concentration. Each face, between two cells or
+// between a cell and the water of an open boundary, is counted once: diffusion through
+// one conductance made of both sides' coefficients and porosities in series, advection
+// of the face's Darcy flux from its upstream side. What a face takes from one cell it
+// gives to the other, so the discretisation makes or loses nothing; a face of the outer
+// boundary without boundary water passes nothing. The neighbours' concentrations enter
+// as sources, fixed for one coupling pass: the faces and each cell's links across them
+// are made once a run, each step fills their conductances and flows, and fdm_sources
+// sums the links for every pass.
 #include "tovubk.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,20 +17,22 @@ namespace {
 // Coordinate of a cell along one axis.
 double axis_of(const pt_cell &c, int axis) { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
 
+// Index of a cell along one axis.
+int index_of(const pt_cell &c, int axis) { return axis == 0 ? c.i : axis == 1 ? c.j : c.k; }
+
+// Velocity of a cell along one axis.
+double velocity_of(const pt_cell &c, int axis) { return axis == 0 ? c.flow.vx : axis == 1 ? c.flow.vy : c.flow.vz; }
+
 } // namespace
 
 int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }
-
-bool tovubk::outside(const pt_cell &c) const
-{
-    return c.i < 1 || c.i > NX || c.j < 1 || c.j > NY || c.k < 1 || c.k > NZ;
-}
 
 void tovubk::fdm_boundary_setup()
 {
     // The inlet's boundary cells copy the first cells' value of every solute that is not
     // held fixed (nor the CO2 a burial entry imposes) at the start of every pass. Within
-    // the implicit solve they follow those cells, so nothing crosses that face.
+    // the implicit solve they follow those cells, so no such solute diffuses across that
+    // face, and water flowing in brings the first cell's own concentration.
     const pt_burial *entry = burial_entry();
     const bool copies = (OPT_WRI == 1 || OPT_WRI == 3) && OPT_BCINLET == 0;
     inlet_follows.assign(static_cast<std::size_t>(NSOLUTE) + 1, 0);
@@ -43,192 +49,291 @@ bool tovubk::follows(const pt_cell &boundary, int m) const
     return inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
 }
 
-void tovubk::fdm_link(int position, const pt_cell &from, double coef, bool diffusive, bool followed)
+double tovubk::fdm_width(const pt_cell &c, int axis) const
 {
-    transport_terms.links.push_back({position, cell_position(from.i, from.j, from.k), coef, diffusive, followed});
-}
-
-void tovubk::fdm_centred(int position, const pt_cell &cell, const pt_cell &lower, const pt_cell &upper, int axis)
-{
-    const double s = axis_of(cell, axis);
-    const double hm = s - axis_of(lower, axis);
-    const double hp = axis_of(upper, axis) - s;
-    const double big_h = (axis_of(upper, axis) - axis_of(lower, axis)) / 2.0;
-    pt_transport_terms &t = transport_terms;
-    const bool lower_out = outside(lower), upper_out = outside(upper);
-    if (!lower_out)
-        fdm_link(position, lower, 1.0 / (hm * big_h), true);
-    if (!upper_out)
-        fdm_link(position, upper, 1.0 / (hp * big_h), true);
-    // Behind a closed face the cell ends the model, and its one open face must pass what
-    // its neighbour's side of it passes, whatever the distance to the boundary cell: the
-    // one-sided term, for the solutes whose boundary cell follows the cell.
-    const pt_cell *closed = lower_out != upper_out ? (lower_out ? &lower : &upper) : nullptr;
-    bool closes = false;
-    for (int m = 1; m <= NSOLUTE && closed && !closes; ++m)
-        closes = follows(*closed, m);
-    if (!closes)
-        closed = nullptr;
-    const double open_h = lower_out ? hp : hm;
-    if (closed && open_h != big_h)
-        fdm_link(position, lower_out ? upper : lower, 1.0 / (open_h * open_h) - 1.0 / (open_h * big_h), true, true);
-    const double both = (-1.0 / hm - 1.0 / hp) / big_h;
-    for (int m = 1; m <= NSOLUTE; ++m) {
-        const double d = cell.solute[m].diff_coef;
-        const std::size_t at = t.at(position, m);
-        if (!lower_out && !upper_out) {
-            t.diffusive_diag[at] += d * both;
-            continue;
-        }
-        const bool ends = closed && follows(*closed, m);
-        // Face by face: one to a boundary cell that follows the cell carries nothing, one
-        // to a boundary water is an exchange across the model's boundary.
-        auto face = [&](const pt_cell &other, double h, bool out) {
-            if (out && follows(other, m))
-                return;
-            const double diag = -d / (h * (ends ? h : big_h));
-            t.diffusive_diag[at] += diag;
-            if (out) {
-                t.boundary_diag[at] += diag;
-                t.fixed_diffusive[at] += d * other.solute[m].molar / (h * big_h);
-            }
-        };
-        face(lower, hm, lower_out);
-        face(upper, hp, upper_out);
+    const pt_node &n = nodes[c.i][c.j][c.k];
+    switch (axis) {
+    case 0:
+        return nodes[c.i + 1][c.j][c.k].x - n.x;
+    case 1:
+        return nodes[c.i][c.j + 1][c.k].y - n.y;
+    default:
+        return nodes[c.i][c.j][c.k + 1].z - n.z;
     }
 }
 
-void tovubk::fdm_one_sided(int position, const pt_cell &cell, const pt_cell &toward, int axis)
+double tovubk::fdm_face_area(const pt_cell &c, int axis, bool upper) const
 {
-    const double h = axis_of(cell, axis) - axis_of(toward, axis);
-    const double h2 = h * h;
-    pt_transport_terms &t = transport_terms;
-    const bool out = outside(toward);
-    if (!out)
-        fdm_link(position, toward, 1.0 / h2, true);
-    for (int m = 1; m <= NSOLUTE; ++m) {
-        if (out && follows(toward, m))
-            continue;
-        const double d = cell.solute[m].diff_coef;
-        const std::size_t at = t.at(position, m);
-        t.diffusive_diag[at] -= d / h2;
-        if (out) {
-            t.boundary_diag[at] -= d / h2;
-            t.fixed_diffusive[at] += d * toward.solute[m].molar / h2;
-        }
+    // The face lies on the nodes of the cell's lower corner, or of its neighbour's above.
+    const int i = c.i + (upper && axis == 0 ? 1 : 0);
+    const int j = c.j + (upper && axis == 1 ? 1 : 0);
+    const int k = c.k + (upper && axis == 2 ? 1 : 0);
+    const pt_node &n = nodes[i][j][k];
+    switch (axis) {
+    case 0:
+        return (nodes[i][j + 1][k].y - n.y) * (nodes[i][j][k + 1].z - n.z);
+    case 1:
+        return (nodes[i + 1][j][k].x - n.x) * (nodes[i][j][k + 1].z - n.z);
+    default:
+        return (nodes[i + 1][j][k].x - n.x) * (nodes[i][j + 1][k].y - n.y);
     }
 }
 
-void tovubk::fdm_upwind(int position, const pt_cell &upstream, const pt_cell *downstream, double v, double h,
-                        bool from_lower)
+void tovubk::fdm_open(const pt_cell &cell)
 {
     pt_transport_terms &t = transport_terms;
-    // The cell's outflow is -out x molar, its inflow from upstream the source.
-    const double out = from_lower ? v / h : -(v / h);
-    const bool enters = outside(upstream);
-    const bool leaves = !downstream || outside(*downstream);
-    double sent = out;
-    if (enters && !leaves) {
-        const pt_cell &cell = *cell_list[static_cast<std::size_t>(position)].cell;
-        const double spacing = std::hypot(downstream->x - cell.x, downstream->y - cell.y, downstream->z - cell.z);
-        if (spacing > 0.0)
-            sent = std::fabs(v) / spacing;
-    }
-    if (!enters)
-        fdm_link(position, upstream, out, false);
-    for (int m = 1; m <= NSOLUTE; ++m) {
-        const std::size_t at = t.at(position, m);
-        if (enters && follows(upstream, m)) {
-            // Inflow of the cell's own water: the cell keeps what it sends on, and what it
-            // sends on is what its neighbour downstream takes, over their spacing.
-            t.boundary_diag[at] += sent;
-        } else {
-            t.advective_diag[at] -= out;
-            if (enters) {
-                const double inflow = v * upstream.solute[m].molar / h;
-                t.fixed_advective[at] += from_lower ? inflow : -inflow;
-            }
-        }
-        if (leaves)
-            t.boundary_diag[at] -= out;
-    }
+    const int p = cell_position(cell.i, cell.j, cell.k);
+    if (t.is_open[static_cast<std::size_t>(p)])
+        return;
+    t.is_open[static_cast<std::size_t>(p)] = 1;
+    t.open_cells.push_back(p);
 }
 
-void tovubk::fdm_sources(double ahead)
+int tovubk::fdm_stride(int axis) const { return axis == 0 ? NY * NZ : axis == 1 ? NZ : 1; }
+
+void tovubk::fdm_build_faces()
 {
+    // The grid does not move within a run: its faces and links are made once.
     pt_transport_terms &t = transport_terms;
-    t.diffusive_source = t.fixed_diffusive;
-    t.advective_source = t.fixed_advective;
+    if (!t.first_link.empty())
+        return;
     const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
-    for (const pt_transport_link &l : t.links) {
-        const pt_cell_solute *own = cell_list[static_cast<std::size_t>(l.position)].cell->solute.data();
-        const pt_cell_solute *from = cell_list[static_cast<std::size_t>(l.neighbour)].cell->solute.data();
-        double *source = (l.diffusive ? t.diffusive_source : t.advective_source).data() + t.at(l.position, 0);
-        const double *change =
-            ahead > 0.0 ? coupling_change.data() + static_cast<std::size_t>(l.neighbour) * width : nullptr;
-        const unsigned char *only = l.followed ? inlet_follows.data() : nullptr;
-        for (int m = 1; m <= NSOLUTE; ++m) {
-            if (only && !only[m])
+    const int count[3] = {NX, NY, NZ};
+    t.faces.clear();
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell &a = *cell_list[p].cell;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (index_of(a, axis) >= count[axis])
                 continue;
-            double c = from[m].molar;
-            if (change)
-                c = std::clamp(c + ahead * change[m], 0.5 * c, 2.0 * c);
-            source[m] += (l.diffusive ? l.coef * own[m].diff_coef : l.coef) * c;
+            const std::size_t q = p + static_cast<std::size_t>(fdm_stride(axis));
+            const pt_cell &b = *cell_list[q].cell;
+            // Each side's share of the distance between the centres, by its width.
+            const double wa = fdm_width(a, axis), wb = fdm_width(b, axis);
+            const double d = axis_of(b, axis) - axis_of(a, axis);
+            const double area = fdm_face_area(a, axis, true);
+            if (!(d > 0.0 && area > 0.0 && a.vol.bulk > 0.0 && b.vol.bulk > 0.0))
+                continue;
+            const double to_a = wa > 0.0 && wb > 0.0 ? d * wa / (wa + wb) : 0.5 * d;
+            t.faces.push_back(
+                {static_cast<int>(p), static_cast<int>(q), axis, area, to_a, d - to_a, t.faces.size() * width});
+        }
+    }
+    t.link_coef.assign(t.faces.size() * width, 0.0);
+    // Two links a face, grouped by cell.
+    t.first_link.assign(cell_list.size() + 1, 0);
+    for (const pt_transport_face &f : t.faces) {
+        ++t.first_link[static_cast<std::size_t>(f.a) + 1];
+        ++t.first_link[static_cast<std::size_t>(f.b) + 1];
+    }
+    for (std::size_t p = 1; p < t.first_link.size(); ++p)
+        t.first_link[p] += t.first_link[p - 1];
+    t.links.resize(t.first_link.back());
+    std::vector<std::size_t> fill(t.first_link.begin(), t.first_link.end() - 1);
+    for (std::size_t i = 0; i < t.faces.size(); ++i) {
+        const pt_transport_face &f = t.faces[i];
+        const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
+        const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
+        t.links[fill[static_cast<std::size_t>(f.a)]++] = {f.b, b.solute.data(), f.coefs, 1.0 / a.vol.bulk, 0.0, i,
+                                                          true};
+        t.links[fill[static_cast<std::size_t>(f.b)]++] = {f.a, a.solute.data(), f.coefs, 1.0 / b.vol.bulk, 0.0, i,
+                                                          false};
+    }
+}
+
+void tovubk::fdm_diffusive_faces()
+{
+    // The two cells in series: each one's share of the distance between their centres
+    // through its own porosity and diffusion coefficient (a harmonic mean).
+    fdm_build_faces();
+    pt_transport_terms &t = transport_terms;
+    for (const pt_transport_face &f : t.faces) {
+        const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
+        const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
+        double *conductance = t.link_coef.data() + f.coefs;
+        double *diag_a = t.diffusive_diag.data() + t.at(f.a, 0);
+        double *diag_b = t.diffusive_diag.data() + t.at(f.b, 0);
+        const double ra = f.to_a / a.sed.porosity, rb = f.to_b / b.sed.porosity;
+        const double inverse_a = 1.0 / a.vol.bulk, inverse_b = 1.0 / b.vol.bulk;
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            const double resistance = ra / a.solute[m].diff_coef + rb / b.solute[m].diff_coef;
+            double c = f.area / resistance; // cm3/s; 0 where a side passes nothing
+            if (!(resistance > 0.0) || !std::isfinite(c))
+                c = 0.0;
+            conductance[m] = c;
+            diag_a[m] -= c * inverse_a;
+            diag_b[m] -= c * inverse_b;
+        }
+    }
+}
+
+void tovubk::fdm_diffusive_boundary(const pt_cell &cell, const pt_cell &boundary, int axis)
+{
+    // The boundary water stands at its cell's centre; the cell's own porosity and
+    // coefficient carry the whole distance.
+    const double d = std::fabs(axis_of(cell, axis) - axis_of(boundary, axis));
+    const double area = fdm_face_area(cell, axis, index_of(boundary, axis) > index_of(cell, axis));
+    const double v = cell.vol.bulk;
+    if (!(d > 0.0 && area > 0.0 && v > 0.0))
+        return;
+    pt_transport_terms &t = transport_terms;
+    const std::size_t base = t.at(cell_position(cell.i, cell.j, cell.k), 0);
+    for (int m = 1; m <= NSOLUTE; ++m) {
+        if (follows(boundary, m))
+            continue;
+        const double g = area * cell.sed.porosity * cell.solute[m].diff_coef / (d * v);
+        const std::size_t at = base + static_cast<std::size_t>(m);
+        t.diffusive_diag[at] -= g;
+        t.boundary_diag[at] -= g;
+        t.fixed_diffusive[at] += g * boundary.solute[m].molar;
+    }
+    fdm_open(cell);
+}
+
+bool tovubk::fdm_pressure_flow(int axis) const
+{
+    // A solved pressure field along the axis; otherwise the cells' prescribed velocities.
+    if (OPT_SIMTYPE == simtype_2d || OPT_SIMTYPE == simtype_3d)
+        return true;
+    return OPT_SIMTYPE == simtype_1d && OPT_P1D == 1 && (OPT_DIR1D == 1 ? axis == 0 : OPT_DIR1D == 0 && axis == 2);
+}
+
+double tovubk::fdm_face_flux(const pt_cell &a, const pt_cell &b, int axis) const
+{
+    // Darcy flux from a to b (cm/s): the pressure difference over the solve's spacing with
+    // the mean of the two permeabilities the solve took, or the mean of the two cells'.
+    if (fdm_pressure_flow(axis)) {
+        const double h = pv_spacing(axis);
+        auto conductivity = [](const pt_cell &c) {
+            return c.wat.viscosity_kin > 0.0 ? c.sed.permeability_flow / c.wat.viscosity_kin : 0.0;
+        };
+        return h != 0.0 ? 0.5 * (conductivity(a) + conductivity(b)) * (a.flow.pressure - b.flow.pressure) / h : 0.0;
+    }
+    return 0.5 * (a.sed.porosity * velocity_of(a, axis) + b.sed.porosity * velocity_of(b, axis));
+}
+
+void tovubk::fdm_upwind_boundary(const pt_cell &cell, const pt_cell &boundary, double inflow)
+{
+    // `inflow` (cm3/s) enters the cell from the boundary water, or leaves it when negative.
+    const double v = cell.vol.bulk;
+    if (inflow == 0.0 || !(v > 0.0))
+        return;
+    pt_transport_terms &t = transport_terms;
+    const double g = std::fabs(inflow) / v;
+    const std::size_t base = t.at(cell_position(cell.i, cell.j, cell.k), 0);
+    for (int m = 1; m <= NSOLUTE; ++m) {
+        const std::size_t at = base + static_cast<std::size_t>(m);
+        if (inflow < 0.0) {
+            t.advective_diag[at] -= g;
+            t.boundary_diag[at] -= g;
+        } else if (follows(boundary, m)) {
+            // The cell's own water comes in.
+            t.advective_diag[at] += g;
+            t.boundary_diag[at] += g;
+        } else {
+            t.fixed_advective[at] += g * boundary.solute[m].molar;
+        }
+    }
+    fdm_open(cell);
+}
+
+void tovubk::fdm_advective_grid(int line)
+{
+    // The faces between the model's cells first, each with the upstream cell's value;
+    // each cell's net outflow through them.
+    fdm_build_faces();
+    pt_transport_terms &t = transport_terms;
+    std::vector<double> &out = t.outflow;
+    out.assign(cell_list.size(), 0.0);
+    for (pt_transport_face &f : t.faces) {
+        const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
+        const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
+        const double flow = fdm_face_flux(a, b, f.axis) * f.area;
+        if (flow == 0.0 || !std::isfinite(flow))
+            continue;
+        out[static_cast<std::size_t>(f.a)] += flow;
+        out[static_cast<std::size_t>(f.b)] -= flow;
+        const int up = flow > 0.0 ? f.a : f.b;
+        const double v = std::fabs(flow);
+        double *diag = t.advective_diag.data() + t.at(up, 0);
+        const double loss = v / cell_list[static_cast<std::size_t>(up)].cell->vol.bulk;
+        for (int m = 1; m <= NSOLUTE; ++m)
+            diag[m] -= loss;
+        (flow > 0.0 ? f.into_b : f.into_a) += v;
+    }
+    t.flows_linked = false;
+    // The inlet and outlet faces bring in what the first and last cells of each line pass
+    // on through their other faces; the other outer faces are closed.
+    const int count[3] = {NX, NY, NZ};
+    if (count[line] < 2)
+        return;
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell &cell = *cell_list[p].cell;
+        const int n = index_of(cell, line);
+        if (n != 1 && n != count[line])
+            continue;
+        const int step = n == 1 ? -1 : 1;
+        const pt_cell *boundary =
+            cell_at(cell.i + (line == 0 ? step : 0), cell.j + (line == 1 ? step : 0), cell.k + (line == 2 ? step : 0));
+        if (boundary)
+            fdm_upwind_boundary(cell, *boundary, out[p]);
+    }
+}
+
+void tovubk::fdm_sources()
+{
+    pt_transport_terms &t = transport_terms;
+    fdm_build_faces();
+    if (!t.flows_linked) {
+        for (pt_transport_link &l : t.links) {
+            const pt_transport_face &f = t.faces[l.face];
+            l.inflow = (l.into_a ? f.into_a : f.into_b) * l.inverse_volume;
+        }
+        t.flows_linked = true;
+    }
+    const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
+    const double *coefs = t.link_coef.data();
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const std::size_t base = p * width;
+        const bool open = t.is_open[p] != 0;
+        const pt_transport_link *first = t.links.data() + t.first_link[p];
+        const pt_transport_link *last = t.links.data() + t.first_link[p + 1];
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            const std::size_t at = base + static_cast<std::size_t>(m);
+            double diffusive = open ? t.fixed_diffusive[at] : 0.0;
+            double advective = open ? t.fixed_advective[at] : 0.0;
+            for (const pt_transport_link *l = first; l != last; ++l) {
+                const double c = l->from[m].molar;
+                diffusive += coefs[l->coefs + static_cast<std::size_t>(m)] * l->inverse_volume * c;
+                advective += l->inflow * c;
+            }
+            t.diffusive_source[at] = diffusive;
+            t.advective_source[at] = advective;
         }
     }
 }
 
 void tovubk::fdmx_discretize_diffusive_090616()
 {
-    if (NX >= 2)
-        fdm_one_sided(cell_position(NX, 1, 1), *cell_at(NX, 1, 1), *cell_at(NX - 1, 1, 1), 0);
-    for (int i = 1; i <= NX - 1; ++i)
-        fdm_centred(cell_position(i, 1, 1), *cell_at(i, 1, 1), *cell_at(i - 1, 1, 1), *cell_at(i + 1, 1, 1), 0);
+    fdm_diffusive_faces();
+    fdm_diffusive_boundary(*cell_at(1, 1, 1), *cell_at(0, 1, 1), 0);
 }
 
-void tovubk::fdmx_discretize_advective_090616()
-{
-    // The upwind side follows the sign of the velocity; the ghost cell NX+1 feeds a
-    // reversed flow.
-    for (int i = 1; i <= NX; ++i) {
-        const pt_cell &cell = *cell_at(i, 1, 1);
-        const double v = cell.flow.vx;
-        if (v > 0.0) {
-            const pt_cell &up = *cell_at(i - 1, 1, 1);
-            fdm_upwind(cell_position(i, 1, 1), up, cell_at(i + 1, 1, 1), v, cell.x - up.x, true);
-        } else if (v < 0.0) {
-            const pt_cell &up = *cell_at(i + 1, 1, 1);
-            fdm_upwind(cell_position(i, 1, 1), up, cell_at(i - 1, 1, 1), v, up.x - cell.x, false);
-        }
-    }
-}
+void tovubk::fdmx_discretize_advective_090616() { fdm_advective_grid(0); }
 
 void tovubk::fdmz_discretize_diffusive_091027()
 {
-    if (NZ >= 2)
-        fdm_one_sided(cell_position(1, 1, NZ), *cell_at(1, 1, NZ), *cell_at(1, 1, NZ - 1), 2);
-    for (int k = 1; k <= NZ - 1; ++k)
-        fdm_centred(cell_position(1, 1, k), *cell_at(1, 1, k), *cell_at(1, 1, k - 1), *cell_at(1, 1, k + 1), 2);
+    fdm_diffusive_faces();
+    fdm_diffusive_boundary(*cell_at(1, 1, 1), *cell_at(1, 1, 0), 2);
 }
 
 void tovubk::fdmz_discretize_advective_091027()
 {
-    if (OPT_VZ > 0) {
-        for (int k = 1; k <= NZ; ++k) {
-            const pt_cell &cell = *cell_at(1, 1, k);
-            const pt_cell &up = *cell_at(1, 1, k - 1);
-            fdm_upwind(cell_position(1, 1, k), up, cell_at(1, 1, k + 1), cell.flow.vz, cell.z - up.z, true);
-        }
-    } else if (OPT_VZ < 0) {
-        for (int k = NZ; k >= 1; --k) {
-            const pt_cell &cell = *cell_at(1, 1, k);
-            const pt_cell &up = *cell_at(1, 1, k + 1);
-            fdm_upwind(cell_position(1, 1, k), up, cell_at(1, 1, k - 1), cell.flow.vz, up.z - cell.z, false);
-        }
-    } else {
+    // The setting names the column's inflow side; each face's own flux gives its upstream.
+    if (OPT_VZ == 0) {
         say("\n\t####  discretize_advective : flow direction unknown.\n");
         simulation_terminate("discretize_advective : flow direction unknown.");
     }
+    fdm_advective_grid(2);
 }
 
 void tovubk::fdm2d_discretize_diffusive() { fdm2d_discretize_diffusive_131018(); }
@@ -237,137 +342,27 @@ void tovubk::fdm2d_discretize_advective() { fdm2d_discretize_advective_090616();
 
 void tovubk::fdm2d_discretize_diffusive_131018()
 {
+    fdm_diffusive_faces();
     // Vertical exchange with the ghost layers only where top or bottom waters stand.
-    if (NZ >= 2)
-        for (int i = 1; i <= NX; ++i) {
-            const int top = cell_position(i, 1, NZ), bottom = cell_position(i, 1, 1);
-            if (top_water_count > 0)
-                fdm_centred(top, *cell_at(i, 1, NZ), *cell_at(i, 1, NZ - 1), *cell_at(i, 1, NZ + 1), 2);
-            else
-                fdm_one_sided(top, *cell_at(i, 1, NZ), *cell_at(i, 1, NZ - 1), 2);
-            if (bottom_water_count > 0)
-                fdm_centred(bottom, *cell_at(i, 1, 1), *cell_at(i, 1, 0), *cell_at(i, 1, 2), 2);
-            else
-                fdm_one_sided(bottom, *cell_at(i, 1, 1), *cell_at(i, 1, 2), 2);
-            for (int k = 2; k <= NZ - 1; ++k)
-                fdm_centred(cell_position(i, 1, k), *cell_at(i, 1, k), *cell_at(i, 1, k - 1), *cell_at(i, 1, k + 1), 2);
-        }
-    for (int k = 1; k <= NZ; ++k) {
-        if (NX >= 2) {
-            fdm_one_sided(cell_position(NX, 1, k), *cell_at(NX, 1, k), *cell_at(NX - 1, 1, k), 0);
-            for (int i = 1; i <= NX - 1; ++i)
-                fdm_centred(cell_position(i, 1, k), *cell_at(i, 1, k), *cell_at(i - 1, 1, k), *cell_at(i + 1, 1, k), 0);
-        } else {
-            fdm_one_sided(cell_position(1, 1, k), *cell_at(1, 1, k), *cell_at(0, 1, k), 0);
-        }
+    for (int i = 1; i <= NX; ++i) {
+        if (NZ >= 2 && top_water_count > 0)
+            fdm_diffusive_boundary(*cell_at(i, 1, NZ), *cell_at(i, 1, NZ + 1), 2);
+        if (NZ >= 2 && bottom_water_count > 0)
+            fdm_diffusive_boundary(*cell_at(i, 1, 1), *cell_at(i, 1, 0), 2);
     }
+    for (int k = 1; k <= NZ; ++k)
+        fdm_diffusive_boundary(*cell_at(1, 1, k), *cell_at(0, 1, k), 0);
 }
 
-void tovubk::fdm2d_discretize_advective_090616()
-{
-    for (int i = 1; i <= NX; ++i)
-        for (int k = 1; k <= NZ; ++k) {
-            const pt_cell &cell = *cell_at(i, 1, k);
-            if (cell.flow.vx > 0.0) {
-                const pt_cell &up = *cell_at(i - 1, 1, k);
-                fdm_upwind(cell_position(i, 1, k), up, cell_at(i + 1, 1, k), cell.flow.vx, cell.x - up.x, true);
-            }
-        }
-    for (int i = 2; i <= NX; ++i)
-        for (int k = 1; k <= NZ; ++k) {
-            const pt_cell &cell = *cell_at(i, 1, k);
-            if (cell.flow.vx < 0.0)
-                fdm_upwind(cell_position(i, 1, k), *cell_at(i + 1, 1, k), cell_at(i - 1, 1, k), cell.flow.vx,
-                           cell.x - cell_at(i - 1, 1, k)->x, false);
-        }
-    for (int i = 1; i <= NX; ++i)
-        for (int k = 2; k <= NZ; ++k) {
-            const pt_cell &cell = *cell_at(i, 1, k);
-            if (cell.flow.vz > 0.0) {
-                const pt_cell &up = *cell_at(i, 1, k - 1);
-                fdm_upwind(cell_position(i, 1, k), up, cell_at(i, 1, k + 1), cell.flow.vz, cell.z - up.z, true);
-            }
-        }
-    for (int i = 1; i <= NX; ++i)
-        for (int k = 1; k <= NZ - 1; ++k) {
-            const pt_cell &cell = *cell_at(i, 1, k);
-            if (cell.flow.vz < 0.0) {
-                const pt_cell &up = *cell_at(i, 1, k + 1);
-                fdm_upwind(cell_position(i, 1, k), up, cell_at(i, 1, k - 1), cell.flow.vz, up.z - cell.z, false);
-            }
-        }
-}
+void tovubk::fdm2d_discretize_advective_090616() { fdm_advective_grid(0); }
 
 void tovubk::fdm3d_discretize_diffusive()
 {
     // y and z: closed outer faces; x: the ghost plane 0 before the first cells.
-    if (NY >= 2)
-        for (int k = 1; k <= NZ; ++k)
-            for (int i = 1; i <= NX; ++i) {
-                fdm_one_sided(cell_position(i, NY, k), *cell_at(i, NY, k), *cell_at(i, NY - 1, k), 1);
-                fdm_one_sided(cell_position(i, 1, k), *cell_at(i, 1, k), *cell_at(i, 2, k), 1);
-                for (int j = 2; j <= NY - 1; ++j)
-                    fdm_centred(cell_position(i, j, k), *cell_at(i, j, k), *cell_at(i, j - 1, k), *cell_at(i, j + 1, k), 1);
-            }
-    if (NZ >= 2)
-        for (int j = 1; j <= NY; ++j)
-            for (int i = 1; i <= NX; ++i) {
-                fdm_one_sided(cell_position(i, j, NZ), *cell_at(i, j, NZ), *cell_at(i, j, NZ - 1), 2);
-                fdm_one_sided(cell_position(i, j, 1), *cell_at(i, j, 1), *cell_at(i, j, 2), 2);
-                for (int k = 2; k <= NZ - 1; ++k)
-                    fdm_centred(cell_position(i, j, k), *cell_at(i, j, k), *cell_at(i, j, k - 1), *cell_at(i, j, k + 1), 2);
-            }
+    fdm_diffusive_faces();
     for (int j = 1; j <= NY; ++j)
-        for (int k = 1; k <= NZ; ++k) {
-            if (NX >= 2) {
-                fdm_one_sided(cell_position(NX, j, k), *cell_at(NX, j, k), *cell_at(NX - 1, j, k), 0);
-                for (int i = 1; i <= NX - 1; ++i)
-                    fdm_centred(cell_position(i, j, k), *cell_at(i, j, k), *cell_at(i - 1, j, k), *cell_at(i + 1, j, k), 0);
-            } else {
-                fdm_one_sided(cell_position(1, j, k), *cell_at(1, j, k), *cell_at(0, j, k), 0);
-            }
-        }
+        for (int k = 1; k <= NZ; ++k)
+            fdm_diffusive_boundary(*cell_at(1, j, k), *cell_at(0, j, k), 0);
 }
 
-void tovubk::fdm3d_discretize_advective()
-{
-    for (int i = 1; i <= NX; ++i)
-        for (int j = 1; j <= NY; ++j)
-            for (int k = 1; k <= NZ; ++k) {
-                const pt_cell &cell = *cell_at(i, j, k);
-                const double v = cell.flow.vx;
-                if (v > 0.0) {
-                    const pt_cell &up = *cell_at(i - 1, j, k);
-                    fdm_upwind(cell_position(i, j, k), up, cell_at(i + 1, j, k), v, cell.x - up.x, true);
-                } else if (v < 0.0 && i >= 2) {
-                    fdm_upwind(cell_position(i, j, k), *cell_at(i + 1, j, k), cell_at(i - 1, j, k), v,
-                               cell.x - cell_at(i - 1, j, k)->x, false);
-                }
-            }
-    for (int i = 1; i <= NX; ++i)
-        for (int j = 1; j <= NY; ++j)
-            for (int k = 1; k <= NZ; ++k) {
-                const pt_cell &cell = *cell_at(i, j, k);
-                const double v = cell.flow.vy;
-                if (v > 0.0 && j >= 2) {
-                    const pt_cell &up = *cell_at(i, j - 1, k);
-                    fdm_upwind(cell_position(i, j, k), up, cell_at(i, j + 1, k), v, cell.y - up.y, true);
-                } else if (v < 0.0 && j <= NY - 1) {
-                    const pt_cell &up = *cell_at(i, j + 1, k);
-                    fdm_upwind(cell_position(i, j, k), up, cell_at(i, j - 1, k), v, up.y - cell.y, false);
-                }
-            }
-    for (int i = 1; i <= NX; ++i)
-        for (int j = 1; j <= NY; ++j)
-            for (int k = 1; k <= NZ; ++k) {
-                const pt_cell &cell = *cell_at(i, j, k);
-                const double v = cell.flow.vz;
-                if (v > 0.0 && k >= 2) {
-                    const pt_cell &up = *cell_at(i, j, k - 1);
-                    fdm_upwind(cell_position(i, j, k), up, cell_at(i, j, k + 1), v, cell.z - up.z, true);
-                } else if (v < 0.0 && k <= NZ - 1) {
-                    const pt_cell &up = *cell_at(i, j, k + 1);
-                    fdm_upwind(cell_position(i, j, k), up, cell_at(i, j, k - 1), v, up.z - cell.z, false);
-                }
-            }
-}
+void tovubk::fdm3d_discretize_advective() { fdm_advective_grid(0); }

@@ -1,9 +1,9 @@
-// Mass conservation of whole runs on closed models, where nothing may be gained or lost:
-// a tracer row whose first steps fail and are retried, a closed row held to round-off and
-// to the analytic profile, a row of unlike cells whose gain the closure must report, a row
-// of dissolving quartz at the default coupling tolerance, closed rows and grids kept to
-// round-off in every element, one mineral in two grain sets, the written inventories, and
-// the exit status of runs that end before their end time.
+// Mass conservation of whole runs, where nothing may be gained or lost but what crosses
+// an open boundary: a tracer row whose first steps fail and are retried, a closed row
+// held to round-off and to the analytic profile, a row of unlike cells, a row of
+// dissolving quartz at the default coupling tolerance, closed and open rows and grids
+// kept in every element, one mineral in two grain sets, the written inventories, and the
+// exit status of runs that end before their end time.
 #include "tovu_test.h"
 
 #include "run_folder.h"
@@ -50,6 +50,23 @@ std::string quartz_batch(const std::string &sets)
     return replaced(text("quartz_batch.sdb"), {{"    SP quartz VF 0.6 GR 0.01\n", sets}, {"RATEKDPE 1.0e-10", "RATEKDPE 1.0e-4\n    RATEADJ 1"}});
 }
 
+// A grid file of nx x ny x nz cells of 1 cm (ny 0: a 2-D grid in x and z), the second
+// water in the cells of the first half along every axis, the first in the rest.
+QString grid_file(int nx, int ny, int nz)
+{
+    QString out = "invented grid, cells of 1 cm\nSDB grid\nNSP 1\nPROP 1 WATERIDX 0 water\n";
+    out += ny > 0 ? QString("COORDINATES %1 %2 %3\n").arg(nx + 1).arg(ny + 1).arg(nz + 1)
+                  : QString("COORDINATES %1 %2\n").arg(nx + 1).arg(nz + 1);
+    for (int k = 0; k <= nz; ++k)
+        for (int j = 0; j <= std::max(ny, 0); ++j)
+            for (int i = 0; i <= nx; ++i) {
+                const int w = 2 * i < nx && 2 * j <= ny && 2 * k < nz ? 2 : 1;
+                out += ny > 0 ? QString("%1 %2 %3 %4\n").arg(i).arg(j).arg(k).arg(w)
+                              : QString("%1 %2 %3\n").arg(i).arg(k).arg(w);
+            }
+    return out + "END\n";
+}
+
 } // namespace
 
 class test_sim_mass : public QObject
@@ -60,10 +77,10 @@ private slots:
     void failed_first_steps_leave_the_tracer();
     void closed_column_keeps_its_tracer_data();
     void closed_column_keeps_its_tracer();
-    void closure_sees_what_no_boundary_carried();
+    void uneven_row_keeps_its_tracer();
     void dissolving_column_closes_at_the_default_tolerance();
-    void closed_models_keep_every_element_data();
-    void closed_models_keep_every_element();
+    void models_keep_every_element_data();
+    void models_keep_every_element();
     void two_grain_sets_transfer_what_one_set_does();
     void recovered_grain_sets_go_on_as_the_whole_run();
     void first_output_holds_the_start_data();
@@ -106,6 +123,16 @@ void test_sim_mass::failed_first_steps_leave_the_tracer()
     QVERIFY(list.count("MASS CLOSURE AT OUTPUT") >= 2);
     QVERIFY(list.contains("MASS CLOSURE AT END (mol, part of start) : h "));
     QVERIFY(std::fabs(s.closure_of(x)) < 1e-9 * start);
+    // Beside the start, solid and all, the closure is given against the water's moles,
+    // which the line names first.
+    const QRegularExpressionMatch dissolved =
+        QRegularExpression("\nMASS CLOSURE AT END \\(mol dissolved, part of dissolved\\) :.* x (\\S+) (\\S+)\n")
+            .match(list);
+    QVERIFY2(dissolved.hasMatch(), qPrintable(list.right(400)));
+    QVERIFY(std::fabs(dissolved.captured(1).toDouble() / now - 1.0) < 1e-5);
+    const double part = s.closure_of(x) / now;
+    QVERIFY(std::fabs(dissolved.captured(2).toDouble() - part) <= 1e-5 * std::fabs(part));
+    QVERIFY(r.console().contains("\t  MASS CLOSURE AT END (mol dissolved, part of dissolved) : h "));
 }
 
 void test_sim_mass::closed_column_keeps_its_tracer_data()
@@ -174,11 +201,11 @@ void test_sim_mass::closed_column_keeps_its_tracer()
     }
 }
 
-void test_sim_mass::closure_sees_what_no_boundary_carried()
+void test_sim_mass::uneven_row_keeps_its_tracer()
 {
-    // Cells of 1 cm, then of 3 cm: centred differences across the change of size do not
-    // pass the same flux to both sides. Nothing crosses the row's closed ends, so what
-    // the row gains is no exchange and the closure must report it.
+    // Cells of 1 cm, then of 3 cm: each face passes one flux, from the distance between
+    // the two centres, to both sides. Nothing crosses the row's closed ends, so the row
+    // keeps its tracer, and the closure says so.
     const std::string sdb =
         replaced(text("closed_tracer.sdb"), {{"THICK 0.3 NCELLS 30 WATER 2", "THICK 0.3 NCELLS 10 WATER 2"}});
     QVERIFY(!sdb.empty());
@@ -186,13 +213,17 @@ void test_sim_mass::closure_sees_what_no_boundary_carried()
     r.put("uneven", sdb);
     QCOMPARE(r.start("uneven"), int(tovubk::run_finished));
     const tovubk &s = *r.sim;
+    QCOMPARE(s.NX, 40);
     const int x = s.index_chem_element("x");
     const double start = 0.5 * 1e-3 * (30 * 1e-3 + 30 * 1e-9);
     const double gained = water_moles(s, x) - start;
-    QVERIFY2(std::fabs(gained) > 1e-6 * start, qPrintable(QString::number(gained / start)));
-    QVERIFY2(std::fabs(s.closure_of(x) - gained) < 1e-9 * start,
+    QVERIFY2(std::fabs(gained) < 1e-11 * start, qPrintable(QString::number(gained / start)));
+    // The closure counts the inert solid too.
+    QVERIFY2(std::fabs(s.closure_of(x) - gained) < 1e-14 * s.closure_start[x],
              qPrintable(QString("closure %1, gained %2").arg(s.closure_of(x)).arg(gained)));
     QCOMPARE(s.closure_exchange[x], 0.0);
+    // The tracer crossed the change of size.
+    QVERIFY(s.cell_at(35, 1, 1)->solute[s.index_solute("tr")].molar > 1e-6);
 }
 
 void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
@@ -208,9 +239,8 @@ void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
     const double water_start = 40 * 0.7 * 1e-7 * 1e-3;
     const double dissolved = solid_start - matrix_moles(s, si);
     QVERIFY(dissolved > 1e-8);
-    // Nothing crosses the row's closed ends. What the water gained is what dissolved, but
-    // for what cells of unlike porosity make or lose across a face they do not share
-    // evenly; the closure reports that.
+    // Nothing crosses the row's closed ends: what the water gained is what dissolved, and
+    // the closure reports any difference.
     QCOMPARE(s.closure_exchange[si], 0.0);
     const double gained = water_moles(s, si) - water_start;
     QVERIFY2(std::fabs(gained - dissolved) < 1e-3 * dissolved,
@@ -219,52 +249,103 @@ void test_sim_mass::dissolving_column_closes_at_the_default_tolerance()
     qInfo("closure %g of %g dissolved", gained - dissolved, dissolved);
 }
 
-void test_sim_mass::closed_models_keep_every_element_data()
+void test_sim_mass::models_keep_every_element_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("grid");
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    // A row of dissolving quartz with closed ends, and a grid of unlike waters in one sand
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<double>("of_start");
+    const QString control = "  OPT_T         0\n";
+    const QString constants = "END\nREACTIONS_KINETIC_LIST";
+    auto with = [&](const QString &lines) {
+        return QStringList{constants, "END\nSIMULATION_CONSTANTS\n" + lines + "END\nREACTIONS_KINETIC_LIST"};
+    };
+    // Rows of dissolving quartz with closed ends, and a grid of unlike waters in one sand
     // whose closed inlet's boundary cells stand 2 cm before cells 3 cm apart: whatever the
     // coupling's passes leave, each element keeps what it had.
-    QTest::newRow("quartz row") << "quartz_closed" << "" << "" << "";
-    QTest::newRow("2-D grid") << "quartz_grid" << "quartz_grid.grd" << "  OPT_T         0\n"
-                              << "  OPT_T         0\n  OPT_BCINLET   0\n";
+    QTest::newRow("quartz row") << "quartz_closed" << "" << QStringList() << 1e-12;
+    QTest::newRow("2-D grid, all sand, closed inlet")
+        << "quartz_grid" << "sand" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-12;
+    // Open models: what crosses the inlet and outlet is exchange, the rest must keep.
+    QTest::newRow("2-D grid, shale over sand") << "quartz_grid" << "" << QStringList() << 1e-12;
+    QTest::newRow("2-D grid, all sand") << "quartz_grid" << "sand" << QStringList() << 1e-12;
+    QTest::newRow("2-D grid, shale over sand, closed inlet")
+        << "quartz_grid" << "" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-12;
+    // Flow raised at the bottom of the inlet rises through the layers, the water crossing
+    // the grid twice in the run; nothing may cross the closed top and bottom faces.
+    QTest::newRow("2-D grid, rising flow")
+        << "tracer_sand" << "6 0 4" << with("  BC_P_PATTERN B 1.0\n  PERM_FIXED 1\n") << 1e-8;
+    QTest::newRow("3-D grid with flow")
+        << "tracer_sand" << "4 3 3" << with("  BC_P_INLET 1.05\n  BC_P_OUTLET 1\n") << 1e-8;
+    // Water through a row of fast quartz, which holds the silica near saturation, in steps
+    // of up to half a year: what the solid gives the water takes, at the rates of the
+    // final state. The inflow brings tracer too, so the row never runs out of it.
+    QTest::newRow("open row, fast quartz")
+        << "tracer_sand" << ""
+        << QStringList{"  OPT_SIMTYPE   3\n", "  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n", "SYS_DTMAX     0.05",
+                       "SYS_DTMAX     0.5", "SP 1 1.0 tr C 1e-9", "SP 1 1.0 tr C 1e-4", "RATEKDPE 1.0e-4",
+                       "RATEKDPE 2.0", "FLUX 0 WATER 1 :\n  SUBS 1",
+                       "FLUX 10 WATER 1 :\n  SUBS 20", "DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END",
+                       "DEPTH 0 FLUX 10 WATER 1 :\nSECTION_END"}
+        << 1e-8;
+    // A closed row whose quartz dissolves: the pores grow, the tracer must not.
+    QTest::newRow("closed row, dissolving quartz")
+        << "tracer_sand" << ""
+        << QStringList{"  OPT_SIMTYPE   3\n", "  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n  OPT_BCINLET   0\n"} << 1e-8;
 }
 
-void test_sim_mass::closed_models_keep_every_element()
+void test_sim_mass::models_keep_every_element()
 {
     QFETCH(QString, name);
     QFETCH(QString, grid);
-    QFETCH(QString, from);
-    QFETCH(QString, to);
+    QFETCH(QStringList, edits);
+    QFETCH(double, of_start);
     std::string sdb = text((name + ".sdb").toUtf8().constData());
-    if (!from.isEmpty())
-        sdb = replaced(sdb, {{from.toStdString(), to.toStdString()}});
+    for (qsizetype e = 0; e + 1 < edits.size(); e += 2)
+        sdb = replaced(sdb, {{edits[e].toStdString(), edits[e + 1].toStdString()}});
     QVERIFY(!sdb.empty());
     run_folder::run r;
     r.put(name, sdb);
-    if (!grid.isEmpty()) {
-        // Every cell of the sand: cells of unlike porosity share no face evenly.
-        QFile file(r.dir.path() + "/" + grid);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const QString sand = QString::fromStdString(text(grid.toUtf8().constData())).replace(" 1 0.5 0.02 ", " 2 0.6 0.02 ");
-        file.write(sand.toUtf8());
+    QString cells;
+    if (name == "quartz_grid") {
+        // Every cell of the sand, or the shipped grid.
+        cells = QString::fromStdString(text("quartz_grid.grd"));
+        if (grid == "sand")
+            cells.replace(" 1 0.5 0.02 ", " 2 0.6 0.02 ");
+    } else if (!grid.isEmpty()) {
+        // Cells of 1 cm; the marked water in a corner.
+        const QStringList n = grid.split(' ');
+        cells = grid_file(n[0].toInt(), n[1].toInt(), n[2].toInt());
     }
-    QCOMPARE(r.start(name), int(tovubk::run_finished));
+    if (!cells.isEmpty()) {
+        QFile file(r.dir.path() + "/" + name + ".grd");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cells.toUtf8());
+    }
+    QVERIFY2(r.start(name) == int(tovubk::run_finished), qPrintable(r.console().right(1500)));
     const tovubk &s = *r.sim;
     QVERIFY(s.step_count > 1);
-    // The pore water's own elements grow and shrink with the porosity; the rest must keep.
+    // The pore water's own elements grow and shrink with the porosity; the rest must keep,
+    // against all of the element and against what the water holds.
     const int water = s.index_solute("h2o");
+    QStringList bad;
     for (int e = 1; e <= s.NELEM; ++e) {
         const std::size_t x = static_cast<std::size_t>(e);
-        const double closure = s.closure_of(e) / s.closure_start[x];
-        qInfo("%s: closure %g, exchange %g", s.elements[x].name.c_str(), closure, s.closure_exchange[x]);
-        if (s.elements[x].stoich_solute[static_cast<std::size_t>(water)] != 0.0)
-            continue;
-        QVERIFY2(std::fabs(closure) < 1e-12, qPrintable(QString::fromStdString(s.elements[x].name)));
+        double dissolved = 0.0;
+        for (std::size_t p = 1; p < s.cell_list.size(); ++p)
+            dissolved += s.cell_list[p].cell->elem[x].moles_water * s.cell_list[p].cell->vol.bulk;
+        const double closure = s.closure_of(e);
+        const QString line = QString("%1: closure %2 of the start, %3 of the dissolved, exchange %4")
+                                 .arg(QString::fromStdString(s.elements[x].name))
+                                 .arg(closure / s.closure_start[x], 0, 'g', 3)
+                                 .arg(closure / dissolved, 0, 'g', 3)
+                                 .arg(s.closure_exchange[x], 0, 'g', 3);
+        qInfo("%s", qPrintable(line));
+        if (s.elements[x].stoich_solute[static_cast<std::size_t>(water)] == 0.0 &&
+            !(std::fabs(closure) <= of_start * s.closure_start[x] && std::fabs(closure) <= 1e-6 * dissolved))
+            bad << line;
     }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join("; ")));
 }
 
 void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
@@ -340,6 +421,13 @@ void test_sim_mass::first_output_holds_the_start()
     QVERIFY(at >= 0);
     const QString first = list.mid(at, list.indexOf('\n', at) - at);
     QCOMPARE(first, QStringLiteral("MASS CLOSURE AT OUTPUT (mol, part of start) : h 0 0 o 0 0 si 0 0"));
+    const qsizetype from = at + first.size() + 1;
+    const QString next = list.mid(from, list.indexOf('\n', from) - from);
+    QVERIFY2(QRegularExpression("^MASS CLOSURE AT OUTPUT \\(mol dissolved, part of dissolved\\) : h \\S+ 0 o \\S+ 0 si "
+                                "\\S+ 0$")
+                 .match(next)
+                 .hasMatch(),
+             qPrintable(next));
     if (name != "quartz_batch")
         return;
     // The batch cell's silica in its pore water, as the start of the closure counts it.

@@ -67,6 +67,7 @@ class test_sim_transport : public QObject
 private slots:
     void discretisation_of_a_vertical_column();
     void discretisation_of_a_grid();
+    void solved_flow_passes_a_uniform_water_unchanged();
     void vertical_flow_needs_a_direction();
     void closed_diffusion_conserves_mass();
     void diffusion_front_follows_erfc();
@@ -95,7 +96,7 @@ void test_sim_transport::discretisation_of_a_vertical_column()
     s.transport_terms.clear();
     s.fdmz_discretize_diffusive_091027();
     s.fdmz_discretize_advective_091027();
-    s.fdm_sources(0.0);
+    s.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     // Interior: centred diffusion and upwind advection.
     const std::size_t mid = t.at(s.cell_position(1, 1, 10), tr);
@@ -119,41 +120,110 @@ void test_sim_transport::discretisation_of_a_vertical_column()
         s.cell_at(1, 1, k)->flow.vz = -v;
     s.transport_terms.clear();
     s.fdmz_discretize_advective_091027();
-    s.fdm_sources(0.0);
+    s.fdm_sources();
     QVERIFY(std::fabs(t.advective_diag[last] + v / h) < 1e-15);
     QVERIFY(std::fabs(t.advective_source[last] - v * 61e-3 / h) < 1e-18);
 }
 
 void test_sim_transport::discretisation_of_a_grid()
 {
+    // Shale over sand, cells 3 cm wide and 2 cm high, the inlet's boundary cells 2 cm
+    // before the first column: faces between unlike cells and at unlike distances.
     quiet_sim q;
     QCOMPARE(q.set_up(text("quartz_grid.sdb"), sim_fixture::path("quartz_grid.grd").toStdString()), std::string());
     tovubk &s = q.sim;
+    QCOMPARE(s.NX, 3);
+    QCOMPARE(s.NZ, 2);
     s.diffusion_coef();
+    const pt_transport_terms &t = s.transport_terms;
+    auto build = [&] {
+        s.transport_terms.clear();
+        s.fdm2d_discretize_diffusive();
+        s.fdm2d_discretize_advective();
+        s.fdm_sources();
+    };
     // A uniform field, equal in the ghost cells, has no diffusive rate anywhere.
     for (const std::unique_ptr<pt_cell> &c : s.cell_store)
         for (int m = 1; m <= s.NSOLUTE; ++m)
             c->solute[m].molar = 0.25 * m;
-    s.transport_terms.clear();
-    s.fdm2d_discretize_diffusive();
-    s.fdm_sources(0.0);
-    const pt_transport_terms &t = s.transport_terms;
+    build();
     for (int p = 1; p <= 6; ++p)
         for (int m = 1; m <= s.NSOLUTE; ++m) {
             const std::size_t at = t.at(p, m);
             QVERIFY(std::fabs(t.diffusive_diag[at] * 0.25 * m + t.diffusive_source[at]) < 1e-18);
         }
-    // The first column takes no x term from a negative velocity, the top layer no z
-    // term from a positive one.
-    s.cell_at(1, 1, 1)->flow.vx = -1e-6;
-    s.cell_at(2, 1, 2)->flow.vz = 1e-6;
-    s.cell_at(2, 1, 1)->flow.vz = -1e-6;
+
+    // Water rising through the grid as it flows along it, an uneven field, and ghost rows
+    // above and below far from it: without top or bottom water nothing may read them.
+    for (int i = 1; i <= s.NX; ++i)
+        for (int k = 1; k <= s.NZ; ++k) {
+            pt_cell &c = *s.cell_at(i, 1, k);
+            c.flow.pressure = 1100.0 - 10.0 * i - 5.0 * k;
+            c.sed.permeability_flow = 1e-9;
+        }
+    for (const std::unique_ptr<pt_cell> &c : s.cell_store)
+        for (int m = 1; m <= s.NSOLUTE; ++m)
+            c->solute[m].molar = c->k == 0 || c->k == s.NZ + 1 ? 1e3 : 1e-4 * m * (1 + c->i + 3 * c->k);
+    build();
+    QVERIFY(t.advective_diag[t.at(s.cell_position(2, 1, 1), 1)] < 0.0);
+    for (int m = 1; m <= s.NSOLUTE; ++m) {
+        // Every face moves as much out of one cell as into the other: together the cells
+        // gain what crosses the inlet and outlet faces, and no more.
+        double gained = 0.0, crossed = 0.0, moved = 0.0;
+        for (int p = 1; p <= 6; ++p) {
+            const pt_cell &c = *s.cell_list[static_cast<std::size_t>(p)].cell;
+            const std::size_t at = t.at(p, m);
+            const double rate = (t.diffusive_diag[at] + t.advective_diag[at]) * c.solute[m].molar +
+                                t.diffusive_source[at] + t.advective_source[at];
+            gained += rate * c.vol.bulk;
+            crossed += (t.boundary_diag[at] * c.solute[m].molar + t.fixed_diffusive[at] + t.fixed_advective[at]) *
+                       c.vol.bulk;
+            moved += std::fabs(t.advective_diag[at] * c.solute[m].molar) * c.vol.bulk;
+        }
+        QVERIFY(moved > 0.0);
+        QVERIFY2(std::fabs(gained - crossed) < 1e-12 * moved, qPrintable(QString("%1 %2").arg(gained).arg(crossed)));
+        // The middle column has no boundary water: the top and bottom faces are closed.
+        for (int k = 1; k <= s.NZ; ++k) {
+            const std::size_t at = t.at(s.cell_position(2, 1, k), m);
+            QCOMPARE(t.boundary_diag[at], 0.0);
+            QCOMPARE(t.fixed_diffusive[at] + t.fixed_advective[at], 0.0);
+        }
+    }
+}
+
+void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
+{
+    // Flow raised at the bottom of the inlet: the first column's cells hold pressures that
+    // fall upwards, so water rises through them and along the grid under its closed top.
+    const std::string raised = "END\nSIMULATION_CONSTANTS\n  BC_P_PATTERN B 1.0\n  PERM_FIXED 1\nEND\nREACTIONS_KINETIC_LIST";
+    const std::string sdb = replaced(text("quartz_grid.sdb"), {{"END\nREACTIONS_KINETIC_LIST", raised}});
+    quiet_sim q;
+    QCOMPARE(q.set_up(sdb, sim_fixture::path("quartz_grid.grd").toStdString()), std::string());
+    tovubk &s = q.sim;
+    QCOMPARE(s.PV_driver(1e5, 1), 1);
+    QVERIFY(s.cell_at(1, 1, 1)->flow.pressure > s.cell_at(1, 1, 2)->flow.pressure);
+    // One water everywhere, the boundary cells' too.
+    for (const std::unique_ptr<pt_cell> &c : s.cell_store)
+        for (int m = 1; m <= s.NSOLUTE; ++m)
+            c->solute[m].molar = 1e-3 * m;
     s.transport_terms.clear();
     s.fdm2d_discretize_advective();
-    QCOMPARE(t.advective_diag[t.at(s.cell_position(1, 1, 1), 1)], 0.0);
-    QVERIFY(t.advective_diag[t.at(s.cell_position(2, 1, 2), 1)] < 0.0); // from the layer below
-    QVERIFY(t.advective_diag[t.at(s.cell_position(2, 1, 1), 1)] < 0.0); // from the layer above
-    QCOMPARE(t.advective_diag[t.at(s.cell_position(3, 1, 2), 1)], 0.0);
+    s.fdm_sources();
+    const pt_transport_terms &t = s.transport_terms;
+    // Each face passes one flux and every cell passes on the water it takes in, so the
+    // water stays as it is: the solved field, its inlet and outlet faces, and no flow
+    // across the top and bottom.
+    bool rises = false;
+    for (const pt_transport_face &f : t.faces)
+        rises = rises || (f.axis == 2 && f.into_b > 0.0);
+    QVERIFY(rises);
+    for (int p = 1; p <= 6; ++p) {
+        const std::size_t at = t.at(p, 1);
+        const double through = t.advective_diag[at] * 1e-3;
+        QVERIFY(through < 0.0);
+        QVERIFY2(std::fabs(through + t.advective_source[at]) < 1e-12 * std::fabs(through),
+                 qPrintable(QString("cell %1: %2 out, %3 in").arg(p).arg(through).arg(t.advective_source[at])));
+    }
 }
 
 void test_sim_transport::vertical_flow_needs_a_direction()
@@ -213,6 +283,7 @@ void test_sim_transport::diffusion_front_follows_erfc()
         const double expected = front(s.cell_at(i, 1, 1)->x, t0 + 100 * dt);
         worst = std::max(worst, std::fabs((tracer_at(s, i) - cb) / (c0 - cb) - expected));
     }
+    qInfo("erfc: largest departure %.4g", worst);
     QVERIFY2(worst < 0.03, qPrintable(QString::number(worst)));
 }
 
@@ -257,6 +328,11 @@ void test_sim_transport::advection_front_follows_ogata_banks()
     for (double x : xs)
         analytic.push_back(ogata_banks(x, speed, d, t));
     const double numeric_front = half_point(xs, c), exact_front = half_point(xs, analytic);
+    double worst = 0.0;
+    for (std::size_t n = 0; n < c.size(); ++n)
+        worst = std::max(worst, std::fabs(c[n] - analytic[n]));
+    qInfo("Ogata-Banks: front %.4g cm from the analytic one, largest departure %.4g", numeric_front - exact_front,
+          worst);
     QVERIFY2(std::fabs(exact_front - speed * t) < 1.0, qPrintable(QString::number(exact_front)));
     QVERIFY2(std::fabs(numeric_front - exact_front) < 1.0,
              qPrintable(QString("front %1, analytic %2").arg(numeric_front).arg(exact_front)));
