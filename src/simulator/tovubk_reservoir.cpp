@@ -81,11 +81,14 @@ double tovubk::model_storage(long long allocated_cells) const
         + (NTRELEM + NISOTOPE) * layers * sizeof(pt_growth_layer) + NFRAC_SOLID * layers * sizeof(pt_grain_geometry);
     const double d = static_cast<double>(NX) * NY * NZ;
     // Per model cell: the Newton record, the activities, the dense Newton system of its
-    // solutes, the transport terms (seven per solute, three links), the output collector.
+    // solutes, the transport terms (seven per solute; per face, one upper face a dimension,
+    // its conductances and its two links), the output collector.
+    const double faces = std::max(1, output_dimension(OPT_SIMTYPE));
+    const double transport = sizeof(double) * 7 * ns + sizeof(double) + sizeof(std::size_t)
+                             + faces * (sizeof(double) * ns + sizeof(pt_transport_face) + 2 * sizeof(pt_transport_link));
     const double work = sizeof(double) * (5 * ns + 2 * nk + ne) + sizeof(double) * 3 * ns
-                        + ns * (sizeof(double) * (ns + 1.0) + v) + sizeof(double) * 3 * ns + sizeof(double) * 7 * ns
-                        + 3 * 24.0 + (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref)
-                        + sizeof(pt_cell_entry);
+                        + ns * (sizeof(double) * (ns + 1.0) + v) + sizeof(double) * 3 * ns + transport
+                        + (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref) + sizeof(pt_cell_entry);
     // The flow vectors, and the dense pressure matrix of a run that solves the pressure.
     const bool solves = OPT_SIMTYPE >= simtype_2d || (OPT_SIMTYPE == simtype_1d && OPT_P1D == 1);
     const double flow = 6 * sizeof(double) * (d + 1) + (solves ? (d + 1) * (sizeof(double) * (d + 2) + v) : 0.0);
