@@ -409,6 +409,11 @@ public:
     int setup_burial_history(std::istream &file);
     // Builds the burial table in run units from the history as read.
     void burial_history_configure();
+    // Seconds of one unit of the burial history's times ("YRS", "MA"); 0 for a word that
+    // names none.
+    static double history_unit_seconds(const std::string &unit);
+    // The names of those units, as a refusal lists them ("MIN, HRS, ...").
+    static std::string history_unit_names();
     // Refuses a data block whose NAME a block before it has, with other content: the
     // readers would take whichever they met first.
     void dbm_repeated_blocks(std::istream &file);

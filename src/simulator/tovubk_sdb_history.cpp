@@ -204,10 +204,9 @@ double burial_unit(tovubk &sim, const std::string &word)
 // word would be read as years.
 void burial_time_unit(tovubk &sim, const std::string &word)
 {
-    static const char *const known[] = {"MIN", "HRS", "DAYS", "YRS", "KYRS", "MYRS", "MY", "MA"};
-    if (std::none_of(std::begin(known), std::end(known), [&](const char *u) { return word == u; }))
+    if (!(tovubk::history_unit_seconds(word) > 0.0))
         sim.refuse_line(
-            sim_text::format("UNIT [ %s ] IS NONE OF MIN, HRS, DAYS, YRS, KYRS, MYRS, MY, MA", word.c_str()));
+            sim_text::format("UNIT [ %s ] IS NONE OF %s", word.c_str(), tovubk::history_unit_names().c_str()));
     sim.TIMEUNIT = word;
 }
 

@@ -108,16 +108,42 @@ int tovubk::setup_burial_history(std::istream &file)
     return 1;
 }
 
+namespace {
+
+struct history_unit
+{
+    const char *name;
+    double seconds;
+};
+
+constexpr history_unit history_units[] = {
+    {"MIN", 60.0},          {"HRS", 3600.0},           {"DAYS", tovubk::sec_day}, {"YRS", tovubk::sec_year},
+    {"KYRS", 3.1558464e10}, {"MYRS", tovubk::sec_myr}, {"MY", tovubk::sec_myr},   {"MA", tovubk::sec_myr},
+};
+
+} // namespace
+
+double tovubk::history_unit_seconds(const std::string &unit)
+{
+    for (const history_unit &u : history_units)
+        if (unit == u.name)
+            return u.seconds;
+    return 0.0;
+}
+
+std::string tovubk::history_unit_names()
+{
+    std::string names;
+    for (const history_unit &u : history_units)
+        names += (names.empty() ? "" : ", ") + std::string(u.name);
+    return names;
+}
+
 void tovubk::burial_history_configure()
 {
-    const std::string &u = TIMEUNIT;
-    const double factor = u == "MIN"                           ? 60.0
-                          : u == "HRS"                         ? 3600.0
-                          : u == "DAYS"                        ? sec_day
-                          : u == "YRS"                         ? sec_year
-                          : u == "KYRS"                        ? 3.1558464e10
-                          : u == "MYRS" || u == "MY" || u == "MA" ? sec_myr
-                                                                  : sec_year;
+    // The reader refuses any other unit; a history that names none is in years.
+    const double unit = history_unit_seconds(TIMEUNIT);
+    const double factor = unit > 0.0 ? unit : sec_year;
     burial.assign(static_cast<std::size_t>(NBURIAL) + 1, pt_burial{});
     for (int i = 1; i <= NBURIAL; ++i) {
         const pt_burial &in = burial_input[static_cast<std::size_t>(i)];
