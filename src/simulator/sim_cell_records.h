@@ -273,6 +273,7 @@ struct pt_cell_rxn
     double rate_empr = 0.0, rate_empr_prev = 0.0;
     double iap_reactants = 0.0, iap_products = 0.0, rate_drive = 0.0;
     double saturation = 0.0, saturation_prev = 0.0;
+    bool exhausts = false; // the step's dissolution takes all that is left of the solid
 };
 
 // One growth layer of a cell's trace-element or isotope entry.

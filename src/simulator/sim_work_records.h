@@ -24,6 +24,7 @@ struct pt_rxn_C
     std::vector<double> rate_deriv;     // [1..NRXN_KIN] q |drive|^(q-1)
     std::vector<double> total_start;    // [1..NELEM] element totals at the start of the step
     double porosity = 0.0;              // the cell's porosity at the end of the step, by its last solve
+    double solid_content = 0.0;         // a solid's moles in the balances' units, per mol/cm3 of its volume
 };
 
 // Activity coefficients and ionic strength of one pore water.

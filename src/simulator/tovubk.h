@@ -688,6 +688,8 @@ public:
     void rxn_saturation(pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh);
     // A cell's rate of every kinetic reaction.
     void rxn_rate_driver(pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &dh);
+    // Holds the dissolution of a solid that the step would exhaust at what it holds.
+    void rxn_rate_exhaustion(pt_cell &cell, const pt_rxn_C &c);
     // The far-from-equilibrium rate of one solid in a cell.
     double rxn_rate_one_solid_ff(const pt_cell &cell, int solid) const;
     // Puts the host reactions' stoichiometry back after trace-element revision.
@@ -747,6 +749,8 @@ public:
     int texture_update_geometric_models(double dt, double scale, pt_cell &cell, int m);
     // A cell's grain-set totals after the texture step; always 1.
     int texture_update_core(pt_cell &cell);
+    // Shares a volume change among the sphere grain sets of a solid.
+    void texture_update_spheres(pt_solids_property &p, double dv);
     // Grows a prism grain set by a volume change.
     void texture_update_prism(pt_solids_property &p, double dv);
     // Grows a cement grain set by a volume change.
@@ -1031,6 +1035,9 @@ private:
     bool rate_held(const pt_cell &cell, int l) const;
     // The cell's rates moved by the Newton step just taken, to first order.
     void csolver_rates_follow_step(pt_cell &cell, const pt_rxn_C &c, const pt_numeric_mat &mat);
+    // Moves a cell's solutes from the pores their balances held to the pores of the
+    // final rates, keeping every balance.
+    void csolver_pores_follow_rates(int position, pt_rxn_C &c, double phi_from, double phi_to, double dt) const;
     // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
     // Which solutes the inlet's boundary cells copy from the first cells in this pass.

@@ -87,10 +87,12 @@ double tovubk::csolver_pore_growth(const pt_cell &cell, const pt_rxn_C &c) const
 
 bool tovubk::rate_held(const pt_cell &cell, int l) const
 {
-    // A rule holds the rate: no rate constant, no solid present, or a depleted product.
+    // A rule holds the rate: no rate constant, no solid present, a depleted product, or a
+    // solid the step exhausts.
     const pt_cell_rxn &k = cell.rxn_kin[l];
     const int s = rxn_kin[l].solid;
-    return k.rate_const == 0.0 || s < 1 || !(cell.solid[s].volume > 0.0) || (k.rate_ff == 0.0 && k.rate_drive != 0.0);
+    return k.rate_const == 0.0 || s < 1 || !(cell.solid[s].volume > 0.0) || (k.rate_ff == 0.0 && k.rate_drive != 0.0) ||
+           k.exhausts;
 }
 
 void tovubk::csolver_rates_follow_step(pt_cell &cell, const pt_rxn_C &c, const pt_numeric_mat &mat)
@@ -113,7 +115,24 @@ void tovubk::csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c)
 {
     for (int l = 1; l <= NRXN_KIN; ++l) {
         const double q = rxn_kin[l].ratemaq;
-        c.rate_deriv[l] = q * std::pow(std::fabs(cell.rxn_kin[l].rate_drive), q - 1.0);
+        c.rate_deriv[l] = cell.rxn_kin[l].exhausts ? 0.0 : q * std::pow(std::fabs(cell.rxn_kin[l].rate_drive), q - 1.0);
+    }
+}
+
+void tovubk::csolver_pores_follow_rates(int position, pt_rxn_C &c, double phi_from, double phi_to, double dt) const
+{
+    // (phi_to - dt diag) c' = (phi_from - dt diag) c: every element balance that held in
+    // phi_from holds in phi_to. The balances count the water in molal terms.
+    const double rho = cell_list[static_cast<std::size_t>(position)].cell->wat.density;
+    for (int m = 1; m <= NSOLUTE; ++m) {
+        const std::size_t t = transport_terms.at(position, m);
+        const double diag =
+            OPT_WRMT != 0 ? (transport_terms.diffusive_diag[t] + transport_terms.advective_diag[t]) * rho : 0.0;
+        const double factor = (phi_from - dt * diag) / (phi_to - dt * diag);
+        if (!(factor > 0.0) || !std::isfinite(factor))
+            continue;
+        c.molar[m] *= factor;
+        c.molal[m] *= factor;
     }
 }
 
@@ -144,6 +163,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
         c.total_start[e] = total;
     }
     // mol/cm3 of solid times cm2/cm3 of surface times cm/s, per litre of cell.
+    c.solid_content = 1000.0;
     for (int l = 1; l <= NRXN_KIN; ++l) {
         const int s = rxn_kin[l].solid;
         c.surface_factor[l] = s >= 1 ? solids[s].dmolar * 1000.0 * dt * cell.solid[s].area_ff : 0.0;
@@ -199,7 +219,7 @@ int tovubk::rxn_csolver_std(int position, double dt)
             const double d = mat.rhs[m];
             c.molal_old[m] = c.molal[m];
             c.molar_old[m] = c.molar[m];
-            const double x = std::exp(std::log(c.molal[m]) - d);
+            const double x = std::fabs(d) < 1e-2 ? c.molal[m] * (1.0 - d) : std::exp(std::log(c.molal[m]) - d);
             if (x >= low && x <= SYS_CVG_CHIGH && std::isfinite(x))
                 c.molal[m] = x;
             largest_step = std::max(largest_step, std::fabs(d));
@@ -224,7 +244,13 @@ int tovubk::rxn_csolver_std(int position, double dt)
     // the rates would be left to the water alone.
     if (status != 0 && NRXN_KIN > 0) {
         csolver_rates_follow_step(cell, c, mat);
+        // The balances held the water in the pores of the last iterate's rates; the rates
+        // that follow its step leave other pores. Each solute moves so that it holds in
+        // them what it held, less what its own transport then carries.
+        const double phi_balanced = phi;
         phi = phi_start + csolver_pore_growth(cell, c);
+        if (phi != phi_balanced)
+            csolver_pores_follow_rates(position, c, phi_balanced, phi, dt);
     }
     c.porosity = phi;
     // Water made or used by the reactions is reported, and the solvent reset to 1 mol/kg.
@@ -272,6 +298,8 @@ int tovubk::rxn_csolver_batch(int position, double dt)
             total += elements[e].stoich_solute[m] * c.molal_old[m];
         c.total_start[e] = total * factor;
     }
+    // Per kilogram of the cell's water, as its solids' volumes are whole amounts.
+    c.solid_content = cell.wat.mass_h2o > 0.0 ? 1000.0 / cell.wat.mass_h2o : 0.0;
     for (int l = 1; l <= NRXN_KIN; ++l) {
         const int s = rxn_kin[l].solid;
         c.surface_factor[l] = s >= 1 ? solids[s].dmolar * dt * cell.solid[s].area_ff : 0.0;

@@ -69,6 +69,35 @@ void tovubk::rxn_rate_driver(pt_cell &cell, const pt_rxn_C &c, const pt_rxn_DH &
             k.rate_ff = 0.0;
         }
     }
+    rxn_rate_exhaustion(cell, c);
+}
+
+void tovubk::rxn_rate_exhaustion(pt_cell &cell, const pt_rxn_C &c)
+{
+    // A solid gives no more over the step than it holds: where its reactions would
+    // dissolve more, they share what is left and hold their rates there, or the water
+    // would gain what the solid never had.
+    for (int l = 1; l <= NRXN_KIN; ++l)
+        cell.rxn_kin[l].exhausts = false;
+    for (int s = 1; s <= NSOLID; ++s) {
+        const double held = cell.solid[s].volume * solids[s].dmolar * c.solid_content;
+        if (!(held > 0.0))
+            continue;
+        double taken = 0.0;
+        for (int l = 1; l <= NRXN_KIN; ++l)
+            if (rxn_kin[l].solid == s && cell.rxn_kin[l].rate_ff > 0.0)
+                taken += c.surface_factor[l] * cell.rxn_kin[l].rate_ff;
+        if (!(taken > held))
+            continue;
+        const double share = held / taken;
+        for (int l = 1; l <= NRXN_KIN; ++l) {
+            pt_cell_rxn &k = cell.rxn_kin[l];
+            if (rxn_kin[l].solid == s && k.rate_ff > 0.0) {
+                k.rate_ff *= share;
+                k.exhausts = true;
+            }
+        }
+    }
 }
 
 double tovubk::rxn_rate_one_solid_ff(const pt_cell &cell, int solid) const

@@ -461,9 +461,12 @@ void tovubk::apply_grid_properties()
         } else if (name == "POR") {
             each_cell([&](pt_cell &cell, int i, int j, int k) { cell.sed.porosity = prop.value(i, j, k); });
         } else if (name == "VX" || name == "VY" || name == "VZ") {
+            // The copy too: a retried pass goes back to it where no solve gives the velocity.
             each_cell([&](pt_cell &cell, int i, int j, int k) {
-                double &v = name == "VX" ? cell.flow.vx : name == "VY" ? cell.flow.vy : cell.flow.vz;
-                v = prop.value(i, j, k);
+                pt_cell_flow &f = cell.flow;
+                double &v = name == "VX" ? f.vx : name == "VY" ? f.vy : f.vz;
+                double &copy = name == "VX" ? f.vx_2 : name == "VY" ? f.vy_2 : f.vz_2;
+                v = copy = prop.value(i, j, k);
             });
         } else if (name == "LITH") {
             each_cell([&](pt_cell &cell, int i, int j, int k) { cell.lith_type = prop.ivalue(i, j, k); });

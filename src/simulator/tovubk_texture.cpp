@@ -111,39 +111,63 @@ int tovubk::texture_update_geometric_models(double dt, double scale, pt_cell &ce
     case 1:
         texture_update_prism(p, dv);
         break;
-    case 0: {
-        // The sets share the volume change by their part of the surface, so that the
-        // solid loses exactly what the water gains.
-        double total_area = 0.0;
-        for (int g = 1; g <= p.nset; ++g)
-            total_area += p.set[g].area_ff_prev;
-        p.area_ff = 0.0;
-        for (int g = 1; g <= p.nset; ++g) {
-            pt_grain_set &set = p.set[g];
-            const double share = total_area != 0.0 ? set.area_ff_prev / total_area * dv : dv / p.nset;
-            const double v = set.volume + share;
-            const double n = set.number_density;
-            if (v <= 0.0 || n <= 0.0) {
-                set.area_ff = set.area_grain = set.length = set.radius = set.volume_grain = set.volume = 0.0;
-                continue;
-            }
-            const double t = std::pow((v / n) * 3.0 / (4.0 * pi), 0.333333333333);
-            // A growing grain never shrinks, a dissolving one never grows.
-            const double radius = share > 0.0 ? std::max(set.radius_prev, t) : share < 0.0 ? std::min(set.radius_prev, t) : t;
-            set.radius = radius;
-            set.length = 2.0 * radius;
-            set.volume = v;
-            set.volume_grain = v / n;
-            set.area_grain = 4.0 * pi * radius * radius;
-            set.area_ff = n * set.area_grain;
-            p.area_ff += set.area_ff;
-        }
+    case 0:
+        texture_update_spheres(p, dv);
         break;
-    }
     default:
         break;
     }
     return 1;
+}
+
+void tovubk::texture_update_spheres(pt_solids_property &p, double dv)
+{
+    // The sets share the volume change by their part of the surface, so that the solid
+    // loses exactly what the water gains. A dissolving set that its share would empty
+    // gives what it holds, and the rest of the loss falls on the sets that still hold some.
+    auto takes = [dv](const pt_grain_set &set) { return dv >= 0.0 || set.volume > 0.0; };
+    double area = 0.0, change = dv;
+    int count = 0;
+    for (int g = 1; g <= p.nset; ++g)
+        if (takes(p.set[g])) {
+            area += p.set[g].area_ff_prev;
+            ++count;
+        }
+    auto share_of = [&](const pt_grain_set &set) { return area != 0.0 ? set.area_ff_prev / area * change : change / count; };
+    for (bool emptied = dv < 0.0; emptied;) {
+        emptied = false;
+        for (int g = 1; g <= p.nset; ++g) {
+            pt_grain_set &set = p.set[g];
+            if (!takes(set) || set.volume + share_of(set) > 0.0)
+                continue;
+            change += set.volume;
+            area -= set.area_ff_prev;
+            --count;
+            set.volume = 0.0;
+            emptied = true;
+        }
+    }
+    p.area_ff = 0.0;
+    for (int g = 1; g <= p.nset; ++g) {
+        pt_grain_set &set = p.set[g];
+        const double share = takes(set) ? share_of(set) : 0.0;
+        const double v = set.volume + share;
+        const double n = set.number_density;
+        if (v <= 0.0 || n <= 0.0) {
+            set.area_ff = set.area_grain = set.length = set.radius = set.volume_grain = set.volume = 0.0;
+            continue;
+        }
+        const double t = std::pow((v / n) * 3.0 / (4.0 * pi), 0.333333333333);
+        // A growing grain never shrinks, a dissolving one never grows.
+        const double radius = share > 0.0 ? std::max(set.radius_prev, t) : share < 0.0 ? std::min(set.radius_prev, t) : t;
+        set.radius = radius;
+        set.length = 2.0 * radius;
+        set.volume = v;
+        set.volume_grain = v / n;
+        set.area_grain = 4.0 * pi * radius * radius;
+        set.area_ff = n * set.area_grain;
+        p.area_ff += set.area_ff;
+    }
 }
 
 void tovubk::texture_update_prism(pt_solids_property &p, double dv)
