@@ -203,7 +203,7 @@ void run_column(benchmark::State &state, const column_case &c)
         }
         cell_steps += static_cast<long long>(sim.step_count) * c.cells;
         steps_taken += sim.step_count;
-        passes += sim.coupling_passes;
+        passes += sim.coupling.passes;
         // Silica's closure as a part of the dissolved silica (the solvent's h and o aside).
         const int si = sim.index_chem_element("si");
         worst = std::max(worst, std::fabs(sim.closure_of(si) / sim.closure_dissolved(si)));

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <utility>
 #include <vector>
 
+struct pt_cell;
 struct pt_cell_solute;
 
 // Newton work vectors of one cell's chemical solve (or of a water composition).
@@ -56,74 +59,83 @@ struct pt_nucl_solids
     double cement_length = 0.0;  // cm; nothing sets it, so cement nucleates at zero thickness
 };
 
-// One face between two model cells, b one up along an axis, measured once for the run:
-// its area, the distances from the two centres to it, and for each step its diffusive
-// conductances and the water it brings into either side.
+// Where a face of the transport lies: between two model cells, or between a model cell
+// and the water of an open boundary of the model.
+enum class pt_face_kind { between, inlet, outlet, top, bottom };
+
+// One face that passes anything, made once a run: between two model cells (b one up along
+// the axis), or between a model cell a and the water that stands across an open face of
+// the model (b 0, `outer` the boundary cell that holds it). A closed outer face is no face.
+// Each step gives it its diffusive conductances and the water it passes.
 struct pt_transport_face
 {
-    int a = 0, b = 0;                  // the cells, in the flat cell list
-    int axis = 0;                      // 0 x, 1 y, 2 z
-    double area = 0.0;                 // cm2
-    double to_a = 0.0, to_b = 0.0;     // cm
-    std::size_t coefs = 0;             // where its conductances [1..NSOLUTE] (cm3/s) start in link_coef
-    double into_a = 0.0, into_b = 0.0; // cm3/s of water it brings into a from b, and into b from a
+    int a = 0, b = 0;         // the cells, in the flat cell list; b 0 across an open face
+    pt_cell *outer = nullptr; // the boundary cell whose water stands across an open face
+    int axis = 0;             // 0 x, 1 y, 2 z
+    pt_face_kind kind = pt_face_kind::between;
+    bool diffuses = true;          // an outlet passes water only
+    bool advects = true;           // top and bottom waters of a grid diffuse only
+    double area = 0.0;             // cm2
+    double to_a = 0.0, to_b = 0.0; // cm from each centre; the boundary water stands at its cell's centre
+    std::size_t coefs = 0;         // where its conductances [1..NSOLUTE] (cm3/s) start in conductance
+    double flow = 0.0;             // cm3/s of water from a to the other side, negative the other way
 };
 
-// One neighbour's share of a cell's transport source: the neighbour's molar value times
-// its face's conductance over the cell's bulk volume, and times the inflow from it over
-// that volume.
+// A face's flux of one solute from its side a to its other side, cm3/s x mol/L.
+struct pt_face_flux
+{
+    double diffusive = 0.0, advective = 0.0;
+    double total() const { return diffusive + advective; }
+};
+
+// One neighbour's share of a cell's transport source in a pass: the neighbour's molar
+// value times what the face passes per mol/L of it into the cell, over the cell's bulk
+// volume. Diffusion passes the face's conductance of each solute; advection the water it
+// brings from the neighbour, alike for every solute.
 struct pt_transport_link
 {
-    int neighbour = 0;
     const pt_cell_solute *from = nullptr; // the neighbour's solutes
-    std::size_t coefs = 0;                // its face's conductances in link_coef
+    const double *conductance = nullptr;  // the face's conductances [1..NSOLUTE], cm3/s
     double inverse_volume = 0.0;          // 1/cm3, of the cell
-    double inflow = 0.0;                  // 1/s, the water the face brings over the cell's bulk volume
-    std::size_t face = 0;                 // the face, in faces
-    bool into_a = false;                  // the face's inflow is its into_a
+    double inflow = 0.0;                  // 1/s: the water the face brings from the neighbour, over that volume
 };
 
 // The transport rate of every cell and solute, per litre of the cell's bulk volume and
 // linear in its own molar value:
 // rate = (diffusive_diag + advective_diag) molar + diffusive_source + advective_source.
-// Built face by face: each face's exchange is taken from one cell as it is given to the
-// other, so that no element is made or lost across it. Indexed by the cell's position in
-// the flat cell list and by solute. Within a step only the neighbours' values change, so
-// the sources are the fixed parts (what boundary cells give) plus the links to the
-// model's own cells, summed again for every pass.
+// Every part is taken from the faces' one flux, so what a face takes from one side it
+// gives to the other or to the boundary water. Indexed by the cell's position in the flat
+// cell list and by solute. Within a step only the neighbours' values change: the sources
+// are what the open faces pass with the cell at 0 (fixed for the step) plus the links to
+// the neighbours, summed again for every pass.
 struct pt_transport_terms
 {
     int nsolute = 0;
     std::vector<double> diffusive_diag, advective_diag, diffusive_source, advective_source;
-    // What boundary cells give, and the part of the diagonal that crosses an open boundary
-    // of the model (inflow and outflow water): with them, all that crosses it. Written at
-    // the open cells only.
-    std::vector<double> fixed_diffusive, fixed_advective, boundary_diag;
-    std::vector<int> open_cells;        // the cells with a face open to boundary water, each once
-    std::vector<unsigned char> is_open; // [1..] whether a cell is among them
-    // The faces between model cells and each cell's links across them, those of cell p
+    std::vector<double> fixed_diffusive, fixed_advective; // what the open faces pass with the cell at 0
+    // The faces and each cell's links across the faces to its neighbours, those of cell p
     // from first_link[p] to first_link[p + 1]; made at the first step of a run.
     std::vector<pt_transport_face> faces;
-    std::vector<double> link_coef; // the faces' conductances, NSOLUTE + 1 per face
+    std::vector<double> conductance; // the faces' conductances, NSOLUTE + 1 per face
     std::vector<pt_transport_link> links;
     std::vector<std::size_t> first_link;
-    bool flows_linked = false;   // the links carry the faces' inflows of this step
-    std::vector<double> outflow; // [1..] each cell's net outflow through the faces between cells, cm3/s
+    std::vector<std::size_t> link_face;    // the face of every link
+    std::vector<unsigned char> line_faces; // [1..] the open faces that pass water a cell has along the line
+    std::vector<double> outflow;           // [1..] each cell's net outflow through the faces between cells, cm3/s
 
     void allocate(int ncells, int nsolutes)
     {
         nsolute = nsolutes;
         const std::size_t size = (static_cast<std::size_t>(ncells) + 1) * (static_cast<std::size_t>(nsolutes) + 1);
         for (std::vector<double> *v : {&diffusive_diag, &advective_diag, &diffusive_source, &advective_source,
-                                       &fixed_diffusive, &fixed_advective, &boundary_diag})
+                                       &fixed_diffusive, &fixed_advective})
             v->assign(size, 0.0);
-        open_cells.clear();
-        is_open.assign(static_cast<std::size_t>(ncells) + 1, 0);
         faces.clear();
-        link_coef.clear();
+        conductance.clear();
         links.clear();
         first_link.clear();
-        flows_linked = false;
+        link_face.clear();
+        line_faces.clear();
     }
     std::size_t at(int position, int m) const
     {
@@ -131,17 +143,41 @@ struct pt_transport_terms
     }
     void clear()
     {
-        std::fill(diffusive_diag.begin(), diffusive_diag.end(), 0.0);
-        std::fill(advective_diag.begin(), advective_diag.end(), 0.0);
-        for (int p : open_cells) {
-            is_open[static_cast<std::size_t>(p)] = 0;
-            for (int m = 0; m <= nsolute; ++m)
-                fixed_diffusive[at(p, m)] = fixed_advective[at(p, m)] = boundary_diag[at(p, m)] = 0.0;
-        }
-        open_cells.clear();
-        std::fill(link_coef.begin(), link_coef.end(), 0.0);
+        for (std::vector<double> *v : {&diffusive_diag, &advective_diag, &fixed_diffusive, &fixed_advective})
+            std::fill(v->begin(), v->end(), 0.0);
+        std::fill(conductance.begin(), conductance.end(), 0.0);
         for (pt_transport_face &f : faces)
-            f.into_a = f.into_b = 0.0;
-        flows_linked = false;
+            f.flow = 0.0;
+        for (pt_transport_link &l : links)
+            l.inflow = 0.0;
     }
+};
+
+// The state of a step's transport-chemistry coupling: its kind and passes, the elements
+// held to the closure, and the work of the correction that gives every face one flux at
+// the state the cells end the step with. Sized at the first step of a run.
+struct pt_coupling
+{
+    int kind = 0;         // the coupling kind of the passes under way
+    long long passes = 0; // coupling passes made by the run, failed steps' included
+    // When finite, a settled pass goes on until the faces' mismatch the correction mends
+    // is at most this part of what it moved; otherwise SYS_CVG_MT alone settles it.
+    double closure_tolerance = std::numeric_limits<double>::infinity();
+    std::vector<double> last_change;                              // [cell][solute] the change of the last pass
+    std::vector<std::vector<std::pair<int, double>>> stoich;      // [1..NELEM] its solutes but water
+    std::vector<std::vector<std::pair<int, double>>> elements_of; // [1..NSOLUTE] its elements, water's too
+    std::vector<unsigned char> checked;                           // [1..NELEM] held to the closure (not in the solvent)
+    std::vector<int> kept;                                        // the solutes of the elements held to the closure
+    std::vector<double> error, moved;                             // [1..NELEM] moles of the last pass
+    // The correction, per cell and solute: the faces' flux of the settled state less what
+    // each cell's solve took; the change y; what the cell's balance still misses with it;
+    // the step of y in one round; and the row of cells' bands and elimination.
+    std::vector<double> delta, change, residual, step, lower, upper, pivot;
+    std::vector<double> krylov;  // [7][cell][solute] the work of the Krylov solves on a grid
+    std::vector<double> amount;  // [cell][reaction] the change of the reactions' amounts with y
+    std::vector<double> slope;   // [cell][reaction][kept solute] d(amount)/d(molar)
+    std::vector<double> damping; // [cell][solute] the reactions' answer on the solute itself
+    std::vector<double> coef;    // [reaction][kept solute] its coefficient in the reaction
+    std::vector<double> volume;  // [1..NRXN_KIN] cm3 of the solid per mol, over 1000 cm3/L
+    bool reacts = false;         // a kinetic reaction holds a kept solute
 };

@@ -143,7 +143,7 @@ public:
     void closure_commit();
     // The moles of an element the model holds now, water and matrix.
     double closure_inventory(int element) const;
-    // An element's closure: inventory less start less what transport carried, in moles.
+    // An element's closure: what the cells gained less what transport carried, in moles.
     double closure_of(int element) const;
     // The moles of an element the model's water holds now.
     double closure_dissolved(int element) const;
@@ -152,11 +152,9 @@ public:
     void output_closure_list(std::ostream &out, const char *when);
     // Prints and files the closure table at the end of a run.
     void output_closure_end();
-    // When finite, a settled coupling pass goes on until the faces' mismatch its correction
-    // mends is at most this part of what it moved; otherwise SYS_CVG_MT alone settles it.
-    double coupling_closure_tolerance = std::numeric_limits<double>::infinity();
-    long long coupling_passes = 0;                       // coupling passes made by the run, failed steps' included
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
+    std::vector<double> closure_gain;                    // [1..NELEM] moles the cells gained, step by step
+    std::vector<double> closure_rounding;                // the rounding of the gain's and the exchange's sums
     std::vector<double> step_exchange;                   // carried in by the last coupling
     // A failed pass leaves nothing: what it changed goes back to the step's start.
     void pass_state_keep();
@@ -528,8 +526,10 @@ public:
     void update_bc_water_vertical();
     // Inlet and outlet waters of a horizontal model.
     void update_bc_water_horizontal();
-    // Moves to the next inlet water when the time has come; sets inlet_water_changed.
+    // Gives the inlet's boundary cells the inlet water, or the first cells' values.
     void update_bcinlet_water();
+    // Visits each inlet boundary cell with the model cell next to it.
+    void for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit);
     // Applies the CBC_ fixed concentrations to the boundary waters.
     void update_const_cbc_water();
     // Commits a pass: every value kept with a previous value takes the current one.
@@ -697,11 +697,17 @@ public:
     // Revises the host reactions' stoichiometry for the cell's trace elements.
     void trace_element_stoich_revise(pt_cell &cell, double dt);
 
-    // ---- Finite differences (tovubk_fdm.cpp) ----
-    // The discretisations below give the diagonal terms, the sources' fixed parts and the
+    // ---- Finite volumes (tovubk_fdm.cpp) ----
+    // The discretisations below make the faces once, give them the step's conductances and
+    // water, and from their flux the cells' diagonal terms, the sources' fixed parts and the
     // links to the neighbours; fdm_sources then gives the sources.
     // Position of cell (i, j, k) in the flat cell list.
     int cell_position(int i, int j, int k) const;
+    // A face's flux of solute m from its side a to its other side, for the molar values a
+    // and b on them (cm3/s x mol/L): linear in both, its diffusive and its advective part.
+    pt_face_flux fdm_flux(const pt_transport_face &f, int m, double a, double b) const;
+    // The same at the cells' present values, the boundary water's across an open face.
+    pt_face_flux fdm_flux_now(const pt_transport_face &f, int m) const;
     // Every cell's sources from the fixed parts and its links to its neighbours.
     void fdm_sources();
     // Diffusive terms of a horizontal column.
@@ -789,23 +795,6 @@ public:
     std::function<void(const tovubk_progress &)> on_progress;
     std::atomic<bool> stop_requested{false};  // request_stop was called: the loop ends after its pass
     std::string stop_message;                 // the message of the last stop; empty after a finished run
-    int coupling_kind = 0;                    // coupling_1dx .. coupling_3d of the passes under way
-    std::vector<double> coupling_last_change; // each cell solute's change in the last pass
-    std::vector<std::vector<std::pair<int, double>>> coupling_stoich; // [1..NELEM] its solutes but water
-    std::vector<unsigned char> coupling_checked; // [1..NELEM] held to the closure (not in the solvent)
-    std::vector<double> coupling_error, coupling_moved; // [1..NELEM] moles of the last pass
-    // Work of the accepted coupling's last correction, per cell and solute.
-    std::vector<double> coupling_fix_delta, coupling_fix_change, coupling_fix_flux, coupling_fix_lower,
-        coupling_fix_upper;
-    std::vector<double> coupling_fix_slope;   // [cell][reaction][kept solute] d(amount)/d(molar)
-    std::vector<double> coupling_fix_damping; // [cell][solute] the reactions' answer on the solute itself
-    std::vector<double> coupling_fix_amount;  // [cell][reaction] the change of the reactions' amounts
-    std::vector<double> coupling_fix_molar;   // [cell][solute] the corrected molar values
-    std::vector<double> coupling_fix_porosity; // [cell] the corrected porosity of the step's end
-    std::vector<double> coupling_fix_coef;    // [reaction][kept solute] its coefficient in the reaction
-    std::vector<double> coupling_fix_volume;  // [1..NRXN_KIN] cm3 of the solid per mol, over 1000 cm3/L
-    bool coupling_reacts = false;             // a kinetic reaction holds a kept solute
-    std::vector<int> coupling_kept;                     // the solutes of the elements held to the closure
     std::unique_ptr<pt_watercolumn_property> pass_wcol; // the water column as at the step's start
     // The node table as at the step's start.
     std::vector<std::vector<std::vector<pt_node>>> pass_nodes;
@@ -991,7 +980,8 @@ public:
     pt_rxn_C rxn_c_setup;                // as rxn_c, for the water compositions
     pt_rxn_DH rxn_dh_setup;              // as rxn_dh, for the water compositions
     pt_numeric_mat rxn_mat_setup;        // as rxn_mat, for the water compositions
-    pt_transport_terms transport_terms;  // the finite-difference terms of the step, per cell and solute
+    pt_transport_terms transport_terms;  // the faces and the transport terms of the step, per cell and solute
+    pt_coupling coupling;                // the coupling passes and their correction
     pt_nucl_solids nucl_solids;          // the grain set a nucleation starts with
     double dh_coef[3][9] = {}; // A, B, B-dot: coefficients 1..8 of a polynomial in T
 
@@ -1013,13 +1003,32 @@ private:
     // The transport terms of a coupling kind, built afresh for a step.
     void coupling_build_terms(int kind);
     // The step's terms with new sources for the next pass.
-    void coupling_refresh_terms(int kind);
+    void coupling_refresh_terms();
     // The solutes of each element held to the closure, found once.
     void coupling_held_elements();
-    // The faces' mismatch the correction mends and the step's exchange across the open
-    // faces; whether the pass just settled may be corrected (under
-    // coupling_closure_tolerance).
+    // The faces' flux of the neighbours' last change that each cell's solve missed, and
+    // whether the pass just settled may be corrected (under coupling.closure_tolerance).
     bool coupling_closes(double dt);
+    // Adds into each cell, for solute m, the faces' flux of a change y of the cells, per
+    // litre of bulk.
+    void coupling_faces_apply(const double *y, double *into, int m) const;
+    // The correction's kinetic slopes and damping of every cell.
+    void coupling_fix_reactions();
+    // The correction's diagonal of a cell and solute, without the transport.
+    double coupling_pivot(std::size_t p, std::size_t at) const;
+    // What each cell's balance misses with the change y; the largest as a part of its terms.
+    double coupling_residual(double dt, bool first);
+    // The step s of y that the residual asks for, in a row of cells, and on a grid.
+    void coupling_row_solve(double dt);
+    void coupling_grid_solve(double dt);
+    // Gives every cell of an accepted coupling the state its corrected balance holds;
+    // false, giving nothing, when a solute would fall below half its value.
+    bool coupling_fix_apply();
+    // Gives every cell of an accepted coupling the faces' one flux of its end state; false
+    // when a solute would fall too far, and another pass is due.
+    bool coupling_conserve(double dt);
+    // The step's exchange across the open faces at the cells' end state, into step_exchange.
+    void coupling_exchange(double dt);
     // Copies the activity coefficients of one cell to another.
     void copy_gamma(const pt_cell &from, pt_cell &to);
     // Zeroes a system's matrix and right-hand side.
@@ -1042,31 +1051,37 @@ private:
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
     // Which solutes the inlet's boundary cells copy from the first cells in this pass.
     void fdm_boundary_setup();
-    // Whether a boundary cell follows its first cell in this solute (a closed inlet face).
-    bool follows(const pt_cell &boundary, int m) const;
+    // The axis along which water enters: z in a vertical model, x in every other.
+    int inlet_axis() const;
+    // Whether an open face's boundary water follows its cell in this solute (an inlet
+    // whose boundary cells copy the first cells).
+    bool fdm_follows(const pt_transport_face &f, int m) const;
+    // The value of the boundary water across an open face, for its cell's value.
+    double fdm_outside(const pt_transport_face &f, int m, double inside) const;
+    // What an open face passes per mol/L of its cell.
+    pt_face_flux fdm_open_slope(const pt_transport_face &f, int m) const;
     // A model cell's extent along an axis, from its nodes.
     double fdm_width(const pt_cell &c, int axis) const;
     // The area of a model cell's face across an axis, on its lower or upper side.
     double fdm_face_area(const pt_cell &c, int axis, bool upper) const;
-    // Records that a cell has a face open to boundary water.
-    void fdm_open(const pt_cell &cell);
     // How far apart in the flat cell list two neighbours along an axis are.
     int fdm_stride(int axis) const;
-    // The faces between model cells and the cells' links across them, made once a run.
-    void fdm_build_faces();
-    // Diffusion across every face between model cells.
+    // The faces that pass anything and the cells' links across them, made once a run.
+    void fdm_build_faces(int kind);
+    // The open faces: inlet and outlet of every line, a grid's top and bottom waters.
+    void fdm_build_open_faces(int kind);
+    // Two links a face between cells, grouped by cell.
+    void fdm_build_links();
+    // The faces' diffusive conductances, and the cells' diffusive terms.
     void fdm_diffusive_faces();
-    // Diffusion across an open face between a model cell and its boundary cell.
-    void fdm_diffusive_boundary(const pt_cell &cell, const pt_cell &boundary, int axis);
     // Whether the flow along an axis comes from a solved pressure field.
     bool fdm_pressure_flow(int axis) const;
     // The Darcy flux (cm/s) across the face between two model cells, from a to b.
-    double fdm_face_flux(const pt_cell &a, const pt_cell &b, int axis) const;
-    // Advection across an open face of inflow (cm3/s; negative: outflow).
-    void fdm_upwind_boundary(const pt_cell &cell, const pt_cell &boundary, double inflow);
-    // Advection across every face between model cells, and across the inlet and outlet
-    // faces of the lines of cells along the axis `line`.
-    void fdm_advective_grid(int line);
+    double fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const;
+    // The faces' water, and the cells' advective terms and links.
+    void fdm_advective_faces();
+    // One part of every face's flux into the cells' diagonal and fixed terms.
+    void fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixed, double pt_face_flux::*part);
     // Every cell's temperature from the burial history's geotherm.
     void temperature_geotherm();
     // Marks the run failed when a cell's porosity left (0, 1).
@@ -1111,17 +1126,6 @@ private:
     int pv_solve(int n, int half_width, bool always_lu);
     // Solves the pressure along a line of cells; 1 solved, 0 singular.
     int pv_solve_line(int count, int axis, bool always_lu, double dt, const std::function<pt_cell *(int)> &cell_of);
-    // Gives every cell of an accepted coupling the faces' fluxes of the final state, so that
-    // each face moves as much out of one cell as into the other; false when a solute would
-    // fall too far, and another pass is due.
-    bool coupling_conserve(double dt);
-    // The correction's kinetic slopes and damping of every cell.
-    void coupling_fix_reactions();
-    // The correction's change y of every cell and kept solute.
-    void coupling_fix_solve(double dt);
-    // Gives every cell the correction's water, solids' rates and porosity; false, giving
-    // nothing, when a solute would fall below half its value.
-    bool coupling_fix_apply(double dt);
 };
 
 // The build text of the simulator.

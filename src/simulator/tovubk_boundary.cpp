@@ -286,29 +286,18 @@ void tovubk::update_bcinlet_water()
         }
     }
     // Each inlet boundary cell with the first model cell next to it.
-    auto refresh = [&](pt_cell *boundary, const pt_cell *first) {
-        if (!boundary)
-            return;
+    for_each_inlet([&](pt_cell &boundary, pt_cell &first) {
         for (int m = 1; m <= NSOLUTE; ++m) {
             if (OPT_BCINLET != 0) {
                 if (inlet)
-                    boundary->solute[m].molar = inlet->conc[m];
-            } else if (first && !(static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m])) {
-                boundary->solute[m].molar = first->solute[m].molar;
+                    boundary.solute[m].molar = inlet->conc[m];
+            } else if (!(static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m])) {
+                boundary.solute[m].molar = first.solute[m].molar;
             }
         }
         if (entry && entry->pco2_set && idaq_co2aq >= 1)
-            boundary->solute[idaq_co2aq].molar = pco2;
-    };
-    if (OPT_DIR1D == 0) {
-        for (int i = 1; i <= NX; ++i)
-            for (int j = 1; j <= NY; ++j)
-                refresh(cell_at(i, j, 0), cell_at(i, j, 1));
-    } else {
-        for (int j = 1; j <= NY; ++j)
-            for (int k = 1; k <= NZ; ++k)
-                refresh(cell_at(0, j, k), cell_at(1, j, k));
-    }
+            boundary.solute[idaq_co2aq].molar = pco2;
+    });
 }
 
 void tovubk::update_const_cbc_water()

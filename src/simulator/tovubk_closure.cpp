@@ -1,7 +1,8 @@
-// Mass closure of a run: per element, what the cells hold in their water and their
-// solids against what they held at the start, with what transport carried across the
-// model's open boundaries, as a part of the start and of what the water holds. A closed
-// model keeps its closure at zero.
+// Mass closure of a run: per element, what the cells gained in their water and their
+// solids against what transport carried across the model's open boundaries, as a part of
+// the start and of what the water holds. A closed model keeps its closure at zero. The
+// gain is summed step by step from each cell's own change, so that a large inert matrix
+// does not bury the water's moles in the rounding of its own; both sums are compensated.
 #include "tovubk.h"
 
 #include "sim_text.h"
@@ -27,6 +28,14 @@ double cells_inventory(const tovubk &s, int element, bool water_only)
     return total;
 }
 
+// Adds x to a sum kept with its rounding error (Neumaier).
+void add_compensated(double &sum, double &error, double x)
+{
+    const double t = sum + x;
+    error += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+    sum = t;
+}
+
 } // namespace
 
 double tovubk::closure_inventory(int element) const { return cells_inventory(*this, element, false); }
@@ -35,9 +44,12 @@ double tovubk::closure_dissolved(int element) const { return cells_inventory(*th
 
 void tovubk::closure_reset()
 {
-    closure_start.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
-    closure_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
-    step_exchange.assign(static_cast<std::size_t>(NELEM) + 1, 0.0);
+    const std::size_t size = static_cast<std::size_t>(NELEM) + 1;
+    closure_start.assign(size, 0.0);
+    closure_exchange.assign(size, 0.0);
+    closure_gain.assign(size, 0.0);
+    closure_rounding.assign(2 * size, 0.0);
+    step_exchange.assign(size, 0.0);
     // A recovered batch cell holds the inventories of its data file, rounded; the start is
     // what its concentrations hold, and the first output shows that too.
     if (batch_cell && (OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol))
@@ -51,8 +63,23 @@ void tovubk::closure_commit()
     // A caller that drives the time loop itself may not have taken the start.
     if (closure_exchange.size() != static_cast<std::size_t>(NELEM) + 1)
         closure_reset();
-    for (int e = 1; e <= NELEM && e < static_cast<int>(step_exchange.size()); ++e)
-        closure_exchange[static_cast<std::size_t>(e)] += step_exchange[static_cast<std::size_t>(e)];
+    // Each cell's change since the step's start, its water's and its solids' apart: where
+    // nothing changed nothing is added.
+    const bool batch = OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol;
+    const std::size_t size = closure_start.size();
+    for (std::size_t e = 1; e < size && e < step_exchange.size(); ++e) {
+        double gain = 0.0;
+        for (std::size_t p = 1; p < cell_list.size(); ++p) {
+            const pt_cell &cell = *cell_list[p].cell;
+            if (e >= cell.elem.size())
+                continue;
+            const pt_cell_element &x = cell.elem[e];
+            gain += ((x.moles_water - x.moles_water_prev) + (x.moles_matrix - x.moles_matrix_prev))
+                    * (batch ? 1.0 : cell.vol.bulk);
+        }
+        add_compensated(closure_gain[e], closure_rounding[e], gain);
+        add_compensated(closure_exchange[e], closure_rounding[size + e], step_exchange[e]);
+    }
     step_exchange.assign(step_exchange.size(), 0.0);
 }
 
@@ -61,7 +88,7 @@ double tovubk::closure_of(int element) const
     if (element < 1 || element >= static_cast<int>(closure_start.size()))
         return 0.0;
     const std::size_t e = static_cast<std::size_t>(element);
-    return closure_inventory(element) - closure_start[e] - closure_exchange[e];
+    return (closure_gain[e] - closure_exchange[e]) + (closure_rounding[e] - closure_rounding[closure_start.size() + e]);
 }
 
 void tovubk::output_closure_list(std::ostream &out, const char *when)

@@ -1,13 +1,14 @@
 // Finite-volume transport terms of every cell and solute, per litre of the cell's bulk
-// volume and linear in its own molar concentration. Each face, between two cells or
-// between a cell and the water of an open boundary, is counted once: diffusion through
-// one conductance made of both sides' coefficients and porosities in series, advection
-// of the face's Darcy flux from its upstream side. What a face takes from one cell it
-// gives to the other, so the discretisation makes or loses nothing; a face of the outer
-// boundary without boundary water passes nothing. The neighbours' concentrations enter
-// as sources, fixed for one coupling pass: the faces and each cell's links across them
-// are made once a run, each step fills their conductances and flows, and fdm_sources
-// sums the links for every pass.
+// volume and linear in its own molar concentration. The faces that pass anything are made
+// once a run: between two model cells, and between a cell and the water of an open
+// boundary (the inlet, the outlet, a grid's top or bottom where such water stands); a
+// closed outer face is no face, and where the inlet is is decided there. Each step gives
+// a face its diffusive conductances (both sides' porosity and diffusion coefficient in
+// series) and its water (the Darcy flux between cells; across an open face what its cell
+// passes on through its others). One function, fdm_flux, gives a face's flux of a solute
+// from its two sides: the cells' terms here, the coupling's correction, the exchange the
+// closure counts and the reported terms all take it from there, so what a face takes from
+// one side it gives to the other or to the boundary water.
 #include "tovubk.h"
 
 #include <cmath>
@@ -27,6 +28,24 @@ double velocity_of(const pt_cell &c, int axis) { return axis == 0 ? c.flow.vx : 
 
 int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }
 
+int tovubk::inlet_axis() const { return OPT_DIR1D == 0 ? 2 : 0; }
+
+void tovubk::for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit)
+{
+    // The row k = 0 below a vertical model, the column i = 0 before any other.
+    if (inlet_axis() == 2) {
+        for (int i = 1; i <= NX; ++i)
+            for (int j = 1; j <= NY; ++j)
+                if (pt_cell *boundary = cell_at(i, j, 0), *first = cell_at(i, j, 1); boundary && first)
+                    visit(*boundary, *first);
+        return;
+    }
+    for (int j = 1; j <= NY; ++j)
+        for (int k = 1; k <= NZ; ++k)
+            if (pt_cell *boundary = cell_at(0, j, k), *first = cell_at(1, j, k); boundary && first)
+                visit(*boundary, *first);
+}
+
 void tovubk::fdm_boundary_setup()
 {
     // The inlet's boundary cells copy the first cells' value of every solute that is not
@@ -43,10 +62,9 @@ void tovubk::fdm_boundary_setup()
     }
 }
 
-bool tovubk::follows(const pt_cell &boundary, int m) const
+bool tovubk::fdm_follows(const pt_transport_face &f, int m) const
 {
-    const bool inlet = OPT_DIR1D == 0 ? boundary.k == 0 : boundary.i == 0;
-    return inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
+    return f.kind == pt_face_kind::inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
 }
 
 double tovubk::fdm_width(const pt_cell &c, int axis) const
@@ -79,25 +97,14 @@ double tovubk::fdm_face_area(const pt_cell &c, int axis, bool upper) const
     }
 }
 
-void tovubk::fdm_open(const pt_cell &cell)
-{
-    pt_transport_terms &t = transport_terms;
-    const int p = cell_position(cell.i, cell.j, cell.k);
-    if (t.is_open[static_cast<std::size_t>(p)])
-        return;
-    t.is_open[static_cast<std::size_t>(p)] = 1;
-    t.open_cells.push_back(p);
-}
-
 int tovubk::fdm_stride(int axis) const { return axis == 0 ? NY * NZ : axis == 1 ? NZ : 1; }
 
-void tovubk::fdm_build_faces()
+void tovubk::fdm_build_faces(int kind)
 {
     // The grid does not move within a run: its faces and links are made once.
     pt_transport_terms &t = transport_terms;
     if (!t.first_link.empty())
         return;
-    const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
     const int count[3] = {NX, NY, NZ};
     t.faces.clear();
     for (std::size_t p = 1; p < cell_list.size(); ++p) {
@@ -114,79 +121,146 @@ void tovubk::fdm_build_faces()
             if (!(d > 0.0 && area > 0.0 && a.vol.bulk > 0.0 && b.vol.bulk > 0.0))
                 continue;
             const double to_a = wa > 0.0 && wb > 0.0 ? d * wa / (wa + wb) : 0.5 * d;
-            t.faces.push_back(
-                {static_cast<int>(p), static_cast<int>(q), axis, area, to_a, d - to_a, t.faces.size() * width});
+            pt_transport_face f;
+            f.a = static_cast<int>(p);
+            f.b = static_cast<int>(q);
+            f.axis = axis;
+            f.area = area;
+            f.to_a = to_a;
+            f.to_b = d - to_a;
+            t.faces.push_back(f);
         }
     }
-    t.link_coef.assign(t.faces.size() * width, 0.0);
-    // Two links a face, grouped by cell.
-    t.first_link.assign(cell_list.size() + 1, 0);
-    for (const pt_transport_face &f : t.faces) {
-        ++t.first_link[static_cast<std::size_t>(f.a) + 1];
-        ++t.first_link[static_cast<std::size_t>(f.b) + 1];
+    fdm_build_open_faces(kind);
+    const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
+    for (std::size_t i = 0; i < t.faces.size(); ++i)
+        t.faces[i].coefs = i * width;
+    t.conductance.assign(t.faces.size() * width, 0.0);
+    fdm_build_links();
+}
+
+void tovubk::fdm_build_open_faces(int kind)
+{
+    // Along the inlet's axis every line of cells has its inlet face, which diffuses and
+    // passes water, and its outlet face, which passes water only. A grid's top and bottom
+    // rows diffuse with the waters that stand there. Every other outer face is closed.
+    pt_transport_terms &t = transport_terms;
+    const int line = inlet_axis();
+    const int count[3] = {NX, NY, NZ};
+    t.line_faces.assign(cell_list.size(), 0);
+    auto open = [&](std::size_t p, int axis, int step, pt_face_kind face_kind, bool diffuses, bool advects) {
+        pt_cell &cell = *cell_list[p].cell;
+        pt_cell *outer =
+            cell_at(cell.i + (axis == 0 ? step : 0), cell.j + (axis == 1 ? step : 0), cell.k + (axis == 2 ? step : 0));
+        if (!outer || !(cell.vol.bulk > 0.0))
+            return;
+        pt_transport_face f;
+        f.a = static_cast<int>(p);
+        f.outer = outer;
+        f.axis = axis;
+        f.kind = face_kind;
+        f.area = fdm_face_area(cell, axis, step > 0);
+        // The boundary water stands at its cell's centre.
+        f.to_a = std::fabs(axis_of(*outer, axis) - axis_of(cell, axis));
+        f.diffuses = diffuses && f.to_a > 0.0;
+        f.advects = advects;
+        if (!(f.area > 0.0) || !(f.diffuses || f.advects))
+            return;
+        t.faces.push_back(f);
+        if (advects)
+            ++t.line_faces[p];
+    };
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell &cell = *cell_list[p].cell;
+        const int n = index_of(cell, line);
+        if (n == 1)
+            open(p, line, -1, pt_face_kind::inlet, true, true);
+        if (n == count[line])
+            open(p, line, 1, pt_face_kind::outlet, false, true);
+        if (kind == coupling_2d && NZ >= 2 && cell.k == NZ && top_water_count > 0)
+            open(p, 2, 1, pt_face_kind::top, true, false);
+        if (kind == coupling_2d && NZ >= 2 && cell.k == 1 && bottom_water_count > 0)
+            open(p, 2, -1, pt_face_kind::bottom, true, false);
     }
+}
+
+void tovubk::fdm_build_links()
+{
+    // Two links a face between cells, grouped by cell; an open face has none, as the
+    // boundary water stays as it is through the step.
+    pt_transport_terms &t = transport_terms;
+    t.first_link.assign(cell_list.size() + 1, 0);
+    for (const pt_transport_face &f : t.faces)
+        if (f.b != 0) {
+            ++t.first_link[static_cast<std::size_t>(f.a) + 1];
+            ++t.first_link[static_cast<std::size_t>(f.b) + 1];
+        }
     for (std::size_t p = 1; p < t.first_link.size(); ++p)
         t.first_link[p] += t.first_link[p - 1];
     t.links.resize(t.first_link.back());
+    t.link_face.resize(t.first_link.back());
     std::vector<std::size_t> fill(t.first_link.begin(), t.first_link.end() - 1);
     for (std::size_t i = 0; i < t.faces.size(); ++i) {
         const pt_transport_face &f = t.faces[i];
+        if (f.b == 0)
+            continue;
         const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
         const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
-        t.links[fill[static_cast<std::size_t>(f.a)]++] = {f.b, b.solute.data(), f.coefs, 1.0 / a.vol.bulk, 0.0, i,
-                                                          true};
-        t.links[fill[static_cast<std::size_t>(f.b)]++] = {f.a, a.solute.data(), f.coefs, 1.0 / b.vol.bulk, 0.0, i,
-                                                          false};
+        const double *g = t.conductance.data() + f.coefs;
+        const std::size_t la = fill[static_cast<std::size_t>(f.a)]++, lb = fill[static_cast<std::size_t>(f.b)]++;
+        t.links[la] = {b.solute.data(), g, 1.0 / a.vol.bulk, 0.0};
+        t.links[lb] = {a.solute.data(), g, 1.0 / b.vol.bulk, 0.0};
+        t.link_face[la] = t.link_face[lb] = i;
     }
+}
+
+pt_face_flux tovubk::fdm_flux(const pt_transport_face &f, int m, double a, double b) const
+{
+    // Diffusion through the face's conductance, and its water with the upstream side's
+    // value. Solute 0 has no conductance: its flux is the water's part alone.
+    const double g = transport_terms.conductance[f.coefs + static_cast<std::size_t>(m)];
+    return {g * (a - b), f.flow > 0.0 ? f.flow * a : f.flow * b};
+}
+
+double tovubk::fdm_outside(const pt_transport_face &f, int m, double inside) const
+{
+    // An inlet whose boundary cells follow the first cells holds their water.
+    return fdm_follows(f, m) ? inside : f.outer->solute[m].molar;
+}
+
+pt_face_flux tovubk::fdm_flux_now(const pt_transport_face &f, int m) const
+{
+    const double a = cell_list[static_cast<std::size_t>(f.a)].cell->solute[m].molar;
+    const double b = f.b != 0 ? cell_list[static_cast<std::size_t>(f.b)].cell->solute[m].molar : fdm_outside(f, m, a);
+    return fdm_flux(f, m, a, b);
+}
+
+pt_face_flux tovubk::fdm_open_slope(const pt_transport_face &f, int m) const
+{
+    // What an open face passes per mol/L of its cell: the boundary water follows it or not.
+    return fdm_flux(f, m, 1.0, fdm_follows(f, m) ? 1.0 : 0.0);
 }
 
 void tovubk::fdm_diffusive_faces()
 {
-    // The two cells in series: each one's share of the distance between their centres
-    // through its own porosity and diffusion coefficient (a harmonic mean).
-    fdm_build_faces();
+    // Between cells the two sides in series: each one's share of the distance between
+    // their centres through its own porosity and diffusion coefficient (a harmonic mean).
+    // Across an open face the cell's own carry the whole distance.
     pt_transport_terms &t = transport_terms;
     for (const pt_transport_face &f : t.faces) {
+        if (!f.diffuses)
+            continue;
         const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
-        const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
-        double *conductance = t.link_coef.data() + f.coefs;
-        double *diag_a = t.diffusive_diag.data() + t.at(f.a, 0);
-        double *diag_b = t.diffusive_diag.data() + t.at(f.b, 0);
-        const double ra = f.to_a / a.sed.porosity, rb = f.to_b / b.sed.porosity;
-        const double inverse_a = 1.0 / a.vol.bulk, inverse_b = 1.0 / b.vol.bulk;
+        const pt_cell *b = f.b != 0 ? cell_list[static_cast<std::size_t>(f.b)].cell : nullptr;
+        double *g = t.conductance.data() + f.coefs;
+        const double ra = f.to_a / a.sed.porosity, rb = b ? f.to_b / b->sed.porosity : 0.0;
         for (int m = 1; m <= NSOLUTE; ++m) {
-            const double resistance = ra / a.solute[m].diff_coef + rb / b.solute[m].diff_coef;
-            double c = f.area / resistance; // cm3/s; 0 where a side passes nothing
-            if (!(resistance > 0.0) || !std::isfinite(c))
-                c = 0.0;
-            conductance[m] = c;
-            diag_a[m] -= c * inverse_a;
-            diag_b[m] -= c * inverse_b;
+            const double resistance = ra / a.solute[m].diff_coef + (b ? rb / b->solute[m].diff_coef : 0.0);
+            const double c = f.area / resistance; // cm3/s; 0 where a side passes nothing
+            g[m] = resistance > 0.0 && std::isfinite(c) ? c : 0.0;
         }
     }
-}
-
-void tovubk::fdm_diffusive_boundary(const pt_cell &cell, const pt_cell &boundary, int axis)
-{
-    // The boundary water stands at its cell's centre; the cell's own porosity and
-    // coefficient carry the whole distance.
-    const double d = std::fabs(axis_of(cell, axis) - axis_of(boundary, axis));
-    const double area = fdm_face_area(cell, axis, index_of(boundary, axis) > index_of(cell, axis));
-    const double v = cell.vol.bulk;
-    if (!(d > 0.0 && area > 0.0 && v > 0.0))
-        return;
-    pt_transport_terms &t = transport_terms;
-    const std::size_t base = t.at(cell_position(cell.i, cell.j, cell.k), 0);
-    for (int m = 1; m <= NSOLUTE; ++m) {
-        if (follows(boundary, m))
-            continue;
-        const double g = area * cell.sed.porosity * cell.solute[m].diff_coef / (d * v);
-        const std::size_t at = base + static_cast<std::size_t>(m);
-        t.diffusive_diag[at] -= g;
-        t.boundary_diag[at] -= g;
-        t.fixed_diffusive[at] += g * boundary.solute[m].molar;
-    }
-    fdm_open(cell);
+    fdm_cell_terms(t.diffusive_diag, t.fixed_diffusive, &pt_face_flux::diffusive);
 }
 
 bool tovubk::fdm_pressure_flow(int axis) const
@@ -197,7 +271,7 @@ bool tovubk::fdm_pressure_flow(int axis) const
     return OPT_SIMTYPE == simtype_1d && OPT_P1D == 1 && (OPT_DIR1D == 1 ? axis == 0 : OPT_DIR1D == 0 && axis == 2);
 }
 
-double tovubk::fdm_face_flux(const pt_cell &a, const pt_cell &b, int axis) const
+double tovubk::fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const
 {
     // Darcy flux from a to b (cm/s): the pressure difference over the solve's spacing with
     // the mean of the two permeabilities the solve took, or the mean of the two cells'.
@@ -211,99 +285,102 @@ double tovubk::fdm_face_flux(const pt_cell &a, const pt_cell &b, int axis) const
     return 0.5 * (a.sed.porosity * velocity_of(a, axis) + b.sed.porosity * velocity_of(b, axis));
 }
 
-void tovubk::fdm_upwind_boundary(const pt_cell &cell, const pt_cell &boundary, double inflow)
+void tovubk::fdm_advective_faces()
 {
-    // `inflow` (cm3/s) enters the cell from the boundary water, or leaves it when negative.
-    const double v = cell.vol.bulk;
-    if (inflow == 0.0 || !(v > 0.0))
-        return;
-    pt_transport_terms &t = transport_terms;
-    const double g = std::fabs(inflow) / v;
-    const std::size_t base = t.at(cell_position(cell.i, cell.j, cell.k), 0);
-    for (int m = 1; m <= NSOLUTE; ++m) {
-        const std::size_t at = base + static_cast<std::size_t>(m);
-        if (inflow < 0.0) {
-            t.advective_diag[at] -= g;
-            t.boundary_diag[at] -= g;
-        } else if (follows(boundary, m)) {
-            // The cell's own water comes in.
-            t.advective_diag[at] += g;
-            t.boundary_diag[at] += g;
-        } else {
-            t.fixed_advective[at] += g * boundary.solute[m].molar;
-        }
-    }
-    fdm_open(cell);
-}
-
-void tovubk::fdm_advective_grid(int line)
-{
-    // The faces between the model's cells first, each with the upstream cell's value;
-    // each cell's net outflow through them.
-    fdm_build_faces();
+    // The faces between cells pass their Darcy flux; each cell's net outflow through them.
     pt_transport_terms &t = transport_terms;
     std::vector<double> &out = t.outflow;
     out.assign(cell_list.size(), 0.0);
     for (pt_transport_face &f : t.faces) {
+        if (f.b == 0)
+            continue;
         const pt_cell &a = *cell_list[static_cast<std::size_t>(f.a)].cell;
         const pt_cell &b = *cell_list[static_cast<std::size_t>(f.b)].cell;
-        const double flow = fdm_face_flux(a, b, f.axis) * f.area;
-        if (flow == 0.0 || !std::isfinite(flow))
-            continue;
-        out[static_cast<std::size_t>(f.a)] += flow;
-        out[static_cast<std::size_t>(f.b)] -= flow;
-        const int up = flow > 0.0 ? f.a : f.b;
-        const double v = std::fabs(flow);
-        double *diag = t.advective_diag.data() + t.at(up, 0);
-        const double loss = v / cell_list[static_cast<std::size_t>(up)].cell->vol.bulk;
-        for (int m = 1; m <= NSOLUTE; ++m)
-            diag[m] -= loss;
-        (flow > 0.0 ? f.into_b : f.into_a) += v;
+        const double flow = fdm_darcy(a, b, f.axis) * f.area;
+        f.flow = std::isfinite(flow) ? flow : 0.0;
+        out[static_cast<std::size_t>(f.a)] += f.flow;
+        out[static_cast<std::size_t>(f.b)] -= f.flow;
     }
-    t.flows_linked = false;
-    // The inlet and outlet faces bring in what the first and last cells of each line pass
-    // on through their other faces; the other outer faces are closed.
-    const int count[3] = {NX, NY, NZ};
-    if (count[line] < 2)
-        return;
-    for (std::size_t p = 1; p < cell_list.size(); ++p) {
-        const pt_cell &cell = *cell_list[p].cell;
-        const int n = index_of(cell, line);
-        if (n != 1 && n != count[line])
+    // An open face along the line brings in what its cell passes on through its other
+    // faces. A cell with both, a line one cell long, takes in its own Darcy flux at the
+    // inlet and passes on at the outlet what that and its other faces leave.
+    for (pt_transport_face &f : t.faces) {
+        if (f.b != 0 || !f.advects)
             continue;
-        const int step = n == 1 ? -1 : 1;
-        const pt_cell *boundary =
-            cell_at(cell.i + (line == 0 ? step : 0), cell.j + (line == 1 ? step : 0), cell.k + (line == 2 ? step : 0));
-        if (boundary)
-            fdm_upwind_boundary(cell, *boundary, out[p]);
+        const std::size_t p = static_cast<std::size_t>(f.a);
+        const pt_cell &cell = *cell_list[p].cell;
+        const double own = cell.sed.porosity * velocity_of(cell, f.axis) * f.area;
+        double inflow = out[p];
+        if (t.line_faces[p] >= 2)
+            inflow = f.kind == pt_face_kind::inlet ? own : out[p] - own;
+        f.flow = std::isfinite(inflow) ? -inflow : 0.0;
+    }
+    fdm_cell_terms(t.advective_diag, t.fixed_advective, &pt_face_flux::advective);
+    // The water each link brings from its neighbour, per mol/L of it.
+    for (std::size_t p = 1; p < cell_list.size(); ++p)
+        for (std::size_t i = t.first_link[p]; i < t.first_link[p + 1]; ++i) {
+            const pt_transport_face &f = t.faces[t.link_face[i]];
+            pt_transport_link &l = t.links[i];
+            const bool side_a = static_cast<std::size_t>(f.a) == p;
+            l.inflow =
+                (side_a ? -fdm_flux(f, 0, 0.0, 1.0).advective : fdm_flux(f, 0, 1.0, 0.0).advective) * l.inverse_volume;
+        }
+}
+
+void tovubk::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixed, double pt_face_flux::*part)
+{
+    // Each face's flux, linear in its two sides: a cell's diagonal is what the flux takes
+    // from it per mol/L of its own value; an open face's fixed part is what it passes with
+    // its cell at 0. Into a the flux's negative, into b the flux itself. The water's part
+    // is alike for every solute between cells.
+    const pt_transport_terms &t = transport_terms;
+    const bool water = part == &pt_face_flux::advective;
+    for (const pt_transport_face &f : t.faces) {
+        double *da = diag.data() + t.at(f.a, 0);
+        const double va = 1.0 / cell_list[static_cast<std::size_t>(f.a)].cell->vol.bulk;
+        if (f.b == 0) {
+            double *xa = fixed.data() + t.at(f.a, 0);
+            for (int m = 1; m <= NSOLUTE; ++m) {
+                da[m] -= fdm_open_slope(f, m).*part * va;
+                xa[m] -= fdm_flux(f, m, 0.0, fdm_outside(f, m, 0.0)).*part * va;
+            }
+            continue;
+        }
+        double *db = diag.data() + t.at(f.b, 0);
+        const double vb = 1.0 / cell_list[static_cast<std::size_t>(f.b)].cell->vol.bulk;
+        if (water) {
+            const double from_a = fdm_flux(f, 0, 1.0, 0.0).advective * va;
+            const double from_b = fdm_flux(f, 0, 0.0, 1.0).advective * vb;
+            for (int m = 1; m <= NSOLUTE; ++m) {
+                da[m] -= from_a;
+                db[m] += from_b;
+            }
+            continue;
+        }
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            da[m] -= fdm_flux(f, m, 1.0, 0.0).*part * va;
+            db[m] += fdm_flux(f, m, 0.0, 1.0).*part * vb;
+        }
     }
 }
 
 void tovubk::fdm_sources()
 {
+    // The fixed parts and each link's neighbour: by the flux's form the diffusive share of
+    // a link is the face's conductance, on both sides.
     pt_transport_terms &t = transport_terms;
-    fdm_build_faces();
-    if (!t.flows_linked) {
-        for (pt_transport_link &l : t.links) {
-            const pt_transport_face &f = t.faces[l.face];
-            l.inflow = (l.into_a ? f.into_a : f.into_b) * l.inverse_volume;
-        }
-        t.flows_linked = true;
-    }
     const std::size_t width = static_cast<std::size_t>(NSOLUTE) + 1;
-    const double *coefs = t.link_coef.data();
     for (std::size_t p = 1; p < cell_list.size(); ++p) {
         const std::size_t base = p * width;
-        const bool open = t.is_open[p] != 0;
         const pt_transport_link *first = t.links.data() + t.first_link[p];
         const pt_transport_link *last = t.links.data() + t.first_link[p + 1];
         for (int m = 1; m <= NSOLUTE; ++m) {
             const std::size_t at = base + static_cast<std::size_t>(m);
-            double diffusive = open ? t.fixed_diffusive[at] : 0.0;
-            double advective = open ? t.fixed_advective[at] : 0.0;
+            double diffusive = t.fixed_diffusive[at];
+            double advective = t.fixed_advective[at];
             for (const pt_transport_link *l = first; l != last; ++l) {
                 const double c = l->from[m].molar;
-                diffusive += coefs[l->coefs + static_cast<std::size_t>(m)] * l->inverse_volume * c;
+                diffusive += l->conductance[m] * l->inverse_volume * c;
                 advective += l->inflow * c;
             }
             t.diffusive_source[at] = diffusive;
@@ -314,16 +391,20 @@ void tovubk::fdm_sources()
 
 void tovubk::fdmx_discretize_diffusive_090616()
 {
+    fdm_build_faces(coupling_1dx);
     fdm_diffusive_faces();
-    fdm_diffusive_boundary(*cell_at(1, 1, 1), *cell_at(0, 1, 1), 0);
 }
 
-void tovubk::fdmx_discretize_advective_090616() { fdm_advective_grid(0); }
+void tovubk::fdmx_discretize_advective_090616()
+{
+    fdm_build_faces(coupling_1dx);
+    fdm_advective_faces();
+}
 
 void tovubk::fdmz_discretize_diffusive_091027()
 {
+    fdm_build_faces(coupling_1dz);
     fdm_diffusive_faces();
-    fdm_diffusive_boundary(*cell_at(1, 1, 1), *cell_at(1, 1, 0), 2);
 }
 
 void tovubk::fdmz_discretize_advective_091027()
@@ -333,7 +414,8 @@ void tovubk::fdmz_discretize_advective_091027()
         say("\n\t####  discretize_advective : flow direction unknown.\n");
         simulation_terminate("discretize_advective : flow direction unknown.");
     }
-    fdm_advective_grid(2);
+    fdm_build_faces(coupling_1dz);
+    fdm_advective_faces();
 }
 
 void tovubk::fdm2d_discretize_diffusive() { fdm2d_discretize_diffusive_131018(); }
@@ -342,27 +424,24 @@ void tovubk::fdm2d_discretize_advective() { fdm2d_discretize_advective_090616();
 
 void tovubk::fdm2d_discretize_diffusive_131018()
 {
+    fdm_build_faces(coupling_2d);
     fdm_diffusive_faces();
-    // Vertical exchange with the ghost layers only where top or bottom waters stand.
-    for (int i = 1; i <= NX; ++i) {
-        if (NZ >= 2 && top_water_count > 0)
-            fdm_diffusive_boundary(*cell_at(i, 1, NZ), *cell_at(i, 1, NZ + 1), 2);
-        if (NZ >= 2 && bottom_water_count > 0)
-            fdm_diffusive_boundary(*cell_at(i, 1, 1), *cell_at(i, 1, 0), 2);
-    }
-    for (int k = 1; k <= NZ; ++k)
-        fdm_diffusive_boundary(*cell_at(1, 1, k), *cell_at(0, 1, k), 0);
 }
 
-void tovubk::fdm2d_discretize_advective_090616() { fdm_advective_grid(0); }
+void tovubk::fdm2d_discretize_advective_090616()
+{
+    fdm_build_faces(coupling_2d);
+    fdm_advective_faces();
+}
 
 void tovubk::fdm3d_discretize_diffusive()
 {
-    // y and z: closed outer faces; x: the ghost plane 0 before the first cells.
+    fdm_build_faces(coupling_3d);
     fdm_diffusive_faces();
-    for (int j = 1; j <= NY; ++j)
-        for (int k = 1; k <= NZ; ++k)
-            fdm_diffusive_boundary(*cell_at(1, j, k), *cell_at(0, j, k), 0);
 }
 
-void tovubk::fdm3d_discretize_advective() { fdm_advective_grid(0); }
+void tovubk::fdm3d_discretize_advective()
+{
+    fdm_build_faces(coupling_3d);
+    fdm_advective_faces();
+}

@@ -2,8 +2,9 @@
 // an open boundary: a tracer row whose first steps fail and are retried, a closed row
 // held to round-off and to the analytic profile, a row of unlike cells, a row of
 // dissolving quartz at the default coupling tolerance, closed and open rows and grids
-// kept in every element, one mineral in two grain sets, the written inventories, and the
-// exit status of runs that end before their end time.
+// kept in every element (a salt that opens the pores beside an open inlet among them),
+// one mineral in two grain sets, the written inventories, and the exit status of runs
+// that end before their end time.
 #include "tovu_test.h"
 
 #include "run_folder.h"
@@ -63,6 +64,29 @@ QString grid_file(int nx, int ny, int nz)
                 const int w = 2 * i < nx && 2 * j <= ny && 2 * k < nz ? 2 : 1;
                 out += ny > 0 ? QString("%1 %2 %3 %4\n").arg(i).arg(j).arg(k).arg(w)
                               : QString("%1 %2 %3\n").arg(i).arg(k).arg(w);
+            }
+    return out + "END\n";
+}
+
+// A grid file of unlike cells for salt_sand.sdb, its nodes at the coordinates given (no
+// ys: a 2-D grid in x and z): salt in the cells of the first two node columns (10 %) and
+// of the third (5 %), none further on; the marked water in the far half of the lower cells.
+QString salt_grid(const QList<double> &xs, const QList<double> &ys, const QList<double> &zs)
+{
+    const bool flat = ys.isEmpty();
+    QString out = "invented grid of unlike cells\nSDB salt_sand\nNSP 3\nPROP 1 VF 3 salt\nPROP 2 GR 3 salt\n"
+                  "PROP 3 WATERIDX 0 water\n";
+    out += flat ? QString("COORDINATES %1 %2\n").arg(xs.size()).arg(zs.size())
+                : QString("COORDINATES %1 %2 %3\n").arg(xs.size()).arg(ys.size()).arg(zs.size());
+    const QList<double> plane = flat ? QList<double>{0.0} : ys;
+    for (qsizetype k = 0; k < zs.size(); ++k)
+        for (qsizetype j = 0; j < plane.size(); ++j)
+            for (qsizetype i = 0; i < xs.size(); ++i) {
+                const double salt = i < 2 ? 0.1 : i < 3 ? 0.05 : 0.0;
+                const int water = 2 * i >= xs.size() && 2 * k < zs.size() ? 2 : 1;
+                const QString at = flat ? QString("%1 %2").arg(xs[i]).arg(zs[k])
+                                        : QString("%1 %2 %3").arg(xs[i]).arg(ys[j]).arg(zs[k]);
+                out += QString("%1 %2 0.01 %3\n").arg(at).arg(salt).arg(water);
             }
     return out + "END\n";
 }
@@ -158,7 +182,7 @@ void test_sim_mass::closed_column_keeps_its_tracer()
     QCOMPARE(before.set_up(sdb), std::string());
     run_folder::run r;
     if (tolerance > 0.0)
-        r.prepare = [tolerance](tovubk &s) { s.coupling_closure_tolerance = tolerance; };
+        r.prepare = [tolerance](tovubk &s) { s.coupling.closure_tolerance = tolerance; };
     r.put("closed", sdb);
     QCOMPARE(r.start("closed"), int(tovubk::run_finished));
     const tovubk &s = *r.sim;
@@ -255,6 +279,7 @@ void test_sim_mass::models_keep_every_element_data()
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<double>("of_start");
+    QTest::addColumn<double>("of_dissolved");
     const QString control = "  OPT_T         0\n";
     const QString constants = "END\nREACTIONS_KINETIC_LIST";
     auto with = [&](const QString &lines) {
@@ -263,20 +288,20 @@ void test_sim_mass::models_keep_every_element_data()
     // Rows of dissolving quartz with closed ends, and a grid of unlike waters in one sand
     // whose closed inlet's boundary cells stand 2 cm before cells 3 cm apart: whatever the
     // coupling's passes leave, each element keeps what it had.
-    QTest::newRow("quartz row") << "quartz_closed" << "" << QStringList() << 1e-12;
+    QTest::newRow("quartz row") << "quartz_closed" << "" << QStringList() << 1e-12 << 1e-6;
     QTest::newRow("2-D grid, all sand, closed inlet")
-        << "quartz_grid" << "sand" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-12;
+        << "quartz_grid" << "sand" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-12 << 1e-6;
     // Open models: what crosses the inlet and outlet is exchange, the rest must keep.
-    QTest::newRow("2-D grid, shale over sand") << "quartz_grid" << "" << QStringList() << 1e-12;
-    QTest::newRow("2-D grid, all sand") << "quartz_grid" << "sand" << QStringList() << 1e-12;
+    QTest::newRow("2-D grid, shale over sand") << "quartz_grid" << "" << QStringList() << 1e-12 << 1e-6;
+    QTest::newRow("2-D grid, all sand") << "quartz_grid" << "sand" << QStringList() << 1e-12 << 1e-6;
     QTest::newRow("2-D grid, shale over sand, closed inlet")
-        << "quartz_grid" << "" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-12;
+        << "quartz_grid" << "" << QStringList{control, control + "  OPT_BCINLET   0\n"} << 1e-12 << 1e-6;
     // Flow raised at the bottom of the inlet rises through the layers, the water crossing
     // the grid twice in the run; nothing may cross the closed top and bottom faces.
     QTest::newRow("2-D grid, rising flow")
-        << "tracer_sand" << "6 0 4" << with("  BC_P_PATTERN B 1.0\n  PERM_FIXED 1\n") << 1e-8;
+        << "tracer_sand" << "6 0 4" << with("  BC_P_PATTERN B 1.0\n  PERM_FIXED 1\n") << 1e-8 << 1e-6;
     QTest::newRow("3-D grid with flow")
-        << "tracer_sand" << "4 3 3" << with("  BC_P_INLET 1.05\n  BC_P_OUTLET 1\n") << 1e-8;
+        << "tracer_sand" << "4 3 3" << with("  BC_P_INLET 1.05\n  BC_P_OUTLET 1\n") << 1e-8 << 1e-6;
     // Water through a row of fast quartz, which holds the silica near saturation, in steps
     // of up to half a year: what the solid gives the water takes, at the rates of the
     // final state. The inflow brings tracer too, so the row never runs out of it.
@@ -287,11 +312,50 @@ void test_sim_mass::models_keep_every_element_data()
                        "RATEKDPE 2.0", "FLUX 0 WATER 1 :\n  SUBS 1",
                        "FLUX 10 WATER 1 :\n  SUBS 20", "DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END",
                        "DEPTH 0 FLUX 10 WATER 1 :\nSECTION_END"}
-        << 1e-8;
+        << 1e-8 << 1e-6;
     // A closed row whose quartz dissolves: the pores grow, the tracer must not.
     QTest::newRow("closed row, dissolving quartz")
         << "tracer_sand" << ""
-        << QStringList{"  OPT_SIMTYPE   3\n", "  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n  OPT_BCINLET   0\n"} << 1e-8;
+        << QStringList{"  OPT_SIMTYPE   3\n", "  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n  OPT_BCINLET   0\n"} << 1e-8 << 1e-6;
+    // A salt beside the inlet dissolves and opens the pores by about 0.1 in a year: open to
+    // the inlet water, with only the outlet open (the inlet's boundary cells follow the first
+    // cells), and closed; as a row, a grid of unlike cells and a 3-D grid; with and without
+    // flow, and at a tenth of the step. Each element keeps to the rounding of what its water
+    // holds at the end.
+    const QStringList grid2 = {"  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n", "  OPT_SIMTYPE   3\n"};
+    const QStringList grid3 = {"  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n", "  OPT_SIMTYPE   4\n"};
+    const QStringList still = with("  BC_P_INLET 1\n  BC_P_OUTLET 1\n  PERM_FIXED 1\n");
+    const QStringList flows = with("  BC_P_INLET 1.005\n  BC_P_OUTLET 1\n  PERM_FIXED 1\n");
+    const QStringList row_flows = {"FLUX 0 WATER 1 :\n  SUBS 1", "FLUX 10 WATER 1 :\n  SUBS 1",
+                                   "DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END", "DEPTH 0 FLUX 10 WATER 1 :\nSECTION_END"};
+    const QStringList inlet_closed = {control, control + "  OPT_BCINLET   0\n"};
+    const QStringList tenth = {"SYS_DTMAX     0.05", "SYS_DTMAX     0.005"};
+    const struct
+    {
+        const char *shape, *grid;
+        QStringList kind, still, flows;
+    } shapes[] = {{"row", "", {}, {}, row_flows},
+                  {"2-D grid", "salt 2-D", grid2, still, flows},
+                  {"3-D grid", "salt 3-D", grid3, still, flows}};
+    for (const auto &m : shapes) {
+        const QString shape = m.shape;
+        QTest::newRow(qPrintable("salt " + shape + ", inlet open"))
+            << "salt_sand" << m.grid << m.kind + m.still << 1e-9 << 1e-9;
+        QTest::newRow(qPrintable("salt " + shape + ", inlet open, flow"))
+            << "salt_sand" << m.grid << m.kind + m.flows << 1e-9 << 1e-9;
+        QTest::newRow(qPrintable("salt " + shape + ", outlet open, flow"))
+            << "salt_sand" << m.grid << m.kind + m.flows + inlet_closed << 1e-9 << 1e-9;
+        QTest::newRow(qPrintable("salt " + shape + ", closed"))
+            << "salt_sand" << m.grid << m.kind + m.still + inlet_closed << 1e-9 << 1e-9;
+    }
+    QTest::newRow("salt row, inlet open, a tenth of the step") << "salt_sand" << "" << tenth << 1e-9 << 1e-9;
+    QTest::newRow("salt 2-D grid, inlet open, flow, a tenth of the step")
+        << "salt_sand" << "salt 2-D" << grid2 + flows + tenth << 1e-9 << 1e-9;
+    // A grid one cell long along the flow: its water enters at the inlet and leaves at
+    // the outlet of its one cell, and diffuses little, so the salt is not washed out.
+    const QStringList slow = {"OPT_DIFF_COEF 1 1e-5", "OPT_DIFF_COEF 1 1e-8"};
+    QTest::newRow("salt grid one cell long, flow")
+        << "salt_sand" << "salt one cell long" << grid2 + still + slow << 1e-9 << 1e-9;
 }
 
 void test_sim_mass::models_keep_every_element()
@@ -300,6 +364,7 @@ void test_sim_mass::models_keep_every_element()
     QFETCH(QString, grid);
     QFETCH(QStringList, edits);
     QFETCH(double, of_start);
+    QFETCH(double, of_dissolved);
     std::string sdb = text((name + ".sdb").toUtf8().constData());
     for (qsizetype e = 0; e + 1 < edits.size(); e += 2)
         sdb = replaced(sdb, {{edits[e].toStdString(), edits[e + 1].toStdString()}});
@@ -312,6 +377,19 @@ void test_sim_mass::models_keep_every_element()
         cells = QString::fromStdString(text("quartz_grid.grd"));
         if (grid == "sand")
             cells.replace(" 1 0.5 0.02 ", " 2 0.6 0.02 ");
+    } else if (grid == "salt 2-D") {
+        cells = salt_grid({0, 1, 3, 4, 7, 9, 10}, {}, {0, 1, 1.5, 3, 4});
+    } else if (grid == "salt 3-D") {
+        cells = salt_grid({0, 1, 3, 4.5, 6}, {0, 2, 3, 5}, {0, 1, 2.5, 3});
+    } else if (grid == "salt one cell long") {
+        // One column of three cells, the marked water in them, each with its own velocity
+        // along x, which no pressure solve of one cell gives.
+        cells = "invented grid one cell long\nSDB salt_sand\nNSP 4\nPROP 1 VF 3 salt\nPROP 2 GR 3 salt\n"
+                "PROP 3 WATERIDX 0 water\nPROP 4 VX 0 vx\nCOORDINATES 2 4\n";
+        for (int k = 0; k <= 3; ++k)
+            for (int i = 0; i <= 1; ++i)
+                cells += QString("%1 %2 0.1 0.01 2 1e-8\n").arg(i).arg(k);
+        cells += "END\n";
     } else if (!grid.isEmpty()) {
         // Cells of 1 cm; the marked water in a corner.
         const QStringList n = grid.split(' ');
@@ -342,7 +420,7 @@ void test_sim_mass::models_keep_every_element()
                                  .arg(s.closure_exchange[x], 0, 'g', 3);
         qInfo("%s", qPrintable(line));
         if (s.elements[x].stoich_solute[static_cast<std::size_t>(water)] == 0.0 &&
-            !(std::fabs(closure) <= of_start * s.closure_start[x] && std::fabs(closure) <= 1e-6 * dissolved))
+            !(std::fabs(closure) <= of_start * s.closure_start[x] && std::fabs(closure) <= of_dissolved * dissolved))
             bad << line;
     }
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join("; ")));
@@ -367,11 +445,15 @@ void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
     QVERIFY(std::fabs(cb.solute[4].molal / ca.solute[4].molal - 1.0) < 1e-9);
     // The sets shared the change by their surface: their volumes keep the ratio 1 : 2.
     QVERIFY(std::fabs(cb.solid[1].set[2].volume / cb.solid[1].set[1].volume - 2.0) < 1e-6);
-    // What the solid lost the water gained.
+    // What the solid lost the water gained, but for the rounding of the solid's own 600 cm3
+    // in each step's change of it (the closure counts every step's change).
     for (const tovubk *s : {&a, &b}) {
-        const pt_cell_element &e = s->batch_cell->elem[si];
-        QVERIFY2(std::fabs(s->closure_of(si)) < 1e-9 * e.moles_water,
-                 qPrintable(QString::number(s->closure_of(si) / e.moles_water)));
+        const pt_cell &cell = *s->batch_cell;
+        const double rounding = 2.2e-16 * cell.solid[1].moles * s->step_count;
+        QVERIFY2(std::fabs(s->closure_of(si)) < rounding,
+                 qPrintable(QString("%1 mol, %2 of the water's")
+                                .arg(s->closure_of(si))
+                                .arg(s->closure_of(si) / cell.elem[si].moles_water)));
     }
 }
 

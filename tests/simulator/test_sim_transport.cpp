@@ -1,11 +1,15 @@
-// Transport and its coupling with the chemistry on a row of tracer cells: the
-// finite-difference terms, mass conservation of closed diffusion, a diffusion front
-// against erfc, advection-diffusion fronts against Ogata-Banks in both directions, and
-// the reaction step's own rules.
+// Transport and its coupling with the chemistry on a row of tracer cells: the faces'
+// terms, a grid one cell long that passes its inlet water, the reported terms against the
+// solve's, mass conservation of closed diffusion, a diffusion front against erfc,
+// advection-diffusion fronts against Ogata-Banks in both directions, and the reaction
+// step's own rules.
 #include "tovu_test.h"
 
 #include "sim_fixture.h"
 #include "simulator/sim_text.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -68,6 +72,8 @@ private slots:
     void discretisation_of_a_vertical_column();
     void discretisation_of_a_grid();
     void solved_flow_passes_a_uniform_water_unchanged();
+    void one_cell_long_grid_takes_its_inlet_water();
+    void reported_transport_is_the_solves();
     void vertical_flow_needs_a_direction();
     void closed_diffusion_conserves_mass();
     void diffusion_front_follows_erfc();
@@ -176,19 +182,19 @@ void test_sim_transport::discretisation_of_a_grid()
             const double rate = (t.diffusive_diag[at] + t.advective_diag[at]) * c.solute[m].molar +
                                 t.diffusive_source[at] + t.advective_source[at];
             gained += rate * c.vol.bulk;
-            crossed += (t.boundary_diag[at] * c.solute[m].molar + t.fixed_diffusive[at] + t.fixed_advective[at]) *
-                       c.vol.bulk;
             moved += std::fabs(t.advective_diag[at] * c.solute[m].molar) * c.vol.bulk;
         }
+        // What the open faces' flux brings in, each face once.
+        for (const pt_transport_face &f : t.faces)
+            if (f.b == 0)
+                crossed -= s.fdm_flux_now(f, m).total();
         QVERIFY(moved > 0.0);
         QVERIFY2(std::fabs(gained - crossed) < 1e-12 * moved, qPrintable(QString("%1 %2").arg(gained).arg(crossed)));
-        // The middle column has no boundary water: the top and bottom faces are closed.
-        for (int k = 1; k <= s.NZ; ++k) {
-            const std::size_t at = t.at(s.cell_position(2, 1, k), m);
-            QCOMPARE(t.boundary_diag[at], 0.0);
-            QCOMPARE(t.fixed_diffusive[at] + t.fixed_advective[at], 0.0);
-        }
     }
+    // The middle column has no boundary water: its top and bottom faces are closed, so no
+    // face but those between cells touches it.
+    for (const pt_transport_face &f : t.faces)
+        QVERIFY(f.b != 0 || s.cell_list[static_cast<std::size_t>(f.a)].cell->i != 2);
 }
 
 void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
@@ -215,7 +221,7 @@ void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
     // across the top and bottom.
     bool rises = false;
     for (const pt_transport_face &f : t.faces)
-        rises = rises || (f.axis == 2 && f.into_b > 0.0);
+        rises = rises || (f.axis == 2 && f.b != 0 && f.flow > 0.0);
     QVERIFY(rises);
     for (int p = 1; p <= 6; ++p) {
         const std::size_t at = t.at(p, 1);
@@ -223,6 +229,101 @@ void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
         QVERIFY(through < 0.0);
         QVERIFY2(std::fabs(through + t.advective_source[at]) < 1e-12 * std::fabs(through),
                  qPrintable(QString("cell %1: %2 out, %3 in").arg(p).arg(through).arg(t.advective_source[at])));
+    }
+}
+
+void test_sim_transport::one_cell_long_grid_takes_its_inlet_water()
+{
+    // A grid one cell long in x: each cell's inlet face brings the inlet water at the
+    // cell's own Darcy flux, as the ghost column does, and its outlet face passes as much
+    // on, so the water flows through. No pressure solve of one cell gives a velocity: the
+    // grid file's does.
+    QTemporaryDir dir;
+    QString cells = "invented grid one cell long\nSDB tracer_sand\nNSP 2\nPROP 1 WATERIDX 0 water\n"
+                    "PROP 2 VX 0 vx\nCOORDINATES 2 4\n";
+    const double v = 1e-7, width = 2.0;
+    for (int k = 0; k <= 3; ++k)
+        for (int i = 0; i <= 1; ++i)
+            cells += QString("%1 %2 2 %3\n").arg(i * width).arg(k).arg(v);
+    QFile grid(dir.path() + "/one.grd");
+    QVERIFY(grid.open(QIODevice::WriteOnly));
+    grid.write((cells + "END\n").toUtf8());
+    grid.close();
+    const std::string sdb = replaced(
+        text("tracer_sand.sdb"),
+        {{"GRID2D tracer_sand.grd", "GRID2D one.grd"},
+         {"END\nREACTIONS_KINETIC_LIST", "END\nSIMULATION_CONSTANTS\n  BC_P_INLET 1\n  BC_P_OUTLET 1\n  PERM_FIXED 1\n"
+                                         "END\nREACTIONS_KINETIC_LIST"}});
+    quiet_sim q;
+    QCOMPARE(q.set_up(sdb, grid.fileName().toStdString()), std::string());
+    tovubk &s = q.sim;
+    QCOMPARE(s.NX, 1);
+    QCOMPARE(s.NZ, 3);
+    const int tr = s.index_solute("tr");
+    // The inlet water in the ghost column, the marked water in the cells.
+    const double inlet = 1e-9;
+    for (int k = 1; k <= 3; ++k)
+        s.cell_at(0, 1, k)->solute[tr].molar = inlet;
+    QVERIFY(s.cell_at(1, 1, 2)->solute[tr].molar > 1e3 * inlet);
+    s.transport_terms.clear();
+    s.fdm2d_discretize_advective();
+    s.fdm_sources();
+    const pt_transport_terms &t = s.transport_terms;
+    for (int k = 1; k <= 3; ++k) {
+        const pt_cell &c = *s.cell_at(1, 1, k);
+        const std::size_t at = t.at(s.cell_position(1, 1, k), tr);
+        const double through = c.sed.porosity * v / width; // per litre of bulk and second
+        QVERIFY2(std::fabs(t.advective_diag[at] + through) < 1e-12 * through,
+                 qPrintable(QString::number(t.advective_diag[at])));
+        QVERIFY(std::fabs(t.advective_source[at] - through * inlet) < 1e-12 * through * inlet);
+    }
+    // Run: the cells' tracer falls toward the inlet water's.
+    const double before = s.cell_at(1, 1, 2)->solute[tr].molar;
+    for (int n = 0; n < 40; ++n)
+        QCOMPARE(q.pass(1e6), 1);
+    const double after = s.cell_at(1, 1, 2)->solute[tr].molar;
+    QVERIFY2(after < 0.2 * before && after > inlet, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
+}
+
+void test_sim_transport::reported_transport_is_the_solves()
+{
+    // A charged tracer, whose activity coefficient is well below 1, flows and diffuses along
+    // the row: the terms the status file reports are the faces' flux of the state the step
+    // ends with, part by part, which is what each cell's balance took.
+    const std::string sdb =
+        replaced(tracer(), {{"    MOLWT 100\n  END\nWATER_COMPOSITION_LIST",
+                             "    ICHARGE 2\n    BDOTR 4\n    MOLWT 100\n  END\nWATER_COMPOSITION_LIST"}});
+    quiet_sim q;
+    QCOMPARE(q.set_up(sdb), std::string());
+    tovubk &s = q.sim;
+    set_velocity(s, 2e-6);
+    set_tracer(s, [](int i) { return 1e-9 + 1e-3 * std::exp(-(i - 10.5) * (i - 10.5) / 8.0); });
+    const double dt = 1e5;
+    s.time_step = dt;
+    s.T_driver(dt);
+    s.PV_driver(dt, 1);
+    s.update_intrinsic_properties();
+    QCOMPARE(s.rxn_driver_std(dt), 1);
+    const int tr = s.index_solute("tr"), x = s.index_chem_element("x");
+    QVERIFY(s.cell_at(10, 1, 1)->solute[tr].gamma < 0.9);
+    // The cells' terms with their neighbours' end values.
+    s.fdm_sources();
+    const pt_transport_terms &t = s.transport_terms;
+    for (int i = 1; i <= s.NX; ++i) {
+        const pt_cell &c = *s.cell_at(i, 1, 1);
+        const std::size_t at = t.at(s.cell_position(i, 1, 1), tr);
+        const double molar = c.solute[tr].molar;
+        const double diffusive = dt * (t.diffusive_diag[at] * molar + t.diffusive_source[at]);
+        const double advective = dt * (t.advective_diag[at] * molar + t.advective_source[at]);
+        const double scale = dt * (std::fabs(t.diffusive_diag[at]) + std::fabs(t.advective_diag[at])) * molar + 1e-30;
+        QVERIFY2(std::fabs(-c.eqn_diffusive[x] - diffusive) < 1e-12 * scale,
+                 qPrintable(QString("cell %1: %2 reported, %3 solved").arg(i).arg(-c.eqn_diffusive[x]).arg(diffusive)));
+        QVERIFY(std::fabs(-c.eqn_advective[x] - advective) < 1e-12 * scale);
+        // And what the cell's water gained by them.
+        const double gained =
+            s.rxn_c[static_cast<std::size_t>(i)].porosity * molar - c.sed.porosity * c.solute[tr].molar_prev;
+        QVERIFY2(std::fabs(gained - diffusive - advective) < 1e-12 * scale,
+                 qPrintable(QString("cell %1: %2 gained, %3 carried").arg(i).arg(gained).arg(diffusive + advective)));
     }
 }
 
