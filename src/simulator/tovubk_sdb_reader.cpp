@@ -386,21 +386,75 @@ const sim_option *settings_row(const std::vector<std::string> &w, sim_section se
     return nullptr;
 }
 
+// The line that sets each option last. The older keywords of an option share its members,
+// so the last line of any of them wins.
+struct last_lines
+{
+    std::vector<std::pair<const sim_option *, int>> by_option;
+
+    void mark(const sim_option &row, int line)
+    {
+        for (auto &[option, at] : by_option)
+            if (option->whole == row.whole && option->real == row.real) {
+                at = line;
+                return;
+            }
+        by_option.emplace_back(&row, line);
+    }
+    // False for a line a later line of its option replaces.
+    bool wins(const sim_option &row, int line) const
+    {
+        for (const auto &[option, at] : by_option)
+            if (option->whole == row.whole && option->real == row.real)
+                return at == line;
+        return true;
+    }
+};
+
+// Finds the last line of each option of a section without a word on the console. With a
+// grid file every OPT_SIMTYPE line is read in turn, as the first of a grid's type fixes it.
+last_lines settings_last_lines(tovubk &sim, std::istream &file, const char *name, sim_section section)
+{
+    last_lines last;
+    tovubk::rewind(file);
+    std::vector<std::string> w;
+    bool inside = false;
+    while (sim.get_words(file, w) != tovubk::eof_code) {
+        if (w.empty())
+            continue;
+        if (!inside) {
+            inside = w[0] == name;
+            continue;
+        }
+        if (w[0] == "END")
+            break;
+        const sim_option *row = settings_row(w, section);
+        if (row && !(w[0] == "OPT_SIMTYPE" && sim.grid_given))
+            last.mark(*row, sim_text::line_number(file));
+    }
+    return last;
+}
+
 // Reads one settings section through the option table; unknown keywords are skipped
-// without a message.
+// without a message. Of an option given again only its last line is read, and checked.
 void read_settings(tovubk &sim, std::istream &file, const char *name, sim_section section)
 {
+    const last_lines last = settings_last_lines(sim, file, name, section);
     if (!settings_start(sim, file, name))
         return;
     const int first_section = sim_text::line_number(file);
     settings_seen seen;
     std::vector<std::string> w;
     while (settings_line(sim, file, w)) {
+        const int line = sim_text::line_number(file);
         // With a grid file, the grid's model type stands and the line is ignored (said).
         const bool ignored =
             w[0] == "OPT_SIMTYPE" && sim.grid_given && (sim.OPT_SIMTYPE == simtype_2d || sim.OPT_SIMTYPE == simtype_3d);
-        if (!ignored && settings_row(w, section))
-            seen.read(sim, w, sim_text::line_number(file));
+        const sim_option *single = settings_row(w, section);
+        if (!ignored && single)
+            seen.read(sim, w, line);
+        if (single && !last.wins(*single, line))
+            continue;
         for (const sim_option &row : sim_option_table()) {
             if (row.section != section || !row.keyword || w[0] != row.keyword)
                 continue;

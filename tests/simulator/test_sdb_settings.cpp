@@ -497,6 +497,16 @@ void test_sdb_settings::repeated_settings()
     QCOMPARE(q.sim.msg_count, 1);
     QCOMPARE(q.sim.msg_table[1], note);
 
+    // Only the line that wins is read and checked: a 0 it replaces is never refused, nor a
+    // word of an older keyword that a later keyword of its option replaces.
+    quiet_sim last;
+    std::istringstream replaced_lines(
+        "SIMULATION_CONTROL\nSYS_DTINIT 0\nOPT_ORIENTATION abc\nSYS_DTINIT 0.01\nOPT_DIR1D 0\nEND\n");
+    QCOMPARE(last.stop_of([&](tovubk &s) { s.dbm_simulation_control(replaced_lines); }), std::string());
+    QCOMPARE(last.sim.SYS_DTINIT, 0.01 * 31558464.0);
+    QCOMPARE(last.sim.OPT_DIR1D, 0);
+    QVERIFY(last.printed("\t >  SYS_DTINIT [ 0.01 ] OF LINE 4 REPLACES [ 0 ] OF LINE 2.\n"));
+
     // Only the first section of a name is read: a second one that changes it is refused.
     quiet_sim second;
     const std::string stop = second.stop_of([](tovubk &s) {
@@ -532,6 +542,15 @@ void test_sdb_settings::steps_and_counts_out_of_range_data()
                                       << "OUT_INTERVALS VALUE [ -1 ] IS OUTSIDE 0 .. 100000, LINE 3";
     QTest::newRow("SYS_ITER_C beyond its limit") << "SYS_ITER_C 100001"
                                                  << "SYS_ITER_C VALUE [ 100001 ] IS OUTSIDE 0 .. 100000, LINE 3";
+    // Of a keyword given again, the line that wins is the one checked.
+    QTest::newRow("SYS_DTINIT 0 replaced") << "SYS_DTINIT 0\nSYS_DTINIT 0.01"
+                                           << "";
+    QTest::newRow("SYS_DTINIT 0 replacing") << "SYS_DTINIT 0.01\nSYS_DTINIT 0"
+                                            << "SYS_DTINIT VALUE [ 0 ] IS NOT ABOVE 0, LINE 4";
+    QTest::newRow("OUT_STEP -1 replaced") << "OUT_STEP -1\nOUT_STEP 10"
+                                          << "";
+    QTest::newRow("older keyword replaced") << "OPT_BC_DIST 1 nan\nOPT_BC_LENGTH 0"
+                                            << "";
     QTest::newRow("OUT_STEP 1 is the least") << "OUT_STEP 1"
                                              << "";
     QTest::newRow("OUT_INTERVALS 0 caps nothing") << "OUT_INTERVALS 0"
