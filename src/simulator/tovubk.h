@@ -414,9 +414,12 @@ public:
     static double history_unit_seconds(const std::string &unit);
     // The names of those units, as a refusal lists them ("MIN, HRS, ...").
     static std::string history_unit_names();
-    // Refuses a data block whose NAME a block before it has, with other content: the
-    // readers would take whichever they met first.
-    void dbm_repeated_blocks(std::istream &file);
+    // Finds the settings sections and the named data blocks given again: only the first is
+    // read, and each later one is said (when say_notes) and kept in unread_blocks.
+    void dbm_repeated_blocks(std::istream &file, bool say_notes = true);
+    // True when the reader stands just after the first line of a block unread_blocks holds.
+    bool unread_block_here(std::istream &file) const;
+    std::vector<long long> unread_blocks; // file positions just after the first line of each unread block
     // Refuses history times that overflow in seconds or that the step counter cannot reach.
     void burial_history_check_times(std::istream &file);
     // Sets the inlet and outlet pressure conditions from the options.

@@ -507,15 +507,27 @@ void test_sdb_settings::repeated_settings()
     QCOMPARE(last.sim.OPT_DIR1D, 0);
     QVERIFY(last.printed("\t >  SYS_DTINIT [ 0.01 ] OF LINE 4 REPLACES [ 0 ] OF LINE 2.\n"));
 
-    // Only the first section of a name is read: a second one that changes it is refused.
+    // Only the first section of a name is read: a second one is said with both lines and
+    // held for the list file.
     quiet_sim second;
-    const std::string stop = second.stop_of([](tovubk &s) {
-        std::istringstream two(
-            "SIMULATION_CONTROL\nOPT_T 0\nOPT_T 2\nEND\nSIMULATION_CONTROL\nOPT_T 2.0\nOPT_T 1\nEND\n");
+    second.sim.message_configure();
+    std::istringstream two("SIMULATION_CONTROL\nOPT_T 0\nEND\nSIMULATION_CONSTANTS\nPERM_COEF 2\nEND\n"
+                           "SIMULATION_CONTROL\nOPT_T 2\nSYS_DTMAX 0\nEND\nSIMULATION_CONSTANTS\nPERM_COEF 3\nEND\n");
+    QCOMPARE(second.stop_of([&](tovubk &s) {
+        s.dbm_repeated_blocks(two);
         s.dbm_simulation_control(two);
-    });
-    QCOMPARE(stop, std::string("OPT_T [ 1 ] OF LINE 7 IN THE SIMULATION_CONTROL OF LINE 5 DIFFERS FROM [ 2 ] OF LINE 3 "
-                               "IN THE SIMULATION_CONTROL OF LINE 1"));
+        s.dbm_simulation_constants(two);
+    }),
+             std::string());
+    QCOMPARE(second.sim.OPT_T, 0);
+    QCOMPARE(second.sim.PERM_COEF, 2.0);
+    QCOMPARE(second.sim.SYS_DTMAX, 10.0 * 31558464.0);
+    const std::string control = "SIMULATION_CONTROL OF LINE 7 IS NOT READ : THE ONE OF LINE 1 IS USED";
+    const std::string constants = "SIMULATION_CONSTANTS OF LINE 11 IS NOT READ : THE ONE OF LINE 4 IS USED";
+    QVERIFY2(second.printed("\t >  " + control + ".\n\t >  " + constants + ".\n"), second.console().c_str());
+    QCOMPARE(second.sim.msg_count, 2);
+    QCOMPARE(second.sim.msg_table[1], control);
+    QCOMPARE(second.sim.msg_table[2], constants);
 }
 
 void test_sdb_settings::steps_and_counts_out_of_range_data()

@@ -287,23 +287,6 @@ void test_sim_bad_inputs::refused_data()
                                                      << "NAME sand\n  TYPE"
                                                      << "NAME nosuch\n  TYPE"
                                                      << "NAME DOES NOT NAME LITHOLOGY sand OF LITHOLOGY_LIST, LINE 111";
-    // A second settings section is never read: it may not change the first.
-    QTest::newRow("second SIMULATION_CONTROL") << "batch"
-                                               << "SECTION_END DATA_SUBS\n"
-                                               << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n  OPT_T 1\nEND\n"
-                                               << "OPT_T [ 1 ] OF LINE 124 IN THE SIMULATION_CONTROL OF LINE 123 "
-                                                  "DIFFERS FROM [ 0 ] OF LINE 6 IN THE SIMULATION_CONTROL OF LINE 4";
-    QTest::newRow("second SIMULATION_CONTROL adds") << "batch"
-                                                    << "SECTION_END DATA_SUBS\n"
-                                                    << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n"
-                                                       "  SYS_DTINIT 1e-2\n  SYS_DTMAX 5\nEND\n"
-                                                    << "SYS_DTMAX [ 5 ] OF LINE 125 IN THE SIMULATION_CONTROL OF LINE "
-                                                       "123 IS NOT IN THE SIMULATION_CONTROL OF LINE 4";
-    QTest::newRow("a second quartz block of other data")
-        << "batch"
-        << "SECTION_END DATA_SUBS\n"
-        << "SECTION_END DATA_SUBS\nDATA_SOLID\n  NAME quartz\n  SEGMENT_PROP\n    DMOLAR 0.05\n  END\n"
-        << "DATA_SOLID quartz OF LINE 123 DIFFERS FROM DATA_SOLID quartz OF LINE 45";
     // Grid files.
     QTest::newRow("grid x decreasing") << "grid"
                                        << "6 0 2 0.6 0.02 1"

@@ -450,18 +450,28 @@ void test_tovubk_run::message_log()
 
 void test_tovubk_run::repeated_setting_is_noted_in_the_list_file()
 {
-    // The last line wins; the list file says which lines, between its header and its first output.
+    // The last line wins; a second settings section and a second block of a name are not
+    // read. The list file says which lines, between its header and its first output.
     run_case r;
-    const std::string sdb =
-        replaced(text("quartz_batch.sdb"), {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_DTINIT 0.02\n"}});
+    const std::string sdb = replaced(
+        text("quartz_batch.sdb"), {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_DTINIT 0.02\n"},
+                                   {"SECTION_END DATA_SUBS\n", "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n  OPT_T 1\n"
+                                                               "END\nDATA_SOLID\n  NAME quartz\n  SEGMENT_PROP\n"
+                                                               "    DMOLAR 0.05\n  END\n"}});
     QVERIFY(!sdb.empty());
     QCOMPARE(r.run(sdb), int(tovubk::run_finished));
     QCOMPARE(r.sim.SYS_DTINIT, 0.02 * 31558464.0);
+    QCOMPARE(r.sim.OPT_T, 0);
+    QCOMPARE(r.sim.solids[1].dmolar, 0.0441);
     const QString lout = r.file(".lout");
     const qsizetype block = lout.indexOf("  ==========  STARTUP MESSAGES : ");
     QVERIFY2(block > lout.indexOf(" END LIST\n") && block < lout.indexOf("\nSEGMENT "), qPrintable(lout));
-    QVERIFY(lout.contains("    1. SYS_DTINIT [ 0.02 ] OF LINE 8 REPLACES [ 0.01 ] OF LINE 7\n"
-                          "  ==========  END OF STARTUP MESSAGES  ==========\n"));
+    QVERIFY2(lout.contains("    1. SIMULATION_CONTROL OF LINE 124 IS NOT READ : THE ONE OF LINE 4 IS USED\n"
+                           "    2. DATA_SOLID quartz OF LINE 127 IS NOT READ : THE ONE OF LINE 46 IS USED\n"
+                           "    3. SYS_DTINIT [ 0.02 ] OF LINE 8 REPLACES [ 0.01 ] OF LINE 7\n"
+                           "  ==========  END OF STARTUP MESSAGES  ==========\n"),
+             qPrintable(lout));
+    QVERIFY(r.console().contains("\t >  DATA_SOLID quartz OF LINE 127 IS NOT READ : THE ONE OF LINE 46 IS USED.\n"));
 }
 
 void test_tovubk_run::clocks()
