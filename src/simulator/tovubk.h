@@ -337,8 +337,9 @@ public:
     int dbm_solutes_data_components(std::istream &file, pt_solute &solute, int record);
     // Reads a solute's properties; 1 read, 0 missing.
     int dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int record);
-    // Reads a SEGMENT_COMPOSITION body (NSP, SP c element, END) into comp; always 1.
-    int read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp);
+    // Reads a SEGMENT_COMPOSITION body (NSP, SP c element, END) into comp; always 1. A
+    // negative count, and of the solvent a composition without h or o, end the run.
+    int read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp, bool solvent = false);
 
     // ---- Species set-up ------------------------------------------------------------------
     // Opens the sdb input; a file that cannot be opened ends the run.

@@ -488,6 +488,29 @@ void test_sdb_species::stops_data()
     QTest::newRow("diffusion data from 20070601") << "20040323 TOVU" << "20070601 TOVU"
                                                   << "ERROR IN SOLUTE DATA, PROPERTIES"
                                                   << "\t##  Solute diffusion data not found, 1 [ sio2aq ].\n";
+    // Compositions that cannot be: a negative count, the solvent without its hydrogen or oxygen.
+    QTest::newRow("negative count in a solute")
+        << "SP 1 si\n"
+        << "SP -1 si\n"
+        << "SP VALUE [ -1 ] IS OUTSIDE 0 .. 1000, LINE 62"
+        << "\t##  LINE 62 [     SP -1 si ] : SP VALUE [ -1 ] IS OUTSIDE 0 .. 1000.\n";
+    QTest::newRow("negative count in a solid") << "SP 2.0 o\n"
+                                               << "SP -2.0 o\n"
+                                               << "SP VALUE [ -2.0 ] IS OUTSIDE 0 .. 1000, LINE 50"
+                                               << "[     SP -2.0 o ]";
+    QTest::newRow("solvent of no hydrogen") << "SP 2 h\n"
+                                            << "SP 0 h\n"
+                                            << "SP VALUE [ 0 ] LEAVES THE SOLVENT h2o WITHOUT h, LINE 71"
+                                            << "\t##  LINE 71 [     SP 0 h ] : SP VALUE [ 0 ] LEAVES THE SOLVENT h2o "
+                                               "WITHOUT h.\n";
+    QTest::newRow("solvent hydrogen count abc") << "SP 2 h\n"
+                                                << "SP abc h\n"
+                                                << "SP VALUE [ abc ] LEAVES THE SOLVENT h2o WITHOUT h, LINE 71"
+                                                << "[     SP abc h ]";
+    QTest::newRow("solvent without oxygen") << "    SP 2 h\n    SP 1 o\n"
+                                            << "    SP 2 h\n"
+                                            << "SEGMENT_COMPOSITION OF THE SOLVENT h2o HOLDS NO o, LINE 72"
+                                            << "\t##  LINE 72 : SEGMENT_COMPOSITION OF THE SOLVENT h2o HOLDS NO o.\n";
     QTest::newRow("solute without block") << "NAME h+" << "NAME h3o+" << "ERROR IN SOLUTE DATA SORTER"
                                           << "\t    3 of 4 solutes identified in the input file\n"
                                              "\t    List of unidentified solute(s):\n 2. [ h+ ]\n";
