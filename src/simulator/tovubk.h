@@ -69,6 +69,7 @@ public:
     static constexpr int loop_end_reached = 1;  // the end time was reached
     static constexpr int loop_abnormal_end = 2; // a cell's porosity left (0, 1)
     static constexpr int loop_water_dry = 3;    // the water column ran dry before the end time
+    static constexpr int loop_stalled = 4;      // the steps no longer carried the run to its end time
 
     // Results of the readers' keyword search.
     static constexpr int found = 0; // the keyword's line was read
@@ -134,7 +135,7 @@ public:
     void setup_start_state();
     // The message of the last stop (empty after a finished run).
     const std::string &termination_message() const { return stop_message; }
-    // The time loop; loop_end_reached, loop_dt_too_small or loop_abnormal_end.
+    // The time loop; loop_end_reached, loop_dt_too_small, loop_abnormal_end, loop_water_dry or loop_stalled.
     int core_numerical_system();
     // Mass closure per element: what the model holds (water and matrix) against its
     // start and what transport carried in or out, in moles.
