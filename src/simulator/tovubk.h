@@ -549,6 +549,9 @@ public:
     void recover_simulation_driver();
     // Reads the list file's header back; the number of values of a data line.
     int recover_from_output_header(std::istream &list, std::istream &data);
+    // Ends the run for a block whose time lies outside the run, whose step count is no
+    // whole number from 0, or whose step is negative or longer than the run.
+    void recover_check_clock(double time_yrs, const std::string &steps, double dt_yrs);
     // Makes room for the recovered cells' values.
     void recover_get_space(int nvar);
     // Reads the recovered data block into recover_cells.
