@@ -3,6 +3,8 @@
 
 #include "sim_text.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <filesystem>
 #include <fstream>
@@ -68,9 +70,11 @@ int tovubk::tovubk_start()
         if (loop == loop_end_reached)
             return run_finished;
         // The end time was not reached: the caller must not take the files for a whole run.
-        stop_message = loop == loop_dt_too_small ? "TIMESTEP TOO SMALL"
-                       : loop == loop_water_dry  ? "WATER COLUMN DRIED OUT"
-                                                 : "POROSITY OUT OF RANGE";
+        // A stalled loop has left its own reason.
+        if (loop != loop_stalled)
+            stop_message = loop == loop_dt_too_small ? "TIMESTEP TOO SMALL"
+                           : loop == loop_water_dry  ? "WATER COLUMN DRIED OUT"
+                                                     : "POROSITY OUT OF RANGE";
         return run_incomplete;
     } catch (const tovubk_run_stopped &stop) {
         // Every file of the run is a scoped stream, so unwinding to here has closed them.
@@ -114,11 +118,74 @@ void tovubk::setup_start_state()
     update_intrinsic_properties();
 }
 
+namespace {
+
+// Whether the steps still carry the run through its history. A step that no longer moves
+// the clock stops it at once; otherwise, over each window of accepted steps, the longest
+// of them must still reach the end time within the steps the counter can count. Failed
+// attempts hold the step short without ever letting it collapse: such a run would crawl
+// on for ever.
+class step_pace
+{
+public:
+    static constexpr int window = 10000; // accepted steps a pace is judged on
+
+    // A failed attempt.
+    void failed() { ++failures_; }
+    // An accepted step of length dt that moved the clock from `before` to `after`.
+    void accepted(double dt, double before, double after)
+    {
+        ++steps_;
+        longest_ = std::max(longest_, dt);
+        frozen_ = frozen_ || after == before;
+    }
+    // True when the run cannot go on; `said` and `reason` then tell why.
+    bool stalled(const tovubk &sim)
+    {
+        constexpr double yr = tovubk::sec_year;
+        if (frozen_) {
+            said = sim_text::format("TIME %lg (yrs) NO LONGER GROWS WITH A STEP OF %lg (yrs)", sim.sim_time / yr,
+                                    sim.time_step_prev / yr);
+            reason = "TIME NO LONGER GROWS WITH THE STEP";
+            return true;
+        }
+        if (steps_ < window)
+            return false;
+        const double left = sim.end_time - sim.sim_time;
+        const double needed = left / longest_;
+        const int room = INT_MAX - sim.step_count;
+        const int failures = failures_;
+        const double longest = longest_;
+        *this = step_pace();
+        if (!(needed > room))
+            return false;
+        said = failures > 0 ? sim_text::format("%d FAILED ATTEMPTS HELD THE LAST %d STEPS TO %lg (yrs) OR LESS",
+                                               failures, window, longest / yr)
+                            : sim_text::format("THE LAST %d STEPS WERE %lg (yrs) OR LESS", window, longest / yr);
+        said +=
+            sim_text::format(": THE %lg (yrs) LEFT WOULD TAKE %lg STEPS, MORE THAN THE %d THE STEP COUNTER HAS LEFT",
+                             left / yr, needed, room);
+        reason = "STEPS NO LONGER ADVANCE THE RUN";
+        return true;
+    }
+    std::string said;   // what stopped the run, for the console
+    std::string reason; // the run's stop message
+
+private:
+    int steps_ = 0;        // accepted in the window
+    int failures_ = 0;     // attempts that failed in the window
+    double longest_ = 0.0; // the longest step accepted in the window, s
+    bool frozen_ = false;  // a step left the clock where it was
+};
+
+} // namespace
+
 int tovubk::core_numerical_system()
 {
     int boundary_status = 1;
     int flow_status = 1;
     bool end = false;
+    step_pace pace;
     force_output = false;
     for (;;) {
         if (stop_requested)
@@ -146,7 +213,9 @@ int tovubk::core_numerical_system()
             ++step_count;
             end = check_end_simulation();
             time_step_prev = time_step;
+            const double before = sim_time;
             sim_time += time_step;
+            pace.accepted(time_step, before, sim_time);
             sim_time_yrs = sim_time / sec_year;
             sim_time_myr = sim_time / sec_myr;
             if (output_enabled)
@@ -159,8 +228,10 @@ int tovubk::core_numerical_system()
         // start: nothing of its half-solved values may be committed.
         boundary_status = result;
         const bool failed = result != 1;
-        if (failed)
+        if (failed) {
             pass_state_restore();
+            pace.failed();
+        }
 
         if (time_step < time_step_min && !end) {
             output_status_std();
@@ -169,6 +240,14 @@ int tovubk::core_numerical_system()
             if (!failed)
                 global_data_update();
             return loop_dt_too_small;
+        }
+        if (!end && !failed && pace.stalled(*this)) {
+            output_status_std();
+            say("\n");
+            say("\t##  %s.\n", pace.said.c_str());
+            stop_message = pace.reason;
+            global_data_update();
+            return loop_stalled;
         }
         if (!failed)
             global_data_update();

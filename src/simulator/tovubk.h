@@ -69,6 +69,7 @@ public:
     static constexpr int loop_end_reached = 1;  // the end time was reached
     static constexpr int loop_abnormal_end = 2; // a cell's porosity left (0, 1)
     static constexpr int loop_water_dry = 3;    // the water column ran dry before the end time
+    static constexpr int loop_stalled = 4;      // the steps no longer carried the run to its end time
 
     // Results of the readers' keyword search.
     static constexpr int found = 0; // the keyword's line was read
@@ -134,7 +135,7 @@ public:
     void setup_start_state();
     // The message of the last stop (empty after a finished run).
     const std::string &termination_message() const { return stop_message; }
-    // The time loop; loop_end_reached, loop_dt_too_small or loop_abnormal_end.
+    // The time loop; loop_end_reached, loop_dt_too_small, loop_abnormal_end, loop_water_dry or loop_stalled.
     int core_numerical_system();
     // Mass closure per element: what the model holds (water and matrix) against its
     // start and what transport carried in or out, in moles.
@@ -335,8 +336,9 @@ public:
     int dbm_solutes_data_components(std::istream &file, pt_solute &solute, int record);
     // Reads a solute's properties; 1 read, 0 missing.
     int dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int record);
-    // Reads a SEGMENT_COMPOSITION body (NSP, SP c element, END) into comp; always 1.
-    int read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp);
+    // Reads a SEGMENT_COMPOSITION body (NSP, SP c element, END) into comp; always 1. A
+    // negative count, and of the solvent a composition without h or o, end the run.
+    int read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp, bool solvent = false);
 
     // ---- Species set-up ------------------------------------------------------------------
     // Opens the sdb input; a file that cannot be opened ends the run.
@@ -412,9 +414,12 @@ public:
     static double history_unit_seconds(const std::string &unit);
     // The names of those units, as a refusal lists them ("MIN, HRS, ...").
     static std::string history_unit_names();
-    // Refuses a data block whose NAME a block before it has, with other content: the
-    // readers would take whichever they met first.
-    void dbm_repeated_blocks(std::istream &file);
+    // Finds the settings sections and the named data blocks given again: only the first is
+    // read, and each later one is said (when say_notes) and kept in unread_blocks.
+    void dbm_repeated_blocks(std::istream &file, bool say_notes = true);
+    // True when the reader stands just after the first line of a block unread_blocks holds.
+    bool unread_block_here(std::istream &file) const;
+    std::vector<long long> unread_blocks; // file positions just after the first line of each unread block
     // Refuses history times that overflow in seconds or that the step counter cannot reach.
     void burial_history_check_times(std::istream &file);
     // Sets the inlet and outlet pressure conditions from the options.
@@ -544,6 +549,9 @@ public:
     void recover_simulation_driver();
     // Reads the list file's header back; the number of values of a data line.
     int recover_from_output_header(std::istream &list, std::istream &data);
+    // Ends the run for a block whose time lies outside the run, whose step count is no
+    // whole number from 0, or whose step is negative or longer than the run.
+    void recover_check_clock(double time_yrs, const std::string &steps, double dt_yrs);
     // Makes room for the recovered cells' values.
     void recover_get_space(int nvar);
     // Reads the recovered data block into recover_cells.

@@ -8,6 +8,8 @@
 
 #include "sim_text.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -321,14 +323,18 @@ int tovubk::recover_from_output_header(std::istream &list, std::istream &data)
         const int nvar = to_int(word_at(w, i++));
         ++i; // ":"
         const int count = to_int(word_at(w, i++));
-        const double time_yrs = to_double(word_at(w, i++));
-        const int steps = to_int(word_at(w, i++));
-        const double dt_yrs = word_at(w, i) == "dt" ? to_double(word_at(w, i + 1)) : 0.0;
+        const std::string &time_word = word_at(w, i++);
+        const std::string &steps_word = word_at(w, i++);
+        const std::string &dt_word = word_at(w, i) == "dt" ? word_at(w, i + 1) : std::string();
         say("\t>>  RECOVER: SEGMENT %d\n", count);
         // The snapshot holds one block, whatever its count.
         if (!snapshot && count != recover_segment)
             continue;
         say("\t>>  RECOVER: READING SEGMENT %d\n", count);
+        const double time_yrs = recover_number(time_word);
+        const int steps = to_int(steps_word);
+        const double dt_yrs = dt_word.empty() ? 0.0 : recover_number(dt_word);
+        recover_check_clock(time_yrs, steps_word, dt_yrs);
         recover_time_yrs = time_yrs;
         recover_step_count = steps;
         recover_dt_yrs = dt_yrs;
@@ -340,6 +346,23 @@ int tovubk::recover_from_output_header(std::istream &list, std::istream &data)
         return nvar;
     }
     simulation_terminate(sim_text::format("OUTPUT DATA SEGMENT IDX [ %d ] NOT FOUND", recover_segment));
+}
+
+void tovubk::recover_check_clock(double time_yrs, const std::string &steps, double dt_yrs)
+{
+    // The block's six digits may round a time at the end a little beyond it.
+    const double end_yrs = std::max(end_time, 0.0) / sec_year;
+    const double longest_yrs = std::max(end_yrs, SYS_DTMAX / sec_year);
+    auto beyond = [](double v, double high) { return !(v >= 0.0 && v <= high * (1.0 + 1e-5)); };
+    if (beyond(time_yrs, end_yrs))
+        recover_refuse_line(recover_line, sim_text::format("SEGMENT TIME [ %lg YRS ] IS OUTSIDE THE RUN, 0 .. %lg YRS",
+                                                           time_yrs, end_yrs));
+    if (!sim_text::whole_number(steps) || to_int(steps) < 0)
+        recover_refuse_line(recover_line, sim_text::format("SEGMENT STEP COUNT [ %s ] IS NOT A WHOLE NUMBER IN 0 .. %d",
+                                                           steps.c_str(), INT_MAX));
+    if (beyond(dt_yrs, longest_yrs))
+        recover_refuse_line(recover_line,
+                            sim_text::format("SEGMENT STEP [ %lg YRS ] IS OUTSIDE 0 .. %lg YRS", dt_yrs, longest_yrs));
 }
 
 void tovubk::recover_get_space(int nvar)
@@ -593,36 +616,177 @@ struct recover_range_check
     }
 };
 
-// The ranges of the sdb input: a lithology of the list, a porosity or volume fraction of 0 to
-// 1, a temperature above absolute zero up to 1000 C, volumes up to 1e15 cm3, grain lengths of
-// twice a radius up to 1000 cm, concentrations of -1e6 to 1e6 and diffusion coefficients up
-// to 1 cm2/s.
-void recover_check_cell(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+// The size no quantity of a model within the reader's ranges comes near, in the unit written.
+constexpr double beyond_any = 1e30;
+
+// The range of each leading quantity, in the unit the data line writes it, named as the list
+// header names it. A quantity the reader reads keeps the reader's range; one it never reads
+// (a rate, a flux, a property the steps derive) keeps its sign and a size below beyond_any.
+struct lead_range
 {
-    // The lithology is taken by its whole part.
+    Q q;
+    const char *name;
+    double low, high;
+};
+constexpr lead_range lead_ranges[] = {
+    {Q::z, "z", -1e6, 1e6}, // m: no layer the reader takes is thicker
+    {Q::burial_rate_m_my, "burial rate", -beyond_any, beyond_any},
+    {Q::geotherm_c_km, "geothermal gradient", -beyond_any, beyond_any},
+    {Q::bulk, "volume cell", 0.0, 1e15},
+    {Q::pore, "volume pore", 0.0, 1e15},
+    {Q::pressure, "fluid pressure", -beyond_any, beyond_any},
+    {Q::speed, "speed", -beyond_any, beyond_any},
+    {Q::vx, "vx", -beyond_any, beyond_any},
+    {Q::vz, "vz", -beyond_any, beyond_any},
+    {Q::vx_yr, "vx per year", -beyond_any, beyond_any},
+    {Q::vz_yr, "vz per year", -beyond_any, beyond_any},
+    {Q::temperature, "temperature", -273.15 + 1e-9, 1000.0},
+    {Q::flux_length, "flux length", 0.0, beyond_any},
+    {Q::porosity, "porosity", 0.0, 1.0},
+    {Q::porosity_rate, "porosity change rate", -beyond_any, beyond_any},
+    {Q::porosity_change, "porosity change total", -1.0, 1.0},
+    {Q::permeability, "permeability", 0.0, beyond_any},
+    {Q::tortuosity, "tortuosity", 0.0, beyond_any},
+    {Q::bulk_density, "bulk mass density", 0.0, beyond_any},
+    {Q::viscosity_kin, "viscosity kinematic", 0.0, beyond_any},
+    {Q::tds, "total dissolved solid", 0.0, beyond_any},
+    {Q::h2o_evol_rate, "h2o evolution", -beyond_any, beyond_any},
+    {Q::h2o_evol_total, "h2o evolution, cumul.", -beyond_any, beyond_any},
+    {Q::wat_volume, "water volume", 0.0, 1e15},
+    {Q::wat_mass_water, "water mass water", 0.0, beyond_any},
+    {Q::wat_mass_h2o, "water mass h2o", 0.0, beyond_any},
+    {Q::wat_density, "water mass density", 0.0, beyond_any},
+    {Q::wat_mass_solute, "water solute mass", 0.0, beyond_any},
+    {Q::charge_balance, "water charge balance", -beyond_any, beyond_any},
+    {Q::ionic_strength, "water ionic strength", 0.0, beyond_any},
+    {Q::wc_volume_total, "watercolumn volume total", 0.0, 1e15},
+    {Q::wc_volume_water, "watercolumn volume water", 0.0, 1e15},
+    {Q::wc_volume_sediment, "watercolumn volume sediment", 0.0, 1e15},
+    {Q::wc_mass_total, "watercolumn mass total", 0.0, beyond_any},
+    {Q::wc_mass_water, "watercolumn mass water", 0.0, beyond_any},
+    {Q::wc_mass_h2o, "watercolumn mass h2o", 0.0, beyond_any},
+    {Q::wc_mass_solute, "watercolumn mass solute", 0.0, beyond_any},
+    {Q::wc_mass_sediment, "watercolumn mass sediment", 0.0, beyond_any},
+    {Q::wc_evap_rate, "watercolumn evaporation rate", -beyond_any, beyond_any},
+    {Q::wc_influx_rate, "watercolumn influx rate", -beyond_any, beyond_any},
+    {Q::wc_efflux_rate, "watercolumn efflux rate", -beyond_any, beyond_any},
+};
+
+// The factor from a leading value as kept to the value the line wrote: rates written per
+// year are kept per second, in this system's layout and in the older ones alike.
+double written_factor(const tovubk &sim, Q q)
+{
+    const bool per_year = sim.recover_format == format_own ? q == Q::h2o_evol_rate || q == Q::wc_evap_rate
+                                                                 || q == Q::wc_influx_rate || q == Q::wc_efflux_rate
+                                                           : q == Q::speed || q == Q::vx || q == Q::vz;
+    return per_year ? tovubk::sec_year : 1.0;
+}
+
+// The lithology, by its whole part, is one of the list.
+void recover_check_lithology(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+{
     const double lith = r.lead[Q::lith];
     if (r.has[Q::lith] && !(lith >= 1.0 && lith < sim.NLITH + 1.0))
         sim.recover_refuse_line(c.line, sim_text::format("CELL (%d, %d, %d) lithology [ %lg ] IS NONE OF 1 .. %d", c.i,
                                                          c.j, c.k, lith, sim.NLITH));
-    if (r.has[Q::porosity])
-        c.value("porosity", r.lead[Q::porosity], 0.0, 1.0);
-    if (r.has[Q::temperature])
-        c.value("temperature", r.lead[Q::temperature], -273.15 + 1e-9, 1000.0);
-    if (r.has[Q::bulk])
-        c.value("volume cell", r.lead[Q::bulk], 0.0, 1e15);
-    if (r.has[Q::pore])
-        c.value("volume pore", r.lead[Q::pore], 0.0, 1e15);
-    for (Q q : {Q::wc_volume_total, Q::wc_volume_water, Q::wc_volume_sediment})
-        if (r.has[q])
-            c.value("watercolumn volume", r.lead[q], 0.0, 1e15);
+}
+
+// The position and every leading quantity the line holds.
+void recover_check_lead(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+{
+    c.value("x", r.x, -1e6, 1e6);
+    for (const lead_range &range : lead_ranges)
+        if (r.has[range.q])
+            c.value(range.name, r.lead[range.q] * written_factor(sim, range.q), range.low, range.high);
+}
+
+// The element blocks, the cell's and the water column's: masses and moles, signed as the
+// concentrations they follow may be.
+void recover_check_elements(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+{
+    // An older layout writes the water's masses in thousands of what is kept.
+    std::vector<double> water = r.elem_mass_water;
+    if (sim.recover_format < format_own)
+        for (double &m : water)
+            m /= 1000.0;
+    const std::pair<const char *, const std::vector<double> *> blocks[] = {{"mass, pore water", &water},
+                                                                           {"mass, matrix", &r.elem_mass_matrix},
+                                                                           {"mass, total", &r.elem_mass_total},
+                                                                           {"moles, water", &r.elem_moles_water},
+                                                                           {"moles, matrix", &r.elem_moles_matrix},
+                                                                           {"moles, total", &r.elem_moles_total}};
+    for (const auto &[what, values] : blocks)
+        c.block(what, *values, sim.elements, sim.NELEM, -beyond_any, beyond_any);
+    static const char *const wcol_blocks[] = {"watercolumn water", "watercolumn matrix", "watercolumn total",
+                                              "wcol. moles water", "wcol. moles matrix", "wcol. moles total"};
+    for (std::size_t n = 0; n < r.wcol_elem.size() && sim.NELEM > 0; ++n) {
+        const std::size_t e = n % static_cast<std::size_t>(sim.NELEM) + 1;
+        const std::size_t group = n / static_cast<std::size_t>(sim.NELEM);
+        if (group < std::size(wcol_blocks) && e < sim.elements.size())
+            c.value(sim_text::format("%s %s", wcol_blocks[group], sim.elements[e].name.c_str()).c_str(), r.wcol_elem[n],
+                    -beyond_any, beyond_any);
+    }
+}
+
+// The solutes and the kinetic reactions.
+void recover_check_solutes_and_rates(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+{
     c.block("c Molar", r.molar, sim.solutes, sim.NSOLUTE, -1e6, 1e6);
     if (r.has_molal)
         c.block("c molal", r.molal, sim.solutes, sim.NSOLUTE, -1e6, 1e6);
+    c.block("activity coeff.", r.gamma, sim.solutes, sim.NSOLUTE, 0.0, beyond_any);
     c.block("D", r.diff_coef, sim.solutes, sim.NSOLUTE, 0.0, 1.0);
+    c.block("rate(ff)", r.rate_ff, sim.rxn_kin, sim.NRXN_KIN, -beyond_any, beyond_any);
+    if (r.has_rate_empr)
+        c.block("rate(empr)", r.rate_empr, sim.rxn_kin, sim.NRXN_KIN, -beyond_any, beyond_any);
+    c.block("saturation", r.saturation, sim.rxn_kin, sim.NRXN_KIN, 0.0, beyond_any);
+}
+
+// The solids, their grain sets, and the trace-element and isotope entries.
+void recover_check_solids(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+{
+    c.block("mineralization rate", r.mineral_rate, sim.solids, sim.NSOLID, -beyond_any, beyond_any);
     c.block("volume fraction", r.volume_fraction, sim.solids, sim.NSOLID, 0.0, 1.0);
     c.block("length", r.length, sim.solids, sim.NSOLID, 0.0, 2e3);
-    if (r.has_solid_volumes)
+    c.block("area(ff)", r.area_ff, sim.solids, sim.NSOLID, 0.0, beyond_any);
+    c.block("number density", r.number_density, sim.solids, sim.NSOLID, 0.0, beyond_any);
+    if (r.has_solid_volumes) {
         c.block("volume", r.volume, sim.solids, sim.NSOLID, 0.0, 1e15);
+        c.block("solid fraction", r.solid_fraction, sim.solids, sim.NSOLID, 0.0, 1.0);
+        c.block("mass", r.mass, sim.solids, sim.NSOLID, 0.0, beyond_any);
+        c.block("moles", r.moles, sim.solids, sim.NSOLID, 0.0, beyond_any);
+    }
+    // Grain sets as the solids' own: volumes, fractions, lengths and areas.
+    for (std::size_t m = 1; m < r.set_volume.size() && m < sim.solids.size(); ++m) {
+        const std::string &name = sim.solids[m].name;
+        const struct
+        {
+            const char *what;
+            const std::vector<double> &v;
+            double high;
+        } sets[] = {{"volume", r.set_volume[m], 1e15},
+                    {"volume fraction", r.set_fraction[m], 1.0},
+                    {"length", r.set_length[m], 2e3},
+                    {"area(ff)", r.set_area[m], beyond_any}};
+        for (const auto &set : sets)
+            for (std::size_t g = 1; g < set.v.size(); ++g)
+                c.value(sim_text::format("%s %s set %zu", set.what, name.c_str(), g).c_str(), set.v[g], 0.0, set.high);
+    }
+    for (std::size_t n = 1; n < r.trelem_grain_avg.size(); ++n)
+        c.value(sim_text::format("trace element %zu grain-avg", n).c_str(), r.trelem_grain_avg[n], -beyond_any,
+                beyond_any);
+    for (std::size_t n = 1; n < r.isotope_grain_avg.size(); ++n)
+        c.value(sim_text::format("isotope %zu grain-avg", n).c_str(), r.isotope_grain_avg[n], -beyond_any, beyond_any);
+}
+
+// Every value a cell's line sets, in the order the line holds them.
+void recover_check_cell(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+{
+    recover_check_lithology(sim, r, c);
+    recover_check_lead(sim, r, c);
+    recover_check_elements(sim, r, c);
+    recover_check_solutes_and_rates(sim, r, c);
+    recover_check_solids(sim, r, c);
 }
 
 // Step count, simulated time and the step that ended at the block.

@@ -9,126 +9,177 @@
 using sim_text::to_int;
 using sim_text::word_at;
 
-int tovubk::dbm_lithology_list(std::istream &file)
+namespace {
+
+// Reads onward to the list's first line, LITHOLOGY_LIST or SECTION_START SED_COLUMN; false
+// (said) at the end of the file.
+bool lith_list_start(tovubk &sim, std::istream &file)
 {
-    liths.assign(1, pt_lith{});
-    NLITH = 0;
     std::vector<std::string> w;
     for (;;) {
-        if (get_words(file, w) == eof_code) {
-            say("\t##  EOF, .sdb file; looking for section %s.\n", "LITHOLOGY_LIST");
-            return 0;
+        if (sim.get_words(file, w) == tovubk::eof_code) {
+            sim.say("\t##  EOF, .sdb file; looking for section %s.\n", "LITHOLOGY_LIST");
+            return false;
         }
         if (!w.empty() && ((w[0] == "SECTION_START" && word_at(w, 1) == "SED_COLUMN") || w[0] == "LITHOLOGY_LIST"))
-            break;
+            return true;
     }
-    int wanted = -1;
-    while (wanted < 0) {
-        if (get_words(file, w) == eof_code) {
-            say("\t##  EOF, LITHOLOGY_LIST without NDATA.\n");
-            return 0;
+}
+
+// Reads on to the NDATA count, taking the grid file of a GRID2D line on the way; the count,
+// or -1 (said) at the end of the file.
+int lith_list_count(tovubk &sim, std::istream &file)
+{
+    std::vector<std::string> w;
+    for (;;) {
+        if (sim.get_words(file, w) == tovubk::eof_code) {
+            sim.say("\t##  EOF, LITHOLOGY_LIST without NDATA.\n");
+            return -1;
         }
         if (w.empty())
             continue;
         if (w[0] == "GRID2D")
-            grid_file = word_at(w, 1);
+            sim.grid_file = word_at(w, 1);
         else if (w[0] == "NDATA")
-            wanted = read_count(word_at(w, 1), "NDATA");
+            return sim.read_count(word_at(w, 1), "NDATA");
     }
-    if (OPT_SIMTYPE == simtype_batch_wcol) {
-        wcol = std::make_unique<pt_watercolumn_property>();
-        wcol->elem.assign(static_cast<std::size_t>(NELEM) + 1, pt_watercolumn_element{});
-        setup_output_collector_wcol(wcol.get());
-    }
+}
 
-    auto current = [&](const char *keyword) -> pt_lith & {
-        if (NLITH == 0) {
-            say("\t##  LITHOLOGY_LIST : %s line before any LITH line.\n", keyword);
-            simulation_terminate(sim_text::format("LITHOLOGY_LIST : %s BEFORE LITH", keyword));
+// The water column over a batch cell, with one entry per element, and its output collector.
+void lith_water_column(tovubk &sim)
+{
+    sim.wcol = std::make_unique<pt_watercolumn_property>();
+    sim.wcol->elem.assign(static_cast<std::size_t>(sim.NELEM) + 1, pt_watercolumn_element{});
+    sim.setup_output_collector_wcol(sim.wcol.get());
+}
+
+// The lithology of the list's last LITH line; a line of `keyword` before any ends the run.
+pt_lith &lith_current(tovubk &sim, const char *keyword)
+{
+    if (sim.NLITH == 0) {
+        sim.say("\t##  LITHOLOGY_LIST : %s line before any LITH line.\n", keyword);
+        sim.simulation_terminate(sim_text::format("LITHOLOGY_LIST : %s BEFORE LITH", keyword));
+    }
+    return sim.liths.back();
+}
+
+// One value of a LITH line; false for a key that is none, which ends the line.
+bool lith_value(tovubk &sim, std::istream &file, pt_lith &lith, const std::string &key, const std::string &value)
+{
+    if (key == "THICK") {
+        // Thicker than any basin is no layer: its cells' volumes would overflow.
+        lith.thick = sim.real(value) * 100.0;
+        if (lith.thick < 0.0)
+            sim.refuse_line(sim_text::format("THICK [ %s ] IS NEGATIVE", value.c_str()));
+        if (lith.thick > 1e8)
+            sim.refuse_line(sim_text::format("THICK [ %s ] IS BEYOND 1e+06 m", value.c_str()));
+    } else if (key == "NCELLS" || key == "NPT") {
+        lith.ncells = to_int(value);
+        if (lith.ncells < 0 || lith.ncells > tovubk::count_limit || !sim_text::whole_number(value))
+            sim.refuse_line(sim_text::format("%s [ %s ] IS NOT A WHOLE NUMBER IN 0 .. %d", key.c_str(), value.c_str(),
+                                             tovubk::count_limit));
+    } else if (key == "WATER") {
+        lith.water = to_int(value);
+        if (lith.water < 1 || lith.water > sim.NWATER || !sim_text::whole_number(value)) {
+            sim.say("\t##  LITH [ %s ] WATER %d outside 1 .. %d.\n", lith.name.c_str(), lith.water, sim.NWATER);
+            sim.simulation_terminate(
+                sim_text::format("LITH : WATER INDEX OUT OF RANGE, LINE %d", sim_text::line_number(file)));
         }
-        return liths.back();
-    };
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A LITH line: the next of the `wanted` lithologies, its name and its values.
+void lith_line(tovubk &sim, std::istream &file, const std::vector<std::string> &w, int wanted)
+{
+    if (sim.NLITH >= wanted) {
+        sim.say("\t##  LITHOLOGY_LIST : more LITH lines than NDATA %d.\n", wanted);
+        sim.simulation_terminate("LITHOLOGY_LIST : MORE LITH LINES THAN NDATA");
+    }
+    pt_lith lith;
+    lith.index = ++sim.NLITH;
+    lith.water = 1;
+    lith.name = word_at(w, 1);
+    sim_text::scan_pairs(w, 2, [&](const std::string &key, std::size_t i) {
+        return lith_value(sim, file, lith, key, word_at(w, i + 1)) ? 1 : -1;
+    });
+    sim.liths.push_back(std::move(lith));
+}
+
+// A BATCH line: the batch cell's water and sediment volumes (cm3) and sediment weight (g).
+void batch_line(tovubk &sim, const std::vector<std::string> &w)
+{
+    pt_lith &lith = lith_current(sim, "BATCH");
+    lith.batch = true;
+    sim_text::scan_pairs(w, 1, [&](const std::string &key, std::size_t i) {
+        double pt_lith::*field = key == "WVOL"     ? &pt_lith::wvol
+                                 : key == "SEDVOL" ? &pt_lith::sedvol
+                                 : key == "SEDWT"  ? &pt_lith::sedwt
+                                                   : nullptr;
+        if (!field)
+            return -1;
+        lith.*field = sim.real_in(word_at(w, i + 1), 0.0, 1e15);
+        return 1;
+    });
+}
+
+// A WCOL line: the water column's height (m, up to the deepest sea), the sediment under it
+// (cm) and that sediment's porosity.
+void wcol_line(tovubk &sim, const std::vector<std::string> &w)
+{
+    pt_lith &lith = lith_current(sim, "WCOL");
+    lith.batch = true;
+    lith.wcol_height = lith.wcol_sed = lith.wcol_sedporo = 0.0;
+    sim_text::scan_pairs(w, 1, [&](const std::string &key, std::size_t i) {
+        if (key != "HEIGHT" && key != "SED" && key != "SEDPORO")
+            return -1;
+        const double high = key == "HEIGHT" ? 1e5 : key == "SED" ? 1e7 : 1.0;
+        const double value = sim.real_in(word_at(w, i + 1), 0.0, high);
+        if (key == "HEIGHT")
+            lith.wcol_height = value * 100.0;
+        else if (key == "SED")
+            lith.wcol_sed = value;
+        else
+            lith.wcol_sedporo = value;
+        return 1;
+    });
+}
+
+// The DATA_LITH blocks are looked up by the list's names, so every slot must be named.
+void lith_list_complete(tovubk &sim, int wanted)
+{
+    if (sim.NLITH == wanted)
+        return;
+    sim.say("\t##  LITHOLOGY_LIST : NDATA %d but %d LITH lines.\n", wanted, sim.NLITH);
+    sim.simulation_terminate("LITHOLOGY_LIST : NDATA AND LITH LINES DIFFER");
+}
+
+} // namespace
+
+int tovubk::dbm_lithology_list(std::istream &file)
+{
+    liths.assign(1, pt_lith{});
+    NLITH = 0;
+    if (!lith_list_start(*this, file))
+        return 0;
+    const int wanted = lith_list_count(*this, file);
+    if (wanted < 0)
+        return 0;
+    if (OPT_SIMTYPE == simtype_batch_wcol)
+        lith_water_column(*this);
+    // One lithology a LITH line; a BATCH or WCOL line adds to the one before it.
+    std::vector<std::string> w;
     while (segment_line(file, w)) {
-        if (w[0] == "LITH") {
-            if (NLITH >= wanted) {
-                say("\t##  LITHOLOGY_LIST : more LITH lines than NDATA %d.\n", wanted);
-                simulation_terminate("LITHOLOGY_LIST : MORE LITH LINES THAN NDATA");
-            }
-            pt_lith lith;
-            lith.index = ++NLITH;
-            lith.water = 1;
-            lith.name = word_at(w, 1);
-            sim_text::scan_pairs(w, 2, [&](const std::string &key, std::size_t i) {
-                const std::string &value = word_at(w, i + 1);
-                if (key == "THICK") {
-                    // Thicker than any basin is no layer: its cells' volumes would overflow.
-                    lith.thick = real(value) * 100.0;
-                    if (lith.thick < 0.0)
-                        refuse_line(sim_text::format("THICK [ %s ] IS NEGATIVE", value.c_str()));
-                    if (lith.thick > 1e8)
-                        refuse_line(sim_text::format("THICK [ %s ] IS BEYOND 1e+06 m", value.c_str()));
-                } else if (key == "NCELLS" || key == "NPT") {
-                    lith.ncells = to_int(value);
-                    if (lith.ncells < 0 || lith.ncells > count_limit || !sim_text::whole_number(value))
-                        refuse_line(sim_text::format("%s [ %s ] IS NOT A WHOLE NUMBER IN 0 .. %d", key.c_str(),
-                                                     value.c_str(), count_limit));
-                } else if (key == "WATER") {
-                    lith.water = to_int(value);
-                    if (lith.water < 1 || lith.water > NWATER || !sim_text::whole_number(value)) {
-                        say("\t##  LITH [ %s ] WATER %d outside 1 .. %d.\n", lith.name.c_str(), lith.water, NWATER);
-                        simulation_terminate(sim_text::format("LITH : WATER INDEX OUT OF RANGE, LINE %d",
-                                                              sim_text::line_number(file)));
-                    }
-                } else {
-                    return -1;
-                }
-                return 1;
-            });
-            liths.push_back(std::move(lith));
-        } else if (w[0] == "BATCH") {
-            pt_lith &lith = current("BATCH");
-            lith.batch = true;
-            sim_text::scan_pairs(w, 1, [&](const std::string &key, std::size_t i) {
-                if (key != "WVOL" && key != "SEDVOL" && key != "SEDWT")
-                    return -1;
-                const double value = real_in(word_at(w, i + 1), 0.0, 1e15); // cm3, g
-                if (key == "WVOL")
-                    lith.wvol = value;
-                else if (key == "SEDVOL")
-                    lith.sedvol = value;
-                else if (key == "SEDWT")
-                    lith.sedwt = value;
-                else
-                    return -1;
-                return 1;
-            });
-        } else if (w[0] == "WCOL") {
-            pt_lith &lith = current("WCOL");
-            lith.batch = true;
-            lith.wcol_height = lith.wcol_sed = lith.wcol_sedporo = 0.0;
-            sim_text::scan_pairs(w, 1, [&](const std::string &key, std::size_t i) {
-                if (key != "HEIGHT" && key != "SED" && key != "SEDPORO")
-                    return -1;
-                // Height in m, up to the deepest sea; sediment in cm; porosity a fraction.
-                const double high = key == "HEIGHT" ? 1e5 : key == "SED" ? 1e7 : 1.0;
-                const double value = real_in(word_at(w, i + 1), 0.0, high);
-                if (key == "HEIGHT")
-                    lith.wcol_height = value * 100.0;
-                else if (key == "SED")
-                    lith.wcol_sed = value;
-                else if (key == "SEDPORO")
-                    lith.wcol_sedporo = value;
-                else
-                    return -1;
-                return 1;
-            });
-        }
+        if (w[0] == "LITH")
+            lith_line(*this, file, w, wanted);
+        else if (w[0] == "BATCH")
+            batch_line(*this, w);
+        else if (w[0] == "WCOL")
+            wcol_line(*this, w);
     }
-    // The DATA_LITH blocks are looked up by these names, so every slot must be named.
-    if (NLITH != wanted) {
-        say("\t##  LITHOLOGY_LIST : NDATA %d but %d LITH lines.\n", wanted, NLITH);
-        simulation_terminate("LITHOLOGY_LIST : NDATA AND LITH LINES DIFFER");
-    }
+    lith_list_complete(*this, wanted);
     return 1;
 }
 

@@ -161,7 +161,7 @@ int tovubk::dbm_locate_keyword(std::istream &file, const std::string &keyword)
 {
     std::vector<std::string> w;
     while (get_words(file, w) != eof_code)
-        if (!w.empty() && w[0] == keyword)
+        if (!w.empty() && w[0] == keyword && !unread_block_here(file))
             return found;
     say("\t##  EOF, .sdb file; looking for section %s.\n", keyword.c_str());
     return eof_code;
@@ -225,33 +225,40 @@ void tovubk::read_list_id(std::istream &file, std::vector<std::string> &words, c
     }
 }
 
-void tovubk::dbm_repeated_blocks(std::istream &file)
+void tovubk::dbm_repeated_blocks(std::istream &file, bool say_notes)
 {
+    // The settings sections are read once, from the top; a data block is looked up by
+    // its name, so only the first block of a name is ever meant.
+    static const char *const read_once[] = {"SIMULATION_CONTROL", "SIMULATION_CONSTANTS"};
+    static const char *const named[] = {"DATA_RXN_SLOW", "DATA_RXN_FAST", "DATA_SOLID",
+                                        "DATA_SOLUTE",   "DATA_WATER",    "DATA_LITH"};
+    // The lines that open a section or block, and so end the block before them.
     static const char *const headers[] = {
         "SIMULATION_CONTROL", "SIMULATION_CONSTANTS",   "REACTIONS_KINETIC_LIST", "REACTIONS_EQUILIBRIUM_LIST",
         "DATA_RXN_SLOW",      "DATA_RXN_FAST",          "DATA_SOLID",             "DATA_SOLUTE",
         "WATER_COMPOSITION_LIST", "DATA_WATER",         "LITHOLOGY_LIST",         "DATA_LITH",
         "SECTION_START",      "SEGMENT_WATERCOLUMN",    "DATA_SUBS"};
+    auto among = [](const auto &list, const std::string &word) {
+        return std::find_if(std::begin(list), std::end(list), [&](const char *h) { return word == h; })
+               != std::end(list);
+    };
+    auto note = [&](const std::string &what, int line, int first) {
+        if (!say_notes)
+            return;
+        const std::string text =
+            sim_text::format("%s OF LINE %d IS NOT READ : THE ONE OF LINE %d IS USED", what.c_str(), line, first);
+        say("\t >  %s.\n", text.c_str());
+        message_add(text);
+    };
+    std::map<std::string, int> first_line; // by the section's name, or a block's keyword and name
     struct block
     {
-        std::string key, name;
+        std::string key;
         int line = 0;
-        std::vector<std::vector<std::string>> body;
-    };
-    std::map<std::pair<std::string, std::string>, block> seen;
-    block current;
-    auto close = [&] {
-        if (current.name.empty())
-            return;
-        const auto [at, fresh] = seen.try_emplace({current.key, current.name}, current);
-        if (fresh || at->second.body == current.body)
-            return;
-        const std::string fault = sim_text::format("%s %s OF LINE %d DIFFERS FROM %s %s OF LINE %d", current.key.c_str(),
-                                                   current.name.c_str(), current.line, current.key.c_str(),
-                                                   current.name.c_str(), at->second.line);
-        say("\t##  %s.\n", fault.c_str());
-        simulation_terminate(fault);
-    };
+        long long at = -1; // where the reader stands after its first line
+        bool named = false;
+    } current;
+    unread_blocks.clear();
     rewind(file);
     std::vector<std::string> w;
     int line = 0;
@@ -259,18 +266,36 @@ void tovubk::dbm_repeated_blocks(std::istream &file)
         ++line;
         if (w.empty())
             continue;
-        if (std::find_if(std::begin(headers), std::end(headers), [&](const char *h) { return w[0] == h; }) !=
-            std::end(headers)) {
-            close();
-            current = {w[0], std::string(), line, {}};
+        if (among(headers, w[0])) {
+            current = {w[0], line, static_cast<long long>(file.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in)),
+                       false};
+            if (among(read_once, w[0])) {
+                const auto [at, fresh] = first_line.try_emplace(w[0], line);
+                if (!fresh)
+                    note(w[0], line, at->second);
+            }
             continue;
         }
-        if (current.name.empty() && w[0] == "NAME")
-            current.name = word_at(w, 1);
-        current.body.push_back(w);
+        if (w[0] != "NAME" || current.named || !among(named, current.key))
+            continue;
+        current.named = true;
+        const std::string what = current.key + " " + word_at(w, 1);
+        const auto [at, fresh] = first_line.try_emplace(what, current.line);
+        if (fresh)
+            continue;
+        note(what, current.line, at->second);
+        if (current.at >= 0)
+            unread_blocks.push_back(current.at);
     }
-    close();
     rewind(file);
+}
+
+bool tovubk::unread_block_here(std::istream &file) const
+{
+    if (unread_blocks.empty())
+        return false;
+    const long long here = file.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    return std::find(unread_blocks.begin(), unread_blocks.end(), here) != unread_blocks.end();
 }
 
 void tovubk::dbm_format_info(std::istream &file)
@@ -332,9 +357,7 @@ std::string value_text(const std::vector<std::string> &w)
     return out;
 }
 
-// A keyword given again in its section: the last line wins, and the run says so, naming
-// both lines. Only the first section of a name is read, so a second one may only repeat
-// the settings the first ended with: anything else in it would be silently lost.
+// A keyword given again in its section is said, naming both lines.
 struct settings_seen
 {
     struct entry
@@ -356,24 +379,6 @@ struct settings_seen
         }
         by_keyword[w[0]] = {w, line};
     }
-
-    void repeated(tovubk &sim, const std::vector<std::string> &w, int line, const char *name, int first_section,
-                  int second_section)
-    {
-        const auto at = by_keyword.find(w[0]);
-        if (at != by_keyword.end() && same_values(at->second.words, w))
-            return;
-        const std::string fault =
-            at == by_keyword.end()
-                ? sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d IS NOT IN THE %s OF LINE %d",
-                                   w[0].c_str(), value_text(w).c_str(), line, name, second_section, name, first_section)
-                : sim_text::format("%s [ %s ] OF LINE %d IN THE %s OF LINE %d DIFFERS FROM [ %s ] OF LINE %d IN THE "
-                                   "%s OF LINE %d",
-                                   w[0].c_str(), value_text(w).c_str(), line, name, second_section,
-                                   value_text(at->second.words).c_str(), at->second.line, name, first_section);
-        sim.say("\t##  %s.\n", fault.c_str());
-        sim.simulation_terminate(fault);
-    }
 };
 
 // The row of a keyword that sets one value; the rows of lists, one entry a line
@@ -386,21 +391,74 @@ const sim_option *settings_row(const std::vector<std::string> &w, sim_section se
     return nullptr;
 }
 
+// The line that sets each option last. The older keywords of an option share its members,
+// so the last line of any of them wins.
+struct last_lines
+{
+    std::vector<std::pair<const sim_option *, int>> by_option;
+
+    void mark(const sim_option &row, int line)
+    {
+        for (auto &[option, at] : by_option)
+            if (option->whole == row.whole && option->real == row.real) {
+                at = line;
+                return;
+            }
+        by_option.emplace_back(&row, line);
+    }
+    // False for a line a later line of its option replaces.
+    bool wins(const sim_option &row, int line) const
+    {
+        for (const auto &[option, at] : by_option)
+            if (option->whole == row.whole && option->real == row.real)
+                return at == line;
+        return true;
+    }
+};
+
+// Finds the last line of each option of a section without a word on the console. With a
+// grid file every OPT_SIMTYPE line is read in turn, as the first of a grid's type fixes it.
+last_lines settings_last_lines(tovubk &sim, std::istream &file, const char *name, sim_section section)
+{
+    last_lines last;
+    tovubk::rewind(file);
+    std::vector<std::string> w;
+    bool inside = false;
+    while (sim.get_words(file, w) != tovubk::eof_code) {
+        if (w.empty())
+            continue;
+        if (!inside) {
+            inside = w[0] == name;
+            continue;
+        }
+        if (w[0] == "END")
+            break;
+        const sim_option *row = settings_row(w, section);
+        if (row && !(w[0] == "OPT_SIMTYPE" && sim.grid_given))
+            last.mark(*row, sim_text::line_number(file));
+    }
+    return last;
+}
+
 // Reads one settings section through the option table; unknown keywords are skipped
-// without a message.
+// without a message. Of an option given again only its last line is read, and checked.
 void read_settings(tovubk &sim, std::istream &file, const char *name, sim_section section)
 {
+    const last_lines last = settings_last_lines(sim, file, name, section);
     if (!settings_start(sim, file, name))
         return;
-    const int first_section = sim_text::line_number(file);
     settings_seen seen;
     std::vector<std::string> w;
     while (settings_line(sim, file, w)) {
+        const int line = sim_text::line_number(file);
         // With a grid file, the grid's model type stands and the line is ignored (said).
         const bool ignored =
             w[0] == "OPT_SIMTYPE" && sim.grid_given && (sim.OPT_SIMTYPE == simtype_2d || sim.OPT_SIMTYPE == simtype_3d);
-        if (!ignored && settings_row(w, section))
-            seen.read(sim, w, sim_text::line_number(file));
+        const sim_option *single = settings_row(w, section);
+        if (!ignored && single)
+            seen.read(sim, w, line);
+        if (single && !last.wins(*single, line))
+            continue;
         for (const sim_option &row : sim_option_table()) {
             if (row.section != section || !row.keyword || w[0] != row.keyword)
                 continue;
@@ -435,15 +493,6 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
                                                  value_text(w).c_str(), sim.*row.real));
             break;
         }
-    }
-    // A second section of the same name may only repeat the first.
-    while (sim.get_words(file, w) != tovubk::eof_code) {
-        if (w.empty() || w[0] != name)
-            continue;
-        const int second_section = sim_text::line_number(file);
-        while (sim.get_words(file, w) != tovubk::eof_code && (w.empty() || w[0] != "END"))
-            if (!w.empty() && settings_row(w, section))
-                seen.repeated(sim, w, sim_text::line_number(file), name, first_section, second_section);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "sim_text.h"
 
+#include <algorithm>
 #include <istream>
 
 using sim_text::to_int;
@@ -33,7 +34,7 @@ void tovubk::dbm_solids_sort_list()
     }
 }
 
-int tovubk::read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp)
+int tovubk::read_composition(std::istream &file, std::vector<pt_component> &comp, int &ncomp, bool solvent)
 {
     std::vector<std::string> w;
     int filled = 0;
@@ -46,9 +47,25 @@ int tovubk::read_composition(std::istream &file, std::vector<pt_component> &comp
             const int n = next_slot(filled, ncomp, "SEGMENT_COMPOSITION", word_at(w, 2));
             pt_component &c = comp[static_cast<std::size_t>(n)];
             c.index = n;
+            // An element's count in a formula: a negative one would make matter out of nothing.
+            real_in(word_at(w, 1), 0.0, 1000.0);
             c.coef = stoich_coef(word_at(w, 1));
             c.species = word_at(w, 2);
+            if (solvent && (c.species == "h" || c.species == "o") && !(c.coef > 0.0))
+                refuse_line(sim_text::format("VALUE [ %s ] LEAVES THE SOLVENT h2o WITHOUT %s", word_at(w, 1).c_str(),
+                                             c.species.c_str()));
         }
+    }
+    // Water without its hydrogen or oxygen leaves the water reaction unbalanced: steps fail
+    // until they are too short to move the run, which then crawls on for ever.
+    for (const char *element : {"h", "o"}) {
+        if (!solvent
+            || std::any_of(comp.begin(), comp.end(), [&](const pt_component &c) { return c.species == element; }))
+            continue;
+        const int line = sim_text::line_number(file);
+        say("\t##  LINE %d : SEGMENT_COMPOSITION OF THE SOLVENT h2o HOLDS NO %s.\n", line, element);
+        simulation_terminate(
+            sim_text::format("SEGMENT_COMPOSITION OF THE SOLVENT h2o HOLDS NO %s, LINE %d", element, line));
     }
     return 1;
 }
@@ -176,7 +193,7 @@ int tovubk::dbm_solutes_data_components(std::istream &file, pt_solute &solute, i
         say("\t##  Solute composition segment not found, %d [ %s ].\n", record, solute.name.c_str());
         return 0;
     }
-    return read_composition(file, solute.comp, solute.ncomp);
+    return read_composition(file, solute.comp, solute.ncomp, solute.name == "h2o");
 }
 
 int tovubk::dbm_solutes_data_prop(std::istream &file, pt_solute &solute, int record)

@@ -18,6 +18,8 @@ int tovubk::setup_history(const std::string &path)
 
 int tovubk::setup_history(std::istream &file)
 {
+    // The species set-up has said them; this file's own positions are found again.
+    dbm_repeated_blocks(file, false);
     setup_data_water(file);
     inlet_water_id = 1;
     inlet_water_pos = 1;

@@ -497,15 +497,37 @@ void test_sdb_settings::repeated_settings()
     QCOMPARE(q.sim.msg_count, 1);
     QCOMPARE(q.sim.msg_table[1], note);
 
-    // Only the first section of a name is read: a second one that changes it is refused.
+    // Only the line that wins is read and checked: a 0 it replaces is never refused, nor a
+    // word of an older keyword that a later keyword of its option replaces.
+    quiet_sim last;
+    std::istringstream replaced_lines(
+        "SIMULATION_CONTROL\nSYS_DTINIT 0\nOPT_ORIENTATION abc\nSYS_DTINIT 0.01\nOPT_DIR1D 0\nEND\n");
+    QCOMPARE(last.stop_of([&](tovubk &s) { s.dbm_simulation_control(replaced_lines); }), std::string());
+    QCOMPARE(last.sim.SYS_DTINIT, 0.01 * 31558464.0);
+    QCOMPARE(last.sim.OPT_DIR1D, 0);
+    QVERIFY(last.printed("\t >  SYS_DTINIT [ 0.01 ] OF LINE 4 REPLACES [ 0 ] OF LINE 2.\n"));
+
+    // Only the first section of a name is read: a second one is said with both lines and
+    // held for the list file.
     quiet_sim second;
-    const std::string stop = second.stop_of([](tovubk &s) {
-        std::istringstream two(
-            "SIMULATION_CONTROL\nOPT_T 0\nOPT_T 2\nEND\nSIMULATION_CONTROL\nOPT_T 2.0\nOPT_T 1\nEND\n");
+    second.sim.message_configure();
+    std::istringstream two("SIMULATION_CONTROL\nOPT_T 0\nEND\nSIMULATION_CONSTANTS\nPERM_COEF 2\nEND\n"
+                           "SIMULATION_CONTROL\nOPT_T 2\nSYS_DTMAX 0\nEND\nSIMULATION_CONSTANTS\nPERM_COEF 3\nEND\n");
+    QCOMPARE(second.stop_of([&](tovubk &s) {
+        s.dbm_repeated_blocks(two);
         s.dbm_simulation_control(two);
-    });
-    QCOMPARE(stop, std::string("OPT_T [ 1 ] OF LINE 7 IN THE SIMULATION_CONTROL OF LINE 5 DIFFERS FROM [ 2 ] OF LINE 3 "
-                               "IN THE SIMULATION_CONTROL OF LINE 1"));
+        s.dbm_simulation_constants(two);
+    }),
+             std::string());
+    QCOMPARE(second.sim.OPT_T, 0);
+    QCOMPARE(second.sim.PERM_COEF, 2.0);
+    QCOMPARE(second.sim.SYS_DTMAX, 10.0 * 31558464.0);
+    const std::string control = "SIMULATION_CONTROL OF LINE 7 IS NOT READ : THE ONE OF LINE 1 IS USED";
+    const std::string constants = "SIMULATION_CONSTANTS OF LINE 11 IS NOT READ : THE ONE OF LINE 4 IS USED";
+    QVERIFY2(second.printed("\t >  " + control + ".\n\t >  " + constants + ".\n"), second.console().c_str());
+    QCOMPARE(second.sim.msg_count, 2);
+    QCOMPARE(second.sim.msg_table[1], control);
+    QCOMPARE(second.sim.msg_table[2], constants);
 }
 
 void test_sdb_settings::steps_and_counts_out_of_range_data()
@@ -532,6 +554,15 @@ void test_sdb_settings::steps_and_counts_out_of_range_data()
                                       << "OUT_INTERVALS VALUE [ -1 ] IS OUTSIDE 0 .. 100000, LINE 3";
     QTest::newRow("SYS_ITER_C beyond its limit") << "SYS_ITER_C 100001"
                                                  << "SYS_ITER_C VALUE [ 100001 ] IS OUTSIDE 0 .. 100000, LINE 3";
+    // Of a keyword given again, the line that wins is the one checked.
+    QTest::newRow("SYS_DTINIT 0 replaced") << "SYS_DTINIT 0\nSYS_DTINIT 0.01"
+                                           << "";
+    QTest::newRow("SYS_DTINIT 0 replacing") << "SYS_DTINIT 0.01\nSYS_DTINIT 0"
+                                            << "SYS_DTINIT VALUE [ 0 ] IS NOT ABOVE 0, LINE 4";
+    QTest::newRow("OUT_STEP -1 replaced") << "OUT_STEP -1\nOUT_STEP 10"
+                                          << "";
+    QTest::newRow("older keyword replaced") << "OPT_BC_DIST 1 nan\nOPT_BC_LENGTH 0"
+                                            << "";
     QTest::newRow("OUT_STEP 1 is the least") << "OUT_STEP 1"
                                              << "";
     QTest::newRow("OUT_INTERVALS 0 caps nothing") << "OUT_INTERVALS 0"

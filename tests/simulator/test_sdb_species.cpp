@@ -113,6 +113,8 @@ private slots:
     void feldspar_stoichiometry_follows_its_reaction();
     void inlet_fixed_items();
     void fractionation_entries();
+    void block_given_again_data();
+    void block_given_again();
     void stops_data();
     void stops();
 };
@@ -382,6 +384,71 @@ void test_sdb_species::fractionation_entries()
     QVERIFY(missing.printed("\t##  Trace element reaction [ calcite ] not found.\n"));
 }
 
+void test_sdb_species::block_given_again_data()
+{
+    QTest::addColumn<QString>("after"); // the end of the first block of the name
+    QTest::addColumn<QString>("block"); // a second block of that name, of other content
+    QTest::addColumn<QString>("note");
+    QTest::newRow("kinetic reaction")
+        << "    RATEKDEA 72800\n  END\n"
+        << "DATA_RXN_SLOW\n  NAME quartz\n  SEGMENT_STOICH\n    NSP 1\n    SP 2.0 sio2aq\n  END\n  SEGMENT_EQK\n"
+           "    NSP 1\n    SP -3.0 0\n  END\n"
+        << "DATA_RXN_SLOW quartz OF LINE 32 IS NOT READ : THE ONE OF LINE 17 IS USED";
+    QTest::newRow("equilibrium reaction")
+        << "    PC -14.0 0\n  END\n"
+        << "DATA_RXN_FAST\n  NAME h2o_ion\n  SEGMENT_STOICH\n    NSP 1\n    SP 1.0 h+\n  END\n  SEGMENT_EQK\n"
+           "    NPC 1\n    PC -13.0 0\n  END\n"
+        << "DATA_RXN_FAST h2o_ion OF LINE 45 IS NOT READ : THE ONE OF LINE 32 IS USED";
+    QTest::newRow("solid") << "    STYPE QUARTZ\n  END\n"
+                           << "DATA_SOLID\n  NAME quartz\n  SEGMENT_COMPOSITION\n    NSP 1\n    SP 1 si\n  END\n"
+                              "  SEGMENT_PROP\n    DMOLAR 0.05\n  END\n  SEGMENT_TEXTURE\n    STYPE CLAY\n  END\n"
+                           << "DATA_SOLID quartz OF LINE 58 IS NOT READ : THE ONE OF LINE 45 IS USED";
+    // Between the blocks read one after the other: it would take the place of the last.
+    QTest::newRow("solute before the others")
+        << "    SP 2 o\n  END\n  SEGMENT_PROP\n  END\n"
+        << "DATA_SOLUTE\n  NAME sio2aq\n  SEGMENT_COMPOSITION\n    NSP 1\n"
+           "    SP 3 si\n  END\n  SEGMENT_PROP\n    ICHARGE 5\n  END\n"
+        << "DATA_SOLUTE sio2aq OF LINE 67 IS NOT READ : THE ONE OF LINE 58 IS USED";
+    QTest::newRow("water") << "    SP 1 1.0 h2o C 1.0\n  END\n"
+                           << "DATA_WATER\n  NAME pure_water\n  SEGMENT_COMPOSITION\n    NSP 2\n"
+                              "    SP 1 1.0 sio2aq C 1e-3\n    SP 1 1.0 h2o C 1.0\n  END\n"
+                           << "DATA_WATER pure_water OF LINE 106 IS NOT READ : THE ONE OF LINE 98 IS USED";
+    QTest::newRow("lithology") << "END DATA_LITH\n"
+                               << "DATA_LITH\n  NAME sand\n  TYPE shale\n  SEGMENT_COMP\n    SP quartz VF 0.5 GR 0.02\n"
+                                  "  END\nEND DATA_LITH\n"
+                               << "DATA_LITH sand OF LINE 117 IS NOT READ : THE ONE OF LINE 110 IS USED";
+}
+
+void test_sdb_species::block_given_again()
+{
+    // A data block under a name given before is not read: the model is the one of the file
+    // without it, and the second block is said once, with both lines.
+    QFETCH(QString, after);
+    QFETCH(QString, block);
+    QFETCH(QString, note);
+    const std::string plain = text("quartz_batch.sdb");
+    const std::string twice = replaced(plain, {{after.toStdString(), (after + block).toStdString()}});
+    QVERIFY(!twice.empty());
+    quiet_sim one, two;
+    QCOMPARE(one.read_all(plain, plain), std::string());
+    QCOMPARE(two.read_all(twice, twice), std::string());
+    QCOMPARE(dump(two.sim), dump(one.sim));
+    auto histories = [](const tovubk &s) {
+        std::string out;
+        for (int n = 1; n <= s.NWATER; ++n)
+            for (int e = 1; e <= s.waters[n].nsp; ++e)
+                out += " " + g(s.waters[n].species[e].value);
+        for (int n = 1; n <= s.NLITH; ++n)
+            out += sim_text::format(" lith %d vf %g gr %g", s.liths[n].type, s.liths[n].solid[1].set[1].volume_fraction,
+                                    s.liths[n].solid[1].set[1].radius);
+        return out;
+    };
+    QCOMPARE(histories(two.sim), histories(one.sim));
+    const std::string said = "\t >  " + note.toStdString() + ".\n";
+    const std::string console = two.console();
+    QVERIFY2(console.find(said) != std::string::npos && console.find(said) == console.rfind(said), console.c_str());
+}
+
 void test_sdb_species::stops_data()
 {
     QTest::addColumn<QString>("from");
@@ -421,6 +488,29 @@ void test_sdb_species::stops_data()
     QTest::newRow("diffusion data from 20070601") << "20040323 TOVU" << "20070601 TOVU"
                                                   << "ERROR IN SOLUTE DATA, PROPERTIES"
                                                   << "\t##  Solute diffusion data not found, 1 [ sio2aq ].\n";
+    // Compositions that cannot be: a negative count, the solvent without its hydrogen or oxygen.
+    QTest::newRow("negative count in a solute")
+        << "SP 1 si\n"
+        << "SP -1 si\n"
+        << "SP VALUE [ -1 ] IS OUTSIDE 0 .. 1000, LINE 62"
+        << "\t##  LINE 62 [     SP -1 si ] : SP VALUE [ -1 ] IS OUTSIDE 0 .. 1000.\n";
+    QTest::newRow("negative count in a solid") << "SP 2.0 o\n"
+                                               << "SP -2.0 o\n"
+                                               << "SP VALUE [ -2.0 ] IS OUTSIDE 0 .. 1000, LINE 50"
+                                               << "[     SP -2.0 o ]";
+    QTest::newRow("solvent of no hydrogen") << "SP 2 h\n"
+                                            << "SP 0 h\n"
+                                            << "SP VALUE [ 0 ] LEAVES THE SOLVENT h2o WITHOUT h, LINE 71"
+                                            << "\t##  LINE 71 [     SP 0 h ] : SP VALUE [ 0 ] LEAVES THE SOLVENT h2o "
+                                               "WITHOUT h.\n";
+    QTest::newRow("solvent hydrogen count abc") << "SP 2 h\n"
+                                                << "SP abc h\n"
+                                                << "SP VALUE [ abc ] LEAVES THE SOLVENT h2o WITHOUT h, LINE 71"
+                                                << "[     SP abc h ]";
+    QTest::newRow("solvent without oxygen") << "    SP 2 h\n    SP 1 o\n"
+                                            << "    SP 2 h\n"
+                                            << "SEGMENT_COMPOSITION OF THE SOLVENT h2o HOLDS NO o, LINE 72"
+                                            << "\t##  LINE 72 : SEGMENT_COMPOSITION OF THE SOLVENT h2o HOLDS NO o.\n";
     QTest::newRow("solute without block") << "NAME h+" << "NAME h3o+" << "ERROR IN SOLUTE DATA SORTER"
                                           << "\t    3 of 4 solutes identified in the input file\n"
                                              "\t    List of unidentified solute(s):\n 2. [ h+ ]\n";

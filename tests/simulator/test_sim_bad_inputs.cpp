@@ -170,7 +170,7 @@ void test_sim_bad_inputs::refused_data()
     QTest::newRow("composition coefficient 1e308") << "batch"
                                                    << "SP 1.0 si\n"
                                                    << "SP 1e308 si\n"
-                                                   << "SP VALUE [ 1e308 ] IS OUTSIDE -1000 .. 1000, LINE 49";
+                                                   << "SP VALUE [ 1e308 ] IS OUTSIDE 0 .. 1000, LINE 49";
     QTest::newRow("stoichiometry 1e-308")
         << "batch"
         << "SP 1.0 sio2aq"
@@ -287,23 +287,15 @@ void test_sim_bad_inputs::refused_data()
                                                      << "NAME sand\n  TYPE"
                                                      << "NAME nosuch\n  TYPE"
                                                      << "NAME DOES NOT NAME LITHOLOGY sand OF LITHOLOGY_LIST, LINE 111";
-    // A second settings section is never read: it may not change the first.
-    QTest::newRow("second SIMULATION_CONTROL") << "batch"
-                                               << "SECTION_END DATA_SUBS\n"
-                                               << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n  OPT_T 1\nEND\n"
-                                               << "OPT_T [ 1 ] OF LINE 124 IN THE SIMULATION_CONTROL OF LINE 123 "
-                                                  "DIFFERS FROM [ 0 ] OF LINE 6 IN THE SIMULATION_CONTROL OF LINE 4";
-    QTest::newRow("second SIMULATION_CONTROL adds") << "batch"
-                                                    << "SECTION_END DATA_SUBS\n"
-                                                    << "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n"
-                                                       "  SYS_DTINIT 1e-2\n  SYS_DTMAX 5\nEND\n"
-                                                    << "SYS_DTMAX [ 5 ] OF LINE 125 IN THE SIMULATION_CONTROL OF LINE "
-                                                       "123 IS NOT IN THE SIMULATION_CONTROL OF LINE 4";
-    QTest::newRow("a second quartz block of other data")
-        << "batch"
-        << "SECTION_END DATA_SUBS\n"
-        << "SECTION_END DATA_SUBS\nDATA_SOLID\n  NAME quartz\n  SEGMENT_PROP\n    DMOLAR 0.05\n  END\n"
-        << "DATA_SOLID quartz OF LINE 123 DIFFERS FROM DATA_SOLID quartz OF LINE 45";
+    // Compositions that cannot be, in a kinetic column and a batch cell.
+    QTest::newRow("solvent of no hydrogen in a column") << "column"
+                                                        << "SP 2 h\n"
+                                                        << "SP 0 h\n"
+                                                        << "SP VALUE [ 0 ] LEAVES THE SOLVENT h2o WITHOUT h, LINE 68";
+    QTest::newRow("negative count") << "batch"
+                                    << "SP 1 si\n"
+                                    << "SP -1 si\n"
+                                    << "SP VALUE [ -1 ] IS OUTSIDE 0 .. 1000, LINE 62";
     // Grid files.
     QTest::newRow("grid x decreasing") << "grid"
                                        << "6 0 2 0.6 0.02 1"

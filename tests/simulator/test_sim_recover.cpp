@@ -46,8 +46,9 @@ void rewrite(const QString &path, const std::function<QString(QString)> &edit)
     f.write(text.toUtf8());
 }
 
-// The data file with the cell line of block 3 edited: dropped ("next"), cut to 20 words
-// ("short"), or one value set ("porosity -5": the word of variable 9, after x and depth).
+// The data file with block 3 edited: its cell line dropped ("next"), cut to 20 words
+// ("short"), or one value set ("porosity -5": the word of variable 9, after x and depth);
+// or a word of its SEGMENT line set ("time 5").
 QString edit_block_3(const QString &dout, const QString &fault)
 {
     QStringList lines = dout.split('\n');
@@ -57,7 +58,12 @@ QString edit_block_3(const QString &dout, const QString &fault)
     const qsizetype cell = segment + 1;
     QStringList words = lines[cell].split(' ', Qt::SkipEmptyParts);
     const QStringList change = fault.split(' ');
-    static const QHash<QString, int> variable = {{"porosity", 9}, {"temperature", 7}, {"lithology", 2}};
+    // Variables of quartz_batch's line: sediment 1..16, water 17..25, then the blocks.
+    static const QHash<QString, int> variable = {{"porosity", 9},      {"temperature", 7}, {"lithology", 2},
+                                                 {"permeability", 12}, {"phi_rate", 10},   {"h2o_evolution", 24},
+                                                 {"quartz_area", 69}};
+    // Words of the SEGMENT line.
+    static const QHash<QString, int> clock = {{"time", 6}, {"steps", 7}, {"dt", 9}};
     if (fault == "next")
         lines.removeAt(cell);
     else if (fault == "short")
@@ -65,6 +71,10 @@ QString edit_block_3(const QString &dout, const QString &fault)
     else if (variable.contains(change[0]) && change.size() == 2) {
         words[1 + variable.value(change[0])] = change[1];
         lines[cell] = " " + words.join(' ');
+    } else if (clock.contains(change[0]) && change.size() == 2) {
+        QStringList head = lines[segment].split(' ');
+        head[clock.value(change[0])] = change[1];
+        lines[segment] = head.join(' ');
     }
     return lines.join('\n');
 }
@@ -168,6 +178,42 @@ void test_sim_recover::stops_data()
                                     << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) porosity [ 1e+308 ] IS "
                                        "OUTSIDE 0 .. 1"
                                     << "";
+    // Every value the block sets: derived quantities keep their sign and a size below 1e30,
+    // rates written per year are judged per year.
+    QTest::newRow("permeability -1")
+        << "permeability -1"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) permeability [ -1 ] IS OUTSIDE 0 .. 1e+30"
+        << "";
+    QTest::newRow("porosity change rate 1e308")
+        << "phi_rate 1e308"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) porosity change rate [ 1e+308 ] IS OUTSIDE "
+           "-1e+30 .. 1e+30"
+        << "";
+    QTest::newRow("h2o evolution 1e31 a year")
+        << "h2o_evolution 1e31"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) h2o evolution [ 1e+31 ] IS OUTSIDE -1e+30 .. "
+           "1e+30"
+        << "";
+    QTest::newRow("quartz area -1")
+        << "quartz_area -1"
+        << "RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) area(ff) quartz [ -1 ] IS OUTSIDE 0 .. 1e+30"
+        << "";
+    // The block's clock: a time within the run, a whole step count, a step that is no longer than the run.
+    QTest::newRow("time beyond the end")
+        << "time 5"
+        << "RECOVERY FILE [ out/case.dout ] LINE 8 : SEGMENT TIME [ 5 YRS ] IS OUTSIDE THE RUN, 0 .. 1 YRS"
+        << "";
+    QTest::newRow("step count -2") << "steps -2"
+                                   << "RECOVERY FILE [ out/case.dout ] LINE 8 : SEGMENT STEP COUNT [ -2 ] IS NOT A "
+                                      "WHOLE NUMBER IN 0 .. 2147483647"
+                                   << "";
+    QTest::newRow("step -1")
+        << "dt -1"
+        << "RECOVERY FILE [ out/case.dout ] LINE 8 : SEGMENT STEP [ -1 YRS ] IS OUTSIDE 0 .. 10 YRS"
+        << "";
+    QTest::newRow("time inf") << "time inf"
+                              << "RECOVERY FILE [ out/case.dout ] LINE 8 : VALUE [ inf ] IS NOT A FINITE DECIMAL NUMBER"
+                              << "";
     QTest::newRow("temperature nan")
         << "temperature nan"
         << "RECOVERY FILE [ out/case.dout ] LINE 9 : VALUE [ nan ] IS NOT A FINITE DECIMAL "
@@ -393,6 +439,7 @@ void test_sim_recover::three_dimensional_lines()
     s.NX = 2;
     s.NY = 3;
     s.NZ = 1;
+    s.end_time = 2.0 * tovubk::sec_year; // as its TIMEEND
     s.recover_source = "dout";
     s.recover_segment = 5;
     std::istringstream list("FORMAT 20131104 3 D # header\nBEGIN : data header, variables list\n"

@@ -99,6 +99,8 @@ private slots:
     void header_and_data_lines_agree();
     void dt_grows_and_shrinks();
     void failing_steps_end_with_a_small_timestep();
+    void steps_that_no_longer_advance_end_the_run_data();
+    void steps_that_no_longer_advance_end_the_run();
     void end_time_zero_ends_after_one_step();
     void porosity_failure_is_an_abnormal_end();
     void file_failures_data();
@@ -250,6 +252,48 @@ void test_tovubk_run::failing_steps_end_with_a_small_timestep()
     QVERIFY(attempts > 300);
     QVERIFY(r.console().contains(" (yrs) TOO SMALL.\n\t  TERMINATING SIMULATION:\n"
                                  "\t  timestep 0, total time 0 (days) : output seq. 1\n"));
+}
+
+void test_tovubk_run::steps_that_no_longer_advance_end_the_run_data()
+{
+    QTest::addColumn<bool>("first");     // the first step goes through, whatever its length
+    QTest::addColumn<double>("longest"); // s: every other attempt longer than this fails
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("said"); // on the console
+    QTest::addColumn<QString>("stop");
+    // Held at a millisecond, the year would take some 3e10 steps: ended after one window.
+    QTest::newRow("held short by failures")
+        << false << 1e-3 << int(tovubk::run_incomplete)
+        << " FAILED ATTEMPTS HELD THE LAST 10000 STEPS TO 3.16871e-11 (yrs) OR LESS: THE 1 (yrs) LEFT "
+           "WOULD TAKE 3.15585e+10 STEPS, MORE THAN THE 2147473647 THE STEP "
+           "COUNTER HAS LEFT.\n"
+        << "STEPS NO LONGER ADVANCE THE RUN";
+    // After a first step of 0.0125 yr a step of a picosecond no longer moves the clock.
+    QTest::newRow("time that no longer grows")
+        << true << 1e-12 << int(tovubk::run_incomplete) << "\t##  TIME 0.0125 (yrs) NO LONGER GROWS WITH A STEP OF 3"
+        << "TIME NO LONGER GROWS WITH THE STEP";
+    // Steps of half an hour are slow but reach the end: more than a window, and no stop.
+    QTest::newRow("slow steps that reach the end")
+        << false << 2000.0 << int(tovubk::run_finished) << "\t  END OF SIMULATION REACHED.\n"
+        << "";
+}
+
+void test_tovubk_run::steps_that_no_longer_advance_end_the_run()
+{
+    // A step held short by failing attempts never falls below the smallest step; the loop
+    // ends the run once its pace can no longer reach the end time, and says what held it.
+    QFETCH(bool, first);
+    QFETCH(double, longest);
+    QFETCH(int, result);
+    QFETCH(QString, said);
+    QFETCH(QString, stop);
+    run_case r;
+    r.sim.rxn_result_hook = [&](double dt) { return (first && r.sim.step_count == 0) || dt <= longest ? 1 : 0; };
+    QCOMPARE(r.run(text("quartz_batch.sdb")), result);
+    QVERIFY2(r.console().contains(said), qPrintable(r.console().right(1500)));
+    QCOMPARE(QString::fromStdString(r.sim.termination_message()), stop);
+    if (result == tovubk::run_incomplete)
+        QVERIFY(r.console().contains(".\n\t  TERMINATING SIMULATION:\n"));
 }
 
 void test_tovubk_run::end_time_zero_ends_after_one_step()
@@ -450,18 +494,28 @@ void test_tovubk_run::message_log()
 
 void test_tovubk_run::repeated_setting_is_noted_in_the_list_file()
 {
-    // The last line wins; the list file says which lines, between its header and its first output.
+    // The last line wins; a second settings section and a second block of a name are not
+    // read. The list file says which lines, between its header and its first output.
     run_case r;
-    const std::string sdb =
-        replaced(text("quartz_batch.sdb"), {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_DTINIT 0.02\n"}});
+    const std::string sdb = replaced(
+        text("quartz_batch.sdb"), {{"  SYS_DTINIT    0.01\n", "  SYS_DTINIT    0.01\n  SYS_DTINIT 0.02\n"},
+                                   {"SECTION_END DATA_SUBS\n", "SECTION_END DATA_SUBS\nSIMULATION_CONTROL\n  OPT_T 1\n"
+                                                               "END\nDATA_SOLID\n  NAME quartz\n  SEGMENT_PROP\n"
+                                                               "    DMOLAR 0.05\n  END\n"}});
     QVERIFY(!sdb.empty());
     QCOMPARE(r.run(sdb), int(tovubk::run_finished));
     QCOMPARE(r.sim.SYS_DTINIT, 0.02 * 31558464.0);
+    QCOMPARE(r.sim.OPT_T, 0);
+    QCOMPARE(r.sim.solids[1].dmolar, 0.0441);
     const QString lout = r.file(".lout");
     const qsizetype block = lout.indexOf("  ==========  STARTUP MESSAGES : ");
     QVERIFY2(block > lout.indexOf(" END LIST\n") && block < lout.indexOf("\nSEGMENT "), qPrintable(lout));
-    QVERIFY(lout.contains("    1. SYS_DTINIT [ 0.02 ] OF LINE 8 REPLACES [ 0.01 ] OF LINE 7\n"
-                          "  ==========  END OF STARTUP MESSAGES  ==========\n"));
+    QVERIFY2(lout.contains("    1. SIMULATION_CONTROL OF LINE 124 IS NOT READ : THE ONE OF LINE 4 IS USED\n"
+                           "    2. DATA_SOLID quartz OF LINE 127 IS NOT READ : THE ONE OF LINE 46 IS USED\n"
+                           "    3. SYS_DTINIT [ 0.02 ] OF LINE 8 REPLACES [ 0.01 ] OF LINE 7\n"
+                           "  ==========  END OF STARTUP MESSAGES  ==========\n"),
+             qPrintable(lout));
+    QVERIFY(r.console().contains("\t >  DATA_SOLID quartz OF LINE 127 IS NOT READ : THE ONE OF LINE 46 IS USED.\n"));
 }
 
 void test_tovubk_run::clocks()
