@@ -190,8 +190,9 @@ public:
     // FIFO never blocks the test.
     static bool exist(const std::string &path);
     // Opens a file the run reads; false when it cannot be opened. A path that names no
-    // regular file (a directory, a FIFO, a device, a socket) ends the run at once, naming it
-    // as `what`, before anything opens it: opening a FIFO would wait for a writer.
+    // regular file (a directory, a FIFO, a device, a socket, a loop of links) ends the run
+    // at once, naming it as `what`, before anything opens it: opening a FIFO would wait for
+    // a writer.
     bool open_input_file(std::ifstream &file, const std::string &path, const char *what);
     // Ends the run when an existing path names no regular file (see open_input_file).
     void refuse_unless_regular(const std::string &path, const char *what);
