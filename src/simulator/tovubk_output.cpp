@@ -16,18 +16,22 @@
 
 namespace {
 
-// Makes a folder with its parents when it is missing; false when it cannot be made.
-bool ensure_folder(tovubk &sim, const std::string &folder, const char *label)
+// Makes a folder with its parents when it is missing; stops the run, naming the folder
+// and the system's reason, when it cannot be made.
+void ensure_folder(tovubk &sim, const std::string &folder, const char *label)
 {
     std::error_code ec;
     if (std::filesystem::exists(folder, ec))
-        return true;
+        return;
     sim.say("\t>>  %s subdirectory doesn't exist, creating : message [ ", label);
     const bool created = std::filesystem::create_directories(folder, ec);
-    if (ec)
-        return false;
+    if (ec) {
+        const std::string stop = sim_text::format("ERROR CREATING %s SUBDIRECTORY [ %s ] : %s", label, folder.c_str(),
+                                                  ec.message().c_str());
+        sim.say("\t>>  ##  %s\n", stop.c_str());
+        sim.simulation_terminate(stop);
+    }
     sim.say(" %d ].\n", created ? 1 : 0);
-    return true;
 }
 
 // What became of a write of an output file: empty when it was written and closed.
@@ -146,14 +150,8 @@ void tovubk::output_configure()
         say(" ** OUTPUT PATH [ %s ] / \n", path_out.c_str());
         say("      path_proj [ %s ] \n", path_proj.c_str());
     }
-    if (!ensure_folder(*this, path_out, "OUTPUT")) {
-        say("\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n");
-        simulation_terminate("ERROR CREATING OUTPUT SUBDIRECTORY");
-    }
-    if (!ensure_folder(*this, path_stat, "STAT")) {
-        say("\t>>  ##  ERROR CREATING STAT SUBDIRECTORY\n");
-        simulation_terminate("ERROR CREATING STAT SUBDIRECTORY");
-    }
+    ensure_folder(*this, path_out, "OUTPUT");
+    ensure_folder(*this, path_stat, "STAT");
     say("     NAME BASE [ %s ]\n", sim_text::or_null(name_base));
     say("     path_out  [ %s ]\n", path_out.c_str());
     say("     path_stat [ %s ]\n", path_stat.c_str());

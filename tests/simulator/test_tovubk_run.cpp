@@ -282,8 +282,13 @@ void test_tovubk_run::file_failures_data()
     QTest::newRow("input is a folder") << "folder"
                                        << "SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE"
                                        << "\t##  SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE.\n";
-    QTest::newRow("output folder under a file") << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY"
-                                                << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n";
+    QTest::newRow("output folder under a file")
+        << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY [ <dir>/blocker/out ] : Not a directory"
+        << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY [ <dir>/blocker/out ] : Not a directory\n";
+    QTest::newRow("output folder name too long")
+        << "long-name" << "ERROR CREATING OUTPUT SUBDIRECTORY [ <dir>/<long> ] : File name too long"
+        << "\t>>  OUTPUT subdirectory doesn't exist, creating : message [ \t>>  ##  ERROR CREATING OUTPUT "
+           "SUBDIRECTORY [ <dir>/<long> ] : File name too long\n";
     QTest::newRow("list file cannot be made") << "list"
                                               << "OUTPUT FILE [ <dir>/out/case.lout ] CANNOT BE OPENED : Is a directory"
                                               << "\t##  COULD NOT OPEN OUTPUT FILE [ <dir>/out/case.lout ] : Is a "
@@ -296,8 +301,9 @@ void test_tovubk_run::file_failures()
     QFETCH(QString, message);
     QFETCH(QString, printed);
     run_case r;
-    message.replace("<dir>", r.dir.path());
-    printed.replace("<dir>", r.dir.path());
+    const QString long_name(300, 'x'); // beyond the 255 bytes a name may have
+    for (QString *t : {&message, &printed})
+        t->replace("<dir>", r.dir.path()).replace("<long>", long_name);
     QStringList extra;
     std::string sdb = text("quartz_batch.sdb");
     if (failure == "input") {
@@ -309,6 +315,8 @@ void test_tovubk_run::file_failures()
         QFile blocker(r.dir.path() + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         extra = {"-op", r.dir.path() + "/blocker/out"};
+    } else if (failure == "long-name") {
+        extra = {"-op", r.dir.path() + "/" + long_name};
     } else {
         QVERIFY(QDir(r.dir.path()).mkpath("out/case.lout"));
     }
