@@ -263,9 +263,10 @@ public:
     double clock_hours() const;
     // Processor hours since the run's start.
     double cpu_hours() const;
-    // Writes a text to an output file, in its place or appended. A file that cannot be
-    // opened or written ends the run naming it and the reason, and a failed write is cut
-    // back first, so no part of it stays for a recovery to read as whole.
+    // Writes a text to an output file, appended or as its whole content. A file that cannot
+    // be opened or written ends the run naming it and the reason. A failed append is cut
+    // back first, so no part of it stays for a recovery to read as whole; a whole content
+    // is written beside the file and renamed over it, so a failure leaves the file as it was.
     void output_put(const std::string &path, const std::string &text, bool append);
 
     // ---- sdb reader: lines, sections, header, control and constants ---------------------

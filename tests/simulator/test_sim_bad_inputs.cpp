@@ -457,10 +457,10 @@ void test_sim_bad_inputs::output_failures_data()
                                               << "full"
                                               << "OUTPUT FILE [ out/case.lout ] CANNOT BE WRITTEN : No space left on "
                                                  "device";
-    QTest::newRow("snapshot on a full disk") << "case.sout.writing"
+    QTest::newRow("snapshot on a full disk") << "case.sout"
                                              << "full"
-                                             << "OUTPUT FILE [ out/case.sout.writing ] CANNOT BE WRITTEN : No space "
-                                                "left on device";
+                                             << "OUTPUT FILE [ out/case.sout ] CANNOT BE WRITTEN : No space left on "
+                                                "device";
     QTest::newRow("status file on a full disk")
         << "case-stat.txt"
         << "full"
