@@ -18,7 +18,11 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 #endif
 
 db_connection::db_connection(const QString &path, bool readOnly)
@@ -41,6 +45,77 @@ db_connection::~db_connection()
 bool db_connection::open() { return handle.open(); }
 
 namespace {
+
+// Statements that failed on a full disk, counted since the program started: a writer's
+// pass compares the count before and after its fill.
+std::atomic<int> full_disk_failures{0};
+
+constexpr int sqlite_full = 13; // SQLITE_FULL: the disk had no room for a page
+
+// Counts the failure when SQLite said the disk was full.
+void note_failure(const QSqlError &error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    if (number && (code & 0xff) == sqlite_full)
+        ++full_disk_failures;
+}
+
+#ifdef Q_OS_UNIX
+// True for the system's ways of saying there is no room: a full disk, a quota, a size limit.
+bool no_room_error(int error)
+{
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+// Writes every byte of a buffer; 0, or the system's error.
+int write_all(int fd, const char *data, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += std::size_t(n);
+    }
+    return 0;
+}
+
+// Copies a file's bytes and permissions, read and write by the owner added; 0, or the
+// system's error, so that a full disk can be told from the rest.
+int copy_file(const QString &from, const QString &to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat info = {};
+    const mode_t mode = ::fstat(in, &info) == 0 ? (info.st_mode & 07777) | S_IRUSR | S_IWUSR : 0600;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    ::fchmod(out, mode);
+    int error = 0;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        error = write_all(out, buffer, std::size_t(n));
+    }
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    ::close(in);
+    return error;
+}
+#endif
 
 // False only when no process of that id exists; where that cannot be told, true.
 bool process_alive(qint64 pid)
@@ -89,8 +164,20 @@ db_work_copy::db_work_copy(const QString &target_) : target(target_)
     remove_stale(target);
     QFile::remove(work);
     if (QFileInfo::exists(target)) {
+#ifdef Q_OS_UNIX
+        // Copied by hand, so that a failure keeps the system's reason (a full disk above all).
+        if (const int error = copy_file(target, work)) {
+            qDebug() << "DP WRITE : cannot copy [ " << target << " ] to write beside it:"
+                     << QString::fromLocal8Bit(std::strerror(error));
+            no_room = no_room_error(error);
+            usable = false;
+            return;
+        }
+        usable = true;
+#else
         usable = QFile::copy(target, work)
                  && QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::ReadOwner);
+#endif
     }
 }
 
@@ -123,6 +210,7 @@ db_row_batch::db_row_batch(QSqlDatabase &db, const QString &table_, int columns,
     sql += QLatin1Char(')');
     if (!query.prepare(sql)) {
         ++failures;
+        note_failure(query.lastError());
         qDebug() << "DP WRITE : cannot prepare rows of table [ " << table << " ] [ " << query.lastError().text() << " ]";
     }
 }
@@ -132,6 +220,7 @@ db_row_batch::~db_row_batch()
     // A failed commit loses every row of the table.
     if (begun && !end.exec(QStringLiteral("END TRANSACTION"))) {
         ++failures;
+        note_failure(end.lastError());
         qDebug() << "DP WRITE : commit of table [ " << table << " ] failed [ " << end.lastError().text() << " ]";
     }
 }
@@ -143,6 +232,7 @@ bool db_row_batch::row(const QVariantList &values, QString &error)
     if (query.exec())
         return true;
     ++failures;
+    note_failure(query.lastError());
     error = query.lastError().text();
     return false;
 }
@@ -192,6 +282,8 @@ QString db_write_reason(int code)
     case db_write::cancelled: return QStringLiteral("writing cancelled: nothing written");
     case db_write::statement_failed: return QStringLiteral("a statement failed: the target database was left as it was");
     case db_write::replace_failed: return QStringLiteral("the new database could not replace the target file");
+    case db_write::no_room:
+        return QStringLiteral("the disk is full: nothing written, the target database is as it was");
     default: return QStringLiteral("the target database was not written");
     }
 }
@@ -208,6 +300,9 @@ int db_write_pass(const QString &target, db_prompt *ask, const std::function<int
     if (QFileInfo::exists(target) && !ask->confirm(QStringLiteral("This will write over existing database")))
         return db_write::cancelled;
     db_work_copy work(target);
+    // A full disk is no fault of the target: nothing is said of it but that.
+    if (work.out_of_room())
+        return db_write::no_room;
     int result = db_write::ok;
     {
         db_connection c(work.path(), false);
@@ -217,8 +312,9 @@ int db_write_pass(const QString &target, db_prompt *ask, const std::function<int
         QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
         QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         db_busy busy(ask);
+        const int full_before = full_disk_failures;
         if (fill(c.db()) > 0)
-            result = db_write::statement_failed;
+            result = full_disk_failures > full_before ? db_write::no_room : db_write::statement_failed;
     }
     if (result == db_write::ok && !work.commit())
         result = db_write::replace_failed;
@@ -231,6 +327,7 @@ bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &f
     if (q.exec(sql))
         return true;
     ++failures;
+    note_failure(q.lastError());
     qDebug() << prefix << q.lastError().text() << " ]";
     return false;
 }
@@ -253,6 +350,7 @@ int db_write_header(QSqlDatabase &db, const QString &table, const QString &creat
     for (qsizetype i = 0; i < row.size(); ++i)
         q.bindValue(int(i), row.at(i));
     if (!q.exec()) {
+        note_failure(q.lastError());
         qDebug() << prefix(codes[2]).toUtf8().constData() << q.lastError().text() << " ]";
         status = codes[2];
     }

@@ -50,6 +50,8 @@ public:
 
     // False when the target's folder is missing or the copy could not be made.
     bool ready() const { return usable; }
+    // True when the copy could not be made for want of room (a full disk, a size limit).
+    bool out_of_room() const { return no_room; }
     QString path() const { return work; }
     // Replaces the target in one step; false (target untouched) when that fails.
     bool commit();
@@ -60,6 +62,7 @@ private:
     QString target;
     QString work;
     bool usable = false;
+    bool no_room = false;
     bool committed = false;
 };
 
@@ -107,6 +110,7 @@ constexpr int cannot_open = 1;       // target (or its folder) not writable
 constexpr int cancelled = 2;         // the overwrite question was declined
 constexpr int statement_failed = 3;  // a statement failed; target untouched
 constexpr int replace_failed = 4;    // the finished file could not replace the target
+constexpr int no_room = 5;           // the disk had no room for the new file; target untouched
 } // namespace db_write
 
 // What every database writer is told before it writes: the source, version and format of
@@ -120,6 +124,7 @@ public:
     static constexpr int write_cancelled = db_write::cancelled;
     static constexpr int write_statement_failed = db_write::statement_failed;
     static constexpr int write_replace_failed = db_write::replace_failed;
+    static constexpr int write_no_room = db_write::no_room;
 
     // Fixed tag of every row and the INFO id: 1996-01-01 00:00:00 UTC in Unix seconds.
     static constexpr int tag_1996 = 820454400;
@@ -143,6 +148,7 @@ QString db_write_reason(int code);
 // One writer's whole pass on target: asks before writing over a target that exists,
 // then opens a working copy, runs fill on the open copy under the wait cursor and renames the copy over the
 // target only when fill returns no failures. fill returns its count of failed statements.
+// A copy or a fill that ran out of disk gives db_write::no_room.
 int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill);
 
 // Writes a header table anew: drops main.table, runs create and inserts the one row. 0, or

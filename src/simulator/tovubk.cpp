@@ -4,8 +4,10 @@
 #include "sim_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -375,7 +377,19 @@ bool tovubk::exist(const std::string &path) { return !path.empty() && path != ".
 void tovubk::refuse_unless_regular(const std::string &path, const char *what)
 {
     struct stat info = {};
-    if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+    if (path.empty())
+        return;
+    if (stat(path.c_str(), &info) != 0) {
+        // A loop of links is there, yet leads to nothing: not a file, and not missing.
+        if (errno == ELOOP) {
+            const char *reason = std::strerror(ELOOP);
+            say("\t##  %s [ %s ] IS A LOOP OF SYMBOLIC LINKS, NOT A FILE : %s.\n", what, path.c_str(), reason);
+            simulation_terminate(
+                sim_text::format("%s [ %s ] IS A LOOP OF SYMBOLIC LINKS, NOT A FILE : %s", what, path.c_str(), reason));
+        }
+        return;
+    }
+    if (S_ISREG(info.st_mode))
         return;
     const char *kind = S_ISDIR(info.st_mode)                            ? "A DIRECTORY"
                        : S_ISFIFO(info.st_mode)                         ? "A FIFO"

@@ -189,8 +189,9 @@ public:
     // FIFO never blocks the test.
     static bool exist(const std::string &path);
     // Opens a file the run reads; false when it cannot be opened. A path that names no
-    // regular file (a directory, a FIFO, a device, a socket) ends the run at once, naming it
-    // as `what`, before anything opens it: opening a FIFO would wait for a writer.
+    // regular file (a directory, a FIFO, a device, a socket, a loop of links) ends the run
+    // at once, naming it as `what`, before anything opens it: opening a FIFO would wait for
+    // a writer.
     bool open_input_file(std::ifstream &file, const std::string &path, const char *what);
     // Ends the run when an existing path names no regular file (see open_input_file).
     void refuse_unless_regular(const std::string &path, const char *what);
@@ -261,9 +262,10 @@ public:
     double clock_hours() const;
     // Processor hours since the run's start.
     double cpu_hours() const;
-    // Writes a text to an output file, in its place or appended. A file that cannot be
-    // opened or written ends the run naming it and the reason, and a failed write is cut
-    // back first, so no part of it stays for a recovery to read as whole.
+    // Writes a text to an output file, appended or as its whole content. A file that cannot
+    // be opened or written ends the run naming it and the reason. A failed append is cut
+    // back first, so no part of it stays for a recovery to read as whole; a whole content
+    // is written beside the file and renamed over it, so a failure leaves the file as it was.
     void output_put(const std::string &path, const std::string &text, bool append);
 
     // ---- sdb reader: lines, sections, header, control and constants ---------------------

@@ -319,11 +319,14 @@ int tovubk::setup_domain_nD(const std::string &)
         setup_reservoir_domain_STD();
     } else if (!grid_given) {
         setup_reservoir_1D();
-    } else if (exist(grid_file)) {
-        setup_reservoir_domain_STD();
     } else {
-        say("\t##  GRID FILE [ %s ] NOT FOUND.\n", grid_file.c_str());
-        simulation_terminate("GRID FILE NOT SPECIFIED / NOT FOUND");
+        // A path that is there but no file is named for what it is, not as missing.
+        refuse_unless_regular(grid_file, "GRID FILE");
+        if (!exist(grid_file)) {
+            say("\t##  GRID FILE [ %s ] NOT FOUND.\n", grid_file.c_str());
+            simulation_terminate("GRID FILE NOT SPECIFIED / NOT FOUND");
+        }
+        setup_reservoir_domain_STD();
     }
     if (NX <= 1 && NY <= 1 && NZ <= 1) {
         OPT_P1D = 0;

@@ -5,6 +5,8 @@
 #include "sim_text.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -16,18 +18,22 @@
 
 namespace {
 
-// Makes a folder with its parents when it is missing; false when it cannot be made.
-bool ensure_folder(tovubk &sim, const std::string &folder, const char *label)
+// Makes a folder with its parents when it is missing; stops the run, naming the folder
+// and the system's reason, when it cannot be made.
+void ensure_folder(tovubk &sim, const std::string &folder, const char *label)
 {
     std::error_code ec;
     if (std::filesystem::exists(folder, ec))
-        return true;
+        return;
     sim.say("\t>>  %s subdirectory doesn't exist, creating : message [ ", label);
     const bool created = std::filesystem::create_directories(folder, ec);
-    if (ec)
-        return false;
+    if (ec) {
+        const std::string stop = sim_text::format("ERROR CREATING %s SUBDIRECTORY [ %s ] : %s", label, folder.c_str(),
+                                                  ec.message().c_str());
+        sim.say("\t>>  ##  %s\n", stop.c_str());
+        sim.simulation_terminate(stop);
+    }
     sim.say(" %d ].\n", created ? 1 : 0);
-    return true;
 }
 
 // What became of a write of an output file: empty when it was written and closed.
@@ -37,6 +43,20 @@ struct write_result
     std::string reason;   // the system's word for the failure
     bool ok() const { return reason.empty(); }
 };
+
+// Writes every byte of `text` to an open file; 0, or the system's error.
+int write_all(int fd, const std::string &text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
 
 // Cuts a regular file back to `size` bytes; false when it could not be.
 bool cut_back(const std::string &path, long long size)
@@ -64,17 +84,7 @@ write_result write_file(const std::string &path, const std::string &text, bool a
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    int error = 0;
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    int error = write_all(fd, text);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0)
@@ -83,6 +93,44 @@ write_result write_file(const std::string &path, const std::string &text, bool a
     if (regular && !cut_back(path, before))
         failed.reason += ", AND WHAT WAS WRITTEN COULD NOT BE TAKEN BACK";
     return failed;
+}
+
+// Writes `text` as the whole of a file: beside it, under the file's name with ".writing"
+// added, then renamed over it once the write and the close went through, so a write that
+// fails leaves the file as it was. A link is followed and stays; what is there but no
+// regular file (a device, a FIFO, a directory) is written in place, as before.
+write_result replace_file(const std::string &path, const std::string &text)
+{
+    struct stat info = {};
+    const bool there = stat(path.c_str(), &info) == 0;
+    if ((there && !S_ISREG(info.st_mode)) || (!there && errno != ENOENT)) {
+        long long before = 0;
+        return write_file(path, text, false, before);
+    }
+    std::string place = path;
+    if (there) {
+        if (char *resolved = realpath(path.c_str(), nullptr)) {
+            place = resolved;
+            std::free(resolved);
+        }
+    }
+    // A stale copy of a stopped run goes first; the new one is never a link planted there.
+    const std::string writing = place + ".writing";
+    ::unlink(writing.c_str());
+    const int fd = ::open(writing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return {true, std::strerror(errno)};
+    if (there)
+        fchmod(fd, info.st_mode & 07777);
+    int error = write_all(fd, text);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(writing.c_str(), place.c_str()) != 0)
+        error = errno;
+    if (error == 0)
+        return {};
+    ::unlink(writing.c_str());
+    return {false, std::strerror(error)};
 }
 
 // Ends the run for an output file that could not be opened or written.
@@ -146,14 +194,8 @@ void tovubk::output_configure()
         say(" ** OUTPUT PATH [ %s ] / \n", path_out.c_str());
         say("      path_proj [ %s ] \n", path_proj.c_str());
     }
-    if (!ensure_folder(*this, path_out, "OUTPUT")) {
-        say("\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n");
-        simulation_terminate("ERROR CREATING OUTPUT SUBDIRECTORY");
-    }
-    if (!ensure_folder(*this, path_stat, "STAT")) {
-        say("\t>>  ##  ERROR CREATING STAT SUBDIRECTORY\n");
-        simulation_terminate("ERROR CREATING STAT SUBDIRECTORY");
-    }
+    ensure_folder(*this, path_out, "OUTPUT");
+    ensure_folder(*this, path_stat, "STAT");
     say("     NAME BASE [ %s ]\n", sim_text::or_null(name_base));
     say("     path_out  [ %s ]\n", path_out.c_str());
     say("     path_stat [ %s ]\n", path_stat.c_str());
@@ -477,7 +519,7 @@ void tovubk::output_update()
 void tovubk::output_put(const std::string &path, const std::string &text, bool append)
 {
     long long before = 0;
-    const write_result written = write_file(path, text, append, before);
+    const write_result written = append ? write_file(path, text, true, before) : replace_file(path, text);
     if (!written.ok())
         output_refuse(*this, path, written);
 }

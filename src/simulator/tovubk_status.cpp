@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -88,24 +87,10 @@ void tovubk::output_status_std()
         get_cr();
     }
     if (output_enabled) {
-        // Written whole beside the old one, then put in its place: a kill leaves the old
-        // snapshot or the new one, never a part of either.
-        const std::string writing = snapshot_path + ".writing";
+        // Replaced whole: a kill or a failed write leaves the old snapshot or the new one.
         std::ostringstream snapshot;
         output_data_dout(snapshot);
-        try {
-            output_put(writing, snapshot.str(), false);
-        } catch (const tovubk_run_stopped &) {
-            std::error_code ignored;
-            std::filesystem::remove(writing, ignored);
-            throw;
-        }
-        std::error_code error;
-        std::filesystem::rename(writing, snapshot_path, error);
-        if (error) {
-            say("\t##  COULD NOT REPLACE OUTPUT FILE [ %s ] : %s.\n", snapshot_path.c_str(), error.message().c_str());
-            simulation_terminate("OUTPUT FILE CANNOT BE WRITTEN");
-        }
+        output_put(snapshot_path, snapshot.str(), false);
     }
 }
 

@@ -18,6 +18,10 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace dbtools_fixture;
 
 namespace {
@@ -270,14 +274,20 @@ void test_dbparse_driver::writer_that_wrote_nothing_is_not_success_data()
     QTest::addColumn<bool>("folder");  // the target's folder exists
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("full"); // the disk has no room for a copy of the old file
     QTest::newRow("eq36 cancelled") << 1 << mini_d0 << false << true << 2
-                                    << QStringLiteral(" > writing cancelled: nothing written");
+                                    << QStringLiteral(" > writing cancelled: nothing written") << false;
     QTest::newRow("eq36 cannot open") << 0 << mini_d0 << true << false << 1
-                                      << QStringLiteral(" > target database file cannot be opened: nothing written");
+                                      << QStringLiteral(" > target database file cannot be opened: nothing written")
+                                      << false;
     QTest::newRow("phreeqc cancelled") << 4 << mini_phreeqc << false << true << 2
-                                       << QStringLiteral(" > writing cancelled: nothing written");
+                                       << QStringLiteral(" > writing cancelled: nothing written") << false;
     QTest::newRow("slop16 cannot open") << 5 << mini_slop16 << true << false << 1
-                                        << QStringLiteral(" > target database file cannot be opened: nothing written");
+                                        << QStringLiteral(" > target database file cannot be opened: nothing written")
+                                        << false;
+    QTest::newRow("phreeqc on a full disk")
+        << 4 << mini_phreeqc << true << true << 5
+        << QStringLiteral(" > the disk is full: nothing written, the target database is as it was") << true;
 }
 
 void test_dbparse_driver::writer_that_wrote_nothing_is_not_success()
@@ -288,6 +298,7 @@ void test_dbparse_driver::writer_that_wrote_nothing_is_not_success()
     QFETCH(bool, folder);
     QFETCH(int, code);
     QFETCH(QString, line);
+    QFETCH(bool, full);
     QTemporaryDir dir;
     const QString target = folder ? dir.filePath(QStringLiteral("old.db")) : dir.filePath(QStringLiteral("gone/new.db"));
     if (folder)
@@ -295,7 +306,21 @@ void test_dbparse_driver::writer_that_wrote_nothing_is_not_success()
     db_prompt_headless reply(answer);
     db_prompt::install(&reply);
     parser p;
+    // A file-size limit below the old file's size, the way a full disk stops its copy.
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    void (*previous)(int) = SIG_DFL;
+    if (full) {
+        rlimit small = old_limit;
+        small.rlim_cur = 8;
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
     p.parse(position, source, target);
+    if (full) {
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::signal(SIGXFSZ, previous);
+    }
     db_prompt::install(&yes);
 
     const QStringList pane = p.pane();

@@ -7,17 +7,21 @@
 #include "importers/dbEQ36v96_read.h"
 #include "importers/dbPHQC3_read.h"
 #include "importers/dbSlop16.h"
+#include "importers/db_sqlite.h"
 #include "importers/dbimport_cli.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -159,6 +163,93 @@ private slots:
             QVERIFY2(err.contains(QStringLiteral("cannot open [ %1 ]: it is a FIFO (named pipe), not a regular file").arg(fifo)),
                      qPrintable(err));
         QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    }
+
+    void full_disk_keeps_the_target_data()
+    {
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QStringList>("arguments"); // before the target
+        const QString data = QStringLiteral(TOVU_TEST_DATA_DIR "/importers/");
+        QTest::newRow("EQ3/6") << program("dbtools", "tovu_import_eq36") << QStringList{"1", data + "mini.d0"};
+        QTest::newRow("PHREEQC") << program("importers", "tovu_import_phreeqc")
+                                 << QStringList{data + "mini_phreeqc.dat"};
+        QTest::newRow("SLOP16") << program("importers", "tovu_import_slop16") << QStringList{data + "mini_slop16.dat"};
+    }
+
+    // An import over a database on a disk without room for the new one (a file-size limit
+    // of half the old one) says so, exit 1, and leaves the old one as it was, with no copy
+    // beside it.
+    void full_disk_keeps_the_target()
+    {
+        QFETCH(QString, exe);
+        QFETCH(QStringList, arguments);
+        QTemporaryDir here(dir.filePath("full"));
+        const QString target = here.filePath("target.db");
+        QProcess first;
+        first.setStandardInputFile(QProcess::nullDevice());
+        first.start(exe, arguments + QStringList{target});
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        QVERIFY(before.size() > 4096);
+
+        QProcess p;
+        p.setStandardInputFile(QProcess::nullDevice());
+        const rlim_t limit = rlim_t(before.size() / 2);
+        p.setChildProcessModifier([limit] {
+            const rlimit l{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &l);
+            signal(SIGXFSZ, SIG_IGN);
+        });
+        p.start(exe, arguments + QStringList{target});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.contains(": the disk is full: nothing written, the target database is as it was\n"),
+                 qPrintable(err));
+        QVERIFY2(err.contains(", write code 5\n"), qPrintable(err));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.db"});
+    }
+
+    void full_disk_while_writing_data()
+    {
+        QTest::addColumn<QString>("statement"); // run after the copy is limited to two pages
+        QTest::addColumn<int>("code");
+        QTest::newRow("rows beyond the room") << "" << int(db_write::no_room);
+        QTest::newRow("a statement at fault") << "INSERT INTO no_table VALUES (1)" << int(db_write::statement_failed);
+    }
+
+    // The disk filling while the tables are written (SQLite's page limit stands in for it):
+    // said as a full disk, not as a failed statement, and no target is made.
+    void full_disk_while_writing()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, code);
+        QTemporaryDir here(dir.filePath("fill"));
+        const QString target = here.filePath("new.db");
+        counting_prompt prompt;
+        const int got = db_write_pass(target, &prompt, [&](QSqlDatabase &db) {
+            int failures = 0;
+            db_exec(db, QStringLiteral("PRAGMA max_page_count = 2"), QString(), failures);
+            db_exec(db, QStringLiteral("CREATE TABLE t (v TEXT)"), QString(), failures);
+            if (!statement.isEmpty()) {
+                db_exec(db, statement, QString(), failures);
+                return failures;
+            }
+            db_row_batch rows(db, QStringLiteral("t"), 1, failures);
+            QString error;
+            for (int i = 0; i < 200; ++i)
+                rows.row({QString(100, QChar('a' + i % 26))}, error);
+            return failures;
+        });
+        QCOMPARE(got, code);
+        QVERIFY(prompt.notices.isEmpty());
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void last_catch_data()

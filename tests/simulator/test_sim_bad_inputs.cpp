@@ -20,6 +20,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
@@ -351,18 +352,40 @@ void test_sim_bad_inputs::refused_data()
                                         << "grid"
                                         << "device"
                                         << "GRID FILE [ /dev/zero ] IS A DEVICE, NOT A FILE";
+    // A link that leads back to itself is there: named as a loop, never as missing.
+    QTest::newRow("sdb a loop of links") << "not a file"
+                                         << "sdb"
+                                         << "loop"
+                                         << "SDB INPUT FILE [ ./case.sdb ] IS A LOOP OF SYMBOLIC LINKS, NOT A FILE : "
+                                            "Too many levels of symbolic links";
+    QTest::newRow("grid file a loop of links") << "not a file"
+                                               << "grid"
+                                               << "loop"
+                                               << "GRID FILE [ case.grd ] IS A LOOP OF SYMBOLIC LINKS, NOT A FILE : "
+                                                  "Too many levels of symbolic links";
+    QTest::newRow("column's grid file a loop of links")
+        << "not a file"
+        << "column grid"
+        << "loop"
+        << "GRID FILE [ case.grd ] IS A LOOP OF SYMBOLIC LINKS, NOT A FILE : Too many levels of symbolic links";
 }
 
-// Makes the input `which` ("sdb" or "grid") of a run what `kind` says and runs it.
+// Makes the input `which` ("sdb", "grid", or "column grid": a column's "-g" file) of a
+// run what `kind` says and runs it.
 bool run_on_no_file(console_run &r, const QString &which, const QString &kind)
 {
-    const QString path = QDir(r.dir.path()).filePath(which == "sdb" ? "case.sdb" : "case.grd");
+    const QString name = which == "sdb" ? "case.sdb" : "case.grd";
+    const QString path = QDir(r.dir.path()).filePath(name);
     if (kind == "directory" && !QDir().mkdir(path))
         return false;
     if (kind == "fifo" && mkfifo(path.toLocal8Bit().constData(), 0600) != 0)
         return false;
+    if (kind == "loop" && symlink(name.toLocal8Bit().constData(), path.toLocal8Bit().constData()) != 0)
+        return false;
     if (which == "sdb")
         return kind == "device" ? r.run({}, {}, {"-in", "/dev/zero", "-op", "out"}) : r.run({});
+    if (which == "column grid")
+        return r.run(text("quartz_column.sdb"), {}, {"-ip", ".", "-i", "case", "-op", "out", "-g", "case.grd"});
     const std::string grid = kind == "device" ? "GRID2D /dev/zero" : "GRID2D case.grd";
     return r.run(replaced(text("quartz_grid.sdb"), {{"GRID2D quartz_grid.grd", grid}}));
 }
@@ -426,10 +449,10 @@ void test_sim_bad_inputs::output_failures_data()
                                               << "full"
                                               << "OUTPUT FILE [ out/case.lout ] CANNOT BE WRITTEN : No space left on "
                                                  "device";
-    QTest::newRow("snapshot on a full disk") << "case.sout.writing"
+    QTest::newRow("snapshot on a full disk") << "case.sout"
                                              << "full"
-                                             << "OUTPUT FILE [ out/case.sout.writing ] CANNOT BE WRITTEN : No space "
-                                                "left on device";
+                                             << "OUTPUT FILE [ out/case.sout ] CANNOT BE WRITTEN : No space left on "
+                                                "device";
     QTest::newRow("status file on a full disk")
         << "case-stat.txt"
         << "full"

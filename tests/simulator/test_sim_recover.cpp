@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
@@ -230,6 +231,11 @@ void test_sim_recover::stops_data()
     QTest::newRow("snapshot a directory") << "sout dir"
                                           << "OUTPUT SNAPSHOT FILE [ out/case.sout ] IS A DIRECTORY, NOT A FILE"
                                           << "";
+    QTest::newRow("list file a loop of links")
+        << "lout loop"
+        << "OUTPUT LIST FILE [ out/case.lout ] IS A LOOP OF SYMBOLIC LINKS, NOT A FILE : Too many levels of symbolic "
+           "links"
+        << "";
     QTest::newRow("block of another model") << "nvar" << "OUTPUT DATA SEGMENT NVAR 69 DOES NOT MATCH THE MODEL (70)"
                                             << "\t##  RECOVER: the block holds 69 values per cell, this model writes 70.\n";
     QTest::newRow("a later format") << "format" << "UNKNOWN OUTPUT FORMAT IN LIST FILE" << "\t##  OUTPUT FORMAT [ 20240101 ]";
@@ -256,6 +262,9 @@ void test_sim_recover::stops()
         else if (fault == "fifo") {
             QFile::remove(out + ".dout");
             QCOMPARE(mkfifo((out + ".dout").toLocal8Bit().constData(), 0600), 0);
+        } else if (fault == "lout loop") {
+            QFile::remove(out + ".lout");
+            QCOMPARE(symlink("case.lout", (out + ".lout").toLocal8Bit().constData()), 0);
         } else if (fault == "sout dir") {
             QFile::remove(out + ".sout");
             QVERIFY(QDir().mkdir(out + ".sout"));

@@ -12,8 +12,12 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <stdexcept>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using sim_fixture::quiet_sim;
 using sim_fixture::replaced;
@@ -105,6 +109,8 @@ private slots:
     void porosity_failure_is_an_abnormal_end();
     void file_failures_data();
     void file_failures();
+    void whole_files_kept_when_a_write_fails_data();
+    void whole_files_kept_when_a_write_fails();
     void status_pause_never_waits();
     void unforeseen_exception_stops_the_run();
     void stop_request();
@@ -326,8 +332,13 @@ void test_tovubk_run::file_failures_data()
     QTest::newRow("input is a folder") << "folder"
                                        << "SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE"
                                        << "\t##  SDB INPUT FILE [ <dir>/case.sdb ] IS A DIRECTORY, NOT A FILE.\n";
-    QTest::newRow("output folder under a file") << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY"
-                                                << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY\n";
+    QTest::newRow("output folder under a file")
+        << "under-file" << "ERROR CREATING OUTPUT SUBDIRECTORY [ <dir>/blocker/out ] : Not a directory"
+        << "\t>>  ##  ERROR CREATING OUTPUT SUBDIRECTORY [ <dir>/blocker/out ] : Not a directory\n";
+    QTest::newRow("output folder name too long")
+        << "long-name" << "ERROR CREATING OUTPUT SUBDIRECTORY [ <dir>/<long> ] : File name too long"
+        << "\t>>  OUTPUT subdirectory doesn't exist, creating : message [ \t>>  ##  ERROR CREATING OUTPUT "
+           "SUBDIRECTORY [ <dir>/<long> ] : File name too long\n";
     QTest::newRow("list file cannot be made") << "list"
                                               << "OUTPUT FILE [ <dir>/out/case.lout ] CANNOT BE OPENED : Is a directory"
                                               << "\t##  COULD NOT OPEN OUTPUT FILE [ <dir>/out/case.lout ] : Is a "
@@ -340,8 +351,9 @@ void test_tovubk_run::file_failures()
     QFETCH(QString, message);
     QFETCH(QString, printed);
     run_case r;
-    message.replace("<dir>", r.dir.path());
-    printed.replace("<dir>", r.dir.path());
+    const QString long_name(300, 'x'); // beyond the 255 bytes a name may have
+    for (QString *t : {&message, &printed})
+        t->replace("<dir>", r.dir.path()).replace("<long>", long_name);
     QStringList extra;
     std::string sdb = text("quartz_batch.sdb");
     if (failure == "input") {
@@ -353,6 +365,8 @@ void test_tovubk_run::file_failures()
         QFile blocker(r.dir.path() + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         extra = {"-op", r.dir.path() + "/blocker/out"};
+    } else if (failure == "long-name") {
+        extra = {"-op", r.dir.path() + "/" + long_name};
     } else {
         QVERIFY(QDir(r.dir.path()).mkpath("out/case.lout"));
     }
@@ -363,6 +377,84 @@ void test_tovubk_run::file_failures()
     // The object of a stopped run is done with: a new one runs the same input again.
     run_case again;
     QCOMPARE(again.run(text("quartz_batch.sdb")), int(tovubk::run_finished));
+}
+
+void test_tovubk_run::whole_files_kept_when_a_write_fails_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("linked"); // the file is a link to one beside it
+    QTest::newRow("status file") << "case-stat.txt" << false;
+    QTest::newRow("status file through a link") << "case-stat.txt" << true;
+    QTest::newRow("snapshot") << "case.sout" << false;
+    QTest::newRow("list header") << "case.lout" << false;
+    QTest::newRow("run log") << "SIM_LOG.txt" << false;
+}
+
+void test_tovubk_run::whole_files_kept_when_a_write_fails()
+{
+    // A file written whole whose write fails for want of room keeps what it held, with no
+    // part-written copy beside it; the run stops naming it. The same write with room
+    // replaces it, and a link stays a link.
+    QFETCH(QString, file);
+    QFETCH(bool, linked);
+    QTemporaryDir dir;
+    quiet_sim q;
+    QCOMPARE(q.set_up(text("quartz_batch.sdb")), std::string());
+    tovubk &s = q.sim;
+    const QString path = dir.path() + "/" + file;
+    const QString held = linked ? dir.path() + "/held.txt" : path;
+    const QByteArray before = "what the last write left\n";
+    QVERIFY(sim_fixture::write_file(held, before));
+    if (linked)
+        QCOMPARE(symlink("held.txt", path.toLocal8Bit().constData()), 0);
+    s.message_configure();
+    // The step's other files go nowhere.
+    s.stat_path = s.snapshot_path = s.list_path = s.msg_log_path = "/dev/null";
+    for (auto [name, member] : {std::pair{"case-stat.txt", &tovubk::stat_path}, {"case.sout", &tovubk::snapshot_path},
+                                {"case.lout", &tovubk::list_path}, {"SIM_LOG.txt", &tovubk::msg_log_path}})
+        if (file == name)
+            s.*member = path.toStdString();
+    s.output_enabled = true;
+    s.step_count = 5; // a step on which the run log starts afresh
+    auto write = [&](tovubk &t) {
+        if (file == "case.lout") {
+            t.output_setup_header();
+        } else if (file == "SIM_LOG.txt") {
+            t.message_add("a note");
+            t.message_output(true);
+        } else {
+            t.force_output = true;
+            t.output_status_std();
+        }
+    };
+
+    // A file-size limit below what is written, the way a full disk stops a write.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    auto *previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string stop = q.stop_of(write);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    QCOMPARE(QString::fromStdString(stop), "OUTPUT FILE [ " + path + " ] CANNOT BE WRITTEN : File too large");
+    QVERIFY(q.printed("\t##  COULD NOT WRITE OUTPUT FILE [ " + path.toStdString() + " ] : File too large.\n"));
+    QFile f(held);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+    QStringList left{file};
+    if (linked)
+        left << "held.txt";
+    left.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left);
+
+    QCOMPARE(q.stop_of(write), std::string());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() != before);
+    QCOMPARE(QFileInfo(path).isSymLink(), linked);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left);
 }
 
 void test_tovubk_run::status_pause_never_waits()
