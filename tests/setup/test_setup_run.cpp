@@ -218,6 +218,7 @@ private slots:
         const int iw = find_idxResult_solute("H2O", r);
         QVERIFY(iw >= 0);
         QVERIFY2(std::fabs(r->soln_aq.at(iw)->gamma - 0.98233) < 0.001, qPrintable(QString::number(r->soln_aq.at(iw)->gamma)));
+        QCOMPARE(w.water()->pHspcn, r->resultpH);
         // The pH the run was given is kept with the result.
         QCOMPARE(w.water()->typeH, units_H::pH);
         QCOMPARE(r->pH, w.water()->pHcomp);
@@ -408,6 +409,7 @@ private slots:
         } else {
             w.entry("Ca")->compoption = comp_solid;
             w.entry("Ca")->solidname = QStringLiteral("Nothing");
+            w.water()->pHspcn = -1.0; // no pH a run gives
         }
         w.run();
         QVERIFY(w.status() != QStringLiteral("     DONE"));
@@ -426,6 +428,8 @@ private slots:
             QVERIFY(w.messages().contains("#### error : condition on Ca: swap reaction Nothing is not in this set"));
             QVERIFY(w.messages().contains(">> #### Failed to converge"));
             QVERIFY(w.page.is_modified());
+            // The run reached the engine: the water takes the failed result's pH.
+            QCOMPARE(w.water()->pHspcn, w.water()->results->resultpH);
         }
         // The first edit clears the reason with the status.
         w.field("lineEdit_temperature", "20");
