@@ -258,7 +258,8 @@ private slots:
 
     // The iron example is the ferrous water its description names: its Eh is the Fe
     // couple's, the Nernst equation with the database's E0 and the result's own Fe+++ and
-    // Fe++ activities, and it follows the ratio typed into the Redox Pairs table.
+    // Fe++ activities, and it follows the ratio typed into the Redox Pairs table. The
+    // viewer shows no Eh rows for it, as the description says.
     void ironWaterEhIsItsCouples_data()
     {
         QTest::addColumn<double>("ratio");
@@ -270,7 +271,8 @@ private slots:
         QFETCH(double, ratio);
         WATER_REQUIRE_EXAMPLE(iron);
         water_page w(iron);
-        QVERIFY(w.sd()->description.contains("Fe+++/Fe++ = 1e-13 (Eh near 0 V)"));
+        QVERIFY(w.sd()->description.contains("Fe+++/Fe++ = 1e-13"));
+        QVERIFY(w.sd()->description.contains("the result viewer shows no Eh rows"));
         QVERIFY(!w.water()->redox); // no O2(aq) condition beside the couple
         w.child<QTabWidget>("tabWidget_rxnsSpecial")->setCurrentIndex(2);
         auto *pairs = w.child<QTableWidget>("tableWidgetWaters_compRedox");
