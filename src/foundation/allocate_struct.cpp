@@ -66,6 +66,7 @@ one_water *allocate_struct::setup_one_water()
     w->pHcomp = 7.0;
     w->Hmolal = 1e-7;
     w->HMolar = 1e-7;
+    w->pHspcn = 7.0;
     w->redoxO2g = new one_elementComp();
     return w;
 }

@@ -165,6 +165,7 @@ struct one_water
     double pHcomp = 0.0;         // pH of the H condition
     double Hmolal = 0.0;         // H+ molality of the H condition
     double HMolar = 0.0;         // H+ molarity of the H condition
+    double pHspcn = 0.0;         // the pH the water's last speciation gave
     QList<one_elementComp *> composition;   // one condition per element
     QList<one_gasComp *> compositiongas;    // gas conditions of the gas swaps
     bool redox = false;          // redoxO2g is in use

@@ -172,8 +172,8 @@ void model_mixing::on_checkBox_H_clicked(bool checked)
     if (checked) {
         ui->comboBoxMix_concnUnits->setEnabled(false);
         ui->comboBox_elements->setEnabled(false);
-        c1 = one && one->results ? one->results->resultpH : 0.0;
-        c2 = two && two->results ? two->results->resultpH : 0.0;
+        c1 = one ? one->pHspcn : 0.0;
+        c2 = two ? two->pHspcn : 0.0;
         ui->label_concn_one->setText(QStringLiteral("pH"));
         ui->label_concn_two->setText(QStringLiteral("pH"));
         ui->label_concn_target->setText(QStringLiteral("Target\npH"));

@@ -101,6 +101,7 @@ bool model_mixing::waterMixing_simulate(one_water *water)
         log(note);
     const one_water_result *r = water->results;
     log("--  model completed, cvg err " + number(r->cvgerror) + "; iteration " + QString::number(r->loops));
+    // pHspcn is set by the completion, as for a run of the set-up page.
     water->pHcomp = r->resultpH;
     return false;
 }
@@ -196,7 +197,8 @@ bool model_mixing::waterTitration_pH_simulate()
         mixing_model::bisect_pH(one->results->resultpH, two->results->resultpH, target, [this](double u, double &pH) {
             set_waterComposition(1.0 - u);
             const bool failed = waterMixing_simulate(water_model);
-            pH = water_model->results ? water_model->results->resultpH : 0.0;
+            // A failed run leaves the pH of the step before.
+            pH = water_model->pHspcn;
             return failed;
         });
 

@@ -172,6 +172,7 @@ inline constexpr field<one_water> water_fields[] = {
     entry<&one_water::pHcomp>(u"pHcomp"),
     entry<&one_water::Hmolal>(u"Hmolal"),
     entry<&one_water::HMolar>(u"HMolar"),
+    entry<&one_water::pHspcn>(u"pHspcn"),
     entry<&one_water::typeH, as::unit_h>(u"typeH"),
     entry<&one_water::concnunitElem>(u"concnunitElem"),
     entry<&one_water::concnunit>(u"concnunit"),
@@ -179,13 +180,6 @@ inline constexpr field<one_water> water_fields[] = {
     entry<&one_water::description>(u"description"),
 };
 inline constexpr int water_beside = 9;
-
-// "pHspcn" of a water: its result's pH (0 without one), written for the readers of older
-// files and versions; read back, the result's own "resultpH" is the pH.
-inline constexpr field<one_water> water_result_pH_field[] = {
-    {u"pHspcn", [](const one_water &w) { return of(w.results ? w.results->resultpH : 0.0); },
-     [](one_water &, const QString &, bool &) {}},
-};
 
 // A composition condition of a water, beside "solute" (the element when empty) and
 // "solutenames" (redox_solutes_write below). Not stored: the four derived lists.

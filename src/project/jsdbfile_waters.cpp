@@ -65,7 +65,6 @@ QJsonObject water_object(sbatch *batch, qsizetype i)
     const one_water *w = sd->waters.at(i);
     QJsonObject o;
     write_fields(o, *w, water_fields);
-    write_fields(o, *w, water_result_pH_field);
     o.insert(u"index", count(i + 1));
     o.insert(u"alkElem", w->alkElem);
 

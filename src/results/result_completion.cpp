@@ -162,6 +162,7 @@ QList<QString> complete_speciation_result(sbatch *batch, sim_data *owner, one_wa
     r->pH = input_pH(*water);
     element_ppm(batch, water, r, notes);
     show_molalities(r);
+    water->pHspcn = r->resultpH;
 
     properties_water props;
     props.setup_properties(batch, loader);

@@ -17,8 +17,8 @@ struct one_rxn;
 // system is batch's):
 // - the log K of the batch's aqueous reactions in use (and of the water half reaction
 //   with redox on) at the water's temperature, from the result's reaction entries;
-// - element ppm, display concentrations, the result's input pH (the water's pH, or that
-//   of its H+ molality), carbonate alkalinity (the water's equation
+// - element ppm, display concentrations, the water's pHspcn, the result's input pH (the
+//   water's pH, or that of its H+ molality), carbonate alkalinity (the water's equation
 //   must be built), TDS, conductivity, dielectric constant, Eh and resultEh;
 // - when converged: Molar values, fresh reaction lists (database access on) and their
 //   log K and saturation.

@@ -129,7 +129,7 @@ void viewResult_spcn::populate_waterData(one_water *water)
     addRow_table_properties(tr("Organic cmpds"), cs && cs->orgcmpd ? tr("included") : tr("not included"));
     addRow_table_properties(tr("Temperature (deg.C)"), num(r->TC));
     addRow_table_properties(tr("Water density (g/cc)"), num(r->densitymass));
-    addRow_table_properties(tr("pH (result)"), num(r->resultpH));
+    addRow_table_properties(tr("pH (result)"), num(water->pHspcn));
     addRow_table_properties(tr("Net charge balance"), num(r->chargebalance));
     addRow_table_properties(tr("Ionic strength"), num(r->ionicstrength));
     if (water->redox) {

@@ -153,8 +153,7 @@ void water_manager::display_selected_water(int row)
     if (w->stattitrate)
         addRow_table_properties(tr("titration model"), QStringLiteral("true"));
     addRow_table_properties(tr("temperature"), QString::number(w->TC, 'g', 6));
-    // The pH a speciation gave; a water not run has none.
-    addRow_table_properties(tr("water pH"), w->results ? QString::number(w->results->resultpH, 'g', 6) : QString());
+    addRow_table_properties(tr("water pH"), QString::number(w->pHspcn, 'g', 6));
     info->resizeRowsToContents();
 }
 

@@ -579,9 +579,13 @@ private:
     // A refused entry: the field's tool tip gives the reason before its usual tip, and the
     // reason shows at the field at once.
     void refuse_at_field(QLineEdit *field, const QString &tip, const QString &reason);
-    // Refuses a value typed into a table cell: the reason in the message pane and at the
-    // cell, which shows the stored value again.
+    // Refuses a value typed into a table cell: the reason in the message pane, in the
+    // cell's tool tip and at once on the reason line beside the tables; the cell shows the
+    // stored value again.
     void refuse_at_cell(QTableWidget *table, QTableWidgetItem *item, double shown, const QString &reason);
+    // A value accepted in a cell that was refused before: its reason goes from the cell and
+    // from the reason line.
+    void accept_at_cell(QTableWidgetItem *item);
     // ===== end water pages: members
 
     // --- private helpers

@@ -6,7 +6,6 @@
 
 #include "foundation/conversion.h"
 #include "foundation/sbatch.h"
-#include "foundation/ui/field_notes.h"
 #include "ui_setup.h"
 
 #include <QComboBox>
@@ -305,7 +304,7 @@ void setup::on_tableWidgetWaters_element_H_itemChanged(QTableWidgetItem *item)
             water->Hmolal = v;
         else
             water->HMolar = v;
-        item->setToolTip(QString());
+        accept_at_cell(item);
         reset_run_status();
     } else if (item->row() == 1 && water->redoxO2g) {
         one_elementComp *o2 = water->redoxO2g;
@@ -326,7 +325,7 @@ void setup::on_tableWidgetWaters_element_H_itemChanged(QTableWidgetItem *item)
             o2->Molar = v;
             o2->molal = v / rho;
         }
-        item->setToolTip(QString());
+        accept_at_cell(item);
         reset_run_status();
     }
 }
@@ -339,7 +338,20 @@ void setup::refuse_at_cell(QTableWidget *table, QTableWidgetItem *item, double s
         item->setData(Qt::EditRole, shown);
         item->setToolTip(reason);
     }
-    field_notes::show_now(table->viewport(), reason, table->visualItemRect(item));
+    // A tip at the cell goes as the editor closes and the pane may lie below the fold: the
+    // line beside the tables keeps the reason in view. The run status stays as it was.
+    ui->label_spcnReason->setText(reason);
+    ui->label_spcnReason->setVisible(true);
+}
+
+void setup::accept_at_cell(QTableWidgetItem *item)
+{
+    const QString refused = item->toolTip();
+    item->setToolTip(QString());
+    if (!refused.isEmpty() && ui->label_spcnReason->text() == refused) {
+        ui->label_spcnReason->clear();
+        ui->label_spcnReason->setVisible(false);
+    }
 }
 
 void setup::waterElement_soluteChanged_H(int index)

@@ -280,8 +280,16 @@ QString export_sdb::chosen_file() const { return fileOffered ? sdbFile : QString
 
 void export_sdb::on_pushButton_export_clicked()
 {
-    QStringList lines;
+    dialog_gates &gates = dialog_gates::current();
     const QString file = chosen_file();
+    if (file.isEmpty()) {
+        // Nothing to try writing: the one thing to say is what to do first.
+        const QString first = tr("No file is chosen: use Locate first.");
+        ui->label_written->setText(tr("Nothing written: %1").arg(first));
+        gates.warn(this, tr("SDB Export"), first);
+        return;
+    }
+    QStringList lines;
     const int status = writer().write(file, lines);
     // Where the file went stays in the window, notes or not.
     if (status == sdb_writer::export_done) {
@@ -294,15 +302,12 @@ void export_sdb::on_pushButton_export_clicked()
         ui->label_written->setText(lines.isEmpty() ? tr("Nothing written")
                                                    : tr("Nothing written: %1").arg(lines.first()));
     }
-    dialog_gates &gates = dialog_gates::current();
     if (status == sdb_writer::export_refused) {
         gates.warn(this, tr("SDB Export"),
                    tr("The simulator could not run this export; nothing was written.\n\n")
                        + lines.join(QLatin1Char('\n')));
     } else if (status == sdb_writer::export_not_written) {
-        gates.warn(this, tr("SDB Export"),
-                   (file.isEmpty() ? tr("No file is chosen: use Locate first.\n\n") : QString())
-                       + lines.join(QLatin1Char('\n')));
+        gates.warn(this, tr("SDB Export"), lines.join(QLatin1Char('\n')));
     } else if (!lines.isEmpty()) {
         gates.inform(this, tr("SDB Export"),
                      tr("Written to %1, with these notes:\n\n").arg(file) + lines.join(QLatin1Char('\n')));

@@ -114,6 +114,7 @@ private slots:
         QCOMPARE(w->pHcomp, 7.0);
         QCOMPARE(w->Hmolal, 1e-7);
         QCOMPARE(w->HMolar, 1e-7);
+        QCOMPARE(w->pHspcn, 7.0);
         QCOMPARE(w->alkElem, QString("H"));
         QCOMPARE(w->alkmeq, 0.001);
         QCOMPARE(w->alkUnit, 1);

@@ -95,6 +95,7 @@ struct batch_case
         w->densitymass = density;
         w->typeH = units_H::pH;
         w->pHcomp = pH;
+        w->pHspcn = pH;
         w->redoxO2g = sd->make<one_elementComp>();
         const QHash<QString, double> given{{"O", 1.0},   {"H", 0.0},   {"Na", t.Na},
                                            {"Cl", t.Cl}, {"Ca", t.Ca}, {"C", t.C}};

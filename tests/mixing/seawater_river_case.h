@@ -88,6 +88,7 @@ struct pair
             }
             sd->attach_result(w, engine.results());
             conversion().cvt_concn_waterResult(w, &batch);
+            w->pHspcn = w->results->resultpH;
         }
         return true;
     }

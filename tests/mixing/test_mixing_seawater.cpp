@@ -81,6 +81,7 @@ class TestMixingSeawater : public QObject
             return nullptr;
         sd->attach_result(w, engine.results());
         conversion().cvt_concn_waterResult(w, &waters->batch);
+        w->pHspcn = w->results->resultpH;
         sd->waters.append(w);
         sd->nwaters = int(sd->waters.size());
         return w;

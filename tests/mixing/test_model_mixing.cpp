@@ -322,7 +322,7 @@ private slots:
         QVERIFY(!m->alkSet && m->alkElem == c.b.river->alkElem);
         const double pH = -std::log10(0.3e-6 + 0.7e-8);
         QVERIFY(std::fabs(c.engine->pHs.first() - pH) < 1e-12);
-        QVERIFY(std::fabs(m->results->resultpH - pH) < 1e-12);
+        QVERIFY(std::fabs(m->pHspcn - pH) < 1e-12);
         QVERIFY(m->mixdata);
         QCOMPARE(m->mixdata->namewaterone, QStringLiteral("river"));
         QCOMPARE(m->mixdata->idwatertwo, 1);
@@ -385,8 +385,9 @@ private slots:
         c.button("pushButton_mix")->click();
         QCOMPARE(c.log(), (QStringList{"#### error : stand-in run 1 failed"}));
         QVERIFY(!c.button("pushButton_saveWater_mixing")->isEnabled());
-        // The model keeps the copy of water one's result.
+        // The model keeps the copy of water one's result and pH.
         QCOMPARE(c.window.model_water()->results->resultpH, 6.0);
+        QCOMPARE(c.window.model_water()->pHspcn, 6.0);
     }
 
     void elementTitrationReachesItsTarget()
@@ -479,7 +480,7 @@ private slots:
         // Each step is speciated at the pH of its own mixture.
         QVERIFY(std::fabs(c.engine->pHs.first() + std::log10(0.5e-6 + 0.5e-8)) < 1e-12);
         one_water *m = c.window.model_water();
-        QVERIFY(std::fabs(m->results->resultpH - 7.0) < mixing_model::ph_tolerance);
+        QVERIFY(std::fabs(m->pHspcn - 7.0) < mixing_model::ph_tolerance);
         QVERIFY(!m->chargebalance && !m->alkSet);
         QCOMPARE(entry(m, "Ca")->compoption, comp_total);
         QVERIFY(entry(m, "Ca")->solidname.isEmpty());

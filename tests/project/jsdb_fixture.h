@@ -248,6 +248,7 @@ inline std::unique_ptr<sbatch> full_batch(const QString &path)
     w->pHcomp = 8.1;
     w->Hmolal = 7.9e-9;
     w->HMolar = 8.1e-9;
+    w->pHspcn = 8.05;
     const auto entry = [](const char *el, comp_option_type option) {
         auto *c = new one_elementComp;
         c->element = el;

@@ -303,6 +303,9 @@ void test_jsdbfile_mgr::full_document_round_trip()
         }
     }
     const one_water *w = b->waters.at(0), *v = a->waters.at(0);
+    // The water's pH stays its own, apart from its result's.
+    QCOMPARE(w->pHspcn, 8.05);
+    QCOMPARE(w->results->resultpH, 8.04);
     // The gas swap is linked to the water's gas condition of that name.
     QCOMPARE(w->composition.at(0)->gascomp, w->compositiongas.at(0));
     const one_elementComp *o2 = w->redoxO2g, *o2a = v->redoxO2g;

@@ -43,6 +43,7 @@ private slots:
         QVERIFY(!p.failed);
         sim_data *sd = p.batch.sdata;
         p.water->Ehimposed = 0.3;
+        p.water->pHspcn = 0.0; // as a project file without the key leaves it
         const QList<QString> notes = complete_speciation_result(&p.batch, sd, p.water, nullptr, true);
         QVERIFY(notes.isEmpty());
         const one_water_result *r = p.water->results;
@@ -62,8 +63,9 @@ private slots:
                 dissolved += s->cmolal * sd->solutes.at(p.batch.find_idxBatch_solute(s->solute))->molwt / 1000.0;
         QVERIFY(close(r->tds, dissolved, 1e-9));
 
-        // The input pH is the water's; the speciated one is the result's.
+        // The input pH is the water's, the speciated one goes to the water.
         QCOMPARE(r->pH, 7.0);
+        QCOMPARE(p.water->pHspcn, r->resultpH);
         QVERIFY(std::fabs(r->resultpH - 7.0) < 1e-6);
         // No redox pair: the imposed Eh is kept, no result Eh.
         QCOMPARE(r->Eh, 0.3);

@@ -49,6 +49,8 @@ struct three_waters
         r->resultpH = 8.1;
         b.species(r, "Ca++", "Ca+2", 0.0098, 0.0099, 0.3);
         sd->attach_result(sea, r);
+        // The water's own pH, apart from its result's, as a project file may hold them.
+        sea->pHspcn = 8.05;
         before = sd->waters;
     }
     sim_data *sd() { return batch.sdata; }
@@ -131,12 +133,12 @@ private slots:
         QVERIFY(m.nameField()->isEnabled() && m.child<QPushButton>("pushButton_saveName")->isEnabled());
         QCOMPARE(m.info(), (QStringList{"General Info=Sea", "date created=" + m.waters.before[0]->date_str,
                                         "speciation result=yes", "result produced on=2026-02-03T04:05:06",
-                                        "redox reactions=unused", "temperature=25", "water pH=8.1"}));
-        // A water not run has no pH of its own to show.
+                                        "redox reactions=unused", "temperature=25", "water pH=8.05"}));
+        // A water not run shows the pH it was made with.
         m.waters.before[1]->statmixing = m.waters.before[1]->stattitrate = m.waters.before[1]->redox = true;
         m.select(1);
         QCOMPARE(m.info().mid(2), (QStringList{"speciation result=no", "redox reactions=used", "mixing model=true",
-                                                "titration model=true", "temperature=25", "water pH="}));
+                                               "titration model=true", "temperature=25", "water pH=7"}));
         // Showing a water's notes is no edit of them.
         QVERIFY(!m.dialog.edits_kept());
     }
@@ -150,6 +152,8 @@ private slots:
         QCOMPARE(m.shown(), m.listed());
         QCOMPARE(m.table()->currentRow(), 4);
         QCOMPARE(m.nameField()->text(), QStringLiteral("new water 1"));
+        QCOMPARE(m.info().mid(2),
+                 (QStringList{"speciation result=no", "redox reactions=unused", "temperature=25", "water pH=7"}));
         const one_water *w = m.dialog.results().at(3);
         QCOMPARE(w->index, 3);
         QVERIFY(!w->redox && !w->alkSet);

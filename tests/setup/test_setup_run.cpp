@@ -218,6 +218,7 @@ private slots:
         const int iw = find_idxResult_solute("H2O", r);
         QVERIFY(iw >= 0);
         QVERIFY2(std::fabs(r->soln_aq.at(iw)->gamma - 0.98233) < 0.001, qPrintable(QString::number(r->soln_aq.at(iw)->gamma)));
+        QCOMPARE(w.water()->pHspcn, r->resultpH);
         // The pH the run was given is kept with the result.
         QCOMPARE(w.water()->typeH, units_H::pH);
         QCOMPARE(r->pH, w.water()->pHcomp);
@@ -257,7 +258,8 @@ private slots:
 
     // The iron example is the ferrous water its description names: its Eh is the Fe
     // couple's, the Nernst equation with the database's E0 and the result's own Fe+++ and
-    // Fe++ activities, and it follows the ratio typed into the Redox Pairs table.
+    // Fe++ activities, and it follows the ratio typed into the Redox Pairs table. The
+    // viewer shows no Eh rows for it, as the description says.
     void ironWaterEhIsItsCouples_data()
     {
         QTest::addColumn<double>("ratio");
@@ -269,7 +271,8 @@ private slots:
         QFETCH(double, ratio);
         WATER_REQUIRE_EXAMPLE(iron);
         water_page w(iron);
-        QVERIFY(w.sd()->description.contains("Fe+++/Fe++ = 1e-13 (Eh near 0 V)"));
+        QVERIFY(w.sd()->description.contains("Fe+++/Fe++ = 1e-13"));
+        QVERIFY(w.sd()->description.contains("the result viewer shows no Eh rows"));
         QVERIFY(!w.water()->redox); // no O2(aq) condition beside the couple
         w.child<QTabWidget>("tabWidget_rxnsSpecial")->setCurrentIndex(2);
         auto *pairs = w.child<QTableWidget>("tableWidgetWaters_compRedox");
@@ -408,6 +411,7 @@ private slots:
         } else {
             w.entry("Ca")->compoption = comp_solid;
             w.entry("Ca")->solidname = QStringLiteral("Nothing");
+            w.water()->pHspcn = -1.0; // no pH a run gives
         }
         w.run();
         QVERIFY(w.status() != QStringLiteral("     DONE"));
@@ -426,6 +430,8 @@ private slots:
             QVERIFY(w.messages().contains("#### error : condition on Ca: swap reaction Nothing is not in this set"));
             QVERIFY(w.messages().contains(">> #### Failed to converge"));
             QVERIFY(w.page.is_modified());
+            // The run reached the engine: the water takes the failed result's pH.
+            QCOMPARE(w.water()->pHspcn, w.water()->results->resultpH);
         }
         // The first edit clears the reason with the status.
         w.field("lineEdit_temperature", "20");

@@ -7,6 +7,7 @@
 #include "water_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMap>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -307,7 +308,8 @@ private slots:
     }
 
     // A hydrogen value the page cannot store is refused where it was typed: the reason in
-    // the pane and at the cell, the stored value shown again, the run status as it was.
+    // the pane, at the cell and on the line beside the tables, the stored value shown
+    // again, the run status as it was; the next value stored takes the reason away.
     void hydrogenValueThePageCannotStoreIsRefused_data()
     {
         QTest::addColumn<QString>("type");
@@ -339,12 +341,14 @@ private slots:
         QVERIFY(!status.isEmpty());
         const double shown = h->item(0, 1)->data(Qt::EditRole).toDouble();
         const QList<double> before{water->pHcomp, water->Hmolal, water->HMolar};
+        auto *line = w.child<QLabel>("label_spcnReason");
 
         h->item(0, 1)->setData(Qt::EditRole, typed);
         if (reason.isEmpty()) {
             QCOMPARE(type == "pH" ? water->pHcomp : water->HMolar, typed);
             QCOMPARE(w.status(), QString());
             QCOMPARE(h->item(0, 1)->toolTip(), QString());
+            QVERIFY(line->isHidden());
             return;
         }
         QCOMPARE((QList<double>{water->pHcomp, water->Hmolal, water->HMolar}), before);
@@ -352,6 +356,14 @@ private slots:
         QCOMPARE(h->item(0, 1)->data(Qt::EditRole).toDouble(), shown);
         QVERIFY2(w.messages().contains(reason), qPrintable(w.messages()));
         QVERIFY2(h->item(0, 1)->toolTip().startsWith(reason), qPrintable(h->item(0, 1)->toolTip()));
+        QVERIFY(!line->isHidden());
+        QVERIFY2(line->text().startsWith(reason), qPrintable(line->text()));
+
+        w.unit("molal");
+        h->item(0, 1)->setData(Qt::EditRole, type == "pH" ? 7.5 : 2e-8);
+        QCOMPARE(type == "pH" ? water->pHcomp : water->Hmolal, type == "pH" ? 7.5 : 2e-8);
+        QCOMPARE(h->item(0, 1)->toolTip(), QString());
+        QVERIFY(line->isHidden());
     }
 
     void unknownMolecularWeightIsReportedAndSkipped()

@@ -215,11 +215,13 @@ void test_export_sdb::export_reports()
     dialog_gates_script gates;
     QTemporaryDir dir;
 
-    // Without a file: said so, nothing written.
+    // Without a file: said once, with nothing about a file that was never tried.
     w.button("pushButton_export");
     QCOMPARE(gates.boxes.size(), 1);
     QCOMPARE(gates.boxes.last().kind, dialog_gates::icon::warning);
-    QVERIFY(gates.boxes.last().text.startsWith("No file is chosen: use Locate first."));
+    QCOMPARE(gates.boxes.last().text, QString("No file is chosen: use Locate first."));
+    QCOMPARE(w.child<QLabel>("label_written")->text(),
+             QString("Nothing written: No file is chosen: use Locate first."));
 
     // Written, with the note of the element that no solute holds.
     const QString path = dir.path() + "/calcite.sdb";
@@ -298,7 +300,7 @@ void test_export_sdb::export_file_belongs_to_its_project()
         QCOMPARE(w.window.file_name(), QString());
         QCOMPARE(w.child<QLineEdit>("lineEdit_fileName")->text(), QString());
         w.button("pushButton_export");
-        QVERIFY(gates.boxes.last().text.startsWith("No file is chosen: use Locate first."));
+        QCOMPARE(gates.boxes.last().text, QString("No file is chosen: use Locate first."));
         QVERIFY(!QFile::exists(chosen));
         w.button("pushButton_locate"); // cancelled
         QCOMPARE(gates.fileStarts.last(), dir.path() + "/second");

@@ -403,9 +403,11 @@ int make_redox(const QString &dbDir, const QString &out)
     chemical_system cs = choose_system(db, {"Na", "Cl", "Ca", "C", "Fe"}, {"O2(aq)"}, {"Calcite", "Siderite"});
     drop_dissolved_oxygen(db, cs, QStringLiteral("Fe+++"));
     example ex(out + "/iron-redox-calcite.jsdb", db, cs, "iron water",
-               "A ferrous water: Fe+++/Fe++ = 1e-13 (Eh near 0 V) set by the redox pair as a solutes ratio, "
-               "the only redox condition (no dissolved-oxygen condition), so the Eh is the Fe couple's; "
-               "calcium fixed by calcite saturation.");
+               "A ferrous water: Fe+++/Fe++ = 1e-13 set by the redox pair as a solutes ratio; calcium fixed "
+               "by calcite saturation. The pair is the water's only redox condition (it has no dissolved-oxygen "
+               "condition), so the Solution Eh field is not used and the result viewer shows no Eh rows. The "
+               "Eh of the Fe couple, near 0 V, is kept with the result: the plots window shows it as the water "
+               "property \"Eh (volts)\", and the saved project holds it as the result's \"resultEh\".");
     // The pair of the Fe+++ reaction, bound to the batch's records as a project's pair is.
     sim_data *sd = ex.batch.sdata;
     for (one_rxn *r : std::as_const(sd->rxnsAq))
