@@ -2,7 +2,8 @@
 // flows: the column of 100, 200 and 400 cells for 1000 steps of transport coupled with
 // quartz dissolution; a kinetic column whose steps grow while it runs to its steady
 // state; and an advective column, in which a front of inflowing water crosses sand that
-// does not react. Reported per cell and step, with the coupling passes a step takes.
+// does not react. Reported per cell and step, with the coupling passes a step takes. And
+// the storage a 3-D grid takes at its peak against what the check before it estimates.
 
 #include "simulator/tovubk.h"
 
@@ -10,8 +11,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,10 +244,101 @@ const column_case kinetic_column{.cells = 250, .rate = 2.0, .dt_max = 0.5, .year
 const column_case advective_column{
     .cells = 200, .rate = 0.0, .flux = 20.0, .dt_max = 0.02, .years = 5.0, .formation = 1e-4, .steps = 250};
 
+// A resident-set figure of this process in bytes ("VmHWM:" the high-water mark, "VmRSS:" now).
+double resident(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::string(key).size())) * 1024.0;
+    return -1.0;
+}
+
+// A grid of n x n x n cells of 1 cm along which the column's water flows, the inflow's in
+// the first half.
+std::string grid_of(int n)
+{
+    std::string out = "invented grid\nSDB grid\nNSP 1\nPROP 1 WATERIDX 0 water\n";
+    out += "COORDINATES " + std::to_string(n + 1) + " " + std::to_string(n + 1) + " " + std::to_string(n + 1) + "\n";
+    for (int k = 0; k <= n; ++k)
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                out += std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(k) + (2 * i < n ? " 1\n" : " 2\n");
+    return out + "END\n";
+}
+
+// The peak a 3-D grid takes over its set-up and three steps, in a fresh child process, and
+// the model storage the check estimates before it allocates: the estimate must not be
+// below the peak.
+void BM_model_storage(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::string folder = (std::filesystem::temp_directory_path() / "tovu-storage-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string grid = folder + "/grid.grd";
+    std::ofstream(grid) << grid_of(n);
+    std::string sdb = column(column_case{});
+    const std::string row = "  OPT_SIMTYPE   2\n  OPT_DIR1D     1\n";
+    sdb.replace(sdb.find(row), row.size(), "  OPT_SIMTYPE   4\n");
+    for (auto _ : state) {
+        int pipe_fd[2];
+        if (pipe(pipe_fd) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipe_fd[0]);
+            const double before = resident("VmRSS:");
+            tovubk sim;
+            std::ostringstream console;
+            sim.console = &console;
+            sim.program_defaults();
+            sim.setup_from_text(sdb, grid);
+            const double estimate = sim.model_storage(static_cast<long long>(sim.NX + 2) * (sim.NY + 2) * (sim.NZ + 2));
+            sim.closure_reset();
+            sim.global_data_update();
+            for (int step = 0; step < 3; ++step) {
+                sim.time_step = 1e4;
+                sim.T_driver(1e4);
+                sim.PV_driver(1e4, 1);
+                sim.update_intrinsic_properties();
+                if (sim.rxn_driver_std(1e4) == 1)
+                    sim.texture_driver(1e4);
+                sim.global_data_update();
+            }
+            const std::string figures = std::to_string(resident("VmHWM:") - before) + " " + std::to_string(estimate);
+            (void)!write(pipe_fd[1], figures.data(), figures.size());
+            _exit(0);
+        }
+        close(pipe_fd[1]);
+        char buffer[128] = {};
+        const ssize_t got = read(pipe_fd[0], buffer, sizeof buffer - 1);
+        close(pipe_fd[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        double peak = 0.0, estimate = 0.0;
+        if (got <= 0 || std::sscanf(buffer, "%lf %lf", &peak, &estimate) != 2) {
+            state.SkipWithError("the child reported nothing");
+            break;
+        }
+        state.counters["peak_MB"] = peak / 1e6;
+        state.counters["estimate_MB"] = estimate / 1e6;
+        state.counters["estimate_over_peak"] = estimate / peak;
+    }
+    std::remove(grid.c_str());
+    rmdir(folder.c_str());
+}
+
 } // namespace
 
 BENCHMARK(BM_column)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(run_column, kinetic_column, kinetic_column)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(run_column, advective_column, advective_column)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_model_storage)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -70,30 +70,45 @@ memory_room memory_room_now()
 double tovubk::model_storage(long long allocated_cells) const
 {
     // What the set-up and the work storage take per cell, counted from their records; a
-    // vector's own header is counted where there is one per cell and member.
-    const double v = sizeof(std::vector<double>);
+    // vector's own header is counted where there is one per cell and member, and every
+    // heap block with what the allocator keeps beside it.
+    const double v = sizeof(std::vector<double>), block = 16.0, dbl = sizeof(double);
     const double ne = NELEM + 1.0, ns = NSOLUTE + 1.0, nk = NRXN_KIN + 1.0, nm = NSOLID + 1.0;
     const double layers = NLAYER + 1.0;
     const double cell =
-        sizeof(pt_cell) + ne * (sizeof(pt_cell_element) + 3 * sizeof(double)) + ns * sizeof(pt_cell_solute)
+        sizeof(pt_cell) + ne * (sizeof(pt_cell_element) + 3 * dbl) + ns * sizeof(pt_cell_solute)
         + nm * (sizeof(pt_solids_property) + 2 * sizeof(pt_grain_set)) + (NRXN_EQ + nk + 1.0) * sizeof(pt_cell_rxn)
         + (NTRELEM + NISOTOPE + 2.0) * sizeof(pt_cell_fractionation)
-        + (NTRELEM + NISOTOPE) * layers * sizeof(pt_growth_layer) + NFRAC_SOLID * layers * sizeof(pt_grain_geometry);
+        + (NTRELEM + NISOTOPE) * layers * sizeof(pt_growth_layer) + NFRAC_SOLID * layers * sizeof(pt_grain_geometry)
+        + block * (11.0 + nm + 2.0 * (NTRELEM + NISOTOPE));
     const double d = static_cast<double>(NX) * NY * NZ;
-    // Per model cell: the Newton record, the activities, the dense Newton system of its
-    // solutes, the transport terms (seven per solute; per face, one upper face a dimension,
-    // its conductances and its two links), the output collector.
-    const double faces = std::max(1, output_dimension(OPT_SIMTYPE));
-    const double transport = sizeof(double) * 7 * ns + sizeof(double) + sizeof(std::size_t)
-                             + faces * (sizeof(double) * ns + sizeof(pt_transport_face) + 2 * sizeof(pt_transport_link));
-    const double work = sizeof(double) * (5 * ns + 2 * nk + ne) + sizeof(double) * 3 * ns
-                        + ns * (sizeof(double) * (ns + 1.0) + v) + sizeof(double) * 3 * ns + transport
-                        + (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref) + sizeof(pt_cell_entry);
+    const int dimensions = std::max(1, output_dimension(OPT_SIMTYPE));
+    // Per model cell: the Newton record, the activities and the dense Newton system of its
+    // solutes (a row a solute), with their blocks.
+    const double chemistry = dbl * (5 * ns + 2 * nk + ne) + dbl * 3 * ns + ns * (dbl * (ns + 1.0) + v) + dbl * 3 * ns
+                             + block * (16.0 + ns);
+    // The transport terms, six per solute, and the faces: one upper face a dimension and
+    // at most two open ones, each with its conductances; two links and their faces for a
+    // face between cells; the cell's first link, outflow and count of open faces.
+    const double faces = dimensions + 2.0;
+    const double transport = dbl * 6 * ns + faces * (dbl * ns + sizeof(pt_transport_face))
+                             + dimensions * 2.0 * (sizeof(pt_transport_link) + sizeof(std::size_t))
+                             + 2 * dbl + 1.0;
+    // The coupling's correction: eight vectors a solute, the damping, the reactions'
+    // slopes and amounts, and on a grid the seven of its Krylov solve.
+    const bool grid = OPT_SIMTYPE >= simtype_2d;
+    const double correction = dbl * ((9.0 + (grid ? 7.0 : 0.0)) * ns + nk * ns + nk);
+    const double output = (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref) + block;
+    const double work = chemistry + transport + correction + output + sizeof(pt_cell_entry);
     // The flow vectors, and the dense pressure matrix of a run that solves the pressure.
     const bool solves = OPT_SIMTYPE >= simtype_2d || (OPT_SIMTYPE == simtype_1d && OPT_P1D == 1);
-    const double flow = 6 * sizeof(double) * (d + 1) + (solves ? (d + 1) * (sizeof(double) * (d + 2) + v) : 0.0);
+    const double flow = 6 * dbl * (d + 1) + (solves ? (d + 1) * (dbl * (d + 2) + v + block) : 0.0);
     const double nodes_bytes = (NXN + 2.0) * (NYN + 2.0) * (NZN + 2.0) * sizeof(pt_node);
-    return static_cast<double>(allocated_cells) * (cell + sizeof(pt_cell *)) + d * work + flow + nodes_bytes;
+    // What a run keeps whatever its size: the species, reactions, waters and histories the
+    // reader made, the output's headers and the streams' buffers.
+    const double kept = 2.0 * 1048576.0;
+    return static_cast<double>(allocated_cells) * (cell + sizeof(pt_cell *) + block) + d * work + flow + nodes_bytes
+           + kept;
 }
 
 void tovubk::check_model_storage(long long allocated_cells, double extra_bytes)
