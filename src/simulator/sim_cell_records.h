@@ -231,6 +231,7 @@ struct pt_grain_set
     double number_density = 0.0, number_density_prev = 0.0;
     double volume_grain = 0.0;
     double volume = 0.0, volume_prev = 0.0, volume_start = 0.0;
+    double volume_carry = 0.0; // what the volume's last bits could not hold of its changes
     double volume_fraction = 0.0, volume_fraction_prev = 0.0, volume_fraction_start = 0.0;
     double solid_fraction = 0.0;
     double moles = 0.0, moles_prev = 0.0;

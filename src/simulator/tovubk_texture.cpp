@@ -143,7 +143,7 @@ void tovubk::texture_update_spheres(pt_solids_property &p, double dv)
             change += set.volume;
             area -= set.area_ff_prev;
             --count;
-            set.volume = 0.0;
+            set.volume = set.volume_carry = 0.0;
             emptied = true;
         }
     }
@@ -151,10 +151,15 @@ void tovubk::texture_update_spheres(pt_solids_property &p, double dv)
     for (int g = 1; g <= p.nset; ++g) {
         pt_grain_set &set = p.set[g];
         const double share = takes(set) ? share_of(set) : 0.0;
-        const double v = set.volume + share;
+        // A change far below the volume loses its last bits in the sum; they are carried
+        // to the next, so that over a run the solid loses what the water gains.
+        const double added = share + set.volume_carry;
+        const double v = set.volume + added;
+        set.volume_carry = std::fabs(set.volume) >= std::fabs(added) ? (set.volume - v) + added : (added - v) + set.volume;
         const double n = set.number_density;
         if (v <= 0.0 || n <= 0.0) {
             set.area_ff = set.area_grain = set.length = set.radius = set.volume_grain = set.volume = 0.0;
+            set.volume_carry = 0.0;
             continue;
         }
         const double t = std::pow((v / n) * 3.0 / (4.0 * pi), 0.333333333333);
