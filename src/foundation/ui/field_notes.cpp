@@ -17,11 +17,10 @@ void set(QWidget *control, const QString &reason)
     control->setToolTip(reason.isEmpty() ? base.toString() : reason + "\n\n" + base.toString());
 }
 
-void show_now(QWidget *control, const QString &reason, const QRect &area)
+void show_now(QWidget *control, const QString &reason)
 {
-    const QRect below = area.isEmpty() ? control->rect() : area;
     if (control->isVisible())
-        QToolTip::showText(control->mapToGlobal(below.bottomLeft() + QPoint(0, 1)), reason, control);
+        QToolTip::showText(control->mapToGlobal(control->rect().bottomLeft() + QPoint(0, 1)), reason, control);
 }
 
 } // namespace field_notes

@@ -2,7 +2,6 @@
 // A reason given at a control, for the user who cannot see the message pane: in its tool
 // tip, before the tip its form gave it, and at once beside it when it is on screen.
 
-#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -12,8 +11,7 @@ namespace field_notes {
 // The control's tool tip: the reason, then the form's own tip (kept at the first call);
 // the form's tip alone when the reason is empty.
 void set(QWidget *control, const QString &reason);
-// Shows the reason below the control at once, when the control is on screen; below area
-// of the control (a table cell, say) when one is given.
-void show_now(QWidget *control, const QString &reason, const QRect &area = QRect());
+// Shows the reason below the control at once, when the control is on screen.
+void show_now(QWidget *control, const QString &reason);
 
 } // namespace field_notes
