@@ -184,11 +184,45 @@ private:
 // reader walk the same table, so a field is added in one place. Fields that need more than a
 // key and a value (lists, positions, values with a default of their own) stay beside the table.
 
+// Where the texts of a file read that read as numbers that are not finite stand, by section
+// and key, in file order; each place is given once, to the reading that meets it.
+class value_bytes
+{
+public:
+    void add(QString section, QString key, QString text, qint64 at)
+    {
+        list.push_back({std::move(section), std::move(key), std::move(text), at, false});
+    }
+    void clear() { list.clear(); }
+    // The byte of the next such text of that section and key not given yet, or -1.
+    qint64 take(QStringView section, QStringView key, const QString &text)
+    {
+        for (entry &e : list)
+            if (!e.taken && e.key == key && e.text == text && e.section == section) {
+                e.taken = true;
+                return e.at;
+            }
+        return -1;
+    }
+
+private:
+    struct entry
+    {
+        QString section, key, text;
+        qint64 at;
+        bool taken;
+    };
+    std::vector<entry> list;
+};
+
 // Problems met while reading one record: each line names the section, the record and the key.
 class problems
 {
 public:
-    problems(QStringList *lines, QString where) : out(lines), place(std::move(where)) {}
+    problems(QStringList *lines, QString where, QString section_ = QString(), value_bytes *bytes_ = nullptr)
+        : out(lines), place(std::move(where)), section(std::move(section_)), bytes(bytes_)
+    {
+    }
     void add(QStringView key, const QString &what) const
     {
         if (out)
@@ -199,10 +233,26 @@ public:
         if (out)
             out->append(place + QStringLiteral(": ") + what);
     }
+    // A text of key that is no value of its kind; a number that is not finite is named as
+    // such, with its byte in the file where that is known.
+    void bad_value(QStringView key, const QString &t) const
+    {
+        bool number = false;
+        const double x = t.toDouble(&number);
+        if (!number || std::isfinite(x)) {
+            add(key, QStringLiteral("\"%1\" is not a valid value; the default is used").arg(t));
+            return;
+        }
+        const qint64 at = bytes ? bytes->take(section, key, t) : -1;
+        add(key, at < 0 ? QStringLiteral("\"%1\" is not a finite number; the default is used").arg(t)
+                        : QStringLiteral("\"%1\" at byte %2 is not a finite number; the default is used").arg(t).arg(at));
+    }
 
 private:
     QStringList *out;
     QString place;
+    QString section;
+    value_bytes *bytes;
 };
 
 namespace detail {
@@ -241,7 +291,7 @@ inline double real(const QJsonObject &o, QStringView key, const problems &report
     bool bad = false;
     const double v = detail::to_real(t, bad);
     if (bad)
-        report.add(key, QStringLiteral("\"%1\" is not a valid value; the default is used").arg(t));
+        report.bad_value(key, t);
     return v;
 }
 
@@ -502,7 +552,7 @@ void read_fields(R &r, const QJsonObject &o, const Table &table, const problems 
         bool bad = false;
         f.read(r, t, bad);
         if (bad)
-            report.add(f.key, QStringLiteral("\"%1\" is not a valid value; the default is used").arg(t));
+            report.bad_value(f.key, t);
     }
 }
 

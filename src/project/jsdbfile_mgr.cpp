@@ -45,7 +45,7 @@ jsdb::problems jsdbfile_mgr::record_problems(QStringView section, const QString 
     QString where = QStringLiteral("section ") + quoted(section);
     if (!record.isEmpty())
         where += QStringLiteral(", ") + quoted(record);
-    return jsdb::problems(&report.problems, where);
+    return jsdb::problems(&report.problems, where, section.toString(), &file_bytes);
 }
 
 namespace {
@@ -191,9 +191,12 @@ bool jsdbfile_mgr::read_in_parts(QFile &file)
     report = jsdb_report();
     file_layout = &*found;
     file_source = &file;
+    for (const value_place &v : found->non_finite)
+        file_bytes.add(v.section, v.key, v.text, v.at);
     read_sections(doc.object());
     file_layout = nullptr;
     file_source = nullptr;
+    file_bytes.clear();
     return true;
 }
 

@@ -177,6 +177,8 @@ private:
     // While a file is read in parts: where its records lie, and the file.
     const jsdb::layout *file_layout = nullptr;
     QIODevice *file_source = nullptr;
+    // Where the file read holds texts that read as numbers that are not finite.
+    jsdb::value_bytes file_bytes;
     // Adds one problem line about a section (and a record of it).
     void problem(QStringView section, const QString &what);
     // Where problems with one record of a section (or the section itself) are reported.

@@ -2,6 +2,7 @@
 
 #include "tovu_test.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -161,6 +162,8 @@ private slots:
     void result_ratios();
     void faults_data();
     void faults();
+    void non_finite_text_named_with_its_byte_data();
+    void non_finite_text_named_with_its_byte();
     void non_finite_numbers_are_never_saved_data();
     void non_finite_numbers_are_never_saved();
 };
@@ -466,13 +469,13 @@ void test_jsdbfile_mgr::problem_lines_data()
     // "nan" and "inf" read as numbers, but no calculation can use them.
     QTest::newRow("NaN for a real")
         << QStringList{"waters", "allwaters", "water_idx_0", "pHspcn"} << QJsonValue("nan") << 0
-        << water + R"x("pHspcn": "nan" is not a valid value; the default is used)x";
+        << water + R"x("pHspcn": "nan" is not a finite number; the default is used)x";
     QTest::newRow("infinity in capitals")
         << QStringList{"elements", "properties", "C", "molwt"} << QJsonValue("-INF") << 0
-        << R"x(section "elements", "C", key "molwt": "-INF" is not a valid value; the default is used)x";
+        << R"x(section "elements", "C", key "molwt": "-INF" is not a finite number; the default is used)x";
     QTest::newRow("infinity beside the table")
         << QStringList{"reactions", "aqueous", "allrxns", "OH-", "eqk", "satfactor"} << QJsonValue("+inf") << 0
-        << R"x(section "reactions", "OH-", key "satfactor": "+inf" is not a valid value; the default is used)x";
+        << R"x(section "reactions", "OH-", key "satfactor": "+inf" is not a finite number; the default is used)x";
     QTest::newRow("beyond the largest real")
         << QStringList{"waters", "allwaters", "water_idx_0", "pHcomp"} << QJsonValue("1e309") << 0
         << water + R"x("pHcomp": "1e309" is not a valid value; the default is used)x";
@@ -891,6 +894,51 @@ void test_jsdbfile_mgr::control_corrections()
     };
     QVERIFY(fields.contains(field));
     QCOMPARE(fields.value(field), expected);
+}
+
+void test_jsdbfile_mgr::non_finite_text_named_with_its_byte_data()
+{
+    QTest::addColumn<QByteArray>("from"); // a member of the saved file
+    QTest::addColumn<QByteArray>("to");   // what it becomes
+    QTest::addColumn<QString>("line");    // the end of the problem line; %1 the byte of the text
+    QTest::newRow("pH of a water") << QByteArray(R"x("pHspcn": "8.05")x") << QByteArray(R"x("pHspcn": "nan")x")
+                                   << R"x(key "pHspcn": "nan" at byte %1 is not a finite number; the default is used)x";
+    QTest::newRow("log K coefficient beside the table")
+        << QByteArray(R"x("coeff": "12.345678901234567")x") << QByteArray(R"x("coeff": "-INF")x")
+        << R"x(key "coeff": "-INF" at byte %1 is not a finite number; the default is used)x";
+    QTest::newRow("a control parameter")
+        << QByteArray(R"x("tlimithigh": "275.5")x") << QByteArray(R"x("tlimithigh": "inf")x")
+        << R"x(section "control parameters", key "tlimithigh": "inf" at byte %1 is not a finite number; the default is used)x";
+}
+
+void test_jsdbfile_mgr::non_finite_text_named_with_its_byte()
+{
+    // A project file read in parts names the byte where a number that is not finite stands.
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, line);
+    const QString file = path("bytes.jsdb");
+    QFile::remove(file);
+    auto batch = full_batch(file);
+    QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const qsizetype member = bytes.indexOf(from);
+    QVERIFY2(member >= 0, from.constData());
+    bytes.replace(member, from.size(), to);
+    const qsizetype quote = member + to.indexOf(": \"") + 2;
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    jsdbfile_mgr mgr;
+    const jsdb_report report = mgr.read_file(file);
+    const QString expected = line.arg(quote);
+    QVERIFY2(std::any_of(report.problems.cbegin(), report.problems.cend(),
+                         [&](const QString &p) { return p.endsWith(expected); }),
+             qPrintable(expected + "\n" + report.problems.join('\n')));
+    QCOMPARE(report.problems.size(), 1);
 }
 
 void test_jsdbfile_mgr::non_finite_numbers_are_never_saved_data()
