@@ -23,6 +23,9 @@ constexpr qsizetype head_limit = 16;
 // Whether a text reads as a number, as the field readers read it, that is not finite.
 bool reads_not_finite(const QByteArray &text)
 {
+    // Both "nan" and "inf" hold an n: the plain numbers of a project pass at once.
+    if (!text.contains('n') && !text.contains('N'))
+        return false;
     bool ok = false;
     const double x = QString::fromUtf8(text).toDouble(&ok);
     return ok && !std::isfinite(x);
