@@ -356,6 +356,25 @@ void test_sim_mass::models_keep_every_element_data()
     const QStringList slow = {"OPT_DIFF_COEF 1 1e-5", "OPT_DIFF_COEF 1 1e-8"};
     QTest::newRow("salt grid one cell long, flow")
         << "salt_sand" << "salt one cell long" << grid2 + still + slow << 1e-9 << 1e-9;
+    // A salt a thousand times less soluble, its rate constant from slow to so fast that it
+    // stands at equilibrium: the steeper its rate, the smaller the Newton step that its
+    // balance takes, down below the rounding of the molality. What it gives the water
+    // takes, at every rate.
+    const QStringList sparing = {"SP -0.5 0", "SP -4.0 0"};
+    auto rate = [](const char *k) { return QStringList{"RATEKDPE 1.0e-6", QString("RATEKDPE ") + k}; };
+    for (const char *k : {"1e-5", "1e-3", "1e-1", "10"})
+        QTest::newRow(qPrintable(QString("sparing salt, closed row, rate constant ") + k))
+            << "salt_sand" << "" << sparing + rate(k) + inlet_closed << 1e-10 << 1e-10;
+    for (const char *k : {"1e-6", "1e-2", "1e-1"})
+        QTest::newRow(qPrintable(QString("sparing salt, row, inlet open, flow, rate constant ") + k))
+            << "salt_sand" << "" << sparing + rate(k) + row_flows << 1e-10 << 1e-10;
+    QTest::newRow("sparing salt, 2-D grid, inlet open, flow, rate constant 1e-1")
+        << "salt_sand" << "salt 2-D" << grid2 + flows + sparing + rate("1e-1") << 1e-10 << 1e-10;
+    QTest::newRow("sparing salt, 3-D grid, closed, rate constant 1e-1")
+        << "salt_sand" << "salt 3-D" << grid3 + still + inlet_closed + sparing + rate("1e-1") << 1e-10 << 1e-10;
+    // One solid dissolves while another of its element grows on what it gives.
+    QTest::newRow("salt to crust, row, inlet open") << "salt_crust_sand" << "" << QStringList() << 1e-10 << 1e-10;
+    QTest::newRow("salt to crust, closed row") << "salt_crust_sand" << "" << inlet_closed << 1e-10 << 1e-10;
 }
 
 void test_sim_mass::models_keep_every_element()
