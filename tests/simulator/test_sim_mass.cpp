@@ -105,6 +105,7 @@ private slots:
     void dissolving_column_closes_at_the_default_tolerance();
     void models_keep_every_element_data();
     void models_keep_every_element();
+    void filled_pores_end_the_run();
     void two_grain_sets_transfer_what_one_set_does();
     void recovered_grain_sets_go_on_as_the_whole_run();
     void first_output_holds_the_start_data();
@@ -443,6 +444,35 @@ void test_sim_mass::models_keep_every_element()
             bad << line;
     }
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join("; ")));
+}
+
+void test_sim_mass::filled_pores_end_the_run()
+{
+    // Water far above the sparing salt's solubility flows in fast: the salt grows in the
+    // first cell until it fills its pores. No state with solids in place of water goes
+    // on: the run stops at the step that would fill the cell, naming it and the time.
+    const std::string sdb = replaced(
+        text("salt_sand.sdb"), {{"SP -0.5 0", "SP -4.0 0"},
+                                {"RATEKDPE 1.0e-6", "RATEKDPE 1.0e-3"},
+                                {"NUCLTH 100", "NUCLTH 1e9"},
+                                {"SP 1 1.0 s C 1e-6", "SP 1 1.0 s C 1.0"},
+                                {"FLUX 0 WATER 1 :\n  SUBS 1", "FLUX 100 WATER 1 :\n  SUBS 1"},
+                                {"DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END", "DEPTH 0 FLUX 100 WATER 1 :\nSECTION_END"}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("fills", sdb);
+    QCOMPARE(r.start("fills"), int(tovubk::run_terminated));
+    const tovubk &s = *r.sim;
+    const QRegularExpressionMatch said =
+        QRegularExpression("SOLIDS FILL CELL \\(1, 1, 1\\) AT (\\S+) \\(yrs\\) : (\\S+) OF ITS VOLUME").match(r.console());
+    QVERIFY2(said.hasMatch(), qPrintable(r.console().right(600)));
+    // The time named is the end of the step that fills, after the last one taken.
+    const double at = said.captured(1).toDouble();
+    QVERIFY2(at > s.sim_time_yrs && at <= (s.sim_time + s.time_step) / tovubk::sec_year * (1.0 + 1e-5),
+             qPrintable(QString("%1 after %2").arg(at).arg(s.sim_time_yrs)));
+    QVERIFY(said.captured(2).toDouble() >= 1.0);
+    QVERIFY(at < 1.0);
+    QVERIFY(r.console().contains("ERROR STATUS : SOLIDS FILL CELL (1, 1, 1) AT "));
 }
 
 void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
