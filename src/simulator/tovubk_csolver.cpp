@@ -385,6 +385,9 @@ int tovubk::rxn_csolver_batch(int position, double dt)
     for (int m = 1; m <= NSOLUTE; ++m)
         if (c.molal_old[m] > 0.01 && c.molal[m] / cell.solute[m].molal_prev > 1.001)
             return 0;
+    // The solids take what the water's balance gave, its last step included.
+    if (NRXN_KIN > 0)
+        csolver_rates_follow_step(cell, c, mat);
     for (int m = 1; m <= NSOLUTE; ++m) {
         pt_cell_solute &s = cell.solute[m];
         s.molal = c.molal[m];
