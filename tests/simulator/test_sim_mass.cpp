@@ -2,9 +2,10 @@
 // an open boundary: a tracer row whose first steps fail and are retried, a closed row
 // held to round-off and to the analytic profile, a row of unlike cells, a row of
 // dissolving quartz at the default coupling tolerance, closed and open rows and grids
-// kept in every element (a salt that opens the pores beside an open inlet among them),
-// one mineral in two grain sets, the written inventories, and the exit status of runs
-// that end before their end time.
+// kept in every element (a salt that opens the pores beside an open inlet among them, a
+// sparing salt at rate constants up to equilibrium, a salt that feeds a crust), a cell
+// that its solids fill, one mineral in two grain sets, the written inventories, and the
+// exit status of runs that end before their end time.
 #include "tovu_test.h"
 
 #include "run_folder.h"
