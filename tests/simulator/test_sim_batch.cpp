@@ -64,6 +64,7 @@ void test_sim_batch::quartz_dissolution_follows_the_rate_law()
     const double expected = big_k - (big_k - m0) * std::exp(-alpha * s.sim_time / big_k);
     const double m = c.solute[si].molal;
     QVERIFY2(std::fabs(m / expected - 1.0) < 0.01, qPrintable(QString("m %1, analytic %2").arg(m).arg(expected)));
+    qInfo("departure from the rate law %.6g", m / expected - 1.0);
     QVERIFY(m > 0.5 * big_k); // about one relaxation time: a real test of the law
     QVERIFY(c.rxn_kin[1].saturation < 1.0);
 
