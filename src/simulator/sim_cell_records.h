@@ -380,7 +380,7 @@ struct pt_output_ref
 // coordinates, which the data writer takes from the cell itself).
 struct pt_output_collector
 {
-    const pt_cell *cell = nullptr;
+    pt_cell *cell = nullptr;
     std::vector<pt_output_ref> refs;
 };
 

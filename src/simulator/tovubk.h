@@ -910,8 +910,6 @@ public:
     bool out_eqn_flag = false;                                    // the output holds the mass-balance terms per element
     std::vector<std::unique_ptr<pt_output_collector>> collectors; // one per cell
     std::vector<std::vector<std::vector<pt_output_collector *>>> collector_grid; // [i][j][k]
-    std::vector<pt_output_ref> wcol_collector;       // fixed water-column values
-    std::vector<pt_output_ref> wcol_collector_elem;  // per element: 6 values each
     // Wall clock of the last status report, s since 1970.
     std::time_t stat_last_clock = 0;
 
