@@ -123,7 +123,7 @@ constexpr output_column columns[] = {
     sediment("volume cell", "cc", of_part<&C::vol, &V::bulk>, 0.0, 1e15, at(6, 6, 6, 6)),
     sediment("volume pore", "cc", of_part<&C::vol, &V::pore>, 0.0, 1e15, at(7, 7, 7, 7)),
     sediment("temperature", "Celsius", of_part<&C::flow, &F::temperature>, -273.15 + 1e-9, 1000.0, at(14, 14, 14, 16)),
-    sediment("fluid pressure", "NA", of_part<&C::flow, &F::pressure>, -big, big, at(8, 8, 8, 8)),
+    sediment("fluid pressure", "NA", of_part<&C::flow, &F::pressure>, 0.0, big, at(8, 8, 8, 8)), // g/cm2 of water, absolute
     sediment("porosity", "NA", of_part<&C::sed, &S::porosity>, 0.0, 1.0, at(15, 15, 15, 17)),
     sediment("porosity change rate", "/yr", of_part<&C::sed, &S::porosity_rate>, -big, big, at(16, 16, 16, 18)),
     sediment("porosity change total", "NA", of_part<&C::sed, &S::porosity_change>, -1.0, 1.0, at(0, 0, 17, 19)),

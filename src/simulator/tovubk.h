@@ -573,6 +573,9 @@ public:
     void recover_cut_output(int count);
     // The output count of the status snapshot's block; -1 without one.
     int snapshot_count() const;
+    // True when the state recovered is already at the run's end time: says so, and the run
+    // ends as finished without a step, leaving its files as they are.
+    bool recover_run_complete();
 
     // ---- Temperature (tovubk_temperature.cpp) ----
     // Sets the cells' temperatures for the step (geotherm, constant or burial); always 1.

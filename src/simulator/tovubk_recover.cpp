@@ -158,6 +158,15 @@ block_scan whole_blocks(const std::string &path, long long cells, int count)
     return found;
 }
 
+// Whether the clock restored stands at the run's end: at or past it, or at the end time as
+// the block's six digits write it (the last block of a run writes the end time so).
+bool at_end_time(const tovubk &sim)
+{
+    if (sim.sim_time >= sim.end_time || sim.end_time - sim.sim_time < tovubk::end_tolerance)
+        return true;
+    return sim_text::format("%lg", sim.sim_time_yrs) == sim_text::format("%lg", sim.end_time / tovubk::sec_year);
+}
+
 // Cuts a file to its first `keep` bytes; false when a longer file could not be cut.
 bool cut_file(const std::string &path, long long keep)
 {
@@ -219,7 +228,20 @@ void tovubk::recover_simulation_driver()
     recover_set_global_data();
     list.close();
     data.close();
-    recover_cut_output(output_count);
+    // A run recovered at its end has nothing to write again: its files stay whole.
+    if (!at_end_time(*this))
+        recover_cut_output(output_count);
+}
+
+bool tovubk::recover_run_complete()
+{
+    if (!at_end_time(*this))
+        return false;
+    say("\t>>  RECOVER: THE RUN IS COMPLETE, SEGMENT %d IS AT ITS END TIME %lg (yrs); NO STEP IS TAKEN AND ITS "
+        "FILES STAY AS THEY ARE.\n",
+        output_count, end_time / sec_year);
+    console->flush();
+    return true;
 }
 
 int tovubk::snapshot_count() const
@@ -509,6 +531,9 @@ void for_each_recovered_cell(tovubk &sim, Fn fn)
                     fn(*cell, sim.recover_cells[static_cast<std::size_t>(sim.cell_position(i, j, k))], i, j, k);
 }
 
+// Whether the line held the column.
+bool held(const pt_recover_cell &r, std::size_t row) { return row < r.columns.size() && !r.columns[row].empty(); }
+
 // A recovered value outside its column's range ends the run, naming the recovery file, the
 // line, the cell and the quantity: a block damaged on disk must not be run on, nor written
 // back. Amounts, concentrations and volumes are never below 0, fractions never above 1.
@@ -528,8 +553,15 @@ struct recover_range_check
 };
 
 // Every value a cell's line sets, in the order the line holds them.
-void recover_check_cell(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
+void recover_check_cell(tovubk &sim, const pt_cell &cell, const pt_recover_cell &r, const recover_range_check &c)
 {
+    // A cell keeps the place the grid gave it; only a cell under a water column follows the
+    // column's height. The line writes z to six digits.
+    const std::size_t z = column_row("sediment", "z");
+    if (r.layout_scale == pt_recover_cell::own_layout && sim.OPT_SIMTYPE != simtype_batch_wcol && held(r, z)) {
+        const double grid = 0.01 * cell.z;
+        c.value("z", r.columns[z][0], grid - 1e-5 * std::fabs(grid), grid + 1e-5 * std::fabs(grid));
+    }
     // The lithology, by its whole part, is one of the list.
     const std::size_t lith = column_row("sediment", "lithology");
     if (lith < r.columns.size() && !r.columns[lith].empty()) {
@@ -626,9 +658,6 @@ void restore_columns(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
     }
 }
 
-// Whether the line held the column.
-bool held(const pt_recover_cell &r, std::size_t row) { return row < r.columns.size() && !r.columns[row].empty(); }
-
 // What follows from the values restored: the solid volume, the permeability in cm2, the
 // cell's water and top under a water column, and molalities where the layout has none.
 void restore_derived(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
@@ -720,9 +749,9 @@ void restore_fractionation(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
 void tovubk::recover_set_global_data()
 {
     // Every cell is checked before any is changed.
-    for_each_recovered_cell(*this, [this](pt_cell &, const pt_recover_cell &r, int i, int j, int k) {
+    for_each_recovered_cell(*this, [this](pt_cell &cell, const pt_recover_cell &r, int i, int j, int k) {
         const int line = recover_lines[static_cast<std::size_t>(cell_position(i, j, k))];
-        recover_check_cell(*this, r, {*this, line, i, j, k});
+        recover_check_cell(*this, cell, r, {*this, line, i, j, k});
     });
     restore_clock(*this);
     static const std::size_t mineral_rate = column_row("mineralization rate");
