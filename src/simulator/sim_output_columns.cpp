@@ -1,3 +1,4 @@
+// The columns of a cell's data line, row by row.
 #include "sim_output_columns.h"
 
 #include "tovubk.h"
@@ -43,33 +44,36 @@ using K = column_kind;
 using W = column_when;
 constexpr double big = column_beyond_any;
 constexpr double yr = tovubk::sec_year;
-constexpr column_older own_only{};
-// Not in this system's layout: what the older layouts alone hold.
-constexpr double no_scale = 1.0;
+constexpr column_older own_only{}; // the older layouts do not restore it
+constexpr double no_scale = 1.0;   // a block's values are written as kept
 
-// A column of the cell (or its water column) and a per-member block.
+// A column of the cell (or its water column).
 constexpr output_column fixed(K kind, W when, const char *var, const char *spc, const char *unit, const char *type,
                               const char *label, column_reader value, double scale, double low, double high,
                               column_older older = own_only)
 {
     return {kind, when, var, spc, unit, type, label, 0, value, nullptr, scale, low, high, older};
 }
+// A per-member block: one value per element, solute, reaction or solid.
 constexpr output_column block(K kind, W when, const char *var, const char *unit, const char *type, const char *label,
                               int label_number, column_reader value, double low, double high,
                               column_older older = own_only)
 {
     return {kind, when, var, "", unit, type, label, label_number, value, nullptr, no_scale, low, high, older};
 }
+// The cell's sediment, on every line.
 constexpr output_column sediment(const char *spc, const char *unit, column_reader value, double low, double high,
                                  column_older older, double scale = 1.0)
 {
     return fixed(K::cell, W::always, "sediment", spc, unit, "SEDIMENT", "SED_", value, scale, low, high, older);
 }
+// The pore water of a batch cell.
 constexpr output_column water(const char *spc, const char *unit, column_reader value, double low, double high,
                               double scale = 1.0, column_older older = own_only)
 {
     return fixed(K::cell, W::batch, "water", spc, unit, "WATERCOLUMN", "SED_", value, scale, low, high, older);
 }
+// The water column over a batch cell.
 constexpr output_column column(const char *spc, const char *unit, column_reader value, double low, double high,
                                double scale = 1.0, K kind = K::water_column)
 {
@@ -80,21 +84,25 @@ constexpr output_column older_only(const char *spc, column_reader value, double 
 {
     return fixed(K::cell, W::older_only, "sediment", spc, "", "", "", value, 1.0, low, high, older);
 }
+// The positions in the four older generations, and the factor they write with.
 constexpr column_older at(int a, int b, int c, int d, double scale = 1.0) { return {{a, b, c, d}, scale}; }
 constexpr column_older in_older(double scale = 1.0) { return at(1, 1, 1, 1, scale); }
 
+// The lithology: a whole number, written with %d.
 constexpr output_column with_int(output_column c, column_int_reader ivalue)
 {
     c.value = nullptr;
     c.ivalue = ivalue;
     return c;
 }
+// A balance term: labelled after the element groups, derived by a step and not restored.
 constexpr output_column after_elements(output_column c)
 {
     c.after_elements = true;
     c.restored = false;
     return c;
 }
+// The rates of older layouts, after which a block of microbial adjustments may follow.
 constexpr output_column microbe_after(output_column c)
 {
     c.older.microbe_after = true;

@@ -18,12 +18,12 @@ enum class column_kind { cell, water_column, element, water_column_element, solu
 // Which lines of this system's own layout hold a column.
 enum class column_when {
     always,
-    batch,      // OPT_SIMTYPE 0: the pore water
-    batch_wcol, // OPT_SIMTYPE 1: the water column
-    elements,   // with the per-element flag, in any run but a batch cell under water
+    batch,         // OPT_SIMTYPE 0: the pore water
+    batch_wcol,    // OPT_SIMTYPE 1: the water column
+    elements,      // with the per-element flag, in any run but a batch cell under water
     elements_wcol, // with the per-element flag, over a batch cell under water
-    eqn_terms,  // with the equation-term flag
-    older_only, // only the layouts before 20131104 hold it
+    eqn_terms,     // with the equation-term flag
+    older_only,    // only the layouts before 20131104 hold it
 };
 
 // Where a column lies in the leading part of the four older generations (before 20090802,
@@ -34,7 +34,7 @@ enum class column_when {
 struct column_older
 {
     int at[4] = {-1, -1, -1, -1};
-    double scale = 1.0; // written = kept x scale in these layouts
+    double scale = 1.0;         // written = kept x scale in these layouts
     bool microbe_after = false; // a block of microbial rate adjustments follows, with RATE_ADJ_MICROBE
 };
 

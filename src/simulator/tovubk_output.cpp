@@ -147,32 +147,14 @@ write_result replace_file(const std::string &path, const std::string &text)
         sim_text::format("OUTPUT FILE [ %s ] CANNOT BE WRITTEN : %s", path.c_str(), r.reason.c_str()));
 }
 
-// The variable lines of the header, numbered as they are written.
+// The numbers of the header's variable lines, given out as they are written.
 class header_writer
 {
 public:
-    explicit header_writer(std::ostream &out) : out_(out) {}
-
-    template <class... Args>
-    void var(const char *variable_part, const char *type_part, Args... type_args)
-    {
-        ++n_;
-        out_ << sim_text::format(variable_part, n_);
-        out_ << sim_text::format(type_part, type_args...);
-    }
-    template <class... Args>
-    void var_named(const char *variable_part, const char *name, const char *type_part, Args... type_args)
-    {
-        ++n_;
-        out_ << sim_text::format(variable_part, n_, name);
-        out_ << sim_text::format(type_part, type_args...);
-    }
     int last() const { return n_; }
-    std::ostream &stream() { return out_; }
     int next() { return ++n_; }
 
 private:
-    std::ostream &out_;
     int n_ = 0;
 };
 
@@ -250,7 +232,7 @@ void tovubk::output_setup_header()
     output_setup_header_parameters(file);
     file << "BEGIN : data header, variables list\n";
 
-    header_writer h(file);
+    header_writer h;
     // The columns of the table, then the grain sets and the fractionation entries.
     const int next_label = !out_elem_flag ? 1 : OPT_SIMTYPE == simtype_batch_wcol ? 12 : 7;
     for (const output_column &c : output_columns()) {

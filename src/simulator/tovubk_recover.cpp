@@ -3,7 +3,8 @@
 // file's FORMAT, and the model's time and cell state set from them.
 //
 // FORMAT 20131104 is the layout tovubk_output_data.cpp writes; older formats keep the
-// layouts of earlier output generations.
+// layouts of earlier output generations. Both are read, checked and stored through the
+// column table of sim_output_columns.h.
 #include "tovubk.h"
 
 #include "sim_output_columns.h"
@@ -62,6 +63,7 @@ double kept_value(double written, double scale)
     return scale < 1.0 ? written * (1.0 / scale) : written / scale;
 }
 
+// Reads consecutive blocks of a line's values, from position 1 on.
 class value_cursor
 {
 public:
