@@ -5,12 +5,12 @@
 // balance hold with the faces' flux of the state it ends with: its water, its pores and
 // its solids' rates. The exchange the closure counts is then that flux across the open
 // faces, and the terms the status file reports are the faces' fluxes of that state.
-#include "tovubk.h"
+#include "sim_transport.h"
 
 #include <algorithm>
 #include <cmath>
 
-void tovubk::coupling_build_terms(int kind)
+void sim_transport::coupling_build_terms(int kind)
 {
     transport_terms.clear();
     fdm_boundary_setup();
@@ -35,7 +35,7 @@ void tovubk::coupling_build_terms(int kind)
     coupling_refresh_terms();
 }
 
-void tovubk::coupling_refresh_terms()
+void sim_transport::coupling_refresh_terms()
 {
     // The inlet's boundary cells take the activity coefficients of the first cells.
     for_each_inlet([this](pt_cell &boundary, pt_cell &first) { copy_gamma(first, boundary); });
@@ -43,7 +43,13 @@ void tovubk::coupling_refresh_terms()
     fdm_sources();
 }
 
-void tovubk::coupling_held_elements()
+void sim_transport::copy_gamma(const pt_cell &from, pt_cell &to) const
+{
+    for (int m = 1; m <= NSOLUTE; ++m)
+        to.solute[m].gamma = from.solute[m].gamma;
+}
+
+void sim_transport::coupling_held_elements()
 {
     // Each element's solutes with their coefficients; the solvent is no inventory of one.
     // The elements of the solvent are not held to the closure: water's own dissociation
@@ -74,7 +80,7 @@ void tovubk::coupling_held_elements()
     }
 }
 
-void tovubk::coupling_faces_apply(const double *y, double *into, int m) const
+void sim_transport::coupling_faces_apply(const double *y, double *into, int m) const
 {
     // Every face's flux of a change y of the cells, into each side: the flux leaves a and
     // enters b, and an open face's boundary water changes only where it follows its cell.
@@ -96,7 +102,7 @@ void tovubk::coupling_faces_apply(const double *y, double *into, int m) const
     }
 }
 
-bool tovubk::coupling_closes(double dt)
+bool sim_transport::coupling_closes(double dt)
 {
     // d, per cell and kept solute: what the faces pass into the cell at the settled state
     // less what its solve took, which had the neighbours of the pass before. By the flux's
@@ -156,7 +162,7 @@ bool tovubk::coupling_closes(double dt)
     return true;
 }
 
-void tovubk::coupling_fix_reactions()
+void sim_transport::coupling_fix_reactions()
 {
     // How each kinetic reaction's amount over the step, surface_factor x rate (mol per
     // litre of bulk), follows a change of each kept solute's molar value: the rate's own
@@ -214,12 +220,12 @@ void tovubk::coupling_fix_reactions()
     }
 }
 
-double tovubk::coupling_pivot(std::size_t p, std::size_t at) const
+double sim_transport::coupling_pivot(std::size_t p, std::size_t at) const
 {
     return rxn_c[p].porosity + std::max(coupling.damping[at], 0.0);
 }
 
-double tovubk::coupling_residual(double dt, bool first)
+double sim_transport::coupling_residual(double dt, bool first)
 {
     // R of every cell and kept solute for the change y: the water the cell holds at C + y
     // in the pores its reactions then leave, less what it held as solved, the faces' flux
@@ -275,7 +281,7 @@ double tovubk::coupling_residual(double dt, bool first)
     return worst;
 }
 
-void tovubk::coupling_row_solve(double dt)
+void sim_transport::coupling_row_solve(double dt)
 {
     // A row of cells, each linked to the one before and the one after: the bands of
     // (phi + damping - dt A) from the faces' flux, eliminated once for every kept solute.
@@ -323,7 +329,7 @@ void tovubk::coupling_row_solve(double dt)
     }
 }
 
-void tovubk::coupling_grid_solve(double dt)
+void sim_transport::coupling_grid_solve(double dt)
 {
     // A grid: (phi + damping - dt A) s = -R for every kept solute by BiCGSTAB, with the
     // diagonal as its preconditioner and the faces' flux as its operator.
@@ -413,7 +419,7 @@ void tovubk::coupling_grid_solve(double dt)
     }
 }
 
-bool tovubk::coupling_fix_apply()
+bool sim_transport::coupling_fix_apply()
 {
     // Each cell's water takes what its balance gives with the change y: what it held as
     // solved, the faces' flux of y and d over the step and its reactions' answer, in the
@@ -461,7 +467,7 @@ bool tovubk::coupling_fix_apply()
     return true;
 }
 
-bool tovubk::coupling_conserve(double dt)
+bool sim_transport::coupling_conserve(double dt)
 {
     // The change y of every cell and kept solute that makes R vanish: each cell's water
     // then holds what its faces' flux of the end state and its reactions give it. R is
@@ -498,7 +504,7 @@ bool tovubk::coupling_conserve(double dt)
     return coupling_fix_apply();
 }
 
-void tovubk::coupling_exchange(double dt)
+void sim_transport::coupling_exchange(double dt)
 {
     // What the open faces pass at the state the cells end the step with, into the model.
     const pt_coupling &k = coupling;
@@ -511,9 +517,7 @@ void tovubk::coupling_exchange(double dt)
     }
 }
 
-void tovubk::set_terms_mass_transfer3D(double dt) { set_terms_mass_transfer(dt); }
-
-void tovubk::set_terms_mass_transfer(double dt)
+void sim_transport::set_terms_mass_transfer(double dt)
 {
     if (OPT_WRMT == 0)
         return;

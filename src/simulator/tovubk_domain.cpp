@@ -475,3 +475,5 @@ int tovubk::setup_domain_patch_nD()
         elemental_mass_unit_volume(*cell_list[p].cell);
     return 1;
 }
+
+int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }

@@ -9,7 +9,9 @@
 // from its two sides: the cells' terms here, the coupling's correction, the exchange the
 // closure counts and the reported terms all take it from there, so what a face takes from
 // one side it gives to the other or to the boundary water.
-#include "tovubk.h"
+#include "sim_transport.h"
+
+#include "sim_options.h"
 
 #include <cmath>
 
@@ -26,11 +28,9 @@ double velocity_of(const pt_cell &c, int axis) { return axis == 0 ? c.flow.vx : 
 
 } // namespace
 
-int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }
+int sim_transport::inlet_axis() const { return OPT_DIR1D == 0 ? 2 : 0; }
 
-int tovubk::inlet_axis() const { return OPT_DIR1D == 0 ? 2 : 0; }
-
-void tovubk::for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit)
+void sim_transport::for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit)
 {
     // The row k = 0 below a vertical model, the column i = 0 before any other.
     if (inlet_axis() == 2) {
@@ -46,7 +46,7 @@ void tovubk::for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell 
                 visit(*boundary, *first);
 }
 
-void tovubk::fdm_boundary_setup()
+void sim_transport::fdm_boundary_setup()
 {
     // The inlet's boundary cells copy the first cells' value of every solute that is not
     // held fixed (nor the CO2 a burial entry imposes) at the start of every pass. Within
@@ -62,12 +62,12 @@ void tovubk::fdm_boundary_setup()
     }
 }
 
-bool tovubk::fdm_follows(const pt_transport_face &f, int m) const
+bool sim_transport::fdm_follows(const pt_transport_face &f, int m) const
 {
     return f.kind == pt_face_kind::inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
 }
 
-double tovubk::fdm_width(const pt_cell &c, int axis) const
+double sim_transport::fdm_width(const pt_cell &c, int axis) const
 {
     const pt_node &n = nodes[c.i][c.j][c.k];
     switch (axis) {
@@ -80,7 +80,7 @@ double tovubk::fdm_width(const pt_cell &c, int axis) const
     }
 }
 
-double tovubk::fdm_face_area(const pt_cell &c, int axis, bool upper) const
+double sim_transport::fdm_face_area(const pt_cell &c, int axis, bool upper) const
 {
     // The face lies on the nodes of the cell's lower corner, or of its neighbour's above.
     const int i = c.i + (upper && axis == 0 ? 1 : 0);
@@ -97,9 +97,9 @@ double tovubk::fdm_face_area(const pt_cell &c, int axis, bool upper) const
     }
 }
 
-int tovubk::fdm_stride(int axis) const { return axis == 0 ? NY * NZ : axis == 1 ? NZ : 1; }
+int sim_transport::fdm_stride(int axis) const { return axis == 0 ? NY * NZ : axis == 1 ? NZ : 1; }
 
-void tovubk::fdm_build_faces(int kind)
+void sim_transport::fdm_build_faces(int kind)
 {
     // The grid does not move within a run: its faces and links are made once.
     pt_transport_terms &t = transport_terms;
@@ -139,7 +139,7 @@ void tovubk::fdm_build_faces(int kind)
     fdm_build_links();
 }
 
-void tovubk::fdm_build_open_faces(int kind)
+void sim_transport::fdm_build_open_faces(int kind)
 {
     // Along the inlet's axis every line of cells has its inlet face, which diffuses and
     // passes water, and its outlet face, which passes water only. A grid's top and bottom
@@ -184,7 +184,7 @@ void tovubk::fdm_build_open_faces(int kind)
     }
 }
 
-void tovubk::fdm_build_links()
+void sim_transport::fdm_build_links()
 {
     // Two links a face between cells, grouped by cell; an open face has none, as the
     // boundary water stays as it is through the step.
@@ -214,7 +214,7 @@ void tovubk::fdm_build_links()
     }
 }
 
-pt_face_flux tovubk::fdm_flux(const pt_transport_face &f, int m, double a, double b) const
+pt_face_flux sim_transport::fdm_flux(const pt_transport_face &f, int m, double a, double b) const
 {
     // Diffusion through the face's conductance, and its water with the upstream side's
     // value. Solute 0 has no conductance: its flux is the water's part alone.
@@ -222,26 +222,26 @@ pt_face_flux tovubk::fdm_flux(const pt_transport_face &f, int m, double a, doubl
     return {g * (a - b), f.flow > 0.0 ? f.flow * a : f.flow * b};
 }
 
-double tovubk::fdm_outside(const pt_transport_face &f, int m, double inside) const
+double sim_transport::fdm_outside(const pt_transport_face &f, int m, double inside) const
 {
     // An inlet whose boundary cells follow the first cells holds their water.
     return fdm_follows(f, m) ? inside : f.outer->solute[m].molar;
 }
 
-pt_face_flux tovubk::fdm_flux_now(const pt_transport_face &f, int m) const
+pt_face_flux sim_transport::fdm_flux_now(const pt_transport_face &f, int m) const
 {
     const double a = cell_list[static_cast<std::size_t>(f.a)].cell->solute[m].molar;
     const double b = f.b != 0 ? cell_list[static_cast<std::size_t>(f.b)].cell->solute[m].molar : fdm_outside(f, m, a);
     return fdm_flux(f, m, a, b);
 }
 
-pt_face_flux tovubk::fdm_open_slope(const pt_transport_face &f, int m) const
+pt_face_flux sim_transport::fdm_open_slope(const pt_transport_face &f, int m) const
 {
     // What an open face passes per mol/L of its cell: the boundary water follows it or not.
     return fdm_flux(f, m, 1.0, fdm_follows(f, m) ? 1.0 : 0.0);
 }
 
-void tovubk::fdm_diffusive_faces()
+void sim_transport::fdm_diffusive_faces()
 {
     // Between cells the two sides in series: each one's share of the distance between
     // their centres through its own porosity and diffusion coefficient (a harmonic mean).
@@ -263,7 +263,7 @@ void tovubk::fdm_diffusive_faces()
     fdm_cell_terms(t.diffusive_diag, t.fixed_diffusive, &pt_face_flux::diffusive);
 }
 
-bool tovubk::fdm_pressure_flow(int axis) const
+bool sim_transport::fdm_pressure_flow(int axis) const
 {
     // A solved pressure field along the axis; otherwise the cells' prescribed velocities.
     if (OPT_SIMTYPE == simtype_2d || OPT_SIMTYPE == simtype_3d)
@@ -271,7 +271,7 @@ bool tovubk::fdm_pressure_flow(int axis) const
     return OPT_SIMTYPE == simtype_1d && OPT_P1D == 1 && (OPT_DIR1D == 1 ? axis == 0 : OPT_DIR1D == 0 && axis == 2);
 }
 
-double tovubk::fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const
+double sim_transport::fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const
 {
     // Darcy flux from a to b (cm/s): the pressure difference over the solve's spacing with
     // the mean of the two permeabilities the solve took, or the mean of the two cells'.
@@ -285,7 +285,7 @@ double tovubk::fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const
     return 0.5 * (a.sed.porosity * velocity_of(a, axis) + b.sed.porosity * velocity_of(b, axis));
 }
 
-void tovubk::fdm_advective_faces()
+void sim_transport::fdm_advective_faces()
 {
     // The faces between cells pass their Darcy flux; each cell's net outflow through them.
     pt_transport_terms &t = transport_terms;
@@ -327,7 +327,7 @@ void tovubk::fdm_advective_faces()
         }
 }
 
-void tovubk::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixed, double pt_face_flux::*part)
+void sim_transport::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixed, double pt_face_flux::*part)
 {
     // Each face's flux, linear in its two sides: a cell's diagonal is what the flux takes
     // from it per mol/L of its own value; an open face's fixed part is what it passes with
@@ -364,7 +364,7 @@ void tovubk::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixe
     }
 }
 
-void tovubk::fdm_sources()
+void sim_transport::fdm_sources()
 {
     // The fixed parts and each link's neighbour: by the flux's form the diffusive share of
     // a link is the face's conductance, on both sides.
@@ -389,58 +389,57 @@ void tovubk::fdm_sources()
     }
 }
 
-void tovubk::fdmx_discretize_diffusive_090616()
+void sim_transport::fdmx_discretize_diffusive_090616()
 {
     fdm_build_faces(coupling_1dx);
     fdm_diffusive_faces();
 }
 
-void tovubk::fdmx_discretize_advective_090616()
+void sim_transport::fdmx_discretize_advective_090616()
 {
     fdm_build_faces(coupling_1dx);
     fdm_advective_faces();
 }
 
-void tovubk::fdmz_discretize_diffusive_091027()
+void sim_transport::fdmz_discretize_diffusive_091027()
 {
     fdm_build_faces(coupling_1dz);
     fdm_diffusive_faces();
 }
 
-void tovubk::fdmz_discretize_advective_091027()
+void sim_transport::fdmz_discretize_advective_091027()
 {
     // The setting names the column's inflow side; each face's own flux gives its upstream.
     if (OPT_VZ == 0) {
-        say("\n\t####  discretize_advective : flow direction unknown.\n");
-        simulation_terminate("discretize_advective : flow direction unknown.");
+        terminate("discretize_advective : flow direction unknown.");
     }
     fdm_build_faces(coupling_1dz);
     fdm_advective_faces();
 }
 
-void tovubk::fdm2d_discretize_diffusive() { fdm2d_discretize_diffusive_131018(); }
+void sim_transport::fdm2d_discretize_diffusive() { fdm2d_discretize_diffusive_131018(); }
 
-void tovubk::fdm2d_discretize_advective() { fdm2d_discretize_advective_090616(); }
+void sim_transport::fdm2d_discretize_advective() { fdm2d_discretize_advective_090616(); }
 
-void tovubk::fdm2d_discretize_diffusive_131018()
+void sim_transport::fdm2d_discretize_diffusive_131018()
 {
     fdm_build_faces(coupling_2d);
     fdm_diffusive_faces();
 }
 
-void tovubk::fdm2d_discretize_advective_090616()
+void sim_transport::fdm2d_discretize_advective_090616()
 {
     fdm_build_faces(coupling_2d);
     fdm_advective_faces();
 }
 
-void tovubk::fdm3d_discretize_diffusive()
+void sim_transport::fdm3d_discretize_diffusive()
 {
     fdm_build_faces(coupling_3d);
     fdm_diffusive_faces();
 }
 
-void tovubk::fdm3d_discretize_advective()
+void sim_transport::fdm3d_discretize_advective()
 {
     fdm_build_faces(coupling_3d);
     fdm_advective_faces();

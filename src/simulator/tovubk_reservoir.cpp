@@ -91,7 +91,7 @@ double tovubk::model_storage(long long allocated_cells) const
     // at most two open ones, each with its conductances; two links and their faces for a
     // face between cells; the cell's first link, outflow and count of open faces.
     const double faces = dimensions + 2.0;
-    const double transport = dbl * 6 * ns + faces * (dbl * ns + sizeof(pt_transport_face))
+    const double transport_bytes = dbl * 6 * ns + faces * (dbl * ns + sizeof(pt_transport_face))
                              + dimensions * 2.0 * (sizeof(pt_transport_link) + sizeof(std::size_t))
                              + 2 * dbl + 1.0;
     // The coupling's correction: eight vectors a solute, the damping, the reactions'
@@ -99,7 +99,7 @@ double tovubk::model_storage(long long allocated_cells) const
     const bool grid = OPT_SIMTYPE >= simtype_2d;
     const double correction = dbl * ((9.0 + (grid ? 7.0 : 0.0)) * ns + nk * ns + nk);
     const double output = (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref) + block;
-    const double work = chemistry + transport + correction + output + sizeof(pt_cell_entry);
+    const double work = chemistry + transport_bytes + correction + output + sizeof(pt_cell_entry);
     // The flow vectors, and the dense pressure matrix of a run that solves the pressure.
     const bool solves = OPT_SIMTYPE >= simtype_2d || (OPT_SIMTYPE == simtype_1d && OPT_P1D == 1);
     const double flow = 6 * dbl * (d + 1) + (solves ? (d + 1) * (dbl * (d + 2) + v + block) : 0.0);

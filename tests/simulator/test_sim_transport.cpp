@@ -100,9 +100,9 @@ void test_sim_transport::discretisation_of_a_vertical_column()
     for (int k = 0; k <= s.NZ + 1; ++k)
         s.cell_at(1, 1, k)->solute[tr].molar = 1e-3 * k;
     s.transport_terms.clear();
-    s.fdmz_discretize_diffusive_091027();
-    s.fdmz_discretize_advective_091027();
-    s.fdm_sources();
+    s.transport.fdmz_discretize_diffusive_091027();
+    s.transport.fdmz_discretize_advective_091027();
+    s.transport.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     // Interior: centred diffusion and upwind advection.
     const std::size_t mid = t.at(s.cell_position(1, 1, 10), tr);
@@ -125,8 +125,8 @@ void test_sim_transport::discretisation_of_a_vertical_column()
     for (int k = 1; k <= s.NZ; ++k)
         s.cell_at(1, 1, k)->flow.vz = -v;
     s.transport_terms.clear();
-    s.fdmz_discretize_advective_091027();
-    s.fdm_sources();
+    s.transport.fdmz_discretize_advective_091027();
+    s.transport.fdm_sources();
     QVERIFY(std::fabs(t.advective_diag[last] + v / h) < 1e-15);
     QVERIFY(std::fabs(t.advective_source[last] - v * 61e-3 / h) < 1e-18);
 }
@@ -144,9 +144,9 @@ void test_sim_transport::discretisation_of_a_grid()
     const pt_transport_terms &t = s.transport_terms;
     auto build = [&] {
         s.transport_terms.clear();
-        s.fdm2d_discretize_diffusive();
-        s.fdm2d_discretize_advective();
-        s.fdm_sources();
+        s.transport.fdm2d_discretize_diffusive();
+        s.transport.fdm2d_discretize_advective();
+        s.transport.fdm_sources();
     };
     // A uniform field, equal in the ghost cells, has no diffusive rate anywhere.
     for (const std::unique_ptr<pt_cell> &c : s.cell_store)
@@ -187,7 +187,7 @@ void test_sim_transport::discretisation_of_a_grid()
         // What the open faces' flux brings in, each face once.
         for (const pt_transport_face &f : t.faces)
             if (f.b == 0)
-                crossed -= s.fdm_flux_now(f, m).total();
+                crossed -= s.transport.fdm_flux_now(f, m).total();
         QVERIFY(moved > 0.0);
         QVERIFY2(std::fabs(gained - crossed) < 1e-12 * moved, qPrintable(QString("%1 %2").arg(gained).arg(crossed)));
     }
@@ -213,8 +213,8 @@ void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
         for (int m = 1; m <= s.NSOLUTE; ++m)
             c->solute[m].molar = 1e-3 * m;
     s.transport_terms.clear();
-    s.fdm2d_discretize_advective();
-    s.fdm_sources();
+    s.transport.fdm2d_discretize_advective();
+    s.transport.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     // Each face passes one flux and every cell passes on the water it takes in, so the
     // water stays as it is: the solved field, its inlet and outlet faces, and no flow
@@ -266,8 +266,8 @@ void test_sim_transport::one_cell_long_grid_takes_its_inlet_water()
         s.cell_at(0, 1, k)->solute[tr].molar = inlet;
     QVERIFY(s.cell_at(1, 1, 2)->solute[tr].molar > 1e3 * inlet);
     s.transport_terms.clear();
-    s.fdm2d_discretize_advective();
-    s.fdm_sources();
+    s.transport.fdm2d_discretize_advective();
+    s.transport.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     for (int k = 1; k <= 3; ++k) {
         const pt_cell &c = *s.cell_at(1, 1, k);
@@ -307,7 +307,7 @@ void test_sim_transport::reported_transport_is_the_solves()
     const int tr = s.index_solute("tr"), x = s.index_chem_element("x");
     QVERIFY(s.cell_at(10, 1, 1)->solute[tr].gamma < 0.9);
     // The cells' terms with their neighbours' end values.
-    s.fdm_sources();
+    s.transport.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     for (int i = 1; i <= s.NX; ++i) {
         const pt_cell &c = *s.cell_at(i, 1, 1);
