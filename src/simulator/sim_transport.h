@@ -51,6 +51,8 @@ public:
     pt_transport_terms transport_terms;       // the faces and the transport terms of the step, per cell and solute
     pt_coupling coupling;                     // the coupling passes and their correction
     std::vector<unsigned char> inlet_follows; // [1..NSOLUTE] the inlet copies the first cells
+    std::vector<pt_boundary_patch> patches;   // the open faces by the side of the model they lie on
+    std::vector<double> written;              // [1..NELEM] moles the pass's writes put into model cells
 
     // ---- The step's terms and the coupling (tovubk_coupling.cpp) ----
     // The transport terms of a coupling kind, built afresh for a step.
@@ -67,13 +69,21 @@ public:
     bool coupling_conserve(double dt);
     // The step's exchange across the open faces at the cells' end state, into step_exchange.
     void coupling_exchange(double dt);
+    // Writes a concentration into a model cell for a boundary condition (both its values),
+    // and books the moles that adds to or takes from the model.
+    void write_into_cell(pt_cell &cell, int m, double molar);
+    // Forgets the writes of a pass that was not committed.
+    void writes_begin();
+    // The moles the pass's writes into model cells moved, into step_exchange.
+    void book_writes();
     // The transport and reaction terms the status file reports, of the cells' end state.
     void set_terms_mass_transfer(double dt);
 
     // ---- Faces and their flux (tovubk_fdm.cpp) ----
-    // A face's flux of solute m from its side a to its other side, for the molar values a
-    // and b on them (cm3/s x mol/L): linear in both, its diffusive and its advective part.
-    pt_face_flux fdm_flux(const pt_transport_face &f, int m, double a, double b) const;
+    // A face's flux of solute m from its side a to its other side (cm3/s x mol/L) as its
+    // coefficients on the molar values of its two sides and its constant part, each with
+    // its diffusive and its advective share. Every slope is taken from here.
+    pt_face_coefs fdm_coefs(const pt_transport_face &f, int m) const;
     // The same at the cells' present values, the boundary water's across an open face.
     pt_face_flux fdm_flux_now(const pt_transport_face &f, int m) const;
     // Every cell's sources from the fixed parts and its links to its neighbours.
@@ -120,10 +130,6 @@ private:
     // Whether an open face's boundary water follows its cell in this solute (an inlet
     // whose boundary cells copy the first cells).
     bool fdm_follows(const pt_transport_face &f, int m) const;
-    // The value of the boundary water across an open face, for its cell's value.
-    double fdm_outside(const pt_transport_face &f, int m, double inside) const;
-    // What an open face passes per mol/L of its cell.
-    pt_face_flux fdm_open_slope(const pt_transport_face &f, int m) const;
     // A model cell's extent along an axis, from its nodes.
     double fdm_width(const pt_cell &c, int axis) const;
     // The area of a model cell's face across an axis, on its lower or upper side.

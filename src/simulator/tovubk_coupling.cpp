@@ -13,6 +13,8 @@
 void sim_transport::coupling_build_terms(int kind)
 {
     transport_terms.clear();
+    // The faces and their patches first: the patches' conditions are set on them.
+    fdm_build_faces(kind);
     fdm_boundary_setup();
     switch (kind) {
     case coupling_1dx:
@@ -90,13 +92,15 @@ void sim_transport::coupling_faces_apply(const double *y, double *into, int m) c
     for (const pt_transport_face &f : t.faces) {
         const std::size_t a = static_cast<std::size_t>(f.a) * width + mm;
         const double ya = y[a];
+        const pt_face_coefs c = fdm_coefs(f, m);
         if (f.b == 0) {
-            const double flux = fdm_flux(f, m, ya, fdm_follows(f, m) ? ya : 0.0).total();
+            // The constant part does not answer a change of the cells.
+            const double flux = c.a.total() * ya;
             into[a] -= flux / cell_list[static_cast<std::size_t>(f.a)].cell->vol.bulk;
             continue;
         }
         const std::size_t b = static_cast<std::size_t>(f.b) * width + mm;
-        const double flux = fdm_flux(f, m, ya, y[b]).total();
+        const double flux = c.a.total() * ya + c.b.total() * y[b];
         into[a] -= flux / cell_list[static_cast<std::size_t>(f.a)].cell->vol.bulk;
         into[b] += flux / cell_list[static_cast<std::size_t>(f.b)].cell->vol.bulk;
     }
@@ -122,8 +126,9 @@ bool sim_transport::coupling_closes(double dt)
         const double vb = cell_list[static_cast<std::size_t>(f.b)].cell->vol.bulk;
         for (int m : k.kept) {
             const std::size_t mm = static_cast<std::size_t>(m);
-            d[a + mm] -= fdm_flux(f, m, 0.0, k.last_change[b + mm]).total() / va;
-            d[b + mm] += fdm_flux(f, m, k.last_change[a + mm], 0.0).total() / vb;
+            const pt_face_coefs c = fdm_coefs(f, m);
+            d[a + mm] -= c.b.total() * k.last_change[b + mm] / va;
+            d[b + mm] += c.a.total() * k.last_change[a + mm] / vb;
         }
     }
     if (!std::isfinite(k.closure_tolerance))
@@ -303,8 +308,9 @@ void sim_transport::coupling_row_solve(double dt)
         const double vlo = cell_list[lo / width].cell->vol.bulk, vhi = cell_list[hi / width].cell->vol.bulk;
         for (int m : k.kept) {
             const std::size_t mm = static_cast<std::size_t>(m);
-            k.upper[lo + mm] -= fdm_flux(f, m, 0.0, 1.0).total() / vlo;
-            k.lower[hi + mm] += fdm_flux(f, m, 1.0, 0.0).total() / vhi;
+            const pt_face_coefs c = fdm_coefs(f, m);
+            k.upper[lo + mm] -= c.b.total() / vlo;
+            k.lower[hi + mm] += c.a.total() / vhi;
         }
     }
     for (int m : k.kept) {

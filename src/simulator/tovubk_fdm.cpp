@@ -6,7 +6,7 @@
 // a face its diffusive conductances (both sides' porosity and diffusion coefficient in
 // series) and its water (the Darcy flux between cells; across an open face what its cell
 // passes on through its others). One function, fdm_flux, gives a face's flux of a solute
-// from its two sides: the cells' terms here, the coupling's correction, the exchange the
+// as its coefficients on its two sides and a constant part: the cells' terms here, the coupling's correction, the exchange the
 // closure counts and the reported terms all take it from there, so what a face takes from
 // one side it gives to the other or to the boundary water.
 #include "sim_transport.h"
@@ -60,11 +60,26 @@ void sim_transport::fdm_boundary_setup()
         const bool imposed = m == idaq_co2aq && entry && entry->pco2_set;
         inlet_follows[static_cast<std::size_t>(m)] = !fixed && !imposed;
     }
+    // Each patch's condition, solute by solute: beyond the outlet stands the water that a
+    // flow turning back brings; top and bottom hold their boundary waters.
+    for (pt_boundary_patch &patch : patches) {
+        patch.condition.assign(static_cast<std::size_t>(NSOLUTE) + 1, pt_patch_condition::boundary_water);
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            pt_patch_condition &c = patch.condition[static_cast<std::size_t>(m)];
+            if (patch.kind == pt_face_kind::inlet && inlet_follows[static_cast<std::size_t>(m)])
+                c = pt_patch_condition::follows;
+            else if (patch.kind == pt_face_kind::outlet)
+                c = pt_patch_condition::outflow;
+        }
+    }
 }
 
 bool sim_transport::fdm_follows(const pt_transport_face &f, int m) const
 {
-    return f.kind == pt_face_kind::inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
+    if (f.patch < 0)
+        return false;
+    const std::vector<pt_patch_condition> &c = patches[static_cast<std::size_t>(f.patch)].condition;
+    return static_cast<std::size_t>(m) < c.size() && c[static_cast<std::size_t>(m)] == pt_patch_condition::follows;
 }
 
 double sim_transport::fdm_width(const pt_cell &c, int axis) const
@@ -148,6 +163,14 @@ void sim_transport::fdm_build_open_faces(int kind)
     const int line = inlet_axis();
     const int count[3] = {NX, NY, NZ};
     t.line_faces.assign(cell_list.size(), 0);
+    patches.clear();
+    auto patch_of = [this](pt_face_kind face_kind) {
+        for (std::size_t i = 0; i < patches.size(); ++i)
+            if (patches[i].kind == face_kind)
+                return static_cast<int>(i);
+        patches.push_back({face_kind, {}, {}});
+        return static_cast<int>(patches.size()) - 1;
+    };
     auto open = [&](std::size_t p, int axis, int step, pt_face_kind face_kind, bool diffuses, bool advects) {
         pt_cell &cell = *cell_list[p].cell;
         pt_cell *outer =
@@ -166,6 +189,8 @@ void sim_transport::fdm_build_open_faces(int kind)
         f.advects = advects;
         if (!(f.area > 0.0) || !(f.diffuses || f.advects))
             return;
+        f.patch = patch_of(face_kind);
+        patches[static_cast<std::size_t>(f.patch)].faces.push_back(t.faces.size());
         t.faces.push_back(f);
         if (advects)
             ++t.line_faces[p];
@@ -214,31 +239,35 @@ void sim_transport::fdm_build_links()
     }
 }
 
-pt_face_flux sim_transport::fdm_flux(const pt_transport_face &f, int m, double a, double b) const
+pt_face_coefs sim_transport::fdm_coefs(const pt_transport_face &f, int m) const
 {
     // Diffusion through the face's conductance, and its water with the upstream side's
     // value. Solute 0 has no conductance: its flux is the water's part alone.
     const double g = transport_terms.conductance[f.coefs + static_cast<std::size_t>(m)];
-    return {g * (a - b), f.flow > 0.0 ? f.flow * a : f.flow * b};
-}
-
-double sim_transport::fdm_outside(const pt_transport_face &f, int m, double inside) const
-{
-    // An inlet whose boundary cells follow the first cells holds their water.
-    return fdm_follows(f, m) ? inside : f.outer->solute[m].molar;
+    const bool from_a = f.flow > 0.0;
+    pt_face_coefs c{{g, from_a ? f.flow : 0.0}, {-g, from_a ? 0.0 : f.flow}, {}};
+    if (f.b != 0)
+        return c;
+    // Across an open face: the water that follows the cell is the cell's own; any other
+    // stands through the step.
+    if (fdm_follows(f, m)) {
+        c.a.diffusive += c.b.diffusive;
+        c.a.advective += c.b.advective;
+    } else {
+        const double outside = f.outer->solute[m].molar;
+        c.constant = {c.b.diffusive * outside, c.b.advective * outside};
+    }
+    c.b = {};
+    return c;
 }
 
 pt_face_flux sim_transport::fdm_flux_now(const pt_transport_face &f, int m) const
 {
+    const pt_face_coefs c = fdm_coefs(f, m);
     const double a = cell_list[static_cast<std::size_t>(f.a)].cell->solute[m].molar;
-    const double b = f.b != 0 ? cell_list[static_cast<std::size_t>(f.b)].cell->solute[m].molar : fdm_outside(f, m, a);
-    return fdm_flux(f, m, a, b);
-}
-
-pt_face_flux sim_transport::fdm_open_slope(const pt_transport_face &f, int m) const
-{
-    // What an open face passes per mol/L of its cell: the boundary water follows it or not.
-    return fdm_flux(f, m, 1.0, fdm_follows(f, m) ? 1.0 : 0.0);
+    const double b = f.b != 0 ? cell_list[static_cast<std::size_t>(f.b)].cell->solute[m].molar : 0.0;
+    return {c.a.diffusive * a + c.b.diffusive * b + c.constant.diffusive,
+            c.a.advective * a + c.b.advective * b + c.constant.advective};
 }
 
 void sim_transport::fdm_diffusive_faces()
@@ -322,17 +351,17 @@ void sim_transport::fdm_advective_faces()
             const pt_transport_face &f = t.faces[t.link_face[i]];
             pt_transport_link &l = t.links[i];
             const bool side_a = static_cast<std::size_t>(f.a) == p;
-            l.inflow =
-                (side_a ? -fdm_flux(f, 0, 0.0, 1.0).advective : fdm_flux(f, 0, 1.0, 0.0).advective) * l.inverse_volume;
+            const pt_face_coefs water = fdm_coefs(f, 0);
+            l.inflow = (side_a ? -water.b.advective : water.a.advective) * l.inverse_volume;
         }
 }
 
 void sim_transport::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixed, double pt_face_flux::*part)
 {
-    // Each face's flux, linear in its two sides: a cell's diagonal is what the flux takes
-    // from it per mol/L of its own value; an open face's fixed part is what it passes with
-    // its cell at 0. Into a the flux's negative, into b the flux itself. The water's part
-    // is alike for every solute between cells.
+    // Each face's flux, linear in its two sides: a cell's diagonal is the coefficient of
+    // its own value; an open face's fixed part is its constant. Into a the flux's
+    // negative, into b the flux itself. The water's part is alike for every solute
+    // between cells.
     const pt_transport_terms &t = transport_terms;
     const bool water = part == &pt_face_flux::advective;
     for (const pt_transport_face &f : t.faces) {
@@ -341,16 +370,18 @@ void sim_transport::fdm_cell_terms(std::vector<double> &diag, std::vector<double
         if (f.b == 0) {
             double *xa = fixed.data() + t.at(f.a, 0);
             for (int m = 1; m <= NSOLUTE; ++m) {
-                da[m] -= fdm_open_slope(f, m).*part * va;
-                xa[m] -= fdm_flux(f, m, 0.0, fdm_outside(f, m, 0.0)).*part * va;
+                const pt_face_coefs c = fdm_coefs(f, m);
+                da[m] -= c.a.*part * va;
+                xa[m] -= c.constant.*part * va;
             }
             continue;
         }
         double *db = diag.data() + t.at(f.b, 0);
         const double vb = 1.0 / cell_list[static_cast<std::size_t>(f.b)].cell->vol.bulk;
         if (water) {
-            const double from_a = fdm_flux(f, 0, 1.0, 0.0).advective * va;
-            const double from_b = fdm_flux(f, 0, 0.0, 1.0).advective * vb;
+            const pt_face_coefs c = fdm_coefs(f, 0);
+            const double from_a = c.a.advective * va;
+            const double from_b = c.b.advective * vb;
             for (int m = 1; m <= NSOLUTE; ++m) {
                 da[m] -= from_a;
                 db[m] += from_b;
@@ -358,8 +389,9 @@ void sim_transport::fdm_cell_terms(std::vector<double> &diag, std::vector<double
             continue;
         }
         for (int m = 1; m <= NSOLUTE; ++m) {
-            da[m] -= fdm_flux(f, m, 1.0, 0.0).*part * va;
-            db[m] += fdm_flux(f, m, 0.0, 1.0).*part * vb;
+            const pt_face_coefs c = fdm_coefs(f, m);
+            da[m] -= c.a.*part * va;
+            db[m] += c.b.*part * vb;
         }
     }
 }
