@@ -541,6 +541,8 @@ public:
     {
         transport.for_each_inlet(visit);
     }
+    // Imposes a water on a model cell; the moles that moves are booked as exchange.
+    void impose_in_cell(pt_cell *cell, const pt_water &water);
     // Applies the CBC_ fixed concentrations to the boundary waters.
     void update_const_cbc_water();
     // Commits a pass: every value kept with a previous value takes the current one.

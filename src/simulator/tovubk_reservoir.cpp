@@ -134,8 +134,6 @@ int tovubk::setup_reservoir_1D()
         say("\t##  OPT_DIR1D %d : a column is vertical (0) or horizontal (1).\n", OPT_DIR1D);
         simulation_terminate("OPT_DIR1D NOT VERTICAL OR HORIZONTAL");
     }
-    if (NX == 1 && NZ == 1)
-        OPT_WRMT = 0;
     return 1;
 }
 
@@ -297,11 +295,12 @@ int tovubk::setup_reservoir_1D_horizontal()
             cell_centre(cell);
             cell_volume_initial(cell);
         }
-    if (NX > 1) {
-        const double d = OPT_BC_LENGTH > 0 ? bc_length : cell_at(2, 1, 1)->x - cell_at(1, 1, 1)->x;
-        bc_length = d;
-        place_inlet_ghosts(d);
-    }
+    // A row of one cell has its inlet water one cell width before it.
+    const double d = OPT_BC_LENGTH > 0 ? bc_length
+                     : NX > 1          ? cell_at(2, 1, 1)->x - cell_at(1, 1, 1)->x
+                                       : x[2] - x[1];
+    bc_length = d;
+    place_inlet_ghosts(d);
     place_outlet_ghosts();
     return 1;
 }

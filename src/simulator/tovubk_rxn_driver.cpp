@@ -40,6 +40,8 @@ int tovubk::rxn_driver_std(double dt)
             result = rxn_sequential_1DX(dt);
         else if (NX == 1 && NZ >= 2)
             result = rxn_sequential_1DZ(dt);
+        else if (NX == 1 && NZ == 1)
+            result = OPT_DIR1D == 0 ? rxn_sequential_1DZ(dt) : rxn_sequential_1DX(dt);
         break;
     case simtype_2d:
         result = rxn_sequential_2D(dt);
@@ -113,6 +115,7 @@ int tovubk::rxn_sequential(double dt, int kind)
             if (!closes || (transport.coupling_closes(dt) && transport.coupling_conserve(dt))) {
                 if (closes)
                     transport.coupling_exchange(dt);
+                transport.book_writes();
                 result = 1;
                 break;
             }

@@ -4,8 +4,10 @@
 // and the commit of a pass.
 #include "tovu_test.h"
 
+#include "run_folder.h"
 #include "sim_fixture.h"
 
+#include <cmath>
 #include <memory>
 
 using sim_fixture::quiet_sim;
@@ -72,6 +74,8 @@ private slots:
     void boundary_waters_of_a_horizontal_column();
     void boundary_waters_of_a_vertical_column();
     void commit_of_a_pass();
+    void row_of_one_cell_passes_its_inlet_water_data();
+    void row_of_one_cell_passes_its_inlet_water();
 };
 
 void test_sim_boundary::step_rule_data()
@@ -396,6 +400,45 @@ void test_sim_boundary::commit_of_a_pass()
     QCOMPARE(c.solid[1].set[1].radius_prev, 0.02);
     QCOMPARE(c.rxn_kin[1].saturation_prev, 3.0);
     QCOMPARE(c.h2o_evol_total, total + 20.0);
+}
+
+void test_sim_boundary::row_of_one_cell_passes_its_inlet_water_data()
+{
+    QTest::addColumn<double>("flux");
+    // Water through it, and none: the inlet water then enters by diffusion alone.
+    QTest::newRow("10 cm/yr through it") << 10.0;
+    QTest::newRow("no flow") << 0.0;
+}
+
+void test_sim_boundary::row_of_one_cell_passes_its_inlet_water()
+{
+    QFETCH(double, flux);
+    // One cell of 0.1 mm at 1e-9 beside an imposed inlet water at 1e-3: in a tenth of a
+    // year the inlet water fills it, and every mole that came in crossed the inlet.
+    const std::string f = QByteArray::number(flux).toStdString();
+    const std::string sdb = replaced(
+        text("closed_tracer.sdb"),
+        {{"  OPT_BCINLET   0\n", "  OPT_BCINLET   1\n  OPT_WRI       1\n"},
+         {"SYS_DTINIT    0.001", "SYS_DTINIT    0.0001"},
+         {"  NDATA 2\n  LITH open THICK 0.3 NCELLS 30 WATER 1 :\n  LITH open2 THICK 0.3 NCELLS 30 WATER 2 :\n",
+          "  NDATA 1\n  LITH open THICK 0.01 NCELLS 1 WATER 2 :\n"},
+         {"FLUX 0 WATER 1 :\n  SUBS 0.1", "FLUX " + f + " WATER 1 :\n  SUBS 0.1"},
+         {"DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END", "DEPTH 0 FLUX " + f + " WATER 1 :\nSECTION_END"}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("one", sdb);
+    QCOMPARE(r.start("one"), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    QCOMPARE(s.NX, 1);
+    const pt_cell &cell = *s.cell_at(1, 1, 1);
+    const int x = s.index_chem_element("x");
+    const double molar = cell.solute[s.index_solute("tr")].molar;
+    QVERIFY2(std::fabs(molar / 1e-3 - 1.0) < 1e-2, qPrintable(QString::number(molar)));
+    // What the cell's water gained is what crossed its inlet.
+    const double gained = (molar - 1e-9) * cell.sed.porosity * 1e-3 * cell.vol.bulk;
+    QVERIFY2(std::fabs(s.closure_exchange[x] / gained - 1.0) < 1e-6,
+             qPrintable(QString("exchange %1, gained %2").arg(s.closure_exchange[x]).arg(gained)));
+    QVERIFY2(std::fabs(s.closure_of(x)) < 1e-10 * gained, qPrintable(QString::number(s.closure_of(x) / gained)));
 }
 
 TOVU_TEST_CORE_MAIN(test_sim_boundary)

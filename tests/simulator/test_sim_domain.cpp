@@ -244,7 +244,7 @@ void test_sim_domain::one_cell_columns()
     quiet_sim q;
     QCOMPARE(q.set_up(one), std::string());
     QCOMPARE(q.sim.NZ, 1);
-    QCOMPARE(q.sim.OPT_WRMT, 0); // one cell: no transport
+    QCOMPARE(q.sim.OPT_WRMT, 1); // one cell still exchanges with its inlet water
     QCOMPARE(q.sim.cell_at(1, 1, 0)->z, 0.0); // no bottom-boundary position
     QVERIFY(q.printed("\t##  BATCH: OPT_P1D set to default 0.\n"));
 
