@@ -4,26 +4,32 @@
 // exchange the closure counts.
 #include "sim_transport.h"
 
-void sim_transport::writes_begin() { written.assign(static_cast<std::size_t>(NELEM) + 1, 0.0); }
+#include <algorithm>
+
+void sim_transport::writes_begin() { written.clear(); }
 
 void sim_transport::write_into_cell(pt_cell &cell, int m, double molar)
 {
-    if (written.size() != static_cast<std::size_t>(NELEM) + 1)
-        writes_begin();
-    pt_cell_solute &s = cell.solute[m];
-    // The solvent is no dissolved mass of its elements.
-    const double litres = cell.sed.porosity * cell.vol.bulk * 0.001;
-    const double change = (molar - s.molar) * litres;
-    s.molar = s.molar_prev = molar;
-    if (m == idaq_h2o || change == 0.0)
-        return;
-    for (int e = 1; e <= NELEM; ++e)
-        written[static_cast<std::size_t>(e)] += elements[e].stoich_solute[m] * change;
+    cell.solute[m].molar = cell.solute[m].molar_prev = molar;
+    if (std::find(written.begin(), written.end(), &cell) == written.end())
+        written.push_back(&cell);
 }
 
 void sim_transport::book_writes()
 {
-    for (std::size_t e = 1; e < written.size() && e < step_exchange.size(); ++e)
-        step_exchange[e] += written[e];
+    // What a written cell's water holds at the step's start now, against what the last
+    // commit left it: a failed pass may have written the same already, so the values it
+    // replaced are not at hand, but the commit's inventory is.
+    for (const pt_cell *cell : written)
+        for (int e = 1; e <= NELEM && static_cast<std::size_t>(e) < step_exchange.size(); ++e) {
+            if (static_cast<std::size_t>(e) >= cell->elem.size())
+                continue;
+            double water = 0.0;
+            for (int j = 1; j <= NSOLUTE; ++j)
+                if (j != idaq_h2o)
+                    water += elements[e].stoich_solute[j] * cell->sed.porosity * cell->solute[j].molar_prev * 0.001;
+            step_exchange[static_cast<std::size_t>(e)] +=
+                (water - cell->elem[static_cast<std::size_t>(e)].moles_water_prev) * cell->vol.bulk;
+        }
     writes_begin();
 }

@@ -52,7 +52,7 @@ public:
     pt_coupling coupling;                     // the coupling passes and their correction
     std::vector<unsigned char> inlet_follows; // [1..NSOLUTE] the inlet copies the first cells
     std::vector<pt_boundary_patch> patches;   // the open faces by the side of the model they lie on
-    std::vector<double> written;              // [1..NELEM] moles the pass's writes put into model cells
+    std::vector<const pt_cell *> written;     // the model cells the pass's boundary conditions wrote into
 
     // ---- The step's terms and the coupling (tovubk_coupling.cpp) ----
     // The transport terms of a coupling kind, built afresh for a step.
@@ -69,12 +69,13 @@ public:
     bool coupling_conserve(double dt);
     // The step's exchange across the open faces at the cells' end state, into step_exchange.
     void coupling_exchange(double dt);
-    // Writes a concentration into a model cell for a boundary condition (both its values),
-    // and books the moles that adds to or takes from the model.
+    // Writes a concentration into a model cell for a boundary condition (both its values);
+    // book_writes then books the moles that added to or took from the model.
     void write_into_cell(pt_cell &cell, int m, double molar);
     // Forgets the writes of a pass that was not committed.
     void writes_begin();
-    // The moles the pass's writes into model cells moved, into step_exchange.
+    // The moles the pass's writes into model cells moved since the last commit, into
+    // step_exchange.
     void book_writes();
     // The transport and reaction terms the status file reports, of the cells' end state.
     void set_terms_mass_transfer(double dt);

@@ -2,13 +2,15 @@
 // volume and linear in its own molar concentration. The faces that pass anything are made
 // once a run: between two model cells, and between a cell and the water of an open
 // boundary (the inlet, the outlet, a grid's top or bottom where such water stands); a
-// closed outer face is no face, and where the inlet is is decided there. Each step gives
-// a face its diffusive conductances (both sides' porosity and diffusion coefficient in
-// series) and its water (the Darcy flux between cells; across an open face what its cell
-// passes on through its others). One function, fdm_flux, gives a face's flux of a solute
-// as its coefficients on its two sides and a constant part: the cells' terms here, the coupling's correction, the exchange the
-// closure counts and the reported terms all take it from there, so what a face takes from
-// one side it gives to the other or to the boundary water.
+// closed outer face is no face, and where the inlet is is decided there. The open faces
+// of one side of the model form a patch, which holds what stands across them, solute by
+// solute. Each step gives a face its diffusive conductances (both sides' porosity and
+// diffusion coefficient in series) and its water (the Darcy flux between cells; across an
+// open face what its cell passes on through its others). One function, fdm_coefs, gives
+// a face's flux of a solute as its coefficients on its two sides and a constant part: the
+// cells' terms here, the coupling's correction, the exchange the closure counts and the
+// reported terms all take it from there, so what a face takes from one side it gives to
+// the other or to the boundary water.
 #include "sim_transport.h"
 
 #include "sim_options.h"

@@ -74,6 +74,8 @@ private slots:
     void boundary_waters_of_a_horizontal_column();
     void boundary_waters_of_a_vertical_column();
     void commit_of_a_pass();
+    void writes_into_model_cells_are_booked_data();
+    void writes_into_model_cells_are_booked();
     void row_of_one_cell_passes_its_inlet_water_data();
     void row_of_one_cell_passes_its_inlet_water();
 };
@@ -400,6 +402,55 @@ void test_sim_boundary::commit_of_a_pass()
     QCOMPARE(c.solid[1].set[1].radius_prev, 0.02);
     QCOMPARE(c.rxn_kin[1].saturation_prev, 3.0);
     QCOMPARE(c.h2o_evol_total, total + 20.0);
+}
+
+void test_sim_boundary::writes_into_model_cells_are_booked_data()
+{
+    QTest::addColumn<std::string>("sdb");
+    QTest::addColumn<double>("sign");
+    // The closed tracer row, whose first steps fail and are retried: what a boundary
+    // condition writes into its first or last cell is the only way in or out. The
+    // tracer is "fe++" where the fixed concentrations name it.
+    const std::string row =
+        replaced(text("closed_tracer.sdb"), {{"  OUT_STEP      1000\n", "  OUT_STEP      1000\n  OPT_WRI       1\n"}});
+    const std::string outlet_water =
+        replaced(row, {{"  NDATA 2\n  ID 0 high :\n  ID 0 low :\n",
+                        "  NDATA 3\n  ID 0 high :\n  ID 0 low :\n  ID 0 out OUTLET IMPOSE :\n"},
+                       {"LITHOLOGY_LIST", "DATA_WATER\n  NAME out\n  SEGMENT_COMPOSITION\n    NSP 3\n"
+                                          "    SP 1 1.0 tr C 1e-5\n    SP 1 1.0 h+ C 1e-7\n    SP 1 1.0 h2o C 1.0\n"
+                                          "  END\nLITHOLOGY_LIST"}});
+    const std::string iron = replaced(row, {{"SP 1.0 tr\n", "SP 1.0 fe++\n"},
+                                            {"  NAME tr\n", "  NAME fe++\n"},
+                                            {"SP 1 1.0 tr C 1e-3", "SP 1 1.0 fe++ C 1e-3"},
+                                            {"SP 1 1.0 tr C 1e-9", "SP 1 1.0 fe++ C 1e-9"}});
+    auto fixed = [&](const std::string &lines) {
+        return replaced(iron, {{"SECTION_START DATA_SUBS",
+                                "SIMULATION_CONSTANTS\n  CBC_CONFIG 1\n" + lines + "END\nSECTION_START DATA_SUBS"}});
+    };
+    // 1e-5 in the last cell, above the 1e-9 there, brings tracer in; in the first,
+    // below the 1e-3 there, takes it out.
+    QTest::newRow("imposed outlet water") << outlet_water << 1.0;
+    QTest::newRow("CBC_FE2_OUTLET, above the row") << fixed("  CBC_FE2_OUTLET 1e-5\n") << 1.0;
+    QTest::newRow("CBC_FE2_INLET, below the first cells") << fixed("  CBC_FE2_INLET 1e-5\n") << -1.0;
+}
+
+void test_sim_boundary::writes_into_model_cells_are_booked()
+{
+    QFETCH(std::string, sdb);
+    QFETCH(double, sign);
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("written", sdb);
+    QCOMPARE(r.start("written"), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    const int x = s.index_chem_element("x");
+    // The moles the writes moved are exchange, and nothing else moved the element.
+    double dissolved = 0.0;
+    for (std::size_t p = 1; p < s.cell_list.size(); ++p)
+        dissolved += s.cell_list[p].cell->elem[x].moles_water * s.cell_list[p].cell->vol.bulk;
+    QVERIFY(sign * s.closure_exchange[x] > 1e-3 * dissolved);
+    QVERIFY2(std::fabs(s.closure_of(x)) < 1e-12 * dissolved,
+             qPrintable(QString("closure %1 of the dissolved").arg(s.closure_of(x) / dissolved)));
 }
 
 void test_sim_boundary::row_of_one_cell_passes_its_inlet_water_data()
