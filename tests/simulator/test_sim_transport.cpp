@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 using sim_fixture::quiet_sim;
@@ -72,6 +73,8 @@ private slots:
     void discretisation_of_a_vertical_column();
     void discretisation_of_a_grid();
     void solved_flow_passes_a_uniform_water_unchanged();
+    void open_faces_take_what_their_patch_holds_data();
+    void open_faces_take_what_their_patch_holds();
     void one_cell_long_grid_takes_its_inlet_water();
     void reported_transport_is_the_solves();
     void vertical_flow_needs_a_direction();
@@ -195,6 +198,84 @@ void test_sim_transport::discretisation_of_a_grid()
     // face but those between cells touches it.
     for (const pt_transport_face &f : t.faces)
         QVERIFY(f.b != 0 || s.cell_list[static_cast<std::size_t>(f.a)].cell->i != 2);
+}
+
+void test_sim_transport::open_faces_take_what_their_patch_holds_data()
+{
+    QTest::addColumn<QString>("bcinlet");
+    QTest::addColumn<bool>("follows");
+    // The inlet's boundary cells hold the inlet water, or copy the first cells.
+    QTest::newRow("inlet water") << "  OPT_BCINLET   1\n" << false;
+    QTest::newRow("inlet follows its cells") << "  OPT_BCINLET   0\n" << true;
+}
+
+void test_sim_transport::open_faces_take_what_their_patch_holds()
+{
+    QFETCH(QString, bcinlet);
+    QFETCH(bool, follows);
+    const std::string sdb =
+        replaced(text("quartz_grid.sdb"), {{"  OPT_T         0\n", "  OPT_T         0\n" + bcinlet.toStdString()}});
+    quiet_sim q;
+    QCOMPARE(q.set_up(sdb, sim_fixture::path("quartz_grid.grd").toStdString()), std::string());
+    tovubk &s = q.sim;
+    QCOMPARE(s.OPT_BCINLET, follows ? 0 : 1);
+    QCOMPARE(s.PV_driver(1e5, 1), 1);
+    // Unlike values everywhere, the boundary cells' apart from the model's.
+    for (const std::unique_ptr<pt_cell> &c : s.cell_store)
+        for (int m = 1; m <= s.NSOLUTE; ++m)
+            c->solute[m].molar = c->i == 0 || c->i > s.NX ? 2e-3 * m : 1e-4 * m * (1 + c->i + 3 * c->k);
+    s.transport.coupling_build_terms(sim_transport::coupling_2d);
+    const pt_transport_terms &t = s.transport_terms;
+    // Every open face lies in the one patch of its side; the inlet and the outlet have one.
+    int inlets = 0, outlets = 0;
+    for (std::size_t i = 0; i < t.faces.size(); ++i) {
+        const pt_transport_face &f = t.faces[i];
+        if (f.b != 0) {
+            QCOMPARE(f.patch, -1);
+            continue;
+        }
+        QVERIFY(f.patch >= 0);
+        const pt_boundary_patch &patch = s.transport.patches[static_cast<std::size_t>(f.patch)];
+        QVERIFY(patch.kind == f.kind);
+        QVERIFY(std::find(patch.faces.begin(), patch.faces.end(), i) != patch.faces.end());
+        inlets += f.kind == pt_face_kind::inlet;
+        outlets += f.kind == pt_face_kind::outlet;
+    }
+    QCOMPARE(inlets, s.NZ);
+    QCOMPARE(outlets, s.NZ);
+    // Each face's flux from its coefficients is the flux of its two sides: diffusion by
+    // the conductance, the water with its upstream side's value, and across an open face
+    // the boundary water or, where it follows, the cell's own.
+    for (const pt_transport_face &f : t.faces)
+        for (int m = 1; m <= s.NSOLUTE; ++m) {
+            const double a = s.cell_list[static_cast<std::size_t>(f.a)].cell->solute[m].molar;
+            double b = f.b != 0 ? s.cell_list[static_cast<std::size_t>(f.b)].cell->solute[m].molar
+                                : f.outer->solute[m].molar;
+            if (f.kind == pt_face_kind::inlet && follows)
+                b = a;
+            const double g = t.conductance[f.coefs + static_cast<std::size_t>(m)];
+            const double expected = g * (a - b) + (f.flow > 0.0 ? f.flow * a : f.flow * b);
+            const pt_face_flux got = s.transport.fdm_flux_now(f, m);
+            const double scale = std::fabs(g * a) + std::fabs(f.flow * a) + 1e-300;
+            QVERIFY2(std::fabs(got.total() - expected) <= 1e-12 * scale,
+                     qPrintable(QString("face %1-%2 solute %3: %4 against %5")
+                                    .arg(f.a)
+                                    .arg(f.b)
+                                    .arg(m)
+                                    .arg(got.total())
+                                    .arg(expected)));
+            // Where the boundary water stands, the flux with the cell at 0 is its constant
+            // part, which the cell's fixed term holds.
+            const pt_face_coefs c = s.transport.fdm_coefs(f, m);
+            if (f.b == 0 && !(f.kind == pt_face_kind::inlet && follows))
+                QVERIFY(std::fabs(c.constant.total() - (-g * b + (f.flow > 0.0 ? 0.0 : f.flow * b))) <=
+                        1e-12 * (std::fabs(g * b) + std::fabs(f.flow * b) + 1e-300));
+        }
+    // Water enters at the inlet; where the inlet follows, it brings the first cells' own.
+    bool inflow = false;
+    for (const pt_transport_face &f : t.faces)
+        inflow = inflow || (f.kind == pt_face_kind::inlet && f.flow < 0.0);
+    QVERIFY(inflow);
 }
 
 void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
