@@ -213,8 +213,10 @@ int tovubk::setup_reservoir_1D_vertical()
         cell_centre(cell);
         cell_volume_initial(cell);
     }
-    if (NZ > 1) {
-        double d = OPT_BC_LENGTH_BOTTOM > 0 ? bc_length_bottom : cell_at(1, 1, 2)->z - cell_at(1, 1, 1)->z;
+    // A column of one cell has its boundary waters one cell height below and above it.
+    if (NZ >= 1) {
+        const double spacing = NZ > 1 ? cell_at(1, 1, 2)->z - cell_at(1, 1, 1)->z : z[2] - z[1];
+        const double d = OPT_BC_LENGTH_BOTTOM > 0 ? bc_length_bottom : spacing;
         bc_length_bottom = d;
         for (int i = 1; i <= NX; ++i)
             for (int j = 1; j <= NY; ++j) {
@@ -228,7 +230,7 @@ int tovubk::setup_reservoir_1D_vertical()
                 pt_cell &top = *cell_at(i, j, NZ + 1);
                 top.x = top.x_init = last.x;
                 top.y = top.y_init = last.y;
-                top.z = top.z_init = last.z + (last.z - cell_at(i, j, NZ - 1)->z);
+                top.z = top.z_init = last.z + (NZ > 1 ? last.z - cell_at(i, j, NZ - 1)->z : spacing);
             }
     }
     return 1;

@@ -456,20 +456,26 @@ void test_sim_boundary::writes_into_model_cells_are_booked()
 void test_sim_boundary::row_of_one_cell_passes_its_inlet_water_data()
 {
     QTest::addColumn<double>("flux");
-    // Water through it, and none: the inlet water then enters by diffusion alone.
-    QTest::newRow("10 cm/yr through it") << 10.0;
-    QTest::newRow("no flow") << 0.0;
+    QTest::addColumn<int>("orientation");
+    // Water through it, and none: the inlet water then enters by diffusion alone; as a
+    // row and as a column, whose inlet lies below it.
+    QTest::newRow("row, 10 cm/yr through it") << 10.0 << 1;
+    QTest::newRow("row, no flow") << 0.0 << 1;
+    QTest::newRow("column, 10 cm/yr through it") << 10.0 << 0;
+    QTest::newRow("column, no flow") << 0.0 << 0;
 }
 
 void test_sim_boundary::row_of_one_cell_passes_its_inlet_water()
 {
     QFETCH(double, flux);
+    QFETCH(int, orientation);
     // One cell of 0.1 mm at 1e-9 beside an imposed inlet water at 1e-3: in a tenth of a
     // year the inlet water fills it, and every mole that came in crossed the inlet.
     const std::string f = QByteArray::number(flux).toStdString();
     const std::string sdb = replaced(
         text("closed_tracer.sdb"),
         {{"  OPT_BCINLET   0\n", "  OPT_BCINLET   1\n  OPT_WRI       1\n"},
+         {"OPT_DIR1D     1", "OPT_DIR1D     " + std::to_string(orientation)},
          {"SYS_DTINIT    0.001", "SYS_DTINIT    0.0001"},
          {"  NDATA 2\n  LITH open THICK 0.3 NCELLS 30 WATER 1 :\n  LITH open2 THICK 0.3 NCELLS 30 WATER 2 :\n",
           "  NDATA 1\n  LITH open THICK 0.01 NCELLS 1 WATER 2 :\n"},
@@ -481,6 +487,7 @@ void test_sim_boundary::row_of_one_cell_passes_its_inlet_water()
     QCOMPARE(r.start("one"), int(tovubk::run_finished));
     const tovubk &s = *r.sim;
     QCOMPARE(s.NX, 1);
+    QCOMPARE(s.NZ, 1);
     const pt_cell &cell = *s.cell_at(1, 1, 1);
     const int x = s.index_chem_element("x");
     const double molar = cell.solute[s.index_solute("tr")].molar;
