@@ -91,6 +91,8 @@ public:
     void fdm_sources();
     // The axis along which water enters: z in a vertical model, x in every other.
     int inlet_axis() const;
+    // Whether the inlet's boundary cells copy solute m from the first cells in this pass.
+    bool inlet_copies(int m) const;
     // Visits each inlet boundary cell with the model cell next to it.
     void for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit);
 

@@ -301,7 +301,7 @@ void tovubk::update_bcinlet_water()
             if (OPT_BCINLET != 0) {
                 if (inlet)
                     boundary.solute[m].molar = inlet->conc[m];
-            } else if (!(static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m])) {
+            } else if (transport.inlet_copies(m)) {
                 boundary.solute[m].molar = first.solute[m].molar;
             }
         }

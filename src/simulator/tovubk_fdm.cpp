@@ -48,20 +48,27 @@ void sim_transport::for_each_inlet(const std::function<void(pt_cell &boundary, p
                 visit(*boundary, *first);
 }
 
+bool sim_transport::inlet_copies(int m) const
+{
+    // Every solute that is not held fixed, nor the CO2 a burial entry imposes.
+    if (OPT_BCINLET != 0)
+        return false;
+    const pt_burial *entry = burial_entry();
+    const bool fixed = static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m];
+    const bool imposed = m == idaq_co2aq && entry && entry->pco2_set;
+    return !fixed && !imposed;
+}
+
 void sim_transport::fdm_boundary_setup()
 {
-    // The inlet's boundary cells copy the first cells' value of every solute that is not
-    // held fixed (nor the CO2 a burial entry imposes) at the start of every pass. Within
-    // the implicit solve they follow those cells, so no such solute diffuses across that
-    // face, and water flowing in brings the first cell's own concentration.
-    const pt_burial *entry = burial_entry();
-    const bool copies = (OPT_WRI == 1 || OPT_WRI == 3) && OPT_BCINLET == 0;
+    // Where the boundary waters are written every pass, the inlet's boundary cells copy
+    // the first cells' value of the solutes inlet_copies names. Within the implicit solve
+    // they follow those cells, so no such solute diffuses across that face, and water
+    // flowing in brings the first cell's own concentration.
+    const bool each_pass = OPT_WRI == 1 || OPT_WRI == 3;
     inlet_follows.assign(static_cast<std::size_t>(NSOLUTE) + 1, 0);
-    for (int m = 1; m <= NSOLUTE && copies; ++m) {
-        const bool fixed = static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m];
-        const bool imposed = m == idaq_co2aq && entry && entry->pco2_set;
-        inlet_follows[static_cast<std::size_t>(m)] = !fixed && !imposed;
-    }
+    for (int m = 1; m <= NSOLUTE && each_pass; ++m)
+        inlet_follows[static_cast<std::size_t>(m)] = inlet_copies(m);
     // Each patch's condition, solute by solute: beyond the outlet stands the water that a
     // flow turning back brings; top and bottom hold their boundary waters.
     for (pt_boundary_patch &patch : patches) {
