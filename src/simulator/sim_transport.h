@@ -3,7 +3,8 @@
 // the coupling's correction and the exchange across the open faces. The simulator owns
 // one and calls it for every pass; the transport sees the simulator only through
 // `sim_transport_view`: the grid, the cells, the chemistry's tables it reads and the few
-// calls it makes back.
+// calls it makes back. The faces, their patches and their flux are in tovubk_fdm.cpp, the
+// coupling in tovubk_coupling.cpp, the booked writes into model cells in sim_transport.cpp.
 
 #include "sim_cell_records.h"
 #include "sim_history_records.h"
