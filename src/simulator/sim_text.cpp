@@ -87,9 +87,17 @@ bool non_finite(std::string_view word)
     std::size_t i = 0;
     if (i < word.size() && (word[i] == '+' || word[i] == '-'))
         ++i;
-    const std::string head = to_lower(word.substr(i, 3));
-    if (head == "nan" || head == "inf")
+    auto is = [&](const char *name) {
+        for (std::size_t n = 0; n < 3; ++n)
+            if (i + n >= word.size() || std::tolower(static_cast<unsigned char>(word[i + n])) != name[n])
+                return false;
         return true;
+    };
+    if (is("nan") || is("inf"))
+        return true;
+    // Without an exponent a decimal form needs more than 308 digits to pass the double range.
+    if (word.size() < 300 && word.find_first_of("eE") == std::string_view::npos)
+        return false;
     return !std::isfinite(to_double(word));
 }
 
@@ -157,6 +165,29 @@ std::string to_lower(std::string_view text)
     for (char &c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+void append_g(std::string &out, double x)
+{
+    char buffer[32];
+    buffer[0] = ' ';
+    if (!std::isfinite(x)) {
+        // The C library's own words for them ("nan", "-nan", "inf", "-inf").
+        const int n = std::snprintf(buffer + 1, sizeof buffer - 1, "%g", x);
+        out.append(buffer, static_cast<std::size_t>(n) + 1);
+        return;
+    }
+    // The same digits as "%g": to_chars with a precision rounds as printf does.
+    const auto [end, error] = std::to_chars(buffer + 1, buffer + sizeof buffer, x, std::chars_format::general, 6);
+    out.append(buffer, error == std::errc() ? static_cast<std::size_t>(end - buffer) : 1);
+}
+
+void append_int(std::string &out, int n)
+{
+    char buffer[16];
+    buffer[0] = ' ';
+    const auto [end, error] = std::to_chars(buffer + 1, buffer + sizeof buffer, n);
+    out.append(buffer, error == std::errc() ? static_cast<std::size_t>(end - buffer) : 1);
 }
 
 std::string vformat(const char *fmt, va_list args)

@@ -55,6 +55,12 @@ inline const std::string &word_at(const std::vector<std::string> &w, std::size_t
 // A lower-case copy (ASCII).
 std::string to_lower(std::string_view text);
 
+// Appends a blank and x as "%g" prints it (six significant digits), without printf:
+// the data lines write thousands of numbers an output.
+void append_g(std::string &out, double x);
+// Appends a blank and n in decimal.
+void append_int(std::string &out, int n);
+
 // printf into a std::string.
 std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string vformat(const char *fmt, va_list args);

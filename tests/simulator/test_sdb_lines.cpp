@@ -5,7 +5,13 @@
 #include "simulator/sim_text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cstdio>
+#include <random>
 
 using sim_fixture::quiet_sim;
 
@@ -17,6 +23,11 @@ private slots:
     void numbers_data();
     void numbers();
     void words_split_at_every_delimiter();
+    void non_finite_words_data();
+    void non_finite_words();
+    void numbers_print_as_printf_data();
+    void numbers_print_as_printf();
+    void numbers_print_as_printf_across_the_range();
     void line_ends_data();
     void line_ends();
     void long_lines_are_cut();
@@ -59,6 +70,110 @@ void test_sdb_lines::words_split_at_every_delimiter()
     const std::vector<std::string> w = sim_text::words(" SP,1.0\t\tsio2aq\r\n");
     QCOMPARE(w, (std::vector<std::string>{"SP", "1.0", "sio2aq"}));
     QVERIFY(sim_text::words(" ,\t\r\n").empty());
+}
+
+void test_sdb_lines::non_finite_words_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("non_finite");
+    QTest::newRow("nan") << "nan" << true;
+    QTest::newRow("signed nan, any case") << "-NaN" << true;
+    QTest::newRow("inf") << "+inf" << true;
+    QTest::newRow("infinity") << "Infinity" << true;
+    QTest::newRow("beyond the range") << "1e400" << true;
+    QTest::newRow("beyond the range, negative") << "-1.8E308" << true;
+    QTest::newRow("largest printed") << "1.79769e+308" << false;
+    QTest::newRow("underflow is finite") << "1e-400" << false;
+    QTest::newRow("309 digits") << QString(309, '9') << true;
+    QTest::newRow("299 digits") << QString(299, '9') << false;
+    QTest::newRow("plain") << "-3.5" << false;
+    QTest::newRow("a word") << "SEGMENT" << false;
+    QTest::newRow("short word") << "in" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void test_sdb_lines::non_finite_words()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, non_finite);
+    QCOMPARE(sim_text::non_finite(word.toStdString()), non_finite);
+}
+
+namespace {
+
+// What the C library prints for " %g".
+std::string printf_g(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, " %g", x);
+    return text;
+}
+
+std::string appended_g(double x)
+{
+    std::string out = "x";
+    sim_text::append_g(out, x);
+    return out.substr(1);
+}
+
+} // namespace
+
+void test_sdb_lines::numbers_print_as_printf_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("whole") << 42.0;
+    QTest::newRow("fraction") << 0.1;
+    QTest::newRow("six digits") << 123456.0;
+    QTest::newRow("seven digits go to an exponent") << 1234567.0;
+    QTest::newRow("rounds up into an exponent") << 999999.5;
+    QTest::newRow("tie rounds to even, down") << 1234565.0;
+    QTest::newRow("tie rounds to even, up") << 1234575.0;
+    QTest::newRow("tie of a fraction") << 0.125;
+    QTest::newRow("small, fixed") << 0.0001;
+    QTest::newRow("small, exponent") << 0.00001;
+    QTest::newRow("rounds up to fixed") << 9.9999995e-5;
+    QTest::newRow("negative") << -2.5e-7;
+    QTest::newRow("three-digit exponent") << 1e100;
+    QTest::newRow("largest") << DBL_MAX;
+    QTest::newRow("smallest normal") << DBL_MIN;
+    QTest::newRow("smallest subnormal") << 4.9406564584124654e-324;
+    QTest::newRow("nan") << std::nan("");
+    QTest::newRow("negative nan") << -std::nan("");
+    QTest::newRow("inf") << HUGE_VAL;
+    QTest::newRow("negative inf") << -HUGE_VAL;
+}
+
+void test_sdb_lines::numbers_print_as_printf()
+{
+    QFETCH(double, x);
+    QCOMPARE(appended_g(x), printf_g(x));
+}
+
+void test_sdb_lines::numbers_print_as_printf_across_the_range()
+{
+    std::string whole;
+    for (int n : {INT_MIN, -7, 0, 12, INT_MAX})
+        sim_text::append_int(whole, n);
+    QCOMPARE(whole, std::string(" -2147483648 -7 0 12 2147483647"));
+    // Doubles of every exponent, and numbers of few digits near the rounding ties that
+    // the data files are full of.
+    std::mt19937_64 bits(20261228);
+    std::uniform_int_distribution<int> digits(0, 9999999);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    for (int n = 0; n < 20000; ++n) {
+        double x = 0.0;
+        const std::uint64_t b = bits();
+        std::memcpy(&x, &b, sizeof x);
+        if (std::isfinite(x))
+            QCOMPARE(appended_g(x), printf_g(x));
+        const double near_tie = digits(bits) * std::pow(10.0, exponent(bits)) * 0.1;
+        QCOMPARE(appended_g(near_tie), printf_g(near_tie));
+        // Seven-digit whole numbers ending in 5 are exact ties at six digits.
+        const double tie = digits(bits) / 10 * 10 + 5;
+        QCOMPARE(appended_g(tie), printf_g(tie));
+    }
 }
 
 void test_sdb_lines::line_ends_data()
