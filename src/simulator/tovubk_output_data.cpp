@@ -3,7 +3,9 @@
 
 #include "sim_text.h"
 
+#include <cmath>
 #include <ostream>
+#include <string_view>
 
 void tovubk::output_update_list(std::ostream &out)
 {
@@ -18,11 +20,16 @@ void tovubk::output_update_list(std::ostream &out)
 
 void tovubk::refuse_non_finite_output(const std::string &text, const char *what)
 {
-    for (const std::string &word : sim_text::words(text))
+    const std::string_view all = text;
+    for (std::size_t at = all.find_first_not_of(sim_text::delimiters); at != std::string_view::npos;) {
+        const std::size_t end = all.find_first_of(sim_text::delimiters, at);
+        const std::string_view word = all.substr(at, end == std::string_view::npos ? end : end - at);
         if (sim_text::non_finite(word)) {
-            say("\t##  OUTPUT %d : %s HOLDS [ %s ].\n", output_count, what, word.c_str());
+            say("\t##  OUTPUT %d : %s HOLDS [ %s ].\n", output_count, what, std::string(word).c_str());
             simulation_terminate(sim_text::format("NON-FINITE VALUE IN OUTPUT, %s", what));
         }
+        at = end == std::string_view::npos ? end : all.find_first_not_of(sim_text::delimiters, end);
+    }
 }
 
 namespace {
@@ -59,44 +66,87 @@ const pt_output_collector *collector_at(const tovubk &sim, int i, int j, int k)
     return grid[ui][uj][uk];
 }
 
-// x, y where the model has it, and the depth below the first cell, in metres.
-void append_position(std::string &line, const tovubk &sim, const pt_cell &cell, double z0)
+// A cell's data line as it is built. Each value is checked before it is written, so no
+// NaN or Inf reaches a data file: the run stops with the cell and the value, values
+// counted from the first after the position.
+class cell_line
 {
-    line += sim_text::format(" %lg", cell.x * 0.01);
-    if (writes_y(sim))
-        line += sim_text::format(" %lg", cell.y * 0.01);
-    line += sim_text::format(" %lg", (cell.z - z0) * 0.01);
+public:
+    cell_line(tovubk &sim, std::string &out, int i, int j, int k)
+        : sim_(sim), out_(out), i_(i), j_(j), k_(k), value_(writes_y(sim) ? -3 : -2)
+    {
+    }
+
+    void number(double x)
+    {
+        if (!std::isfinite(x))
+            refuse(x);
+        sim_text::append_g(out_, x);
+        ++value_;
+    }
+    void whole(int n)
+    {
+        sim_text::append_int(out_, n);
+        ++value_;
+    }
+    const tovubk &sim() const { return sim_; }
+
+private:
+    [[noreturn]] void refuse(double x)
+    {
+        std::string word;
+        sim_text::append_g(word, x);
+        sim_.say("\t##  OUTPUT %d : CELL (%d, %d, %d) VALUE %d IS %s.\n", sim_.output_count, i_, j_, k_, value_ + 1,
+                 word.c_str() + 1);
+        sim_.simulation_terminate(
+            sim_text::format("NON-FINITE VALUE IN OUTPUT, CELL (%d, %d, %d) VALUE %d", i_, j_, k_, value_ + 1));
+    }
+
+    tovubk &sim_;
+    std::string &out_;
+    int i_, j_, k_;
+    int value_; // one less than the number of the next value; the position's are 0 and below
+};
+
+// x, y where the model has it, and the depth below the first cell, in metres.
+void append_position(cell_line &line, const pt_cell &cell, double z0)
+{
+    line.number(cell.x * 0.01);
+    if (writes_y(line.sim()))
+        line.number(cell.y * 0.01);
+    line.number((cell.z - z0) * 0.01);
 }
 
 // The collector's values in header order: counts as whole numbers, the rest scaled.
-void append_collected(std::string &line, const pt_output_collector *collector)
+void append_collected(cell_line &line, const pt_output_collector *collector)
 {
     if (!collector)
         return;
     for (const pt_output_ref &ref : collector->refs) {
         if (ref.ivalue)
-            line += sim_text::format(" %d", *ref.ivalue);
+            line.whole(*ref.ivalue);
         else
-            line += sim_text::format(" %lg", ref.value ? *ref.value * ref.scale : 0.0);
+            line.number(ref.value ? *ref.value * ref.scale : 0.0);
     }
 }
 
 // One solid's grain sets, group by group (volume, fraction, length, area); a set the
 // cell lacks reads 0.
-void append_solid_sets(std::string &line, const pt_solids_property *solid, int nset)
+void append_solid_sets(cell_line &line, const pt_solids_property *solid, int nset)
 {
     double pt_grain_set::*const groups[] = {&pt_grain_set::volume, &pt_grain_set::volume_fraction,
                                             &pt_grain_set::length, &pt_grain_set::area_ff};
     for (auto field : groups)
         for (int d = 1; d <= nset; ++d) {
             const bool held = solid && d <= solid->nset && d < static_cast<int>(solid->set.size());
-            line += sim_text::format(" %lg", held ? solid->set[static_cast<std::size_t>(d)].*field : 0.0);
+            line.number(held ? solid->set[static_cast<std::size_t>(d)].*field : 0.0);
         }
 }
 
 // As many grain sets as the header announces, for each solid it gives two or more.
-void append_grain_sets(std::string &line, const tovubk &sim, const pt_cell &cell)
+void append_grain_sets(cell_line &line, const pt_cell &cell)
 {
+    const tovubk &sim = line.sim();
     for (int m = 1; m <= sim.NSOLID && m < static_cast<int>(sim.output_grain_sets.size()); ++m) {
         const int nset = sim.output_grain_sets[static_cast<std::size_t>(m)];
         const auto at = static_cast<std::size_t>(m);
@@ -106,41 +156,31 @@ void append_grain_sets(std::string &line, const tovubk &sim, const pt_cell &cell
 }
 
 // Each trace element, then each isotope: its current, layer-average and grain-average values.
-void append_fractionation(std::string &line, const tovubk &sim, const pt_cell &cell)
+void append_fractionation(cell_line &line, const pt_cell &cell)
 {
-    for (int n = 1; n <= sim.NTRELEM && n < static_cast<int>(cell.trelem.size()); ++n)
-        line += sim_text::format(" %lg %lg %lg", cell.trelem[n].current, cell.trelem[n].layer_avg,
-                                 cell.trelem[n].grain_avg);
-    for (int n = 1; n <= sim.NISOTOPE && n < static_cast<int>(cell.isotope.size()); ++n)
-        line += sim_text::format(" %lg %lg %lg", cell.isotope[n].current, cell.isotope[n].layer_avg,
-                                 cell.isotope[n].grain_avg);
+    const tovubk &sim = line.sim();
+    for (int n = 1; n <= sim.NTRELEM && n < static_cast<int>(cell.trelem.size()); ++n) {
+        line.number(cell.trelem[n].current);
+        line.number(cell.trelem[n].layer_avg);
+        line.number(cell.trelem[n].grain_avg);
+    }
+    for (int n = 1; n <= sim.NISOTOPE && n < static_cast<int>(cell.isotope.size()); ++n) {
+        line.number(cell.isotope[n].current);
+        line.number(cell.isotope[n].layer_avg);
+        line.number(cell.isotope[n].grain_avg);
+    }
 }
 
-// No NaN or Inf reaches a data file: the run stops with the cell and the value.
-void refuse_non_finite_cell(tovubk &sim, const std::string &line, int i, int j, int k)
+// One cell's data line, appended to the block: position, collected values, grain sets,
+// fractionation.
+void append_cell_line(tovubk &sim, std::string &block, const pt_cell &cell, int i, int j, int k, double z0)
 {
-    const std::vector<std::string> words = sim_text::words(line);
-    const int coordinates = writes_y(sim) ? 3 : 2;
-    for (std::size_t n = 0; n < words.size(); ++n)
-        if (sim_text::non_finite(words[n])) {
-            const int value = static_cast<int>(n) + 1 - coordinates;
-            sim.say("\t##  OUTPUT %d : CELL (%d, %d, %d) VALUE %d IS %s.\n", sim.output_count, i, j, k, value,
-                    words[n].c_str());
-            sim.simulation_terminate(
-                sim_text::format("NON-FINITE VALUE IN OUTPUT, CELL (%d, %d, %d) VALUE %d", i, j, k, value));
-        }
-}
-
-// One cell's data line: position, collected values, grain sets, fractionation; checked whole.
-std::string cell_data_line(tovubk &sim, const pt_cell &cell, int i, int j, int k, double z0)
-{
-    std::string line;
-    append_position(line, sim, cell, z0);
+    cell_line line(sim, block, i, j, k);
+    append_position(line, cell, z0);
     append_collected(line, collector_at(sim, i, j, k));
-    append_grain_sets(line, sim, cell);
-    append_fractionation(line, sim, cell);
-    refuse_non_finite_cell(sim, line, i, j, k);
-    return line + '\n';
+    append_grain_sets(line, cell);
+    append_fractionation(line, cell);
+    block += '\n';
 }
 
 } // namespace
@@ -157,7 +197,7 @@ void tovubk::output_data_dout(std::ostream &out)
         for (int j = 1; j <= NY; ++j)
             for (int k = 1; k <= NZ; ++k)
                 if (const pt_cell *cell = cell_at(i, j, k))
-                    block += cell_data_line(*this, *cell, i, j, k, z0);
+                    append_cell_line(*this, block, *cell, i, j, k, z0);
     out << block;
     out.flush();
 }

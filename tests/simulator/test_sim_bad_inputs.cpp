@@ -102,6 +102,8 @@ private slots:
     void model_beyond_memory();
     void prompt_never_waits();
     void non_finite_output_stops_the_run();
+    void non_finite_output_names_its_value_data();
+    void non_finite_output_names_its_value();
 };
 
 void test_sim_bad_inputs::refused_data()
@@ -605,6 +607,34 @@ void test_sim_bad_inputs::non_finite_output_stops_the_run()
     std::ostringstream again;
     QVERIFY(q.stop_of([&](tovubk &s) { s.output_data_dout(again); }).starts_with("NON-FINITE VALUE IN OUTPUT"));
     QVERIFY(again.str().empty());
+}
+
+void test_sim_bad_inputs::non_finite_output_names_its_value_data()
+{
+    // Values are numbered from the first after the position, whose x and depth are -1 and 0.
+    QTest::addColumn<int>("field"); // 0 x, 1 z, 2 permeability (after the whole-number lithology)
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("x") << 0 << double(NAN) << "VALUE -1 IS";
+    QTest::newRow("depth before the z column") << 1 << double(INFINITY) << "VALUE 0 IS"; // inf less itself
+    QTest::newRow("permeability") << 2 << -double(INFINITY) << "VALUE 12 IS -inf.";
+}
+
+void test_sim_bad_inputs::non_finite_output_names_its_value()
+{
+    QFETCH(int, field);
+    QFETCH(double, value);
+    QFETCH(QString, named);
+    quiet_sim q;
+    QCOMPARE(q.set_up(text("quartz_batch.sdb")), std::string());
+    pt_cell &cell = *q.sim.cell_at(1, 1, 1);
+    double *const fields[] = {&cell.x, &cell.z, &cell.sed.permeability};
+    *fields[field] = value;
+    std::ostringstream data;
+    const std::string stop = q.stop_of([&](tovubk &s) { s.output_data_dout(data); });
+    QVERIFY2(stop.starts_with("NON-FINITE VALUE IN OUTPUT, CELL (1, 1, 1) VALUE "), stop.c_str());
+    QVERIFY(data.str().empty());
+    QVERIFY2(q.printed(": CELL (1, 1, 1) " + named.toStdString()), q.out.str().c_str());
 }
 
 TOVU_TEST_CORE_MAIN(test_sim_bad_inputs)
