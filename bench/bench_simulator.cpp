@@ -4,6 +4,7 @@
 // state; and an advective column, in which a front of inflowing water crosses sand that
 // does not react. Reported per cell and step, with the coupling passes a step takes. And
 // the storage a 3-D grid takes at its peak against what the check before it estimates.
+// And the data block an output writes of the kinetic column, per value.
 
 #include "simulator/tovubk.h"
 
@@ -334,11 +335,31 @@ void BM_model_storage(benchmark::State &state)
     rmdir(folder.c_str());
 }
 
+// The data block of the kinetic column's 250 cells at their start, built and checked as
+// an output writes it.
+void BM_data_block(benchmark::State &state)
+{
+    tovubk sim;
+    std::ostringstream console;
+    sim.console = &console;
+    set_up(sim, column(kinetic_column));
+    long long values = 0;
+    for (auto _ : state) {
+        std::ostringstream block;
+        sim.output_data_dout(block);
+        benchmark::DoNotOptimize(block.str().size());
+        values += static_cast<long long>(sim.NX) * sim.NY * sim.NZ * sim.output_variable_count();
+    }
+    state.counters["s_per_value"] =
+        benchmark::Counter(static_cast<double>(values), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_column)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(run_column, kinetic_column, kinetic_column)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(run_column, advective_column, advective_column)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_data_block)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_model_storage)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
