@@ -74,8 +74,7 @@ class cell_line
 public:
     cell_line(tovubk &sim, std::string &out, int i, int j, int k)
         : sim_(sim), out_(out), i_(i), j_(j), k_(k), value_(writes_y(sim) ? -3 : -2)
-    {
-    }
+    {}
 
     void number(double x)
     {

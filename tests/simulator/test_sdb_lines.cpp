@@ -9,8 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 using sim_fixture::quiet_sim;
