@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -61,11 +62,38 @@ void note_failure(const QSqlError &error)
         ++full_disk_failures;
 }
 
-#ifdef Q_OS_UNIX
-// True for the system's ways of saying there is no room: a full disk, a quota, a size limit.
-bool no_room_error(int error)
+// What the last db_write_pass of this thread met, for db_write_reason to say.
+struct pass_outcome
 {
-    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+    int code = -1;
+    bool target_there = true;
+    QString working; // the working copy that could not be made, or empty
+    QString reason;  // the system's reason it could not
+};
+thread_local pass_outcome last_pass;
+
+#ifdef Q_OS_UNIX
+// The db_write code of a working copy that could not be made: out of room on the disk (a
+// full disk, a quota), stopped by the file-size limit, or not writable at all.
+int copy_failure_code(int error)
+{
+    if (error == EFBIG)
+        return db_write::size_limit;
+    if (error == ENOSPC || error == EDQUOT)
+        return db_write::no_room;
+    return db_write::cannot_open;
+}
+
+// True when a file has come within one page of the process's file-size limit.
+bool at_size_limit(const QString &path)
+{
+    rlimit limit{};
+    struct stat info = {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
+        || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    constexpr off_t largest_page = 65536;
+    return info.st_size + largest_page >= off_t(limit.rlim_cur);
 }
 
 // Writes every byte of a buffer; 0, or the system's error.
@@ -163,22 +191,29 @@ db_work_copy::db_work_copy(const QString &target_) : target(target_)
     }
     remove_stale(target);
     QFile::remove(work);
-    if (QFileInfo::exists(target)) {
+    existed = QFileInfo::exists(target);
 #ifdef Q_OS_UNIX
-        // Copied by hand, so that a failure keeps the system's reason (a full disk above all).
-        if (const int error = copy_file(target, work)) {
-            qDebug() << "DP WRITE : cannot copy [ " << target << " ] to write beside it:"
-                     << QString::fromLocal8Bit(std::strerror(error));
-            no_room = no_room_error(error);
-            usable = false;
-            return;
-        }
-        usable = true;
+    // Made by hand, so that a failure keeps the system's reason (a full disk above all). What
+    // stands in the copy's place and cannot be removed (a folder) is said as itself.
+    if (QFileInfo(work).isDir())
+        error = EISDIR;
+    else if (existed)
+        error = copy_file(target, work);
+    else if (const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+             fd < 0)
+        error = errno;
+    else
+        ::close(fd);
+    if (error != 0) {
+        qDebug() << "DP WRITE : cannot make [ " << work << " ] to write beside the target:"
+                 << QString::fromLocal8Bit(std::strerror(error));
+        usable = false;
+    }
 #else
+    if (existed)
         usable = QFile::copy(target, work)
                  && QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::ReadOwner);
 #endif
-    }
 }
 
 db_work_copy::~db_work_copy()
@@ -276,19 +311,33 @@ void db_writer_settings::setPrompt(db_prompt *p) { prompt = p; }
 
 QString db_write_reason(int code)
 {
+    // What the pass met, when it is the pass this code came from.
+    const bool ours = code == last_pass.code;
+    const QString target = ours && !last_pass.target_there ? QStringLiteral("the target database was not created")
+                                                           : QStringLiteral("the target database is as it was");
     switch (code) {
     case db_write::ok: return QStringLiteral("database written");
-    case db_write::cannot_open: return QStringLiteral("target database file cannot be opened: nothing written");
+    case db_write::cannot_open:
+        if (ours && !last_pass.working.isEmpty())
+            return QStringLiteral("the working copy [ %1 ] beside the target cannot be made: %2: nothing written, %3")
+                .arg(last_pass.working, last_pass.reason, target);
+        return QStringLiteral("target database file cannot be opened: nothing written");
     case db_write::cancelled: return QStringLiteral("writing cancelled: nothing written");
-    case db_write::statement_failed: return QStringLiteral("a statement failed: the target database was left as it was");
+    case db_write::statement_failed:
+        return ours && !last_pass.target_there ? QStringLiteral("a statement failed: the target database was not created")
+                                               : QStringLiteral("a statement failed: the target database was left as it was");
     case db_write::replace_failed: return QStringLiteral("the new database could not replace the target file");
-    case db_write::no_room:
-        return QStringLiteral("the disk is full: nothing written, the target database is as it was");
+    case db_write::no_room: return QStringLiteral("the disk is full: nothing written, ") + target;
+    case db_write::size_limit:
+        return QStringLiteral("the file-size limit of the process was reached: nothing written, ") + target;
     default: return QStringLiteral("the target database was not written");
     }
 }
 
-int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill)
+namespace {
+
+// The pass's whole course, its code kept for db_write_reason.
+int write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill)
 {
     const auto cannot_open = [&]() {
         ask->inform(QStringLiteral("Cannot open database file.\n Returning to previous window"));
@@ -300,9 +349,18 @@ int db_write_pass(const QString &target, db_prompt *ask, const std::function<int
     if (QFileInfo::exists(target) && !ask->confirm(QStringLiteral("This will write over existing database")))
         return db_write::cancelled;
     db_work_copy work(target);
-    // A full disk is no fault of the target: nothing is said of it but that.
-    if (work.out_of_room())
-        return db_write::no_room;
+    last_pass.target_there = work.target_there();
+#ifdef Q_OS_UNIX
+    if (const int error = work.failure()) {
+        // A full disk or the size limit is no fault of the target: nothing is said of it but that.
+        const int code = copy_failure_code(error);
+        if (code != db_write::cannot_open)
+            return code;
+        last_pass.working = work.path();
+        last_pass.reason = QString::fromLocal8Bit(std::strerror(error));
+        return cannot_open();
+    }
+#endif
     int result = db_write::ok;
     {
         db_connection c(work.path(), false);
@@ -316,9 +374,23 @@ int db_write_pass(const QString &target, db_prompt *ask, const std::function<int
         if (fill(c.db()) > 0)
             result = full_disk_failures > full_before ? db_write::no_room : db_write::statement_failed;
     }
+#ifdef Q_OS_UNIX
+    // SQLite says a write cut short by the size limit as a full disk, or as a failed write.
+    if (result != db_write::ok && at_size_limit(work.path()))
+        result = db_write::size_limit;
+#endif
     if (result == db_write::ok && !work.commit())
         result = db_write::replace_failed;
     return result;
+}
+
+} // namespace
+
+int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill)
+{
+    last_pass = pass_outcome();
+    last_pass.code = write_pass(target, ask, fill);
+    return last_pass.code;
 }
 
 bool db_exec(QSqlDatabase &db, const QString &sql, const QString &prefix, int &failures)

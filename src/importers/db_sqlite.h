@@ -50,8 +50,10 @@ public:
 
     // False when the target's folder is missing or the copy could not be made.
     bool ready() const { return usable; }
-    // True when the copy could not be made for want of room (a full disk, a size limit).
-    bool out_of_room() const { return no_room; }
+    // The system's error when the copy could not be made (ENOSPC, EFBIG, EISDIR ...), else 0.
+    int failure() const { return error; }
+    // Whether the target was there when the copy was made.
+    bool target_there() const { return existed; }
     QString path() const { return work; }
     // Replaces the target in one step; false (target untouched) when that fails.
     bool commit();
@@ -62,7 +64,8 @@ private:
     QString target;
     QString work;
     bool usable = false;
-    bool no_room = false;
+    int error = 0;
+    bool existed = false;
     bool committed = false;
 };
 
@@ -111,6 +114,7 @@ constexpr int cancelled = 2;         // the overwrite question was declined
 constexpr int statement_failed = 3;  // a statement failed; target untouched
 constexpr int replace_failed = 4;    // the finished file could not replace the target
 constexpr int no_room = 5;           // the disk had no room for the new file; target untouched
+constexpr int size_limit = 6;        // the new file reached the file-size limit; target untouched
 } // namespace db_write
 
 // What every database writer is told before it writes: the source, version and format of
@@ -125,6 +129,7 @@ public:
     static constexpr int write_statement_failed = db_write::statement_failed;
     static constexpr int write_replace_failed = db_write::replace_failed;
     static constexpr int write_no_room = db_write::no_room;
+    static constexpr int write_size_limit = db_write::size_limit;
 
     // Fixed tag of every row and the INFO id: 1996-01-01 00:00:00 UTC in Unix seconds.
     static constexpr int tag_1996 = 820454400;
@@ -142,13 +147,16 @@ protected:
 };
 
 
-// What a db_write code means, as the message pane and the programs say it.
+// What a db_write code means, as the message pane and the programs say it. For the code of
+// this thread's last db_write_pass it says what that pass met: a target that was not there is
+// "not created", and a working copy that could not be made is named with the system's reason.
 QString db_write_reason(int code);
 
 // One writer's whole pass on target: asks before writing over a target that exists,
 // then opens a working copy, runs fill on the open copy under the wait cursor and renames the copy over the
 // target only when fill returns no failures. fill returns its count of failed statements.
-// A copy or a fill that ran out of disk gives db_write::no_room.
+// A copy or a fill that ran out of disk gives db_write::no_room, one stopped by the process's
+// file-size limit db_write::size_limit.
 int db_write_pass(const QString &target, db_prompt *ask, const std::function<int(QSqlDatabase &)> &fill);
 
 // Writes a header table anew: drops main.table, runs create and inserts the one row. 0, or

@@ -17,6 +17,19 @@ constexpr std::size_t max_depth = 256;
 // A longer number is no project's: such a document goes the ordinary way.
 constexpr qsizetype max_number = 64;
 constexpr int every_set = (1 << record_set_count) - 1;
+// Texts up to this long are kept while they are read, to find "nan" and "inf" among them.
+constexpr qsizetype head_limit = 16;
+
+// Whether a text reads as a number, as the field readers read it, that is not finite.
+bool reads_not_finite(const QByteArray &text)
+{
+    // Both "nan" and "inf" hold an n: the plain numbers of a project pass at once.
+    if (!text.contains('n') && !text.contains('N'))
+        return false;
+    bool ok = false;
+    const double x = QString::fromUtf8(text).toDouble(&ok);
+    return ok && !std::isfinite(x);
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -68,6 +81,8 @@ bool layout_scanner::feed(QByteArrayView piece)
             units += j - i;
             if (reading_key)
                 key.append(p + i, j - i);
+            else if (text_head.size() <= head_limit)
+                text_head.append(p + i, std::min<qsizetype>(j - i, head_limit + 1 - text_head.size()));
         }
         pos += j - i;
         i = j;
@@ -157,6 +172,8 @@ bool layout_scanner::step(char c)
         count_char(u);
         if (reading_key)
             key.append(c);
+        else if (text_head.size() <= head_limit)
+            text_head.append(c);
         return true;
     case token::escape:
         return escape_char(c);
@@ -376,6 +393,8 @@ bool layout_scanner::begin_value(char c)
         tok = token::string;
         reading_key = false;
         units = 0;
+        text_head.clear();
+        text_begin = pos;
         return true;
     case 't':
         literal_rest = "rue";
@@ -415,6 +434,9 @@ bool layout_scanner::string_done()
                 too_long_text({QString::fromUtf8(section), in_record ? QString::fromUtf8(record) : QString(),
                                QString::fromUtf8(near)},
                               units));
+        if (text_head.size() <= head_limit && reads_not_finite(text_head))
+            found.non_finite.push_back(
+                {QString::fromUtf8(section), QString::fromUtf8(near), QString::fromUtf8(text_head), text_begin});
         value_done(pos + 1);
         return true;
     }

@@ -42,10 +42,21 @@ struct record_span
     std::vector<record_block> blocks;
 };
 
+// A text that reads as a number that is not finite ("nan", "-inf"): its section, the key
+// nearest above it, and the byte of its opening quote.
+struct value_place
+{
+    QString section;
+    QString key;
+    QString text;
+    qint64 at = 0;
+};
+
 struct layout {
     std::array<record_span, record_set_count> sets;
     QString keys;           // the record keys, one after another
     QStringList long_texts; // texts and keys longer than they may be, one line each
+    std::vector<value_place> non_finite; // in file order
     QStringView key(const record_block &b) const { return QStringView(keys).mid(b.key_at, b.key_size); }
 };
 
@@ -107,6 +118,8 @@ private:
     QByteArray section; // the top-level key the scan is under
     QByteArray record;  // the record the scan is in, or empty
     qint64 member_begin = -1;
+    QByteArray text_head; // the first bytes of the text being read, up to head_limit + 1
+    qint64 text_begin = 0;
     layout found;
 };
 

@@ -38,6 +38,7 @@ void document_writer::check(const QString &key, const QJsonValue &value)
     for (std::size_t k = open.size(); k-- > 1;)
         placed = QJsonObject{{open.at(k).key, placed}};
     long_texts(placed.toObject(), longTexts);
+    not_finite_numbers(placed.toObject(), notFinite);
 }
 
 QByteArray document_writer::member_text(const QString &key, const QJsonValue &value) const

@@ -4,7 +4,8 @@
 // whole in memory: "{" and a line end, each member on lines of its own at four spaces a level,
 // members apart by "," and a line end, the closing "}" on the indent of its opening line.
 // Members come in the order given, which must be the sorted key order an object lists them in.
-// Every member is checked for texts longer than the reader takes before it goes out.
+// Every member is checked for texts longer than the reader takes, and for numbers that are not
+// finite, before it goes out.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -34,6 +35,8 @@ public:
 
     // The texts and keys written so far that are longer than they may be, one line each.
     const QStringList &too_long() const { return longTexts; }
+    // The numbers written so far that are not finite, one line each.
+    const QStringList &not_finite() const { return notFinite; }
 
 private:
     // An open object: the key it stands under, and the key of the last member written in it.
@@ -51,6 +54,7 @@ private:
     std::function<void(QByteArrayView)> out;
     std::vector<level> open;
     QStringList longTexts;
+    QStringList notFinite;
 };
 
 } // namespace jsdb

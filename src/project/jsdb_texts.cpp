@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace jsdb {
 
 namespace {
@@ -32,6 +34,7 @@ struct walk_state
     int depth = 0;          // keys above, outside records
     bool in_record = false; // inside a member of a record set
     int matching = 0;
+    bool numbers = false; // what is looked for: numbers that are not finite, not long texts
 };
 
 void walk(const QJsonValue &value, const walk_state &state, QStringList &out);
@@ -40,7 +43,7 @@ void walk_object(const QJsonObject &o, const walk_state &state, QStringList &out
 {
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
         const QString key = it.key();
-        if (key.size() > max_name)
+        if (key.size() > max_name && !state.numbers)
             out.append(too_long_key(state.depth == 0 ? text_place{} : state.at, key.size()));
         walk_state next = state;
         next.at.key = key;
@@ -65,7 +68,7 @@ void walk_object(const QJsonObject &o, const walk_state &state, QStringList &out
         // Each member of a record set is one record.
         const QJsonObject members = it.value().toObject();
         for (auto m = members.constBegin(); m != members.constEnd(); ++m) {
-            if (m.key().size() > max_name)
+            if (m.key().size() > max_name && !state.numbers)
                 out.append(too_long_key(next.at, m.key().size()));
             walk_state record = next;
             record.in_record = true;
@@ -78,7 +81,20 @@ void walk_object(const QJsonObject &o, const walk_state &state, QStringList &out
 
 void walk(const QJsonValue &value, const walk_state &state, QStringList &out)
 {
-    if (value.isString()) {
+    if (state.numbers) {
+        if (value.isDouble() && !std::isfinite(value.toDouble()))
+            out.append(not_finite_number(state.at, value.toDouble()));
+        else if (value.isArray() || value.isObject()) {
+            walk_state inner = state;
+            if (value.isArray()) {
+                inner.matching = 0;
+                for (const QJsonValue &v : value.toArray())
+                    walk(v, inner, out);
+            } else {
+                walk_object(value.toObject(), state, out);
+            }
+        }
+    } else if (value.isString()) {
         const qsizetype size = value.toString().size();
         if (size > text_limit(state.at.key))
             out.append(too_long_text(state.at, size));
@@ -113,6 +129,11 @@ QString too_long_text(const text_place &at, qsizetype size)
                  .arg(limit == max_description ? QStringLiteral("a description") : QStringLiteral("a name"));
 }
 
+QString not_finite_number(const text_place &at, double value)
+{
+    return place(at) + QStringLiteral(", key \"%1\": the number %2 is not finite").arg(at.key, QString::number(value));
+}
+
 QString too_long_key(const text_place &at, qsizetype size)
 {
     const QString what =
@@ -124,6 +145,18 @@ void long_texts(const QJsonObject &top, QStringList &out)
 {
     walk_state state;
     state.matching = (1 << record_set_count) - 1;
+    walk_object(top, state, out);
+}
+
+} // namespace jsdb
+
+namespace jsdb {
+
+void not_finite_numbers(const QJsonObject &top, QStringList &out)
+{
+    walk_state state;
+    state.matching = (1 << record_set_count) - 1;
+    state.numbers = true;
     walk_object(top, state, out);
 }
 

@@ -49,8 +49,13 @@ struct text_place
 // One line each: a text, or a key, longer than it may be.
 QString too_long_text(const text_place &at, qsizetype size);
 QString too_long_key(const text_place &at, qsizetype size);
+// One line: a number that is not finite (NaN, or infinite), which no reader takes.
+QString not_finite_number(const text_place &at, double value);
 
 // Every text and key of a parsed document longer than it may be, one line each.
 void long_texts(const QJsonObject &top, QStringList &out);
+// Every number of a document that is not finite, one line each. The writers leave such a real
+// as a JSON number, where every other real is a text.
+void not_finite_numbers(const QJsonObject &top, QStringList &out);
 
 } // namespace jsdb

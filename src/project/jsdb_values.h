@@ -106,12 +106,15 @@ inline int integer(const QJsonObject &o, QStringView key)
 // True when the text reads as a non-zero integer ("1" and "2" are true, "true" is not).
 inline bool flag(const QJsonObject &o, QStringView key) { return integer(o, key) != 0; }
 
-// C-locale decimal value, 0.0 when the text is not a number.
+// C-locale decimal value, 0.0 when the text is not a finite number ("nan" and "inf" are none).
 inline double real(const QJsonObject &o, QStringView key)
 {
     const QString t = text(o, key);
     double v = 0.0;
-    return detail::plain_real(t, v) ? v : t.toDouble();
+    if (detail::plain_real(t, v))
+        return v;
+    v = t.toDouble();
+    return std::isfinite(v) ? v : 0.0;
 }
 
 // Flags that are tested as real numbers ("0.5" is true).
@@ -120,8 +123,10 @@ inline bool realflag(const QJsonObject &o, QStringView key) { return real(o, key
 inline QJsonObject object(const QJsonObject &o, QStringView key) { return o.value(key).toObject(); }
 inline QJsonArray array(const QJsonObject &o, QStringView key) { return o.value(key).toArray(); }
 
-// Writers: six significant digits for every real, decimal integers, "0"/"1" flags.
-inline QJsonValue of(double x) { return QString::number(x, 'g', 6); }
+// Writers: six significant digits for every real, decimal integers, "0"/"1" flags. A real
+// that is not finite stays a JSON number, which no reader takes: the document writer finds
+// it and refuses the save.
+inline QJsonValue of(double x) { return std::isfinite(x) ? QJsonValue(QString::number(x, 'g', 6)) : QJsonValue(x); }
 inline QJsonValue of(int x) { return QString::number(x); }
 inline QJsonValue of(qint64 x) { return QString::number(x); }
 inline QJsonValue of(bool x) { return QString(x ? "1" : "0"); }
@@ -130,7 +135,7 @@ inline QJsonValue of(const char *x) { return QString::fromUtf8(x); }
 inline QJsonValue count(qsizetype n) { return QString::number(n); }
 
 // Log K polynomial coefficients keep every digit, so they read back exactly.
-inline QJsonValue exact(double x) { return QString::number(x, 'g', 17); }
+inline QJsonValue exact(double x) { return std::isfinite(x) ? QJsonValue(QString::number(x, 'g', 17)) : QJsonValue(x); }
 
 // The rows of one array all have the same keys. A row that starts as a copy of the
 // first one only replaces values on insert, which QJsonObject does far more cheaply
@@ -179,11 +184,45 @@ private:
 // reader walk the same table, so a field is added in one place. Fields that need more than a
 // key and a value (lists, positions, values with a default of their own) stay beside the table.
 
+// Where the texts of a file read that read as numbers that are not finite stand, by section
+// and key, in file order; each place is given once, to the reading that meets it.
+class value_bytes
+{
+public:
+    void add(QString section, QString key, QString text, qint64 at)
+    {
+        list.push_back({std::move(section), std::move(key), std::move(text), at, false});
+    }
+    void clear() { list.clear(); }
+    // The byte of the next such text of that section and key not given yet, or -1.
+    qint64 take(QStringView section, QStringView key, const QString &text)
+    {
+        for (entry &e : list)
+            if (!e.taken && e.key == key && e.text == text && e.section == section) {
+                e.taken = true;
+                return e.at;
+            }
+        return -1;
+    }
+
+private:
+    struct entry
+    {
+        QString section, key, text;
+        qint64 at;
+        bool taken;
+    };
+    std::vector<entry> list;
+};
+
 // Problems met while reading one record: each line names the section, the record and the key.
 class problems
 {
 public:
-    problems(QStringList *lines, QString where) : out(lines), place(std::move(where)) {}
+    problems(QStringList *lines, QString where, QString section_ = QString(), value_bytes *bytes_ = nullptr)
+        : out(lines), place(std::move(where)), section(std::move(section_)), bytes(bytes_)
+    {
+    }
     void add(QStringView key, const QString &what) const
     {
         if (out)
@@ -194,10 +233,26 @@ public:
         if (out)
             out->append(place + QStringLiteral(": ") + what);
     }
+    // A text of key that is no value of its kind; a number that is not finite is named as
+    // such, with its byte in the file where that is known.
+    void bad_value(QStringView key, const QString &t) const
+    {
+        bool number = false;
+        const double x = t.toDouble(&number);
+        if (!number || std::isfinite(x)) {
+            add(key, QStringLiteral("\"%1\" is not a valid value; the default is used").arg(t));
+            return;
+        }
+        const qint64 at = bytes ? bytes->take(section, key, t) : -1;
+        add(key, at < 0 ? QStringLiteral("\"%1\" is not a finite number; the default is used").arg(t)
+                        : QStringLiteral("\"%1\" at byte %2 is not a finite number; the default is used").arg(t).arg(at));
+    }
 
 private:
     QStringList *out;
     QString place;
+    QString section;
+    value_bytes *bytes;
 };
 
 namespace detail {
@@ -220,11 +275,25 @@ inline double to_real(const QString &t, bool &bad)
         return v;
     bool ok = false;
     v = t.toDouble(&ok);
+    // "nan" and "inf" read as numbers, and no calculation can use them.
+    ok = ok && std::isfinite(v);
     bad = !t.isEmpty() && !ok;
     return ok ? v : 0.0;
 }
 
 } // namespace detail
+
+// The real number of a key beside a table; a text that is there but no finite number is
+// said, as a table's field would be, and reads as 0.
+inline double real(const QJsonObject &o, QStringView key, const problems &report)
+{
+    const QString t = text(o, key);
+    bool bad = false;
+    const double v = detail::to_real(t, bad);
+    if (bad)
+        report.bad_value(key, t);
+    return v;
+}
 
 // Codecs: how one kind of value is written and read back from its text. Each read sets bad
 // when a text that is there does not read as the kind (an absent key is no problem).
@@ -483,7 +552,7 @@ void read_fields(R &r, const QJsonObject &o, const Table &table, const problems 
         bool bad = false;
         f.read(r, t, bad);
         if (bad)
-            report.add(f.key, QStringLiteral("\"%1\" is not a valid value; the default is used").arg(t));
+            report.bad_value(f.key, t);
     }
 }
 

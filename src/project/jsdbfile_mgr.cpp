@@ -45,7 +45,7 @@ jsdb::problems jsdbfile_mgr::record_problems(QStringView section, const QString 
     QString where = QStringLiteral("section ") + quoted(section);
     if (!record.isEmpty())
         where += QStringLiteral(", ") + quoted(record);
-    return jsdb::problems(&report.problems, where);
+    return jsdb::problems(&report.problems, where, section.toString(), &file_bytes);
 }
 
 namespace {
@@ -67,13 +67,14 @@ qint64 physical_memory()
 QString megabytes(qint64 bytes) { return QString::number(double(bytes) / double(megabyte), 'f', 1); }
 
 // The first lines of a refusal, each with what follows from it, and how many more there are.
-QStringList refusal_lines(const QStringList &lines, const QString &consequence)
+QStringList refusal_lines(const QStringList &lines, const QString &consequence,
+                          const QString &what = QStringLiteral("texts longer than they may be"))
 {
     QStringList out;
     for (qsizetype i = 0; i < std::min(lines.size(), shown_refusals); ++i)
         out.append(lines.at(i) + consequence);
     if (lines.size() > shown_refusals)
-        out.append(QStringLiteral("and %1 more texts longer than they may be").arg(lines.size() - shown_refusals));
+        out.append(QStringLiteral("and %1 more %2").arg(lines.size() - shown_refusals).arg(what));
     return out;
 }
 } // namespace
@@ -190,9 +191,12 @@ bool jsdbfile_mgr::read_in_parts(QFile &file)
     report = jsdb_report();
     file_layout = &*found;
     file_source = &file;
+    for (const value_place &v : found->non_finite)
+        file_bytes.add(v.section, v.key, v.text, v.at);
     read_sections(doc.object());
     file_layout = nullptr;
     file_source = nullptr;
+    file_bytes.clear();
     return true;
 }
 
@@ -303,14 +307,18 @@ class save_sink
 {
 public:
     save_sink(QSaveFile &target, bool opened, qint64 limit) : file(target), writing(opened), sizeLimit(limit) {}
-    // Once these lines are not empty the save is refused: nothing more need go to the file.
-    void refused_by(const QStringList &lines) { refusals = &lines; }
+    // Once one of these lists is not empty the save is refused: nothing more need go to the file.
+    void refused_by(const QStringList &lines, const QStringList &more)
+    {
+        refusals = &lines;
+        moreRefusals = &more;
+    }
     void take(QByteArrayView piece)
     {
         bytes += piece.size();
         if (!writing)
             return;
-        if (bytes > sizeLimit || (refusals && !refusals->isEmpty())) {
+        if (bytes > sizeLimit || (refusals && !refusals->isEmpty()) || (moreRefusals && !moreRefusals->isEmpty())) {
             writing = false;
             return;
         }
@@ -328,6 +336,7 @@ private:
     bool writing;
     qint64 sizeLimit;
     const QStringList *refusals = nullptr;
+    const QStringList *moreRefusals = nullptr;
     qint64 bytes = 0;
     QString failure;
 };
@@ -335,7 +344,8 @@ private:
 // Writes a document through a save file as its parts come. A document the reader would refuse
 // is not kept: what is saved can always be opened again. The whole document is written (or
 // counted) before a refusal is chosen, so that the first of them in this order is given: a text
-// too long, a file too large, a file that cannot be opened, a write that failed.
+// too long, a number that is not finite, a file too large, a file that cannot be opened, a write
+// that failed.
 jsdb_report write_document(sbatch *batch, bool empty, const std::function<void(document_writer &)> &parts)
 {
     jsdb_report out;
@@ -361,7 +371,7 @@ jsdb_report write_document(sbatch *batch, bool empty, const std::function<void(d
     const QString notOpened = opened ? QString() : file.errorString();
     save_sink sink(file, opened, limit);
     document_writer doc([&sink](QByteArrayView piece) { sink.take(piece); });
-    sink.refused_by(doc.too_long());
+    sink.refused_by(doc.too_long(), doc.not_finite());
     doc.begin_document();
     parts(doc);
     doc.end_object();
@@ -373,6 +383,12 @@ jsdb_report write_document(sbatch *batch, bool empty, const std::function<void(d
         return fail(
             jsdbfile_mgr::err_write_text_too_long,
             refusal_lines(tooLong, QStringLiteral("; the project could not be opened again, nothing is saved")));
+    }
+    if (!doc.not_finite().isEmpty()) {
+        file.cancelWriting();
+        return fail(jsdbfile_mgr::err_write_not_finite,
+                    refusal_lines(doc.not_finite(), QStringLiteral("; no reader takes it, nothing is saved"),
+                                  QStringLiteral("numbers that are not finite")));
     }
     if (sink.size() > limit) {
         file.cancelWriting();

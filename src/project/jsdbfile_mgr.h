@@ -66,6 +66,7 @@ public:
     static constexpr int err_write_failed = 1903;   // writing or committing failed
     static constexpr int err_write_too_large = 1904;     // the file would be above the size limit
     static constexpr int err_write_text_too_long = 1905; // a name or description longer than a page holds
+    static constexpr int err_write_not_finite = 1906;    // a real that is not finite (NaN, infinite)
     // Format codes above this one place waters by their stored index.
     static constexpr int format_index_placement = 260800;
     // Index of a name that no list holds.
@@ -176,6 +177,8 @@ private:
     // While a file is read in parts: where its records lie, and the file.
     const jsdb::layout *file_layout = nullptr;
     QIODevice *file_source = nullptr;
+    // Where the file read holds texts that read as numbers that are not finite.
+    jsdb::value_bytes file_bytes;
     // Adds one problem line about a section (and a record of it).
     void problem(QStringView section, const QString &what);
     // Where problems with one record of a section (or the section itself) are reported.

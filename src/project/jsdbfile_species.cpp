@@ -29,12 +29,12 @@ QJsonArray write_comp_elements(const one_comp_elements *comp)
     return arr;
 }
 
-one_comp_elements *read_comp_elements(const QJsonArray &arr)
+one_comp_elements *read_comp_elements(const QJsonArray &arr, const problems &report)
 {
     auto *comp = new one_comp_elements;
     for (const auto &v : arr) {
         const QJsonObject e = v.toObject();
-        comp->stoich.append(real(e, u"stoich"));
+        comp->stoich.append(real(e, u"stoich", report));
         comp->element.append(text(e, u"name"));
         comp->element_id.append(integer(e, u"idx"));
     }
@@ -77,7 +77,7 @@ void read_species(const QJsonObject &o, S *s, const field<S> (&own)[N], const pr
     read_fields(*s, o, species_fields<S>, report);
     read_fields(*s, o, own, report);
     delete s->composition; // the factory gives none; a stray one is not kept
-    s->composition = read_comp_elements(array(o, u"composition"));
+    s->composition = read_comp_elements(array(o, u"composition"), report);
 }
 
 void log_count(const char *what, qsizetype found, int declared, QStringList &problems)
@@ -386,7 +386,7 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(const records &all)
         read_fields(*r, o, rxn_fields, where);
 
         delete r->elemental;
-        r->elemental = read_comp_elements(array(o, u"elemental"));
+        r->elemental = read_comp_elements(array(o, u"elemental"), where);
         r->elemental->count = int(r->elemental->element.size());
 
         delete r->composition;
@@ -394,7 +394,7 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(const records &all)
         const QJsonArray stoich = array(o, u"composition");
         for (const auto &v : stoich) {
             const QJsonObject e = v.toObject();
-            r->composition->stoich.append(real(e, u"stoich"));
+            r->composition->stoich.append(real(e, u"stoich", where));
             r->composition->solute.append(text(e, u"name"));
             r->composition->solute_id.append(integer(e, u"idx"));
         }
@@ -405,17 +405,17 @@ QList<one_rxn *> jsdbfile_mgr::json_read_rxnstype(const records &all)
         const QJsonObject eqk = object(o, u"eqk");
         read_fields(*r->eqk, eqk, eqk_fields, where);
         // The copy in "eqk" is the one that counts; an unusable one falls back to 1.
-        r->satfactor = real(eqk, u"satfactor");
+        r->satfactor = real(eqk, u"satfactor", where);
         if (r->satfactor <= 0.0)
             r->satfactor = 1.0;
         const QJsonArray terms = array(eqk, u"equation");
         for (const auto &v : terms) {
             const QJsonObject t = v.toObject();
             r->eqk->order_idx.append(integer(t, u"order"));
-            r->eqk->coeff.append(real(t, u"coeff"));
-            r->eqk->quotient.append(real(t, u"quotient"));
-            r->eqk->eqkLog10.append(real(t, u"eqkL10"));
-            r->eqk->temperature.append(real(t, u"eqkTC"));
+            r->eqk->coeff.append(real(t, u"coeff", where));
+            r->eqk->quotient.append(real(t, u"quotient", where));
+            r->eqk->eqkLog10.append(real(t, u"eqkL10", where));
+            r->eqk->temperature.append(real(t, u"eqkTC", where));
         }
         r->eqk->count = int(terms.size());
 

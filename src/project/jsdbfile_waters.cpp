@@ -412,7 +412,7 @@ one_water_result *jsdbfile_mgr::json_read_water_result(QJsonObject o, one_water 
 
     if (water && sdata->ctrlset && sdata->ctrlset->redox) {
         for (const auto &[k, c] : ratio_conditions(water)) {
-            r->comp.append(real(o, QString("comp-") + QString::number(k)));
+            r->comp.append(real(o, QString("comp-") + QString::number(k), where));
             r->label.append(text(o, QString("label-") + QString::number(k)));
         }
     }
@@ -422,17 +422,17 @@ one_water_result *jsdbfile_mgr::json_read_water_result(QJsonObject o, one_water 
     // "cppm" is read though never written.
     read_rows(r->soln_aq, array(o, u"soln_aq"), result_solute_fields, where,
               [&where](one_waterResult_solute &s, const QJsonObject &row) {
-                  s.cppm = real(row, u"cppm");
+                  s.cppm = real(row, u"cppm", where);
                   read_fields(s, row, result_activity_field, where);
               });
     read_rows(r->soln_gas, array(o, u"soln_gas"), result_solute_fields, where,
-              [](one_waterResult_solute &s, const QJsonObject &row) { s.cppm = real(row, u"cppm"); });
+              [&where](one_waterResult_solute &s, const QJsonObject &row) { s.cppm = real(row, u"cppm", where); });
     read_rows(r->soln_aqrxns, array(o, u"soln_aqrxns"), result_rxn_fields, where,
               [](one_waterResult_rxn &x, const QJsonObject &row) { x.name = text(row, u"aqrxn"); });
     read_rows(r->soln_solidrxns, array(o, u"soln_solidrxns"), result_rxn_fields, where,
-              [](one_waterResult_rxn &x, const QJsonObject &row) {
+              [&where](one_waterResult_rxn &x, const QJsonObject &row) {
                   x.name = text(row, u"solidrxn");
-                  x.sat = real(row, u"sat");
+                  x.sat = real(row, u"sat", where);
               });
     return r;
 }

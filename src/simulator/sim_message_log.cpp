@@ -12,6 +12,7 @@ void sim_message_log::log_reset(int lines, const std::string &folder)
     msg_table.assign(static_cast<std::size_t>(msg_capacity) + 1, std::string());
     msg_log_path = folder + "/SIM_LOG.txt";
     msg_last_flush = std::time(nullptr);
+    msg_fresh_step = -1;
 }
 
 bool sim_message_log::log_hold(const std::string &text)
@@ -42,6 +43,5 @@ void sim_message_log::log_write_startup(std::ostream &out, std::time_t now)
     for (int m = 1; m <= msg_count; ++m)
         out << sim_text::format("  %3d. %s\n", m, msg_table[static_cast<std::size_t>(m)].c_str());
     out << "  ==========  END OF STARTUP MESSAGES  ==========\n";
-    msg_count = 0;
     msg_last_flush = now;
 }

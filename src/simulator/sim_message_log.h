@@ -16,6 +16,9 @@ struct sim_message_log
     int msg_count = 0;
     std::time_t msg_last_flush = 0;
     std::string msg_log_path;
+    // The step at which the log file last started afresh: a later flush at that step
+    // appends, so no note of it is lost to the next one. -1 before the first.
+    int msg_fresh_step = -1;
 
     // Empties the table and gives it room for `lines` messages (at least one); the log
     // file is SIM_LOG.txt in `folder`.
@@ -27,6 +30,7 @@ struct sim_message_log
     bool log_due(int lines, int seconds, int step, int every_step, std::time_t now) const;
     // Writes the held messages under the step line and empties the table.
     void log_write(std::ostream &out, int step, double time_yrs, double dt_yrs);
-    // Writes the held messages as the list file's start-up block and empties the table.
+    // Writes the held messages as the list file's start-up block; they stay held, for the
+    // run log.
     void log_write_startup(std::ostream &out, std::time_t now);
 };

@@ -235,6 +235,13 @@ constexpr sim_option special(const char *key, sim_section s, int o::*i, double o
     return {key, s, sim_kind::special, i, d, fallback, scale, read, meaning};
 }
 
+// The row, each of its lines read.
+constexpr sim_option each_line(sim_option row)
+{
+    row.every_line = true;
+    return row;
+}
+
 constexpr double sec_year = tovubk::sec_year;
 constexpr double atm_cm = tovubk::atm_cm;
 
@@ -326,8 +333,8 @@ constexpr sim_option table[] = {
     special("BC_P_INLET", K, nullptr, &o::BC_P_INLET, 1.007, read_p_inlet, atm_cm,
         "inlet fluid pressure (atm, kept in g/cm2)"),
     scaled("BC_P_OUTLET", K, &o::BC_P_OUTLET, 1.0, atm_cm, "outlet fluid pressure (atm, kept in g/cm2)"),
-    special("BC_P_PATTERN", K, nullptr, &o::BC_P_PATTERN_PCT, 1.0, read_p_pattern,
-        "the inlet pressure's pattern, a name of up to 7 characters, and its fraction (0..1)"),
+    each_line(special("BC_P_PATTERN", K, nullptr, &o::BC_P_PATTERN_PCT, 1.0, read_p_pattern,
+        "the inlet pressure's pattern, a name of up to 7 characters, and its fraction (0..1)")),
     whole("DOL_PERM_MODEL", K, &o::DOL_PERM_MODEL, 2, "dolomite permeability model; kept"),
     whole("DOL_CONFIG", K, &o::DOL_CONFIG, 1, "dolomite set-up; kept"),
     whole("DOL_VF_OPTION", K, &o::DOL_VF_OPTION, 0, "dolomite volume-fraction option; kept"),

@@ -147,6 +147,9 @@ struct sim_option
     const char *meaning; // one line on what the option does
     int low = INT_MIN;   // a whole value below this is refused
     int high = INT_MAX;  // a whole value above this is refused
+    // Every line of the keyword is read, not only the last: a value that ends the run
+    // does so even where a later line would replace it.
+    bool every_line = false;
 };
 
 // Every option, in the order of the sections.

@@ -36,10 +36,13 @@ void tovubk::message_update()
 {
     if (msg_count == 0)
         return;
-    // Every OUT_MSG_NDT steps the log starts afresh.
+    // Every OUT_MSG_NDT steps the log starts afresh, once: the step's later flushes add to it.
+    const bool fresh = multiple_of(step_count, OUT_MSG_NDT) && step_count != msg_fresh_step;
     std::ostringstream log;
     log_write(log, step_count, sim_time_yrs, time_step / sec_year);
-    output_put(msg_log_path, log.str(), !multiple_of(step_count, OUT_MSG_NDT));
+    output_put(msg_log_path, log.str(), !fresh);
+    if (fresh)
+        msg_fresh_step = step_count;
 }
 
 void tovubk::message_output_lout()
@@ -49,4 +52,6 @@ void tovubk::message_output_lout()
     std::ostringstream list;
     log_write_startup(list, std::time(nullptr));
     output_put(list_path, list.str(), true);
+    // The run log keeps every note, also those the list file has.
+    message_update();
 }

@@ -116,10 +116,13 @@ write_result replace_file(const std::string &path, const std::string &text)
     }
     // A stale copy of a stopped run goes first; the new one is never a link planted there.
     const std::string writing = place + ".writing";
-    ::unlink(writing.c_str());
+    const int stale = ::unlink(writing.c_str()) == 0 || errno == ENOENT ? 0 : errno;
     const int fd = ::open(writing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return {true, std::strerror(errno)};
+    if (fd < 0) {
+        // The copy is named; what stands in its place and cannot be removed (a folder) is said as itself.
+        const int error = errno == EEXIST && stale != 0 ? stale : errno;
+        return {true, sim_text::format("ITS COPY [ %s ] CANNOT BE MADE : %s", writing.c_str(), std::strerror(error))};
+    }
     if (there)
         fchmod(fd, info.st_mode & 07777);
     int error = write_all(fd, text);

@@ -441,7 +441,8 @@ last_lines settings_last_lines(tovubk &sim, std::istream &file, const char *name
 }
 
 // Reads one settings section through the option table; unknown keywords are skipped
-// without a message. Of an option given again only its last line is read, and checked.
+// without a message. Of an option given again only its last line is read, and checked,
+// unless its row reads every line.
 void read_settings(tovubk &sim, std::istream &file, const char *name, sim_section section)
 {
     const last_lines last = settings_last_lines(sim, file, name, section);
@@ -457,7 +458,7 @@ void read_settings(tovubk &sim, std::istream &file, const char *name, sim_sectio
         const sim_option *single = settings_row(w, section);
         if (!ignored && single)
             seen.read(sim, w, line);
-        if (single && !last.wins(*single, line))
+        if (single && !single->every_line && !last.wins(*single, line))
             continue;
         for (const sim_option &row : sim_option_table()) {
             if (row.section != section || !row.keyword || w[0] != row.keyword)

@@ -274,7 +274,7 @@ void test_dbparse_driver::writer_that_wrote_nothing_is_not_success_data()
     QTest::addColumn<bool>("folder");  // the target's folder exists
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("line");
-    QTest::addColumn<bool>("full"); // the disk has no room for a copy of the old file
+    QTest::addColumn<bool>("full"); // the file-size limit leaves no room for a copy of the old file
     QTest::newRow("eq36 cancelled") << 1 << mini_d0 << false << true << 2
                                     << QStringLiteral(" > writing cancelled: nothing written") << false;
     QTest::newRow("eq36 cannot open") << 0 << mini_d0 << true << false << 1
@@ -285,9 +285,10 @@ void test_dbparse_driver::writer_that_wrote_nothing_is_not_success_data()
     QTest::newRow("slop16 cannot open") << 5 << mini_slop16 << true << false << 1
                                         << QStringLiteral(" > target database file cannot be opened: nothing written")
                                         << false;
-    QTest::newRow("phreeqc on a full disk")
-        << 4 << mini_phreeqc << true << true << 5
-        << QStringLiteral(" > the disk is full: nothing written, the target database is as it was") << true;
+    QTest::newRow("phreeqc under a file-size limit")
+        << 4 << mini_phreeqc << true << true << 6
+        << QStringLiteral(" > the file-size limit of the process was reached: nothing written, the target database is as it was")
+        << true;
 }
 
 void test_dbparse_driver::writer_that_wrote_nothing_is_not_success()
@@ -306,7 +307,7 @@ void test_dbparse_driver::writer_that_wrote_nothing_is_not_success()
     db_prompt_headless reply(answer);
     db_prompt::install(&reply);
     parser p;
-    // A file-size limit below the old file's size, the way a full disk stops its copy.
+    // A file-size limit below the old file's size stops its copy.
     rlimit old_limit{};
     getrlimit(RLIMIT_FSIZE, &old_limit);
     void (*previous)(int) = SIG_DFL;

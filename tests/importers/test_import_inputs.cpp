@@ -10,6 +10,7 @@
 #include "importers/db_sqlite.h"
 #include "importers/dbimport_cli.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -176,9 +177,9 @@ private slots:
         QTest::newRow("SLOP16") << program("importers", "tovu_import_slop16") << QStringList{data + "mini_slop16.dat"};
     }
 
-    // An import over a database on a disk without room for the new one (a file-size limit
-    // of half the old one) says so, exit 1, and leaves the old one as it was, with no copy
-    // beside it.
+    // An import over a database that the file-size limit leaves no room to copy (a limit of
+    // half the old one) names the limit, not a full disk, exit 1, and leaves the old one as it
+    // was, with no copy beside it.
     void full_disk_keeps_the_target()
     {
         QFETCH(QString, exe);
@@ -208,9 +209,10 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        QVERIFY2(err.contains(": the disk is full: nothing written, the target database is as it was\n"),
+        QVERIFY2(err.contains(": the file-size limit of the process was reached: nothing written, the target "
+                              "database is as it was\n"),
                  qPrintable(err));
-        QVERIFY2(err.contains(", write code 5\n"), qPrintable(err));
+        QVERIFY2(err.contains(", write code 6\n"), qPrintable(err));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
         QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.db"});
@@ -220,8 +222,11 @@ private slots:
     {
         QTest::addColumn<QString>("statement"); // run after the copy is limited to two pages
         QTest::addColumn<int>("code");
-        QTest::newRow("rows beyond the room") << "" << int(db_write::no_room);
-        QTest::newRow("a statement at fault") << "INSERT INTO no_table VALUES (1)" << int(db_write::statement_failed);
+        QTest::addColumn<QString>("said");
+        QTest::newRow("rows beyond the room")
+            << "" << int(db_write::no_room) << "the disk is full: nothing written, the target database was not created";
+        QTest::newRow("a statement at fault") << "INSERT INTO no_table VALUES (1)" << int(db_write::statement_failed)
+                                              << "a statement failed: the target database was not created";
     }
 
     // The disk filling while the tables are written (SQLite's page limit stands in for it):
@@ -230,6 +235,7 @@ private slots:
     {
         QFETCH(QString, statement);
         QFETCH(int, code);
+        QFETCH(QString, said);
         QTemporaryDir here(dir.filePath("fill"));
         const QString target = here.filePath("new.db");
         counting_prompt prompt;
@@ -248,8 +254,81 @@ private slots:
             return failures;
         });
         QCOMPARE(got, code);
+        QCOMPARE(db_write_reason(got), said);
         QVERIFY(prompt.notices.isEmpty());
         QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void what_stops_a_write_is_said_data()
+    {
+        QTest::addColumn<bool>("there");  // a target database is there already
+        QTest::addColumn<bool>("limit");  // a file-size limit of 8 kB, else a folder where the copy goes
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said"); // %1: the working copy
+        const QString kept = QStringLiteral("nothing written, the target database is as it was");
+        const QString none = QStringLiteral("nothing written, the target database was not created");
+        const QString folder = QStringLiteral("the working copy [ %1 ] beside the target cannot be made: Is a directory: ");
+        const QString size = QStringLiteral("the file-size limit of the process was reached: ");
+        QTest::newRow("size limit, new target") << false << true << int(db_write::size_limit) << size + none;
+        QTest::newRow("size limit over a target") << true << true << int(db_write::size_limit) << size + kept;
+        QTest::newRow("a folder for the copy, new target") << false << false << int(db_write::cannot_open)
+                                                           << folder + none;
+        QTest::newRow("a folder for the copy over a target") << true << false << int(db_write::cannot_open)
+                                                             << folder + kept;
+    }
+
+    // A write stopped by the file-size limit names the limit; one whose working copy cannot be
+    // made names the copy and the system's reason; a target that was not there is "not created".
+    void what_stops_a_write_is_said()
+    {
+        QFETCH(bool, there);
+        QFETCH(bool, limit);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        QTemporaryDir here(dir.filePath("stop"));
+        const QString target = here.filePath("t.db");
+        const QString work = target + ".writing-" + QString::number(QCoreApplication::applicationPid());
+        const QByteArray before(16384, 'x'); // larger than the limit: its copy cannot be made
+        if (there) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(before), before.size());
+        }
+        if (!limit)
+            QVERIFY(QDir().mkdir(work));
+        counting_prompt prompt;
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto *previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (limit) {
+            rlimit small = old;
+            small.rlim_cur = 8192;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        const int got = db_write_pass(target, &prompt, [](QSqlDatabase &db) {
+            int failures = 0;
+            db_exec(db, QStringLiteral("CREATE TABLE t (v TEXT)"), QString(), failures);
+            {
+                db_row_batch rows(db, QStringLiteral("t"), 1, failures);
+                QString error;
+                for (int i = 0; i < 400; ++i)
+                    rows.row({QString(100, QChar('a' + i % 26))}, error);
+            } // its commit counts too
+            return failures;
+        });
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        QCOMPARE(got, code);
+        QCOMPARE(db_write_reason(got), said.contains("%1") ? said.arg(work) : said);
+        QFile f(target);
+        QCOMPARE(f.exists(), there);
+        if (there) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), there ? QStringList{"t.db"} : QStringList());
+        // A code of no pass of its own is said as before.
+        QCOMPARE(db_write_reason(db_write::ok), QStringLiteral("database written"));
     }
 
     void last_catch_data()

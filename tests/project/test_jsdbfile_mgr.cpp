@@ -2,6 +2,10 @@
 
 #include "tovu_test.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "project/jsdb_fields.h"
 #include "jsdb_fixture.h"
 #include "project/jsdbfile_mgr.h"
@@ -158,6 +162,10 @@ private slots:
     void result_ratios();
     void faults_data();
     void faults();
+    void non_finite_text_named_with_its_byte_data();
+    void non_finite_text_named_with_its_byte();
+    void non_finite_numbers_are_never_saved_data();
+    void non_finite_numbers_are_never_saved();
 };
 
 void test_jsdbfile_mgr::full_document_round_trip()
@@ -458,6 +466,19 @@ void test_jsdbfile_mgr::problem_lines_data()
     QTest::newRow("text that is no number")
         << QStringList{"control parameters", "csolvitmax"} << QJsonValue("ten") << 0
         << R"x(section "control parameters", key "csolvitmax": "ten" is not a valid value; the default is used)x";
+    // "nan" and "inf" read as numbers, but no calculation can use them.
+    QTest::newRow("NaN for a real")
+        << QStringList{"waters", "allwaters", "water_idx_0", "pHspcn"} << QJsonValue("nan") << 0
+        << water + R"x("pHspcn": "nan" is not a finite number; the default is used)x";
+    QTest::newRow("infinity in capitals")
+        << QStringList{"elements", "properties", "C", "molwt"} << QJsonValue("-INF") << 0
+        << R"x(section "elements", "C", key "molwt": "-INF" is not a finite number; the default is used)x";
+    QTest::newRow("infinity beside the table")
+        << QStringList{"reactions", "aqueous", "allrxns", "OH-", "eqk", "satfactor"} << QJsonValue("+inf") << 0
+        << R"x(section "reactions", "OH-", key "satfactor": "+inf" is not a finite number; the default is used)x";
+    QTest::newRow("beyond the largest real")
+        << QStringList{"waters", "allwaters", "water_idx_0", "pHcomp"} << QJsonValue("1e309") << 0
+        << water + R"x("pHcomp": "1e309" is not a valid value; the default is used)x";
     QTest::newRow("unknown model")
         << QStringList{"waters", "allwaters", "water_idx_0", "activitymethod"} << QJsonValue("hueckel") << 0
         << water + R"x("activitymethod": "hueckel" is not a valid value; the default is used)x";
@@ -873,6 +894,102 @@ void test_jsdbfile_mgr::control_corrections()
     };
     QVERIFY(fields.contains(field));
     QCOMPARE(fields.value(field), expected);
+}
+
+void test_jsdbfile_mgr::non_finite_text_named_with_its_byte_data()
+{
+    QTest::addColumn<QByteArray>("from"); // a member of the saved file
+    QTest::addColumn<QByteArray>("to");   // what it becomes
+    QTest::addColumn<QString>("line");    // the end of the problem line; %1 the byte of the text
+    QTest::newRow("pH of a water") << QByteArray(R"x("pHspcn": "8.05")x") << QByteArray(R"x("pHspcn": "nan")x")
+                                   << R"x(key "pHspcn": "nan" at byte %1 is not a finite number; the default is used)x";
+    QTest::newRow("log K coefficient beside the table")
+        << QByteArray(R"x("coeff": "12.345678901234567")x") << QByteArray(R"x("coeff": "-INF")x")
+        << R"x(key "coeff": "-INF" at byte %1 is not a finite number; the default is used)x";
+    QTest::newRow("a control parameter")
+        << QByteArray(R"x("tlimithigh": "275.5")x") << QByteArray(R"x("tlimithigh": "inf")x")
+        << R"x(section "control parameters", key "tlimithigh": "inf" at byte %1 is not a finite number; the default is used)x";
+}
+
+void test_jsdbfile_mgr::non_finite_text_named_with_its_byte()
+{
+    // A project file read in parts names the byte where a number that is not finite stands.
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, line);
+    const QString file = path("bytes.jsdb");
+    QFile::remove(file);
+    auto batch = full_batch(file);
+    QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const qsizetype member = bytes.indexOf(from);
+    QVERIFY2(member >= 0, from.constData());
+    bytes.replace(member, from.size(), to);
+    const qsizetype quote = member + to.indexOf(": \"") + 2;
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    jsdbfile_mgr mgr;
+    const jsdb_report report = mgr.read_file(file);
+    const QString expected = line.arg(quote);
+    QVERIFY2(std::any_of(report.problems.cbegin(), report.problems.cend(),
+                         [&](const QString &p) { return p.endsWith(expected); }),
+             qPrintable(expected + "\n" + report.problems.join('\n')));
+    QCOMPARE(report.problems.size(), 1);
+}
+
+void test_jsdbfile_mgr::non_finite_numbers_are_never_saved_data()
+{
+    QTest::addColumn<int>("which"); // the value made not finite
+    QTest::addColumn<QString>("line");
+    const QString refused = "; no reader takes it, nothing is saved";
+    QTest::newRow("pH of a water NaN") << 0 << R"x(section "waters", "water_idx_0", key "pHspcn": the number nan is not finite)x" + refused;
+    QTest::newRow("molar mass infinite") << 1 << R"x(section "elements", "C", key "molwt": the number inf is not finite)x" + refused;
+    QTest::newRow("log K coefficient, every digit, -inf")
+        << 2 << R"x(section "reactions", "%1", key "coeff": the number -inf is not finite)x" + refused;
+}
+
+void test_jsdbfile_mgr::non_finite_numbers_are_never_saved()
+{
+    // A save with a real that is not finite is refused naming it; the old file stays whole.
+    QFETCH(int, which);
+    QFETCH(QString, line);
+    const QString file = path("finite.jsdb");
+    QFile::remove(file);
+    auto batch = full_batch(file);
+    sim_data *sd = batch->sdata;
+    QCOMPARE(jsdbfile_mgr::jsdbfile_json_save(batch.get()), 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    if (which == 0)
+        sd->waters.at(0)->pHspcn = std::nan("");
+    else if (which == 1)
+        sd->elements.at(0)->molwt = std::numeric_limits<double>::infinity();
+    else
+        sd->rxnsAq.at(0)->eqk->coeff[1] = -std::numeric_limits<double>::infinity();
+    if (line.contains("%1"))
+        line = line.arg(sd->rxnsAq.at(0)->name);
+    QTest::ignoreMessage(QtDebugMsg, qPrintable("JM: #### " + line));
+    const jsdb_report r = jsdbfile_mgr::write_file(batch.get());
+    QCOMPARE(r.status, jsdbfile_mgr::err_write_not_finite);
+    QCOMPARE(r.problems, QStringList{line});
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList({"finite.jsdb*"}, QDir::Files | QDir::Hidden), QStringList{"finite.jsdb"});
+
+    // What reads "nan" from a file holds a number a calculation can use.
+    QJsonObject top = jsdbfile_mgr::json_document(batch.get());
+    top = with(top, {"waters", "allwaters", "water_idx_0", "pHspcn"}, QJsonValue("NaN"));
+    jsdbfile_mgr mgr;
+    mgr.read_document(QJsonDocument(top).toJson());
+    QVERIFY(mgr.sdata->waters.size() > 0);
+    for (const one_water *w : std::as_const(mgr.sdata->waters))
+        QVERIFY(std::isfinite(w->pHspcn));
 }
 
 void test_jsdbfile_mgr::scalar_conventions_data()

@@ -5,7 +5,9 @@
 
 #include "sim_fixture.h"
 
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <map>
 #include <span>
@@ -253,6 +255,8 @@ private slots:
     void missing_sections_keep_defaults();
     void simtype_with_a_grid_file();
     void repeated_settings();
+    void notes_reach_the_run_log_data();
+    void notes_reach_the_run_log();
     void steps_and_counts_out_of_range_data();
     void steps_and_counts_out_of_range();
     void stops_data();
@@ -358,6 +362,8 @@ void test_sdb_settings::keywords_data()
     QTest::newRow("outlet mirror") << k << "BC_P_OUTLET_MIRROR 1" << "BC_P_OUTLET_MIRROR" << 1.0;
     QTest::newRow("outlet mirror 0 leaves it") << k << "BC_P_OUTLET_MIRROR 0" << "BC_P_OUTLET_MIRROR" << 0.0;
     QTest::newRow("pattern fraction") << k << "BC_P_PATTERN LINEAR 0.5" << "BC_P_PATTERN_PCT" << 0.5;
+    QTest::newRow("pattern fraction, last line") << k << "BC_P_PATTERN B 0.3\nPERM_COEF 2\nBC_P_PATTERN C 0.2"
+                                                 << "BC_P_PATTERN_PCT" << 0.2;
     QTest::newRow("grain norm scaled") << k << "DOL_GR_NORM 0.4" << "DOL_GR_NORM" << 0.04;
     QTest::newRow("perm model integer") << k << "PERM_MODEL 1" << "PERM_MODEL" << 1.0;
     QTest::newRow("a whole option without digits reads 0") << k << "PERM_MODEL none" << "PERM_MODEL" << 0.0;
@@ -530,6 +536,65 @@ void test_sdb_settings::repeated_settings()
     QCOMPARE(second.sim.msg_table[2], constants);
 }
 
+void test_sdb_settings::notes_reach_the_run_log_data()
+{
+    QTest::addColumn<int>("lines"); // OUT_MSG_LINES
+    QTest::addColumn<int>("listed"); // notes still held when the list file is made
+    QTest::newRow("flushed one by one") << 1 << 0;
+    QTest::newRow("two at a time") << 2 << 1;
+    QTest::newRow("held for the list file") << 500 << 5;
+}
+
+void test_sdb_settings::notes_reach_the_run_log()
+{
+    // Every note of the reader and of the first step reaches the run log, however many the
+    // log holds before a flush; the list file has them when they were still held.
+    QFETCH(int, lines);
+    QFETCH(int, listed);
+    QTemporaryDir dir;
+    quiet_sim q;
+    tovubk &s = q.sim;
+    s.path_proj = dir.path().toStdString();
+    s.list_path = (dir.path() + "/case.lout").toStdString();
+    s.message_configure();
+    std::istringstream file(settings_file("SIMULATION_CONTROL", QString("OUT_MSG_LINES %1\n").arg(lines) +
+                                                                    "SYS_DTINIT 0.01\nSYS_DTINIT 0.02\nSYS_DTINIT 0.03\n"
+                                                                    "SYS_DTMAX 1\nSYS_DTMAX 2\nOUT_STEP 5\nOUT_STEP 6\n"
+                                                                    "OPT_T 0\nOPT_T 1"));
+    QCOMPARE(q.stop_of([&](tovubk &t) { t.dbm_simulation_control(file); }), std::string());
+    const QStringList notes{"SYS_DTINIT [ 0.02 ] OF LINE 5 REPLACES [ 0.01 ] OF LINE 4",
+                            "SYS_DTINIT [ 0.03 ] OF LINE 6 REPLACES [ 0.02 ] OF LINE 5",
+                            "SYS_DTMAX [ 2 ] OF LINE 8 REPLACES [ 1 ] OF LINE 7",
+                            "OUT_STEP [ 6 ] OF LINE 10 REPLACES [ 5 ] OF LINE 9",
+                            "OPT_T [ 1 ] OF LINE 12 REPLACES [ 0 ] OF LINE 11"};
+    // As the output set-up and the first pass of the time loop do, at step 0.
+    if (s.msg_count > 0)
+        s.message_output_lout();
+    s.message_add("a note of the first step");
+    s.message_output(false);
+    auto content = [&](const QString &name) {
+        QFile f(dir.path() + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString log = content("SIM_LOG.txt");
+    for (const QString &note : notes + QStringList{"a note of the first step"})
+        QVERIFY2(log.contains("\n" + note + "\n"), qPrintable(log));
+    QVERIFY(log.startsWith("----------  NT 0. TIME 0 (yrs), DT "));
+    const QString list = content("case.lout");
+    QCOMPARE(int(list.count(" REPLACES ")), listed);
+    if (listed > 0)
+        QVERIFY(list.contains(QString("  %1. ").arg(listed, 3) + notes.last() + "\n"));
+
+    // The next step of a fresh start drops what the log held.
+    s.step_count = s.OUT_MSG_NDT;
+    s.message_add("later");
+    s.message_output(true);
+    const QString fresh = content("SIM_LOG.txt");
+    QVERIFY2(fresh.startsWith("----------  NT 5. ") && fresh.endsWith(" ----------\n            No. of messages : 1.\nlater\n")
+                 && fresh.count('\n') == 3,
+             qPrintable(fresh));
+}
+
 void test_sdb_settings::steps_and_counts_out_of_range_data()
 {
     QTest::addColumn<QString>("line");
@@ -600,6 +665,13 @@ void test_sdb_settings::stops_data()
                                               << "\t####  BC_P_PATTERN PCT SET AT 1.5\n";
     QTest::newRow("pattern fraction below 0") << "BC_P_PATTERN U -0.1"
                                               << "BC_P_PATTERN PCT VALUE MUST BE BETWEEN 0 AND 1" << "SET AT -0.1";
+    // An earlier line that ends the run does so though a later line is in range.
+    QTest::newRow("pattern fraction above 1, replaced") << "BC_P_PATTERN U 1.5\nBC_P_PATTERN U 0.5"
+                                                        << "BC_P_PATTERN PCT VALUE MUST BE BETWEEN 0 AND 1"
+                                                        << "\t####  BC_P_PATTERN PCT SET AT 1.5\n";
+    QTest::newRow("pattern fraction in range, then above 1") << "BC_P_PATTERN B 0.5\nBC_P_PATTERN U 2"
+                                                             << "BC_P_PATTERN PCT VALUE MUST BE BETWEEN 0 AND 1"
+                                                             << "\t####  BC_P_PATTERN PCT SET AT 2\n";
     QTest::newRow("pattern name of 8 characters") << "BC_P_PATTERN ABCDEFGH 0.5" << "BC_P_PATTERN NAME TOO LONG"
                                                   << "[ ABCDEFGH ] LONGER THAN 7";
 }

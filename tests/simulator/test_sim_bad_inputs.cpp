@@ -439,7 +439,9 @@ void test_sim_bad_inputs::refused()
 void test_sim_bad_inputs::output_failures_data()
 {
     QTest::addColumn<QString>("file");    // the output file that fails, in out/
-    QTest::addColumn<QString>("failure"); // "full": a link to /dev/full; "fifo"; "limit": a file-size limit
+    // "full": a link to /dev/full; "fifo"; "copy-folder": a folder named as the file's copy; "limit": a
+    // file-size limit
+    QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("message");
     QTest::newRow("data file on a full disk") << "case.dout"
                                               << "full"
@@ -461,6 +463,12 @@ void test_sim_bad_inputs::output_failures_data()
     QTest::newRow("data file a FIFO") << "case.dout"
                                       << "fifo"
                                       << "OUTPUT FILE [ out/case.dout ] CANNOT BE OPENED : No such device or address";
+    // The list header is written beside its file and renamed over it: the copy is named.
+    QTest::newRow("a folder where the list file's copy goes")
+        << "case.lout"
+        << "copy-folder"
+        << "OUTPUT FILE [ out/case.lout ] CANNOT BE OPENED : ITS COPY [ out/case.lout.writing ] CANNOT BE MADE : Is a "
+           "directory";
     QTest::newRow("writes failing at 64 kB") << ""
                                              << "limit"
                                              << " CANNOT BE WRITTEN : File too large";
@@ -480,6 +488,8 @@ void test_sim_bad_inputs::output_failures()
         QVERIFY(QFile::link("/dev/full", out + "/" + file));
     else if (failure == "fifo")
         QCOMPARE(mkfifo((out + "/" + file).toLocal8Bit().constData(), 0600), 0);
+    else if (failure == "copy-folder")
+        QVERIFY(QDir().mkdir(out + "/" + file + ".writing"));
     else
         r.file_limit = 64 * 1024;
     // The quartz column with an output at every one of its 2000 steps.
