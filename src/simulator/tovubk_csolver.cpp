@@ -97,7 +97,9 @@ bool tovubk::rate_held(const pt_cell &cell, int l) const
 
 void tovubk::csolver_rates_follow_step(pt_cell &cell, const pt_rxn_C &c, const pt_numeric_mat &mat)
 {
-    // d rate / d ln m as the kinetic rows have it, times the step each solute took.
+    // d rate / d ln m as the kinetic rows have it, times the step each solute took (a
+    // rejected step holds 0). A fast reaction's slope is so steep that its step may be
+    // below the rounding of the molality: the rate still takes it, as the balance did.
     for (int l = 1; l <= NRXN_KIN; ++l) {
         if (rate_held(cell, l))
             continue;
@@ -105,7 +107,7 @@ void tovubk::csolver_rates_follow_step(pt_cell &cell, const pt_rxn_C &c, const p
         const std::vector<double> &coef = rxn_kin[l].coef_by_solute;
         double change = 0.0;
         for (int m = 1; m <= NSOLUTE; ++m)
-            if (coef[m] != 0.0 && c.molal[m] != c.molal_old[m])
+            if (coef[m] != 0.0)
                 change += coef[m] * (coef[m] < 0.0 ? k.iap_reactants : k.iap_products / k.keq) * mat.rhs[m];
         k.rate_ff += c.rate_deriv[l] * k.rate_const * change;
     }
@@ -222,6 +224,8 @@ int tovubk::rxn_csolver_std(int position, double dt)
             const double x = std::fabs(d) < 1e-2 ? c.molal[m] * (1.0 - d) : std::exp(std::log(c.molal[m]) - d);
             if (x >= low && x <= SYS_CVG_CHIGH && std::isfinite(x))
                 c.molal[m] = x;
+            else
+                mat.rhs[m] = 0.0;
             largest_step = std::max(largest_step, std::fabs(d));
             const double change = std::fabs(x / c.molal_old[m] - 1.0);
             if (!std::isnan(change))
@@ -381,6 +385,9 @@ int tovubk::rxn_csolver_batch(int position, double dt)
     for (int m = 1; m <= NSOLUTE; ++m)
         if (c.molal_old[m] > 0.01 && c.molal[m] / cell.solute[m].molal_prev > 1.001)
             return 0;
+    // The solids take what the water's balance gave, its last step included.
+    if (NRXN_KIN > 0)
+        csolver_rates_follow_step(cell, c, mat);
     for (int m = 1; m <= NSOLUTE; ++m) {
         pt_cell_solute &s = cell.solute[m];
         s.molal = c.molal[m];

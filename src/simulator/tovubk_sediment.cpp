@@ -3,6 +3,8 @@
 // permeability (a grain-size power law or an exponential in porosity) and bulk density.
 #include "tovubk.h"
 
+#include "sim_text.h"
+
 #include <cmath>
 
 namespace {
@@ -93,17 +95,13 @@ void tovubk::sediment_porosity(pt_cell &cell)
         }
         cell.sed.porosity = 1.0 - total;
     } else {
-        // The solids fill the cell: renormalise them and keep the porosity.
-        for (int m = 1; m <= NSOLID; ++m) {
-            pt_solids_property &p = cell.solid[m];
-            p.volume_fraction = p.solid_fraction = 0.0;
-            for (int n = 1; n <= p.nset; ++n) {
-                pt_grain_set &g = p.set[n];
-                g.volume_fraction = g.solid_fraction = g.volume / total;
-                p.volume_fraction += g.volume_fraction;
-                p.solid_fraction += g.solid_fraction;
-            }
-        }
+        // The solids fill the cell: its water would stand in pores that are not there, and
+        // every solute would gain from then on. The run ends here, before such a state is
+        // taken or written.
+        const double t = (sim_time + time_step) / sec_year;
+        say("\t##  SOLIDS FILL CELL (%d, %d, %d) AT %lg (yrs) : %lg OF ITS VOLUME.\n", cell.i, cell.j, cell.k, t, total);
+        simulation_terminate(
+            sim_text::format("SOLIDS FILL CELL (%d, %d, %d) AT %lg (yrs)", cell.i, cell.j, cell.k, t));
     }
     porosity_tail(cell);
     cell.vol.pore = cell.sed.porosity * cell.vol.bulk;

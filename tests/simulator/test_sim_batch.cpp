@@ -64,6 +64,7 @@ void test_sim_batch::quartz_dissolution_follows_the_rate_law()
     const double expected = big_k - (big_k - m0) * std::exp(-alpha * s.sim_time / big_k);
     const double m = c.solute[si].molal;
     QVERIFY2(std::fabs(m / expected - 1.0) < 0.01, qPrintable(QString("m %1, analytic %2").arg(m).arg(expected)));
+    qInfo("departure from the rate law %.6g", m / expected - 1.0);
     QVERIFY(m > 0.5 * big_k); // about one relaxation time: a real test of the law
     QVERIFY(c.rxn_kin[1].saturation < 1.0);
 
@@ -82,9 +83,19 @@ void test_sim_batch::fast_kinetics_converge()
     quiet_sim q;
     QCOMPARE(q.set_up(replaced(dissolving_quartz(), {{"    RATEKDPE 0.02\n", "    RATEKDPE 200\n"}})), std::string());
     tovubk &s = q.sim;
+    const pt_cell &c = *s.batch_cell;
+    // What the quartz gives the water takes, though the rate is so steep that the last
+    // Newton step of each solve is below the rounding of the molality.
+    auto water = [&] { return c.solute[s.idaq_sio2].molal * 0.001 * c.wat.mass_h2o; };
+    const double water_before = water(), solid_before = c.solid[1].volume * s.solids[1].dmolar;
     for (int n = 0; n < 5; ++n)
         QCOMPARE(q.pass(0.01 * tovubk::sec_year), 1);
-    QVERIFY(std::fabs(s.batch_cell->solute[s.idaq_sio2].molal / 1e-4 - 1.0) < 1e-3);
+    QVERIFY(std::fabs(c.solute[s.idaq_sio2].molal / 1e-4 - 1.0) < 1e-3);
+    const double gained = water() - water_before, given = solid_before - c.solid[1].volume * s.solids[1].dmolar;
+    // Beside 1e-10 of the water's silica, the rounding of the solid's 26 mol in its change.
+    const double rounding = 4.0 * std::numeric_limits<double>::epsilon() * solid_before;
+    QVERIFY2(std::fabs(gained - given) < 1e-10 * water() + rounding,
+             qPrintable(QString("%1 of the water's").arg((gained - given) / water())));
 }
 
 void test_sim_batch::non_finite_steps_fail_data()

@@ -2,9 +2,10 @@
 // an open boundary: a tracer row whose first steps fail and are retried, a closed row
 // held to round-off and to the analytic profile, a row of unlike cells, a row of
 // dissolving quartz at the default coupling tolerance, closed and open rows and grids
-// kept in every element (a salt that opens the pores beside an open inlet among them),
-// one mineral in two grain sets, the written inventories, and the exit status of runs
-// that end before their end time.
+// kept in every element (a salt that opens the pores beside an open inlet among them, a
+// sparing salt at rate constants up to equilibrium, a salt that feeds a crust), a cell
+// that its solids fill, one mineral in two grain sets, the written inventories, and the
+// exit status of runs that end before their end time.
 #include "tovu_test.h"
 
 #include "run_folder.h"
@@ -105,6 +106,7 @@ private slots:
     void dissolving_column_closes_at_the_default_tolerance();
     void models_keep_every_element_data();
     void models_keep_every_element();
+    void filled_pores_end_the_run();
     void two_grain_sets_transfer_what_one_set_does();
     void recovered_grain_sets_go_on_as_the_whole_run();
     void first_output_holds_the_start_data();
@@ -356,6 +358,25 @@ void test_sim_mass::models_keep_every_element_data()
     const QStringList slow = {"OPT_DIFF_COEF 1 1e-5", "OPT_DIFF_COEF 1 1e-8"};
     QTest::newRow("salt grid one cell long, flow")
         << "salt_sand" << "salt one cell long" << grid2 + still + slow << 1e-9 << 1e-9;
+    // A salt a thousand times less soluble, its rate constant from slow to so fast that it
+    // stands at equilibrium: the steeper its rate, the smaller the Newton step that its
+    // balance takes, down below the rounding of the molality. What it gives the water
+    // takes, at every rate.
+    const QStringList sparing = {"SP -0.5 0", "SP -4.0 0"};
+    auto rate = [](const char *k) { return QStringList{"RATEKDPE 1.0e-6", QString("RATEKDPE ") + k}; };
+    for (const char *k : {"1e-5", "1e-3", "1e-1", "10"})
+        QTest::newRow(qPrintable(QString("sparing salt, closed row, rate constant ") + k))
+            << "salt_sand" << "" << sparing + rate(k) + inlet_closed << 1e-10 << 1e-10;
+    for (const char *k : {"1e-6", "1e-2", "1e-1"})
+        QTest::newRow(qPrintable(QString("sparing salt, row, inlet open, flow, rate constant ") + k))
+            << "salt_sand" << "" << sparing + rate(k) + row_flows << 1e-10 << 1e-10;
+    QTest::newRow("sparing salt, 2-D grid, inlet open, flow, rate constant 1e-1")
+        << "salt_sand" << "salt 2-D" << grid2 + flows + sparing + rate("1e-1") << 1e-10 << 1e-10;
+    QTest::newRow("sparing salt, 3-D grid, closed, rate constant 1e-1")
+        << "salt_sand" << "salt 3-D" << grid3 + still + inlet_closed + sparing + rate("1e-1") << 1e-10 << 1e-10;
+    // One solid dissolves while another of its element grows on what it gives.
+    QTest::newRow("salt to crust, row, inlet open") << "salt_crust_sand" << "" << QStringList() << 1e-10 << 1e-10;
+    QTest::newRow("salt to crust, closed row") << "salt_crust_sand" << "" << inlet_closed << 1e-10 << 1e-10;
 }
 
 void test_sim_mass::models_keep_every_element()
@@ -424,6 +445,35 @@ void test_sim_mass::models_keep_every_element()
             bad << line;
     }
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join("; ")));
+}
+
+void test_sim_mass::filled_pores_end_the_run()
+{
+    // Water far above the sparing salt's solubility flows in fast: the salt grows in the
+    // first cell until it fills its pores. No state with solids in place of water goes
+    // on: the run stops at the step that would fill the cell, naming it and the time.
+    const std::string sdb = replaced(
+        text("salt_sand.sdb"), {{"SP -0.5 0", "SP -4.0 0"},
+                                {"RATEKDPE 1.0e-6", "RATEKDPE 1.0e-3"},
+                                {"NUCLTH 100", "NUCLTH 1e9"},
+                                {"SP 1 1.0 s C 1e-6", "SP 1 1.0 s C 1.0"},
+                                {"FLUX 0 WATER 1 :\n  SUBS 1", "FLUX 100 WATER 1 :\n  SUBS 1"},
+                                {"DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END", "DEPTH 0 FLUX 100 WATER 1 :\nSECTION_END"}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("fills", sdb);
+    QCOMPARE(r.start("fills"), int(tovubk::run_terminated));
+    const tovubk &s = *r.sim;
+    const QRegularExpressionMatch said =
+        QRegularExpression("SOLIDS FILL CELL \\(1, 1, 1\\) AT (\\S+) \\(yrs\\) : (\\S+) OF ITS VOLUME").match(r.console());
+    QVERIFY2(said.hasMatch(), qPrintable(r.console().right(600)));
+    // The time named is the end of the step that fills, after the last one taken.
+    const double at = said.captured(1).toDouble();
+    QVERIFY2(at > s.sim_time_yrs && at <= (s.sim_time + s.time_step) / tovubk::sec_year * (1.0 + 1e-5),
+             qPrintable(QString("%1 after %2").arg(at).arg(s.sim_time_yrs)));
+    QVERIFY(said.captured(2).toDouble() >= 1.0);
+    QVERIFY(at < 1.0);
+    QVERIFY(r.console().contains("ERROR STATUS : SOLIDS FILL CELL (1, 1, 1) AT "));
 }
 
 void test_sim_mass::two_grain_sets_transfer_what_one_set_does()

@@ -223,10 +223,19 @@ void test_sim_properties::porosity()
     QVERIFY(near(c.sed.porosity, 0.7));
     QVERIFY(near(set.volume_fraction, 0.3));
     QVERIFY(near(set.solid_fraction, 1.0));
-    // Spatial: solids per bulk volume; a sum above 1 keeps the porosity and renormalises.
-    b.s.sediment_porosity(c);
-    QVERIFY(near(c.sed.porosity, 0.7)); // 30 >= 1
-    QVERIFY(near(set.volume_fraction, 1.0));
+    // Spatial: solids per bulk volume. Solids that fill the cell leave its water no pores:
+    // the run stops, naming the cell and the time the step reaches, and keeps the porosity
+    // it had, whether they fill it exactly or overfill it.
+    const double step = b.s.time_step;
+    for (const double solids : {30.0, 1.0}) {
+        set.volume = solids;
+        b.s.sim_time = 0.5 * tovubk::sec_year;
+        b.s.time_step = 0.25 * tovubk::sec_year;
+        QCOMPARE(b.q.stop_of([&c](tovubk &t) { t.sediment_porosity(c); }), std::string("SOLIDS FILL CELL (1, 1, 1) AT 0.75 (yrs)"));
+        QVERIFY(near(c.sed.porosity, 0.7));
+    }
+    b.s.sim_time = 0.0;
+    b.s.time_step = step;
     set.volume = 0.25;
     b.s.sediment_porosity(c);
     QVERIFY(near(c.sed.porosity, 0.75));
