@@ -24,6 +24,13 @@ QString &moved_program_folder()
     return folder;
 }
 
+// Where a test has moved the default databases; empty for the resources.
+QString &moved_resource_folder()
+{
+    static QString folder;
+    return folder;
+}
+
 // One line of the description pane; headings are bold.
 struct info_line
 {
@@ -69,7 +76,7 @@ QString dbmanager::default_database_name(int type)
 
 dbmanager::dbmanager(QWidget *parent)
     : QDialog(parent), ui(new Ui::dbmanager), scr(nullptr), folder_program(program_folder()),
-      folder_resources(QStringLiteral(":/thermo/"))
+      folder_resources(resource_folder())
 {
     ui->setupUi(this);
 
@@ -141,6 +148,33 @@ QString dbmanager::program_folder()
 }
 
 void dbmanager::set_program_folder(const QString &folder) { moved_program_folder() = folder; }
+
+QString dbmanager::resource_folder()
+{
+    const QString &moved = moved_resource_folder();
+    return moved.isEmpty() ? QStringLiteral(":/thermo/") : moved;
+}
+
+void dbmanager::set_resource_folder(const QString &folder) { moved_resource_folder() = folder; }
+
+QStringList dbmanager::missing_defaults() const
+{
+    QStringList missing;
+    for (int type = 0; type < 4; ++type) {
+        const QString name = default_database_name(type);
+        if (!QFileInfo(folder_resources + name).isFile())
+            missing.append(name);
+    }
+    return missing;
+}
+
+QString dbmanager::missing_defaults_message(const QStringList &missing)
+{
+    return QStringLiteral("This program holds no default database ") + missing.join(QStringLiteral(", "))
+           + QStringLiteral(": it was built without the EQ3/6 data0 files, so ")
+           + (missing.size() == 1 ? QStringLiteral("it cannot be installed.") : QStringLiteral("they cannot be installed."))
+           + QStringLiteral(" Choose a reference database in the Database Manager.");
+}
 
 void dbmanager::set_install_folders(const QString &program_folder, const QString &resource_folder)
 {
@@ -373,11 +407,19 @@ void dbmanager::set_DBDefault_locations(int type)
         append_message(movedAside ? QStringLiteral("> old database file deleted")
                                   : QStringLiteral("> failed to delete old database file"));
     }
-    const bool copied = QFile::copy(source, refTarget);
+    QFile sourceFile(source);
+    const bool copied = sourceFile.copy(refTarget);
     append_message(QStringLiteral(" source ") + source);
     append_message(QStringLiteral(" target ") + refTarget);
     append_message(copied ? QStringLiteral("> new database file copy succeessful")
                           : QStringLiteral("> new database file copy failed"));
+    if (!copied) {
+        // Say why: a program built without the data has nothing to copy.
+        append_message(QFileInfo::exists(source)
+                           ? QStringLiteral("> ") + sourceFile.errorString()
+                           : QStringLiteral("> the program holds no default database ") + name
+                                 + QStringLiteral(": it was built without the EQ3/6 data0 files"));
+    }
     scr.platformInfo();
     // Without the new copy the old one goes back, and the type keeps the files it had.
     if (!copied && movedAside) {

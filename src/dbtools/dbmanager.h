@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -54,6 +55,15 @@ public:
     // moves it (an empty folder moves it back).
     static QString program_folder();
     static void set_program_folder(const QString &folder);
+    // The folder every new manager takes the default databases from: ":/thermo/", unless a
+    // test moves it (an empty folder moves it back).
+    static QString resource_folder();
+    static void set_resource_folder(const QString &folder);
+    // The default reference databases of the types 0 to 3 that the resource folder lacks:
+    // all four when the program was built without the EQ3/6 data0 files.
+    QStringList missing_defaults() const;
+    // What the user is told when defaults are missing: which, and why.
+    static QString missing_defaults_message(const QStringList &missing);
 
     int type_index() const { return idx_dbType; }
     QList<QString> reference_files() const { return files_DBRef; }

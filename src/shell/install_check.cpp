@@ -58,6 +58,11 @@ void install_check::on_pushButton_setDB_clicked()
         dbmgr.set_DBDefault_locations_extCall(type);
     qDebug() << "MW: DB default locations set.";
     handler_userAccount();
+    // A program built without the data installs nothing: say so above the account text.
+    const QStringList missing = dbmgr.missing_defaults();
+    if (!missing.isEmpty())
+        ui->textEdit_installMsg->setPlainText(dbmanager::missing_defaults_message(missing) + QStringLiteral("\n\n")
+                                              + QString::fromLatin1(accountMessage));
 }
 
 void install_check::on_pushButton_setDB_skip_clicked() { handler_userAccount(); }

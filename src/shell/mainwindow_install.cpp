@@ -122,5 +122,10 @@ void MainWindow::database_check(const QString &question, const char *logLine, co
             return;
         }
     }
-    dialog_gates::current().warn(this, QString(), warning);
+    // Without embedded defaults there was nothing to install: name what is missing.
+    const QStringList missing = check.missing_defaults();
+    dialog_gates::current().warn(this, QString(),
+                                 missing.isEmpty() ? warning
+                                                   : warning + QStringLiteral("\n\n")
+                                                         + dbmanager::missing_defaults_message(missing));
 }

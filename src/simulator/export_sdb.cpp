@@ -272,6 +272,8 @@ void export_sdb::on_pushButton_locate_clicked()
     sdbProject = project;
     fileOffered = true;
     ui->lineEdit_fileName->setText(sdbFile);
+    // What the last Export said was about the file before this one.
+    ui->label_written->clear();
 }
 
 QString export_sdb::project_file() const { return batch && batch->sdata ? batch->sdata->file : QString(); }

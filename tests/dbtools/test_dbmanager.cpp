@@ -38,6 +38,11 @@ QByteArray contents(const QString &path)
 }
 
 QString pane(dbmanager &m, const char *name) { return child<QTextEdit>(&m, name)->toPlainText(); }
+
+// The tests that install the embedded defaults skip, with the reason, in a build without them.
+#define REQUIRE_DEFAULTS()                                                                              \
+    TOVU_REQUIRE_DATA(TOVU_HAVE_DEFAULT_DBS, dbmanager(nullptr).missing_defaults().isEmpty(),           \
+                      "the build has no default databases: it was configured without the EQ3/6 data0 files")
 } // namespace
 
 class test_dbmanager : public QObject
@@ -53,6 +58,10 @@ private slots:
     void save_close_and_escape();
     void stored_lists_are_bounds_checked();
     void failed_copy_restores_the_old_file();
+    void failed_copy_says_why_data();
+    void failed_copy_says_why();
+    void missing_defaults_are_named_data();
+    void missing_defaults_are_named();
     void unwritable_dbset_is_reported();
     void check_needs_a_thermodynamic_database_data();
     void check_needs_a_thermodynamic_database();
@@ -61,6 +70,7 @@ private slots:
 
 void test_dbmanager::installs_the_four_defaults()
 {
+    REQUIRE_DEFAULTS();
     QTemporaryDir program;
     const QString dbset = program.filePath(QStringLiteral("DBSET"));
     dbmanager m(nullptr);
@@ -97,6 +107,7 @@ void test_dbmanager::installs_the_four_defaults()
 
 void test_dbmanager::type_change_shows_the_info_block()
 {
+    REQUIRE_DEFAULTS();
     QTemporaryDir program;
     {
         dbmanager m(nullptr);
@@ -199,6 +210,7 @@ void test_dbmanager::stored_lists_are_bounds_checked()
 
 void test_dbmanager::failed_copy_restores_the_old_file()
 {
+    REQUIRE_DEFAULTS();
     QTemporaryDir program;
     QTemporaryDir empty;
     const QString sup = program.filePath(QStringLiteral("DBSET/db-EQ3v1996-sup.db"));
@@ -229,6 +241,76 @@ void test_dbmanager::failed_copy_restores_the_old_file()
     n.set_DBDefault_locations_extCall(1);
     QVERIFY(!QFile::exists(fresh.filePath(QStringLiteral("DBSET/db-EQ3v1996-geo.db"))));
     QCOMPARE(stored_file(1), QStringLiteral("reference database file not set"));
+}
+
+void test_dbmanager::failed_copy_says_why_data()
+{
+    QTest::addColumn<bool>("sourceIsFolder"); // a folder where the database belongs; else nothing
+    QTest::addColumn<QString>("reason");      // the line after the failed copy; empty: any error text
+    QTest::newRow("built without the data")
+        << false << "> the program holds no default database db-EQ3v1996-geo.db: it was built without the EQ3/6 data0 files";
+    QTest::newRow("source cannot be read") << true << QString();
+}
+
+void test_dbmanager::failed_copy_says_why()
+{
+    QFETCH(bool, sourceIsFolder);
+    QFETCH(QString, reason);
+    QTemporaryDir program;
+    QTemporaryDir resources;
+    if (sourceIsFolder)
+        QVERIFY(QDir(resources.path()).mkdir(QStringLiteral("db-EQ3v1996-geo.db")));
+    dbmanager m(nullptr);
+    m.set_install_folders(program.path(), resources.path() + QStringLiteral("/"));
+    m.set_DBDefault_locations(1);
+    const QStringList lines = pane(m, "textEdit_Messages").split('\n');
+    const qsizetype failed = lines.indexOf(QStringLiteral("> new database file copy failed"));
+    QVERIFY2(failed >= 0, qPrintable(lines.join('\n')));
+    const QString said = lines.value(failed + 1);
+    if (reason.isEmpty()) {
+        QVERIFY2(said.size() > 2 && said.startsWith(QStringLiteral("> ")) && !said.contains(QStringLiteral("data0")),
+                 qPrintable(said));
+    } else {
+        QCOMPARE(said, reason);
+    }
+    QCOMPARE(m.reference_files().value(1), QStringLiteral("reference database file not set"));
+}
+
+void test_dbmanager::missing_defaults_are_named_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("none")
+        << QStringList() << QStringList{"db-EQ3v1996-cmp.db", "db-EQ3v1996-geo.db", "db-EQ3v1996-sup.db", "db-EQ3v1996-ymp.db"}
+        << "This program holds no default database db-EQ3v1996-cmp.db, db-EQ3v1996-geo.db, db-EQ3v1996-sup.db, "
+           "db-EQ3v1996-ymp.db: it was built without the EQ3/6 data0 files, so they cannot be installed. Choose a "
+           "reference database in the Database Manager.";
+    QTest::newRow("all but one")
+        << QStringList{"db-EQ3v1996-cmp.db", "db-EQ3v1996-geo.db", "db-EQ3v1996-ymp.db"} << QStringList{"db-EQ3v1996-sup.db"}
+        << "This program holds no default database db-EQ3v1996-sup.db: it was built without the EQ3/6 data0 files, "
+           "so it cannot be installed. Choose a reference database in the Database Manager.";
+    QTest::newRow("all four") << QStringList{"db-EQ3v1996-cmp.db", "db-EQ3v1996-geo.db", "db-EQ3v1996-sup.db",
+                                             "db-EQ3v1996-ymp.db"}
+                              << QStringList() << QString();
+}
+
+void test_dbmanager::missing_defaults_are_named()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, missing);
+    QFETCH(QString, message);
+    QTemporaryDir resources;
+    for (const QString &name : present)
+        QVERIFY(write_file(resources.filePath(name), "x"));
+    // The folder every new manager takes its defaults from, moved as a program without them has it.
+    dbmanager::set_resource_folder(resources.path() + QStringLiteral("/"));
+    const dbmanager m(nullptr);
+    dbmanager::set_resource_folder(QString());
+    QCOMPARE(m.missing_defaults(), missing);
+    if (!missing.isEmpty())
+        QCOMPARE(dbmanager::missing_defaults_message(missing), message);
+    QCOMPARE(dbmanager::resource_folder(), QStringLiteral(":/thermo/"));
 }
 
 void test_dbmanager::unwritable_dbset_is_reported()

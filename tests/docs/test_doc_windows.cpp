@@ -7,6 +7,7 @@
 #include "docs/doc_documents.h"
 #include "docs/doc_redoxQG.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -44,6 +45,31 @@ private slots:
         QVERIFY(pane_text(about, "textBrowser_boxOne").startsWith(QStringLiteral("Tovu.EQ, version 1.0.3")));
         QVERIFY(pane_text(about, "textBrowser_boxTwo").startsWith(QStringLiteral("Licence")));
         QVERIFY(about.findChild<QTextBrowser *>(QStringLiteral("textBrowser_boxOne"))->openExternalLinks());
+    }
+
+    // The licences the data's terms ask the program to carry, as the very texts of data/.
+    void aboutCarriesTheDataLicences_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("LLNL BSD 3-Clause") << "eq36/LICENSE" << "BSD 3-Clause License";
+        QTest::newRow("USGS notice") << "phreeqc/NOTICE.TXT" << "User Rights Notice";
+    }
+
+    void aboutCarriesTheDataLicences()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, opening);
+        QFile source(QStringLiteral(TOVU_DATA_LICENCES_DIR "/") + file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(source.readAll());
+        QVERIFY(text.trimmed().startsWith(opening));
+        doc_about about;
+        about.setup_about();
+        // Line breaks and indents as the pane lays them out; every word and sign in order.
+        const QString shown = pane_text(about, "textBrowser_boxTwo").simplified();
+        QVERIFY2(shown.contains(text.simplified()), qPrintable(file));
+        QVERIFY(pane_text(about, "textBrowser_boxTwo").startsWith(QStringLiteral("Licence")));
     }
 
     void panesInNameOrderWhateverTheOrderAdded()

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QMenu>
@@ -233,6 +234,57 @@ private slots:
             QCOMPARE(type, 3); // installed last
             QCOMPARE(file, program.filePath("DBSET/db-EQ3v1996-ymp.db"));
         }
+    }
+
+    // A program built without the data: the installer's Set Database and the database check
+    // both name the missing defaults and why, where the user reads.
+    void without_defaults_the_installer_and_check_say_why_data()
+    {
+        QTest::addColumn<bool>("installer");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("installer, Set Database") << true << 1;
+        QTest::newRow("check, YES") << false << 0;
+        QTest::newRow("check, NO") << false << 1;
+    }
+
+    void without_defaults_the_installer_and_check_say_why()
+    {
+        QFETCH(bool, installer);
+        QFETCH(int, answer);
+        QTemporaryDir empty;
+        dbmanager::set_resource_folder(empty.path() + "/");
+        struct moved_back
+        {
+            ~moved_back() { dbmanager::set_resource_folder(QString()); }
+        } back;
+        selectDatabase(QStringLiteral("/nonexistent/db.db"));
+        if (!installer)
+            QSettings().setValue("TOVU.EQ/tovutype", "tovu.eq");
+        dialog_gates_script gates;
+        gates.default_answer = answer;
+        QString installerText;
+        gates.onDialog = [&](QDialog *d) {
+            dialog_gates_script::clicks({"pushButton_setDB"})(d);
+            installerText = d->findChild<QTextEdit *>("textEdit_installMsg")->toPlainText();
+            d->reject();
+            return d->result();
+        };
+        MainWindow w;
+        w.firstInstall_patch();
+
+        const QString why = "This program holds no default database db-EQ3v1996-cmp.db, db-EQ3v1996-geo.db, "
+                            "db-EQ3v1996-sup.db, db-EQ3v1996-ymp.db: it was built without the EQ3/6 data0 "
+                            "files, so they cannot be installed. Choose a reference database in the Database "
+                            "Manager.";
+        if (installer) {
+            QVERIFY2(installerText.startsWith(why + "\n\nIt is not necessary to set up a user account"),
+                     qPrintable(installerText));
+        }
+        const auto warnings = boxes_of(gates, dialog_gates::icon::warning);
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first().text,
+                 "Use Database Manager to set databases and their locations before starting simulations.\n\n" + why);
+        QVERIFY(!button(w, "pushButton_Speciation")->isEnabled());
     }
 
     void page_sizes_data()

@@ -119,6 +119,7 @@ private slots:
     void examples_export_and_run_data();
     void examples_export_and_run();
     void sea_water_from_the_page_to_a_run();
+    void locate_clears_what_the_last_export_said();
 };
 
 void test_sdb_export_page::examples_export_and_run_data()
@@ -250,6 +251,47 @@ void test_sdb_export_page::sea_water_from_the_page_to_a_run()
     const int na = second.sim.index_solute("na+");
     QVERIFY(na > 0);
     QVERIFY(std::fabs(b.solute[na].molal / a.solute[na].molal - 1.0) < 1e-3);
+}
+
+void test_sdb_export_page::locate_clears_what_the_last_export_said()
+{
+    WATER_REQUIRE_EXAMPLE("swmaj-seawater.jsdb");
+    water_fixture::water_page w("swmaj-seawater.jsdb");
+    const export_windows_closed closed;
+    dialog_gates_script gates;
+    w.run();
+    menu_entry(w.page, "Navigate", "Export SDB File")->trigger();
+    export_sdb *window = export_window();
+    QVERIFY(window);
+    auto *line = window->findChild<QLabel *>("label_written");
+    auto *locate = window->findChild<QPushButton *>("pushButton_locate");
+    auto *exportButton = window->findChild<QPushButton *>("pushButton_export");
+    const QString first = QStringLiteral("Nothing written: No file is chosen: use Locate first.");
+    window->findChild<QComboBox *>("comboBox_rxnType")->setCurrentIndex(2);
+    auto *rxns = window->findChild<QTableWidget *>("tableWidget_rxns");
+    for (QTableWidgetItem *item : rxns->findItems(QStringLiteral("Calcite"), Qt::MatchExactly))
+        item->setSelected(true);
+    window->findChild<QPushButton *>("pushButton_rxnsSelect")->click();
+
+    exportButton->click();
+    QCOMPARE(line->text(), first);
+    gates.saveAnswers << QString(); // Locate cancelled: nothing chosen, nothing changes
+    locate->click();
+    QCOMPARE(line->text(), first);
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/sea.sdb";
+    gates.saveAnswers << path;
+    locate->click();
+    QCOMPARE(line->text(), QString());
+    exportButton->click();
+    QVERIFY2(line->text().startsWith(QStringLiteral("Written to ")), qPrintable(line->text()));
+
+    // A new file leaves the line of the old one behind too.
+    gates.saveAnswers << dir.path() + "/other.sdb";
+    locate->click();
+    QCOMPARE(line->text(), QString());
+    QVERIFY(QFile::exists(path));
 }
 
 TOVU_TEST_MAIN(test_sdb_export_page)
