@@ -380,7 +380,7 @@ struct pt_output_ref
 // coordinates, which the data writer takes from the cell itself).
 struct pt_output_collector
 {
-    const pt_cell *cell = nullptr;
+    pt_cell *cell = nullptr;
     std::vector<pt_output_ref> refs;
 };
 
@@ -439,39 +439,19 @@ struct pt_grid_property
     int ivalue(int i, int j, int k) const;
 };
 
-// One cell's line of a data block read back by a recovery, and its values by kind.
-// Lists are 1-based like the model's; a quantity a layout does not carry is absent
-// (the `has` flag clear) and keeps the model's value.
+// One cell's line of a data block read back by a recovery, and its values by column.
+// Lists are 1-based like the model's; a column the layout does not carry is empty and
+// keeps the model's value.
 struct pt_recover_cell
 {
-    // Quantities of the leading part of a line, before the per-species blocks.
-    enum quantity {
-        z, lith, burial_rate_m_my, geotherm_c_km, bulk, pore, pressure, speed, vx, vz, vx_yr, vz_yr,
-        temperature, flux_length, porosity, porosity_rate, porosity_change, permeability, tortuosity,
-        bulk_density, viscosity_kin, tds, h2o_evol_rate, h2o_evol_total,
-        // The pore water of a batch cell.
-        wat_volume, wat_mass_water, wat_mass_h2o, wat_density, wat_mass_solute, charge_balance, ionic_strength,
-        // The water column of a batch cell under water.
-        wc_volume_total, wc_volume_water, wc_volume_sediment, wc_mass_total, wc_mass_water, wc_mass_h2o,
-        wc_mass_solute, wc_mass_sediment, wc_evap_rate, wc_influx_rate, wc_efflux_rate,
-        quantity_count
-    };
+    enum layout { own_layout, older_layout }; // which factors the values were written with
 
     std::vector<double> values; // [1..NVAR] as read
     double x = 0.0, y = 0.0, depth = 0.0; // m
-    double lead[quantity_count] = {};
-    bool has[quantity_count] = {};
-
-    std::vector<double> elem_mass_water, elem_mass_matrix, elem_mass_total;  // [1..NELEM]
-    std::vector<double> elem_moles_water, elem_moles_matrix, elem_moles_total; // [1..NELEM]
-    std::vector<double> wcol_elem; // [0..6 NELEM) the water column's element values, as written
-    std::vector<double> molal, molar, gamma, diff_coef;                     // [1..NSOLUTE]
-    bool has_molal = false;
-    std::vector<double> rate_ff, rate_empr, saturation;                     // [1..NRXN_KIN]
-    bool has_rate_empr = false;
-    std::vector<double> mineral_rate, volume, volume_fraction, solid_fraction, mass, moles;
-    std::vector<double> length, area_ff, number_density;                    // [1..NSOLID]
-    bool has_solid_volumes = false; // volume, solid fraction, mass and moles
+    // Per row of the output table: the values as written, [0] for a column of the cell,
+    // [1..count] for a block; empty where the line lacks the column.
+    std::vector<std::vector<double>> columns;
+    layout layout_scale = own_layout;
     // Per solid of two or more grain sets: volume, volume fraction, length and free-face
     // area of each set, [1..NSOLID][1..nset]; empty for the others.
     std::vector<std::vector<double>> set_volume, set_fraction, set_length, set_area;

@@ -46,6 +46,8 @@ int tovubk::tovubk_start()
             output_configure();
         if (recover)
             recover_simulation_driver();
+        if (recover && recover_run_complete())
+            return run_finished;
         closure_reset();
         force_output = true;
         if (output_enabled)

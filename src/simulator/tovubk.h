@@ -573,6 +573,9 @@ public:
     void recover_cut_output(int count);
     // The output count of the status snapshot's block; -1 without one.
     int snapshot_count() const;
+    // True when the state recovered is already at the run's end time: says so, and the run
+    // ends as finished without a step, leaving its files as they are.
+    bool recover_run_complete();
 
     // ---- Temperature (tovubk_temperature.cpp) ----
     // Sets the cells' temperatures for the step (geotherm, constant or burial); always 1.
@@ -910,8 +913,6 @@ public:
     bool out_eqn_flag = false;                                    // the output holds the mass-balance terms per element
     std::vector<std::unique_ptr<pt_output_collector>> collectors; // one per cell
     std::vector<std::vector<std::vector<pt_output_collector *>>> collector_grid; // [i][j][k]
-    std::vector<pt_output_ref> wcol_collector;       // fixed water-column values
-    std::vector<pt_output_ref> wcol_collector_elem;  // per element: 6 values each
     // Wall clock of the last status report, s since 1970.
     std::time_t stat_last_clock = 0;
 

@@ -2,6 +2,7 @@
 // per-cell collectors that give the data writer each cell's values in header order.
 #include "tovubk.h"
 
+#include "sim_output_columns.h"
 #include "sim_text.h"
 
 #include <cerrno>
@@ -149,32 +150,14 @@ write_result replace_file(const std::string &path, const std::string &text)
         sim_text::format("OUTPUT FILE [ %s ] CANNOT BE WRITTEN : %s", path.c_str(), r.reason.c_str()));
 }
 
-// The variable lines of the header, numbered as they are written.
+// The numbers of the header's variable lines, given out as they are written.
 class header_writer
 {
 public:
-    explicit header_writer(std::ostream &out) : out_(out) {}
-
-    template <class... Args>
-    void var(const char *variable_part, const char *type_part, Args... type_args)
-    {
-        ++n_;
-        out_ << sim_text::format(variable_part, n_);
-        out_ << sim_text::format(type_part, type_args...);
-    }
-    template <class... Args>
-    void var_named(const char *variable_part, const char *name, const char *type_part, Args... type_args)
-    {
-        ++n_;
-        out_ << sim_text::format(variable_part, n_, name);
-        out_ << sim_text::format(type_part, type_args...);
-    }
     int last() const { return n_; }
-    std::ostream &stream() { return out_; }
     int next() { return ++n_; }
 
 private:
-    std::ostream &out_;
     int n_ = 0;
 };
 
@@ -252,130 +235,23 @@ void tovubk::output_setup_header()
     output_setup_header_parameters(file);
     file << "BEGIN : data header, variables list\n";
 
-    header_writer h(file);
-    static const char *const sediment[] = {
-        "%3d VAR sediment SPC z UNIT meters ",
-        "%3d VAR sediment SPC lithology UNIT NA ",
-        "%3d VAR sediment SPC burial rate UNIT m/my ",
-        "%3d VAR sediment SPC geothermal gradient UNIT C/km ",
-        "%3d VAR sediment SPC volume cell UNIT cc ",
-        "%3d VAR sediment SPC volume pore UNIT cc ",
-        "%3d VAR sediment SPC temperature UNIT Celsius ",
-        "%3d VAR sediment SPC fluid pressure UNIT NA ",
-        "%3d VAR sediment SPC porosity UNIT NA ",
-        "%3d VAR sediment SPC porosity change rate UNIT /yr ",
-        "%3d VAR sediment SPC porosity change total UNIT NA ",
-        "%3d VAR sediment SPC permeability UNIT md ",
-        "%3d VAR sediment SPC tortuosity UNIT NA ",
-        "%3d VAR sediment SPC bulk mass density UNIT g/cc ",
-        "%3d VAR sediment SPC viscosity kinematic UNIT cm/sec ",
-        "%3d VAR sediment SPC total dissolved solid UNIT g/L ",
-    };
-    for (const char *v : sediment)
-        h.var(v, "TYPE SEDIMENT IDX 0 LABEL SED_%d\n", h.last() + 1);
-
-    if (OPT_SIMTYPE == simtype_batch_wcol) {
-        static const char *const column[] = {
-            "%3d VAR watercolumn SPC volume total UNIT cc ",
-            "%3d VAR watercolumn SPC volume water UNIT g ",
-            "%3d VAR watercolumn SPC volume sediment UNIT g ",
-            "%3d VAR watercolumn SPC mass density UNIT g ",
-            "%3d VAR watercolumn SPC mass total UNIT g ",
-            "%3d VAR watercolumn SPC mass water UNIT g ",
-            "%3d VAR watercolumn SPC mass h2o UNIT g ",
-            "%3d VAR watercolumn SPC mass solute UNIT g ",
-            "%3d VAR watercolumn SPC mass sediment UNIT g ",
-            "%3d VAR watercolumn SPC evaporation rate UNIT cm/yr ",
-            "%3d VAR watercolumn SPC influx rate UNIT cm/yr ",
-            "%3d VAR watercolumn SPC efflux rate UNIT cm/yr ",
-        };
-        for (const char *v : column)
-            h.var(v, "TYPE WATERCOLUMN IDX 0 LABEL WCOL_%d\n", h.last() + 1);
-    } else if (OPT_SIMTYPE == simtype_batch) {
-        static const char *const water[] = {
-            "%3d VAR water SPC volume UNIT g/cc ",
-            "%3d VAR water SPC mass water UNIT g ",
-            "%3d VAR water SPC mass h2o UNIT g ",
-            "%3d VAR water SPC mass density UNIT g/cc ",
-            "%3d VAR water SPC solute mass UNIT g/cc ",
-            "%3d VAR water SPC charge balance UNIT NA ",
-            "%3d VAR water SPC ionic strength UNIT NA ",
-            "%3d VAR water SPC h2o evolution UNIT moles/yr ",
-            "%3d VAR water SPC h2o evolution, cumul. UNIT NA ",
-        };
-        for (const char *v : water)
-            h.var(v, "TYPE WATERCOLUMN IDX 0 LABEL SED_%d\n", h.last() + 1);
-    }
-
-    int label = 1;
-    if (out_elem_flag) {
-        struct group
-        {
-            const char *text;
-            int label;
-        };
-        static const group column_groups[] = {
-            {"%3d VAR watercolumn water SPC %s UNIT g ", 1},  {"%3d VAR watercolumn matrix SPC %s UNIT g ", 2},
-            {"%3d VAR watercolumn total SPC %s UNIT g ", 3},  {"%3d VAR wcol. moles water SPC %s UNIT moles ", 3},
-            {"%3d VAR wcol. moles matrix SPC %s UNIT moles ", 4}, {"%3d VAR wcol. moles total SPC %s UNIT moles ", 5},
-            {"%3d VAR mass/cc water SPC %s UNIT g/cc ", 6},   {"%3d VAR mass/cc matrix SPC %s UNIT g/cc ", 7},
-            {"%3d VAR mass/cc total SPC %s UNIT g/cc ", 8},   {"%3d VAR moles/cc water SPC %s UNIT moles/cc ", 9},
-            {"%3d VAR moles/cc matrix SPC %s UNIT moles/cc ", 10},
-            {"%3d VAR moles/cc total SPC %s UNIT moles/cc ", 11},
-        };
-        static const group cell_groups[] = {
-            {"%3d VAR mass, pore water SPC %s UNIT g ", 1}, {"%3d VAR mass, matrix SPC %s UNIT g ", 2},
-            {"%3d VAR mass, total SPC %s UNIT g ", 3},      {"%3d VAR moles, water SPC %s UNIT moles ", 4},
-            {"%3d VAR moles, matrix SPC %s UNIT moles ", 5}, {"%3d VAR moles, total SPC %s UNIT moles ", 6},
-        };
-        auto write_groups = [&](const group *groups, int n) {
-            for (int g = 0; g < n; ++g)
-                for (int e = 1; e <= NELEM; ++e)
-                    h.var_named(groups[g].text, elements[e].name.c_str(), "TYPE ELEMENT IDX %d LABEL VAR_ELEM_%d\n",
-                                e, groups[g].label);
-        };
-        if (OPT_SIMTYPE == simtype_batch_wcol) {
-            write_groups(column_groups, 12);
-            label = 12;
-        } else {
-            write_groups(cell_groups, 6);
-            label = 7;
+    header_writer h;
+    // The columns of the table, then the grain sets and the fractionation entries.
+    const int next_label = !out_elem_flag ? 1 : OPT_SIMTYPE == simtype_batch_wcol ? 12 : 7;
+    for (const output_column &c : output_columns()) {
+        if (!column_written(*this, c))
+            continue;
+        const std::string var = std::string(" VAR ") + c.var + " SPC ";
+        const std::string unit = std::string(" UNIT ") + c.unit + " TYPE " + c.type;
+        if (!c.block()) {
+            const int n = h.next();
+            file << sim_text::format("%3d", n) << var << c.spc << unit << " IDX 0 LABEL " << c.label << n << '\n';
+            continue;
         }
-    }
-    if (out_eqn_flag && NELEM > 0) {
-        static const char *const terms[] = {"%3d VAR eqn diffusive SPC %s UNIT moles/l ",
-                                            "%3d VAR eqn advective SPC %s UNIT moles/l ",
-                                            "%3d VAR eqn reaction SPC %s UNIT moles/l "};
-        for (int g = 0; g < 3; ++g)
-            for (int e = 1; e <= NELEM; ++e)
-                h.var_named(terms[g], elements[e].name.c_str(), "TYPE ELEMENT IDX %d LABEL VAR_ELEM_%d\n", e,
-                            label + g);
-    }
-    if (NSOLUTE > 0) {
-        static const char *const groups[] = {
-            "%3d VAR c molal SPC %s UNIT moles/kg(solvent) ", "%3d VAR c Molar SPC %s UNIT moles/L ",
-            "%3d VAR activity coeff. SPC %s UNIT NA ", "%3d VAR D SPC %s UNIT cm/sec-sec "};
-        for (int g = 0; g < 4; ++g)
-            for (int s = 1; s <= NSOLUTE; ++s)
-                h.var_named(groups[g], solutes[s].name.c_str(), "TYPE SOLUTE IDX %d LABEL VAR_SOLUTE_%d\n", s, g + 1);
-    }
-    if (NRXN_KIN > 0) {
-        static const char *const groups[] = {"%3d VAR rate(ff) SPC %s UNIT cm/sec ",
-                                             "%3d VAR saturation SPC %s UNIT NA "};
-        for (int g = 0; g < 2; ++g)
-            for (int r = 1; r <= NRXN_KIN; ++r)
-                h.var_named(groups[g], rxn_kin[r].name.c_str(), "TYPE SOLID IDX %d LABEL VAR_SOLID_%d\n", r, g + 1);
-    }
-    if (NSOLID > 0) {
-        static const char *const groups[] = {
-            "%3d VAR mineralization rate SPC %s UNIT vol/cc-my ", "%3d VAR volume SPC %s UNIT /cc ",
-            "%3d VAR volume fraction SPC %s UNIT /cc ",        "%3d VAR solid fraction SPC %s UNIT /cc ",
-            "%3d VAR mass SPC %s UNIT g/cc ",                  "%3d VAR moles SPC %s UNIT g/cc ",
-            "%3d VAR length SPC %s UNIT cm ",                  "%3d VAR area(ff) SPC %s UNIT cm-cm ",
-            "%3d VAR number density SPC %s UNIT /cc "};
-        for (int g = 0; g < 9; ++g)
-            for (int m = 1; m <= NSOLID; ++m)
-                h.var_named(groups[g], solids[m].name.c_str(), "TYPE SOLID IDX %d LABEL VAR_SOLID_%d\n", m, g + 3);
+        const int label = c.label_number + (c.after_elements ? next_label : 0);
+        for (int m = 1; m <= column_members(*this, c); ++m)
+            file << sim_text::format("%3d", h.next()) << var << column_member_name(*this, c, m) << unit
+                 << sim_text::format(" IDX %d LABEL ", m) << c.label << label << '\n';
     }
     // Grain-set subsets, counted from the first cell.
     {
@@ -443,16 +319,10 @@ void tovubk::output_grain_set_counts()
 
 int tovubk::output_variable_count() const
 {
-    int n = 16;
-    if (OPT_SIMTYPE == simtype_batch_wcol)
-        n += 12;
-    else if (OPT_SIMTYPE == simtype_batch)
-        n += 9;
-    if (out_elem_flag)
-        n += (OPT_SIMTYPE == simtype_batch_wcol ? 12 : 6) * NELEM;
-    if (out_eqn_flag)
-        n += 3 * NELEM;
-    n += 4 * NSOLUTE + 2 * NRXN_KIN + 9 * NSOLID;
+    int n = 0;
+    for (const output_column &c : output_columns())
+        if (column_written(*this, c))
+            n += column_members(*this, c);
     for (std::size_t m = 1; m < output_grain_sets.size(); ++m)
         n += 4 * output_grain_sets[m];
     return n + 3 * NTRELEM + 3 * NISOTOPE;
@@ -527,97 +397,40 @@ void tovubk::output_put(const std::string &path, const std::string &text, bool a
         output_refuse(*this, path, written);
 }
 
+namespace {
+
+// The collector's references, column by column of the table; a value the cell (or the
+// water column) lacks reads 0.
+void fill_output_refs(const tovubk &sim, pt_output_collector &collector, pt_cell &cell,
+                      pt_watercolumn_property *wcol)
+{
+    static const double zero = 0.0;
+    std::vector<pt_output_ref> &refs = collector.refs;
+    refs.clear();
+    for (const output_column &c : output_columns()) {
+        if (!column_written(sim, c))
+            continue;
+        if (c.ivalue) {
+            refs.push_back({nullptr, c.ivalue(cell), 1.0});
+            continue;
+        }
+        const int members = column_members(sim, c);
+        for (int m = c.block() ? 1 : 0; m <= (c.block() ? members : 0); ++m) {
+            const double *value = c.value(cell, wcol, static_cast<std::size_t>(m));
+            refs.push_back({value ? value : &zero, nullptr, c.scale});
+        }
+    }
+}
+
+} // namespace
+
 void tovubk::setup_output_collector(pt_cell *cell)
 {
     if (!cell)
         return;
-    static const double zero = 0.0;
     auto collector = std::make_unique<pt_output_collector>();
     collector->cell = cell;
-    std::vector<pt_output_ref> &r = collector->refs;
-    auto add = [&r](const double *v, double scale = 1.0) { r.push_back({v, nullptr, scale}); };
-
-    // Sediment, always.
-    add(&cell->z, 0.01);
-    r.push_back({nullptr, &cell->lith, 1.0});
-    add(&cell->burial_rate_m_my);
-    add(&cell->geotherm_c_km);
-    add(&cell->vol.bulk);
-    add(&cell->vol.pore);
-    add(&cell->flow.temperature);
-    add(&cell->flow.pressure);
-    add(&cell->sed.porosity);
-    add(&cell->sed.porosity_rate);
-    add(&cell->sed.porosity_change);
-    add(&cell->sed.permeability);
-    add(&cell->sed.tortuosity);
-    add(&cell->sed.bulk_density);
-    add(&cell->wat.viscosity_kin);
-    add(&cell->wat.tds);
-
-    if (OPT_SIMTYPE == simtype_batch_wcol) {
-        // Water column: the record's values in data order, the density from the cell.
-        auto wc = [&](std::size_t n) { return n < wcol_collector.size() ? wcol_collector[n] : pt_output_ref{&zero}; };
-        r.push_back(wc(5));  // volume_total
-        r.push_back(wc(1));  // volume_water
-        r.push_back(wc(3));  // volume_sediment
-        add(&cell->wat.density);
-        r.push_back(wc(4));  // mass_total
-        r.push_back(wc(0));  // mass_water
-        r.push_back(wc(6));  // mass_h2o
-        r.push_back(wc(7));  // mass_solute
-        r.push_back(wc(2));  // mass_sediment
-        r.push_back(wc(8));  // evap_rate
-        r.push_back(wc(9));  // influx_rate
-        r.push_back(wc(10)); // efflux_rate
-    } else if (OPT_SIMTYPE == simtype_batch) {
-        add(&cell->wat.volume);
-        add(&cell->wat.mass_water);
-        add(&cell->wat.mass_h2o);
-        add(&cell->wat.density);
-        add(&cell->wat.mass_solute);
-        add(&cell->charge_balance);
-        add(&cell->ionic_strength);
-        add(&cell->h2o_evol_rate, sec_year);
-        add(&cell->h2o_evol_total);
-    }
-
-    // The element groups follow the header's flag.
-    if (NELEM > 0 && out_elem_flag) {
-        if (OPT_SIMTYPE == simtype_batch_wcol)
-            for (int e = 0; e < 6 * NELEM; ++e)
-                r.push_back(static_cast<std::size_t>(e) < wcol_collector_elem.size() ? wcol_collector_elem[e]
-                                                                                     : pt_output_ref{&zero});
-        double pt_cell_element::*const blocks[] = {&pt_cell_element::mass_water,  &pt_cell_element::mass_matrix,
-                                                   &pt_cell_element::mass_total,  &pt_cell_element::moles_water,
-                                                   &pt_cell_element::moles_matrix, &pt_cell_element::moles_total};
-        for (auto field : blocks)
-            for (int e = 1; e <= NELEM; ++e)
-                add(&(cell->elem[e].*field));
-    }
-    if (NSOLUTE > 0) {
-        double pt_cell_solute::*const blocks[] = {&pt_cell_solute::molal, &pt_cell_solute::molar,
-                                                  &pt_cell_solute::gamma, &pt_cell_solute::diff_coef};
-        for (auto field : blocks)
-            for (int s = 1; s <= NSOLUTE; ++s)
-                add(&(cell->solute[s].*field));
-    }
-    if (NRXN_KIN > 0) {
-        for (int k = 1; k <= NRXN_KIN; ++k)
-            add(&cell->rxn_kin[k].rate_ff);
-        for (int k = 1; k <= NRXN_KIN; ++k)
-            add(&cell->rxn_kin[k].saturation);
-    }
-    if (NSOLID > 0) {
-        double pt_solids_property::*const blocks[] = {
-            &pt_solids_property::mineral_rate, &pt_solids_property::volume,  &pt_solids_property::volume_fraction,
-            &pt_solids_property::solid_fraction, &pt_solids_property::mass, &pt_solids_property::moles,
-            &pt_solids_property::length,         &pt_solids_property::area_ff, &pt_solids_property::number_density};
-        for (auto field : blocks)
-            for (int m = 1; m <= NSOLID; ++m)
-                add(&(cell->solid[m].*field));
-    }
-    // Grain sets are read from the cell directly; trace elements and isotopes follow them.
+    fill_output_refs(*this, *collector, *cell, wcol.get());
 
     const std::size_t i = static_cast<std::size_t>(cell->i), j = static_cast<std::size_t>(cell->j),
                       k = static_cast<std::size_t>(cell->k);
@@ -633,23 +446,7 @@ void tovubk::setup_output_collector(pt_cell *cell)
 
 void tovubk::setup_output_collector_wcol(pt_watercolumn_property *record)
 {
-    wcol_collector.clear();
-    wcol_collector_elem.clear();
-    if (!record)
-        return;
-    // Fixed values in the collector's order; rates per second are written per year.
-    wcol_collector = {{&record->mass_water},      {&record->volume_water},
-                      {&record->mass_sediment},   {&record->volume_sediment},
-                      {&record->mass_total},      {&record->volume_total},
-                      {&record->mass_h2o},        {&record->mass_solute},
-                      {&record->evap_rate, nullptr, sec_year},
-                      {&record->influx_rate, nullptr, sec_year},
-                      {&record->efflux_rate, nullptr, sec_year}};
-    double pt_watercolumn_element::*const blocks[] = {
-        &pt_watercolumn_element::mass_water,  &pt_watercolumn_element::mass_matrix,
-        &pt_watercolumn_element::mass_total,  &pt_watercolumn_element::moles_water,
-        &pt_watercolumn_element::moles_matrix, &pt_watercolumn_element::moles_total};
-    for (auto field : blocks)
-        for (std::size_t e = 1; e < record->elem.size(); ++e)
-            wcol_collector_elem.push_back({&(record->elem[e].*field)});
+    // The cells' collectors refer to this water column from now on.
+    for (const auto &collector : collectors)
+        fill_output_refs(*this, *collector, *collector->cell, record);
 }

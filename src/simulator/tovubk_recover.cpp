@@ -3,9 +3,11 @@
 // file's FORMAT, and the model's time and cell state set from them.
 //
 // FORMAT 20131104 is the layout tovubk_output_data.cpp writes; older formats keep the
-// layouts of earlier output generations.
+// layouts of earlier output generations. Both are read, checked and stored through the
+// column table of sim_output_columns.h.
 #include "tovubk.h"
 
+#include "sim_output_columns.h"
 #include "sim_text.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <span>
+#include <string_view>
 
 using sim_text::to_double;
 using sim_text::to_int;
@@ -24,41 +28,8 @@ namespace {
 constexpr int format_own = 20131104;
 constexpr int format_3d_column = 20110709; // later formats write the dimension and a y column
 
-using Q = pt_recover_cell::quantity;
-
-// Positions of the leading quantities in the generations before 20131104
-// (before 20090802, to 20110201, to 20110709, to 20131103); 0 restores the quantity as 0.
-struct lead_position
-{
-    Q q;
-    int at[4];
-};
-constexpr lead_position old_leads[] = {
-    {Q::z, {1, 1, 1, 1}},
-    {Q::lith, {2, 2, 2, 2}},
-    {Q::burial_rate_m_my, {4, 4, 4, 4}},
-    {Q::geotherm_c_km, {5, 5, 5, 5}},
-    {Q::bulk, {6, 6, 6, 6}},
-    {Q::pore, {7, 7, 7, 7}},
-    {Q::pressure, {8, 8, 8, 8}},
-    {Q::speed, {9, 9, 9, 9}},
-    {Q::vx, {10, 10, 10, 10}},
-    {Q::vz, {11, 11, 11, 12}},
-    {Q::vx_yr, {12, 12, 12, 13}},
-    {Q::vz_yr, {13, 13, 13, 15}},
-    {Q::temperature, {14, 14, 14, 16}},
-    {Q::flux_length, {0, 0, 0, 0}},
-    {Q::porosity, {15, 15, 15, 17}},
-    {Q::porosity_rate, {16, 16, 16, 18}},
-    {Q::porosity_change, {0, 0, 17, 19}},
-    {Q::permeability, {17, 17, 18, 20}},
-    {Q::tortuosity, {0, 18, 19, 21}},
-    {Q::bulk_density, {18, 19, 20, 22}},
-    {Q::viscosity_kin, {0, 0, 0, 0}},
-    {Q::tds, {0, 0, 0, 0}},
-    {Q::h2o_evol_rate, {20, 21, 23, 25}},
-    {Q::h2o_evol_total, {21, 22, 24, 26}},
-};
+// The leading part's length in the four older generations (before 20090802, to 20110201,
+// to 20110709, to 20131103); the per-member blocks follow it.
 constexpr int old_lead_count[4] = {21, 22, 24, 26};
 
 int old_generation(int format)
@@ -72,17 +43,25 @@ int old_generation(int format)
     return 3;
 }
 
-// The leading part this system writes: 16 sediment values, then the batch cell's water.
-constexpr Q own_sediment[] = {Q::z,          Q::lith,          Q::burial_rate_m_my, Q::geotherm_c_km,
-                              Q::bulk,       Q::pore,          Q::temperature,      Q::pressure,
-                              Q::porosity,   Q::porosity_rate, Q::porosity_change,  Q::permeability,
-                              Q::tortuosity, Q::bulk_density,  Q::viscosity_kin,    Q::tds};
-constexpr Q own_batch_water[] = {Q::wat_volume,      Q::wat_mass_water,     Q::wat_mass_h2o,
-                                 Q::wat_density,     Q::wat_mass_solute,    Q::charge_balance,
-                                 Q::ionic_strength,  Q::h2o_evol_rate,      Q::h2o_evol_total};
-constexpr Q own_water_column[] = {Q::wc_volume_total, Q::wc_volume_water, Q::wc_volume_sediment, Q::wat_density,
-                                  Q::wc_mass_total,   Q::wc_mass_water,   Q::wc_mass_h2o,        Q::wc_mass_solute,
-                                  Q::wc_mass_sediment, Q::wc_evap_rate,   Q::wc_influx_rate,     Q::wc_efflux_rate};
+// The row of the table whose VAR and SPC fields are these; every caller names a row that is there.
+std::size_t column_row(const char *var, const char *spc = "")
+{
+    const std::span<const output_column> all = output_columns();
+    for (std::size_t n = 0; n < all.size(); ++n)
+        if (std::string_view(all[n].var) == var && std::string_view(all[n].spc) == spc)
+            return n;
+    return all.size();
+}
+
+// The kept value of a written one, by the factor the layout names: a factor below 1 (a
+// unit's hundredth or thousandth) by multiplying with its inverse, a rate per year by
+// dividing, so that each value is the one its factor's text gives.
+double kept_value(double written, double scale)
+{
+    if (scale == 1.0)
+        return written;
+    return scale < 1.0 ? written * (1.0 / scale) : written / scale;
+}
 
 // Reads consecutive blocks of a line's values, from position 1 on.
 class value_cursor
@@ -181,6 +160,15 @@ block_scan whole_blocks(const std::string &path, long long cells, int count)
     return found;
 }
 
+// Whether the clock restored stands at the run's end: at or past it, or at the end time as
+// the block's six digits write it (the last block of a run writes the end time so).
+bool at_end_time(const tovubk &sim)
+{
+    if (sim.sim_time >= sim.end_time || sim.end_time - sim.sim_time < tovubk::end_tolerance)
+        return true;
+    return sim_text::format("%lg", sim.sim_time_yrs) == sim_text::format("%lg", sim.end_time / tovubk::sec_year);
+}
+
 // Cuts a file to its first `keep` bytes; false when a longer file could not be cut.
 bool cut_file(const std::string &path, long long keep)
 {
@@ -242,7 +230,20 @@ void tovubk::recover_simulation_driver()
     recover_set_global_data();
     list.close();
     data.close();
-    recover_cut_output(output_count);
+    // A run recovered at its end has nothing to write again: its files stay whole.
+    if (!at_end_time(*this))
+        recover_cut_output(output_count);
+}
+
+bool tovubk::recover_run_complete()
+{
+    if (!at_end_time(*this))
+        return false;
+    say("\t>>  RECOVER: THE RUN IS COMPLETE, SEGMENT %d IS AT ITS END TIME %lg (yrs); NO STEP IS TAKEN AND ITS "
+        "FILES STAY AS THEY ARE.\n",
+        output_count, end_time / sec_year);
+    console->flush();
+    return true;
 }
 
 int tovubk::snapshot_count() const
@@ -441,52 +442,37 @@ double tovubk::recover_number(const std::string &word)
                             sim_text::format("VALUE [ %s ] IS NOT A FINITE DECIMAL NUMBER", word.c_str()));
     return to_double(word);
 }
-
 void tovubk::recover_data_sorter_pre20131104()
 {
     const int g = old_generation(recover_format);
+    const std::span<const output_column> all = output_columns();
     for (std::size_t p = 1; p < recover_cells.size(); ++p) {
         pt_recover_cell &r = recover_cells[p];
+        r.columns.assign(all.size(), {});
+        r.layout_scale = pt_recover_cell::older_layout;
         value_cursor v(r.values);
-        for (const lead_position &lead : old_leads) {
-            const int at = lead.at[g];
-            if (at > 0) {
-                v.jump(at);
-                r.lead[lead.q] = v.next();
+        // The leading part by position; a quantity the generation lacks is restored as 0.
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            const output_column &c = all[n];
+            if (c.block() || c.older.at[g] < 0)
+                continue;
+            double value = 0.0;
+            if (c.older.at[g] > 0) {
+                v.jump(c.older.at[g]);
+                value = v.next();
             }
-            r.has[lead.q] = true;
+            r.columns[n] = {value};
         }
-        // Rates are read per year and kept per second.
-        for (Q q : {Q::speed, Q::vx, Q::vz})
-            r.lead[q] /= sec_year;
-
+        // Then the blocks the older layouts hold, in the table's order.
         v.jump(old_lead_count[g] + 1);
-        if (NELEM >= 1) {
-            r.elem_mass_water = v.block(NELEM);
-            for (double &m : r.elem_mass_water)
-                m *= 1000.0;
-            r.elem_mass_matrix = v.block(NELEM);
-            r.elem_mass_total = v.block(NELEM);
-        }
-        if (NSOLUTE >= 1) {
-            r.molar = v.block(NSOLUTE);
-            r.gamma = v.block(NSOLUTE);
-            r.diff_coef = v.block(NSOLUTE);
-        }
-        if (NRXN_KIN >= 1) {
-            r.rate_ff = v.block(NRXN_KIN);
-            if (rate_adj_microbe_on)
-                v.skip(NRXN_KIN);
-            r.rate_empr = v.block(NRXN_KIN);
-            r.has_rate_empr = true;
-            r.saturation = v.block(NRXN_KIN);
-        }
-        if (NSOLID >= 1) {
-            r.mineral_rate = v.block(NSOLID);
-            r.volume_fraction = v.block(NSOLID);
-            r.length = v.block(NSOLID);
-            r.area_ff = v.block(NSOLID);
-            r.number_density = v.block(NSOLID);
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            const output_column &c = all[n];
+            if (!c.block() || c.older.at[0] <= 0)
+                continue;
+            const int members = column_members(*this, c);
+            r.columns[n] = v.block(members);
+            if (c.older.microbe_after && rate_adj_microbe_on)
+                v.skip(members);
         }
         r.trelem_grain_avg = grain_averages(v, NTRELEM);
         r.isotope_grain_avg = grain_averages(v, NISOTOPE);
@@ -502,59 +488,17 @@ void tovubk::recover_data_sorter_20131104()
         simulation_terminate(sim_text::format("OUTPUT DATA SEGMENT NVAR %d DOES NOT MATCH THE MODEL (%d)",
                                               output_nvar, expected));
     }
+    const std::span<const output_column> all = output_columns();
     for (std::size_t p = 1; p < recover_cells.size(); ++p) {
         pt_recover_cell &r = recover_cells[p];
+        r.columns.assign(all.size(), {});
+        r.layout_scale = pt_recover_cell::own_layout;
         value_cursor v(r.values);
-        auto lead = [&](Q q, double scale = 1.0) {
-            r.lead[q] = v.next() / scale;
-            r.has[q] = true;
-        };
-        for (Q q : own_sediment)
-            lead(q);
-        if (OPT_SIMTYPE == simtype_batch_wcol) {
-            for (Q q : own_water_column)
-                lead(q, q == Q::wc_evap_rate || q == Q::wc_influx_rate || q == Q::wc_efflux_rate ? sec_year : 1.0);
-        } else if (OPT_SIMTYPE == simtype_batch) {
-            for (Q q : own_batch_water)
-                lead(q, q == Q::h2o_evol_rate ? sec_year : 1.0);
-        }
-        if (NELEM > 0 && out_elem_flag) {
-            // The moles and the water column's values are derived only by a step: the block
-            // written at the resume point must hold them as the interrupted run had them.
-            if (OPT_SIMTYPE == simtype_batch_wcol)
-                for (int e = 0; e < 6 * NELEM; ++e)
-                    r.wcol_elem.push_back(v.next());
-            r.elem_mass_water = v.block(NELEM);
-            r.elem_mass_matrix = v.block(NELEM);
-            r.elem_mass_total = v.block(NELEM);
-            r.elem_moles_water = v.block(NELEM);
-            r.elem_moles_matrix = v.block(NELEM);
-            r.elem_moles_total = v.block(NELEM);
-        }
-        if (out_eqn_flag)
-            v.skip(3 * NELEM);
-        if (NSOLUTE > 0) {
-            r.molal = v.block(NSOLUTE);
-            r.has_molal = true;
-            r.molar = v.block(NSOLUTE);
-            r.gamma = v.block(NSOLUTE);
-            r.diff_coef = v.block(NSOLUTE);
-        }
-        if (NRXN_KIN > 0) {
-            r.rate_ff = v.block(NRXN_KIN);
-            r.saturation = v.block(NRXN_KIN);
-        }
-        if (NSOLID > 0) {
-            r.mineral_rate = v.block(NSOLID);
-            r.volume = v.block(NSOLID);
-            r.volume_fraction = v.block(NSOLID);
-            r.solid_fraction = v.block(NSOLID);
-            r.mass = v.block(NSOLID);
-            r.moles = v.block(NSOLID);
-            r.length = v.block(NSOLID);
-            r.area_ff = v.block(NSOLID);
-            r.number_density = v.block(NSOLID);
-            r.has_solid_volumes = true;
+        // The columns of the table as the header announces them.
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            const output_column &c = all[n];
+            if (column_written(*this, c))
+                r.columns[n] = c.block() ? v.block(column_members(*this, c)) : std::vector<double>{v.next()};
         }
         // The grain sets of the solids that have two or more, as the header announces them.
         const std::size_t nsolid = static_cast<std::size_t>(std::max(NSOLID, 0)) + 1;
@@ -589,172 +533,57 @@ void for_each_recovered_cell(tovubk &sim, Fn fn)
                     fn(*cell, sim.recover_cells[static_cast<std::size_t>(sim.cell_position(i, j, k))], i, j, k);
 }
 
-// A recovered value outside the range the input reader holds its quantity to ends the run,
-// naming the recovery file, the line, the cell and the quantity: a block damaged on disk
-// must not be run on, nor written back.
+// Whether the line held the column.
+bool held(const pt_recover_cell &r, std::size_t row) { return row < r.columns.size() && !r.columns[row].empty(); }
+
+// A recovered value outside its column's range ends the run, naming the recovery file, the
+// line, the cell and the quantity: a block damaged on disk must not be run on, nor written
+// back. Amounts, concentrations and volumes are never below 0, fractions never above 1.
 struct recover_range_check
 {
     tovubk &sim;
     int line;
     int i, j, k;
 
-    void value(const char *what, double v, double low, double high) const
+    void value(const std::string &what, double v, double low, double high) const
     {
         if (v >= low && v <= high)
             return;
-        sim.recover_refuse_line(
-            line, sim_text::format("CELL (%d, %d, %d) %s [ %lg ] IS OUTSIDE %lg .. %lg", i, j, k, what, v, low, high));
-    }
-    // The values [1..count] of one per-member block, named by their members.
-    template <class Records>
-    void block(const char *what, const std::vector<double> &v, const Records &members, int count, double low,
-               double high) const
-    {
-        for (int n = 1; n <= count && static_cast<std::size_t>(n) < v.size(); ++n)
-            value(sim_text::format("%s %s", what, members[static_cast<std::size_t>(n)].name.c_str()).c_str(),
-                  v[static_cast<std::size_t>(n)], low, high);
+        sim.recover_refuse_line(line, sim_text::format("CELL (%d, %d, %d) %s [ %lg ] IS OUTSIDE %lg .. %lg", i, j, k,
+                                                       what.c_str(), v, low, high));
     }
 };
 
-// The size no quantity of a model within the reader's ranges comes near, in the unit written.
-constexpr double beyond_any = 1e30;
-
-// The range of each leading quantity, in the unit the data line writes it, named as the list
-// header names it. A quantity the reader reads keeps the reader's range; one it never reads
-// (a rate, a flux, a property the steps derive) keeps its sign and a size below beyond_any.
-struct lead_range
+// Every value a cell's line sets, in the order the line holds them.
+void recover_check_cell(tovubk &sim, const pt_cell &cell, const pt_recover_cell &r, const recover_range_check &c)
 {
-    Q q;
-    const char *name;
-    double low, high;
-};
-constexpr lead_range lead_ranges[] = {
-    {Q::z, "z", -1e6, 1e6}, // m: no layer the reader takes is thicker
-    {Q::burial_rate_m_my, "burial rate", -beyond_any, beyond_any},
-    {Q::geotherm_c_km, "geothermal gradient", -beyond_any, beyond_any},
-    {Q::bulk, "volume cell", 0.0, 1e15},
-    {Q::pore, "volume pore", 0.0, 1e15},
-    {Q::pressure, "fluid pressure", -beyond_any, beyond_any},
-    {Q::speed, "speed", -beyond_any, beyond_any},
-    {Q::vx, "vx", -beyond_any, beyond_any},
-    {Q::vz, "vz", -beyond_any, beyond_any},
-    {Q::vx_yr, "vx per year", -beyond_any, beyond_any},
-    {Q::vz_yr, "vz per year", -beyond_any, beyond_any},
-    {Q::temperature, "temperature", -273.15 + 1e-9, 1000.0},
-    {Q::flux_length, "flux length", 0.0, beyond_any},
-    {Q::porosity, "porosity", 0.0, 1.0},
-    {Q::porosity_rate, "porosity change rate", -beyond_any, beyond_any},
-    {Q::porosity_change, "porosity change total", -1.0, 1.0},
-    {Q::permeability, "permeability", 0.0, beyond_any},
-    {Q::tortuosity, "tortuosity", 0.0, beyond_any},
-    {Q::bulk_density, "bulk mass density", 0.0, beyond_any},
-    {Q::viscosity_kin, "viscosity kinematic", 0.0, beyond_any},
-    {Q::tds, "total dissolved solid", 0.0, beyond_any},
-    {Q::h2o_evol_rate, "h2o evolution", -beyond_any, beyond_any},
-    {Q::h2o_evol_total, "h2o evolution, cumul.", -beyond_any, beyond_any},
-    {Q::wat_volume, "water volume", 0.0, 1e15},
-    {Q::wat_mass_water, "water mass water", 0.0, beyond_any},
-    {Q::wat_mass_h2o, "water mass h2o", 0.0, beyond_any},
-    {Q::wat_density, "water mass density", 0.0, beyond_any},
-    {Q::wat_mass_solute, "water solute mass", 0.0, beyond_any},
-    {Q::charge_balance, "water charge balance", -beyond_any, beyond_any},
-    {Q::ionic_strength, "water ionic strength", 0.0, beyond_any},
-    {Q::wc_volume_total, "watercolumn volume total", 0.0, 1e15},
-    {Q::wc_volume_water, "watercolumn volume water", 0.0, 1e15},
-    {Q::wc_volume_sediment, "watercolumn volume sediment", 0.0, 1e15},
-    {Q::wc_mass_total, "watercolumn mass total", 0.0, beyond_any},
-    {Q::wc_mass_water, "watercolumn mass water", 0.0, beyond_any},
-    {Q::wc_mass_h2o, "watercolumn mass h2o", 0.0, beyond_any},
-    {Q::wc_mass_solute, "watercolumn mass solute", 0.0, beyond_any},
-    {Q::wc_mass_sediment, "watercolumn mass sediment", 0.0, beyond_any},
-    {Q::wc_evap_rate, "watercolumn evaporation rate", -beyond_any, beyond_any},
-    {Q::wc_influx_rate, "watercolumn influx rate", -beyond_any, beyond_any},
-    {Q::wc_efflux_rate, "watercolumn efflux rate", -beyond_any, beyond_any},
-};
-
-// The factor from a leading value as kept to the value the line wrote: rates written per
-// year are kept per second, in this system's layout and in the older ones alike.
-double written_factor(const tovubk &sim, Q q)
-{
-    const bool per_year = sim.recover_format == format_own ? q == Q::h2o_evol_rate || q == Q::wc_evap_rate
-                                                                 || q == Q::wc_influx_rate || q == Q::wc_efflux_rate
-                                                           : q == Q::speed || q == Q::vx || q == Q::vz;
-    return per_year ? tovubk::sec_year : 1.0;
-}
-
-// The lithology, by its whole part, is one of the list.
-void recover_check_lithology(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
-{
-    const double lith = r.lead[Q::lith];
-    if (r.has[Q::lith] && !(lith >= 1.0 && lith < sim.NLITH + 1.0))
-        sim.recover_refuse_line(c.line, sim_text::format("CELL (%d, %d, %d) lithology [ %lg ] IS NONE OF 1 .. %d", c.i,
-                                                         c.j, c.k, lith, sim.NLITH));
-}
-
-// The position and every leading quantity the line holds.
-void recover_check_lead(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
-{
+    // A cell keeps the place the grid gave it; only a cell under a water column follows the
+    // column's height. The line writes z to six digits.
+    const std::size_t z = column_row("sediment", "z");
+    if (r.layout_scale == pt_recover_cell::own_layout && sim.OPT_SIMTYPE != simtype_batch_wcol && held(r, z)) {
+        const double grid = 0.01 * cell.z;
+        c.value("z", r.columns[z][0], grid - 1e-5 * std::fabs(grid), grid + 1e-5 * std::fabs(grid));
+    }
+    // The lithology, by its whole part, is one of the list.
+    const std::size_t lith = column_row("sediment", "lithology");
+    if (lith < r.columns.size() && !r.columns[lith].empty()) {
+        const double v = r.columns[lith][0];
+        if (!(v >= 1.0 && v < sim.NLITH + 1.0))
+            sim.recover_refuse_line(c.line, sim_text::format("CELL (%d, %d, %d) lithology [ %lg ] IS NONE OF 1 .. %d",
+                                                             c.i, c.j, c.k, v, sim.NLITH));
+    }
     c.value("x", r.x, -1e6, 1e6);
-    for (const lead_range &range : lead_ranges)
-        if (r.has[range.q])
-            c.value(range.name, r.lead[range.q] * written_factor(sim, range.q), range.low, range.high);
-}
-
-// The element blocks, the cell's and the water column's: masses and moles, signed as the
-// concentrations they follow may be.
-void recover_check_elements(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
-{
-    // An older layout writes the water's masses in thousands of what is kept.
-    std::vector<double> water = r.elem_mass_water;
-    if (sim.recover_format < format_own)
-        for (double &m : water)
-            m /= 1000.0;
-    const std::pair<const char *, const std::vector<double> *> blocks[] = {{"mass, pore water", &water},
-                                                                           {"mass, matrix", &r.elem_mass_matrix},
-                                                                           {"mass, total", &r.elem_mass_total},
-                                                                           {"moles, water", &r.elem_moles_water},
-                                                                           {"moles, matrix", &r.elem_moles_matrix},
-                                                                           {"moles, total", &r.elem_moles_total}};
-    for (const auto &[what, values] : blocks)
-        c.block(what, *values, sim.elements, sim.NELEM, -beyond_any, beyond_any);
-    static const char *const wcol_blocks[] = {"watercolumn water", "watercolumn matrix", "watercolumn total",
-                                              "wcol. moles water", "wcol. moles matrix", "wcol. moles total"};
-    for (std::size_t n = 0; n < r.wcol_elem.size() && sim.NELEM > 0; ++n) {
-        const std::size_t e = n % static_cast<std::size_t>(sim.NELEM) + 1;
-        const std::size_t group = n / static_cast<std::size_t>(sim.NELEM);
-        if (group < std::size(wcol_blocks) && e < sim.elements.size())
-            c.value(sim_text::format("%s %s", wcol_blocks[group], sim.elements[e].name.c_str()).c_str(), r.wcol_elem[n],
-                    -beyond_any, beyond_any);
-    }
-}
-
-// The solutes and the kinetic reactions.
-void recover_check_solutes_and_rates(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
-{
-    c.block("c Molar", r.molar, sim.solutes, sim.NSOLUTE, -1e6, 1e6);
-    if (r.has_molal)
-        c.block("c molal", r.molal, sim.solutes, sim.NSOLUTE, -1e6, 1e6);
-    c.block("activity coeff.", r.gamma, sim.solutes, sim.NSOLUTE, 0.0, beyond_any);
-    c.block("D", r.diff_coef, sim.solutes, sim.NSOLUTE, 0.0, 1.0);
-    c.block("rate(ff)", r.rate_ff, sim.rxn_kin, sim.NRXN_KIN, -beyond_any, beyond_any);
-    if (r.has_rate_empr)
-        c.block("rate(empr)", r.rate_empr, sim.rxn_kin, sim.NRXN_KIN, -beyond_any, beyond_any);
-    c.block("saturation", r.saturation, sim.rxn_kin, sim.NRXN_KIN, 0.0, beyond_any);
-}
-
-// The solids, their grain sets, and the trace-element and isotope entries.
-void recover_check_solids(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
-{
-    c.block("mineralization rate", r.mineral_rate, sim.solids, sim.NSOLID, -beyond_any, beyond_any);
-    c.block("volume fraction", r.volume_fraction, sim.solids, sim.NSOLID, 0.0, 1.0);
-    c.block("length", r.length, sim.solids, sim.NSOLID, 0.0, 2e3);
-    c.block("area(ff)", r.area_ff, sim.solids, sim.NSOLID, 0.0, beyond_any);
-    c.block("number density", r.number_density, sim.solids, sim.NSOLID, 0.0, beyond_any);
-    if (r.has_solid_volumes) {
-        c.block("volume", r.volume, sim.solids, sim.NSOLID, 0.0, 1e15);
-        c.block("solid fraction", r.solid_fraction, sim.solids, sim.NSOLID, 0.0, 1.0);
-        c.block("mass", r.mass, sim.solids, sim.NSOLID, 0.0, beyond_any);
-        c.block("moles", r.moles, sim.solids, sim.NSOLID, 0.0, beyond_any);
+    const std::span<const output_column> all = output_columns();
+    for (std::size_t n = 0; n < all.size() && n < r.columns.size(); ++n) {
+        const output_column &col = all[n];
+        const std::vector<double> &v = r.columns[n];
+        if (!col.block()) {
+            if (!v.empty())
+                c.value(col.name(), v[0], col.low, col.high);
+            continue;
+        }
+        for (std::size_t m = 1; m < v.size(); ++m)
+            c.value(col.name() + " " + column_member_name(sim, col, static_cast<int>(m)), v[m], col.low, col.high);
     }
     // Grain sets as the solids' own: volumes, fractions, lengths and areas.
     for (std::size_t m = 1; m < r.set_volume.size() && m < sim.solids.size(); ++m) {
@@ -767,26 +596,17 @@ void recover_check_solids(tovubk &sim, const pt_recover_cell &r, const recover_r
         } sets[] = {{"volume", r.set_volume[m], 1e15},
                     {"volume fraction", r.set_fraction[m], 1.0},
                     {"length", r.set_length[m], 2e3},
-                    {"area(ff)", r.set_area[m], beyond_any}};
+                    {"area(ff)", r.set_area[m], column_beyond_any}};
         for (const auto &set : sets)
             for (std::size_t g = 1; g < set.v.size(); ++g)
-                c.value(sim_text::format("%s %s set %zu", set.what, name.c_str(), g).c_str(), set.v[g], 0.0, set.high);
+                c.value(sim_text::format("%s %s set %zu", set.what, name.c_str(), g), set.v[g], 0.0, set.high);
     }
     for (std::size_t n = 1; n < r.trelem_grain_avg.size(); ++n)
-        c.value(sim_text::format("trace element %zu grain-avg", n).c_str(), r.trelem_grain_avg[n], -beyond_any,
-                beyond_any);
+        c.value(sim_text::format("trace element %zu grain-avg", n), r.trelem_grain_avg[n], -column_beyond_any,
+                column_beyond_any);
     for (std::size_t n = 1; n < r.isotope_grain_avg.size(); ++n)
-        c.value(sim_text::format("isotope %zu grain-avg", n).c_str(), r.isotope_grain_avg[n], -beyond_any, beyond_any);
-}
-
-// Every value a cell's line sets, in the order the line holds them.
-void recover_check_cell(tovubk &sim, const pt_recover_cell &r, const recover_range_check &c)
-{
-    recover_check_lithology(sim, r, c);
-    recover_check_lead(sim, r, c);
-    recover_check_elements(sim, r, c);
-    recover_check_solutes_and_rates(sim, r, c);
-    recover_check_solids(sim, r, c);
+        c.value(sim_text::format("isotope %zu grain-avg", n), r.isotope_grain_avg[n], -column_beyond_any,
+                column_beyond_any);
 }
 
 // Step count, simulated time and the step that ended at the block.
@@ -812,131 +632,66 @@ void restore_clock(tovubk &sim)
 }
 
 // The leading part of a line: position, sediment, flow and the batch cell's water.
-void restore_lead(pt_cell &cell, const pt_recover_cell &r)
+
+// The water column over the batch cell; null for any other cell.
+pt_watercolumn_property *column_of(tovubk &sim, const pt_cell &cell)
 {
-    auto take = [&r](Q q, double &field) {
-        if (r.has[q])
-            field = r.lead[q];
-    };
-    cell.x = 100.0 * r.x;
-    cell.z = 100.0 * r.lead[Q::z];
-    if (r.has[Q::lith])
-        cell.lith = static_cast<int>(r.lead[Q::lith]);
-    take(Q::burial_rate_m_my, cell.burial_rate_m_my);
-    take(Q::geotherm_c_km, cell.geotherm_c_km);
-    take(Q::bulk, cell.vol.bulk);
-    take(Q::pore, cell.vol.pore);
-    cell.vol.solid = cell.vol.bulk - cell.vol.pore;
-    take(Q::pressure, cell.flow.pressure);
-    take(Q::speed, cell.flow.speed);
-    take(Q::vx, cell.flow.vx);
-    take(Q::vz, cell.flow.vz);
-    take(Q::vx_yr, cell.flow.vx_yr);
-    take(Q::vz_yr, cell.flow.vz_yr);
-    take(Q::temperature, cell.flow.temperature);
-    take(Q::flux_length, cell.flow.flux_length);
-    take(Q::porosity, cell.sed.porosity);
-    take(Q::porosity_rate, cell.sed.porosity_rate);
-    take(Q::porosity_change, cell.sed.porosity_change);
-    take(Q::permeability, cell.sed.permeability);
-    if (r.has[Q::permeability])
-        cell.sed.permeability_cm2 = cell.sed.permeability * 1e-11; // md to cm2
-    take(Q::tortuosity, cell.sed.tortuosity);
-    take(Q::bulk_density, cell.sed.bulk_density);
-    take(Q::viscosity_kin, cell.wat.viscosity_kin);
-    take(Q::tds, cell.wat.tds);
-    take(Q::h2o_evol_rate, cell.h2o_evol_rate);
-    take(Q::h2o_evol_total, cell.h2o_evol_total);
-    take(Q::wat_volume, cell.wat.volume);
-    take(Q::wat_mass_water, cell.wat.mass_water);
-    take(Q::wat_mass_h2o, cell.wat.mass_h2o);
-    take(Q::wat_density, cell.wat.density);
-    take(Q::wat_mass_solute, cell.wat.mass_solute);
-    take(Q::charge_balance, cell.charge_balance);
-    take(Q::ionic_strength, cell.ionic_strength);
+    return sim.wcol && &cell == sim.batch_cell ? sim.wcol.get() : nullptr;
 }
 
-// The water column over the batch cell, and the cell's water and top that follow it.
-void restore_water_column(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
+// Every value the line holds, through its column's reader, in the unit kept.
+void restore_columns(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
 {
-    if (!sim.wcol || &cell != sim.batch_cell || !r.has[Q::wc_volume_total])
-        return;
-    pt_watercolumn_property &w = *sim.wcol;
-    w.volume_total = w.height = r.lead[Q::wc_volume_total];
-    w.volume_water = r.lead[Q::wc_volume_water];
-    w.volume_sediment = r.lead[Q::wc_volume_sediment];
-    w.mass_total = r.lead[Q::wc_mass_total];
-    w.mass_water = r.lead[Q::wc_mass_water];
-    w.mass_h2o = r.lead[Q::wc_mass_h2o];
-    w.mass_solute = r.lead[Q::wc_mass_solute];
-    w.mass_sediment = r.lead[Q::wc_mass_sediment];
-    w.evap_rate = r.lead[Q::wc_evap_rate];
-    w.influx_rate = r.lead[Q::wc_influx_rate];
-    w.efflux_rate = r.lead[Q::wc_efflux_rate];
-    cell.wat.mass_h2o = w.mass_h2o;
-    cell.wat.mass_solute = w.mass_solute;
-    cell.wat.mass_water = w.mass_water;
-    cell.wat.volume = w.volume_water;
-    // The cell's top follows the column, as the texture step leaves it.
-    if (sim.nodes.size() > 2) {
-        const double z0 = sim.nodes[1][1][1].z;
-        for (int a = 1; a <= 2; ++a)
-            for (int b = 1; b <= 2; ++b)
-                sim.nodes[a][b][2].z = z0 + w.volume_total;
+    pt_watercolumn_property *wcol = column_of(sim, cell);
+    const std::span<const output_column> all = output_columns();
+    for (std::size_t n = 0; n < all.size() && n < r.columns.size(); ++n) {
+        const output_column &c = all[n];
+        const std::vector<double> &v = r.columns[n];
+        if (v.empty() || !c.restored)
+            continue;
+        if (c.ivalue) {
+            *c.ivalue(cell) = static_cast<int>(v[0]);
+            continue;
+        }
+        const double scale = r.layout_scale == pt_recover_cell::own_layout ? c.scale : c.older.scale;
+        for (std::size_t m = c.block() ? 1 : 0; m < v.size(); ++m)
+            if (double *field = c.value(cell, wcol, m))
+                *field = kept_value(v[m], scale);
     }
 }
 
-// The cell's element masses and moles, and the water column's in the order the line holds them.
-void restore_elements(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
+// What follows from the values restored: the solid volume, the permeability in cm2, the
+// cell's water and top under a water column, and molalities where the layout has none.
+void restore_derived(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
 {
-    for (int e = 1; e <= sim.NELEM && static_cast<std::size_t>(e) < r.elem_mass_water.size(); ++e) {
-        const auto at = static_cast<std::size_t>(e);
-        pt_cell_element &ce = cell.elem[at];
-        ce.mass_water = r.elem_mass_water[at];
-        ce.mass_matrix = r.elem_mass_matrix[at];
-        ce.mass_total = r.elem_mass_total[at];
-        if (at < r.elem_moles_water.size()) {
-            ce.moles_water = r.elem_moles_water[at];
-            ce.moles_matrix = r.elem_moles_matrix[at];
-            ce.moles_total = r.elem_moles_total[at];
+    static const std::size_t permeability = column_row("sediment", "permeability");
+    static const std::size_t column_total = column_row("watercolumn", "volume total");
+    static const std::size_t molal = column_row("c molal");
+    cell.x = 100.0 * r.x;
+    cell.vol.solid = cell.vol.bulk - cell.vol.pore;
+    if (held(r, permeability))
+        cell.sed.permeability_cm2 = cell.sed.permeability * 1e-11; // md to cm2
+    if (pt_watercolumn_property *w = column_of(sim, cell); w && held(r, column_total)) {
+        w->height = w->volume_total;
+        cell.wat.mass_h2o = w->mass_h2o;
+        cell.wat.mass_solute = w->mass_solute;
+        cell.wat.mass_water = w->mass_water;
+        cell.wat.volume = w->volume_water;
+        // The cell's top follows the column, as the texture step leaves it.
+        if (sim.nodes.size() > 2) {
+            const double z0 = sim.nodes[1][1][1].z;
+            for (int a = 1; a <= 2; ++a)
+                for (int b = 1; b <= 2; ++b)
+                    sim.nodes[a][b][2].z = z0 + w->volume_total;
         }
     }
-    if (!sim.wcol || &cell != sim.batch_cell || r.wcol_elem.size() != 6 * static_cast<std::size_t>(sim.NELEM))
-        return;
-    double pt_watercolumn_element::*const blocks[] = {
-        &pt_watercolumn_element::mass_water,   &pt_watercolumn_element::mass_matrix,
-        &pt_watercolumn_element::mass_total,   &pt_watercolumn_element::moles_water,
-        &pt_watercolumn_element::moles_matrix, &pt_watercolumn_element::moles_total};
-    std::size_t n = 0;
-    for (auto field : blocks)
-        for (int e = 1; e <= sim.NELEM; ++e, ++n)
-            if (static_cast<std::size_t>(e) < sim.wcol->elem.size())
-                sim.wcol->elem[static_cast<std::size_t>(e)].*field = r.wcol_elem[n];
-}
-
-// Molalities from the block, or from the molarity where the layout lacks them; the rates.
-void restore_solutes_and_rates(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
-{
-    const double density = cell.wat.density > 0.0 ? cell.wat.density : tovubk::water_density_ref;
-    for (int m = 1; m <= sim.NSOLUTE && static_cast<std::size_t>(m) < r.molar.size(); ++m) {
-        const auto at = static_cast<std::size_t>(m);
-        pt_cell_solute &s = cell.solute[at];
-        s.molar = r.molar[at];
-        s.molal = r.has_molal ? r.molal[at] : s.molar / density;
-        s.gamma = r.gamma[at];
-        s.diff_coef = r.diff_coef[at];
-    }
-    for (int l = 1; l <= sim.NRXN_KIN && static_cast<std::size_t>(l) < r.rate_ff.size(); ++l) {
-        const auto at = static_cast<std::size_t>(l);
-        pt_cell_rxn &x = cell.rxn_kin[at];
-        x.rate_ff = r.rate_ff[at];
-        if (r.has_rate_empr)
-            x.rate_empr = r.rate_empr[at];
-        x.saturation = r.saturation[at];
+    if (!held(r, molal)) {
+        const double density = cell.wat.density > 0.0 ? cell.wat.density : tovubk::water_density_ref;
+        for (int m = 1; m <= sim.NSOLUTE && static_cast<std::size_t>(m) < cell.solute.size(); ++m)
+            cell.solute[static_cast<std::size_t>(m)].molal = cell.solute[static_cast<std::size_t>(m)].molar / density;
     }
 }
 
-// One grain set carries the whole solid; set 1 keeps its growth layers.
 void restore_single_set(pt_solids_property &s)
 {
     s.set.resize(2);
@@ -955,21 +710,14 @@ void restore_single_set(pt_solids_property &s)
 }
 
 // One solid of the cell: its totals, then its grain sets as written or one for the whole.
+// One solid of the cell: its grain size, its volumes where the layout lacks them, then its
+// grain sets as written or one for the whole.
 void restore_solid(tovubk &sim, pt_cell &cell, const pt_recover_cell &r, std::size_t at)
 {
+    static const std::size_t volume = column_row("volume");
     pt_solids_property &s = cell.solid[at];
-    s.mineral_rate = r.mineral_rate[at];
-    s.volume_fraction = r.volume_fraction[at];
-    s.length = r.length[at];
     s.radius = 0.5 * s.length;
-    s.area_ff = r.area_ff[at];
-    s.number_density = r.number_density[at];
-    if (r.has_solid_volumes) {
-        s.volume = r.volume[at];
-        s.solid_fraction = r.solid_fraction[at];
-        s.mass = r.mass[at];
-        s.moles = r.moles[at];
-    } else {
+    if (!held(r, volume)) {
         // Older layouts carry no volume: a batch cell's fraction is of its whole volume, a
         // grid cell's is the volume per cm3.
         s.volume = sim.OPT_SIMTYPE <= simtype_batch_wcol ? s.volume_fraction * cell.vol.bulk : s.volume_fraction;
@@ -983,7 +731,6 @@ void restore_solid(tovubk &sim, pt_cell &cell, const pt_recover_cell &r, std::si
         restore_single_set(s);
 }
 
-// Trace elements and isotopes: one growth layer holding the grain average.
 void restore_fractionation(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
 {
     auto one_layer = [](pt_cell_fractionation &f, double grain_avg) {
@@ -1004,18 +751,18 @@ void restore_fractionation(tovubk &sim, pt_cell &cell, const pt_recover_cell &r)
 void tovubk::recover_set_global_data()
 {
     // Every cell is checked before any is changed.
-    for_each_recovered_cell(*this, [this](pt_cell &, const pt_recover_cell &r, int i, int j, int k) {
+    for_each_recovered_cell(*this, [this](pt_cell &cell, const pt_recover_cell &r, int i, int j, int k) {
         const int line = recover_lines[static_cast<std::size_t>(cell_position(i, j, k))];
-        recover_check_cell(*this, r, {*this, line, i, j, k});
+        recover_check_cell(*this, cell, r, {*this, line, i, j, k});
     });
     restore_clock(*this);
+    static const std::size_t mineral_rate = column_row("mineralization rate");
     for_each_recovered_cell(*this, [this](pt_cell &cell, const pt_recover_cell &r, int, int, int) {
-        restore_lead(cell, r);
-        restore_water_column(*this, cell, r);
-        restore_elements(*this, cell, r);
-        restore_solutes_and_rates(*this, cell, r);
-        for (int m = 1; m <= NSOLID && static_cast<std::size_t>(m) < r.mineral_rate.size(); ++m)
-            restore_solid(*this, cell, r, static_cast<std::size_t>(m));
+        restore_columns(*this, cell, r);
+        restore_derived(*this, cell, r);
+        if (held(r, mineral_rate))
+            for (int m = 1; m <= NSOLID && static_cast<std::size_t>(m) < cell.solid.size(); ++m)
+                restore_solid(*this, cell, r, static_cast<std::size_t>(m));
         restore_fractionation(*this, cell, r);
     });
 }

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 using sim_fixture::replaced;
@@ -143,7 +145,40 @@ struct reference
 {
     qint64 ms = 0;
     std::vector<block> blocks;
+    QByteArray last; // the cell lines of its last block
 };
+
+// The cell lines of the last block of a data file.
+QByteArray last_block(const QByteArray &dout)
+{
+    const qsizetype at = dout.lastIndexOf("\nSEGMENT ");
+    return at < 0 ? QByteArray() : dout.mid(dout.indexOf('\n', at + 1));
+}
+
+// The values of two blocks' cell lines that differ beyond the six digits written; a
+// porosity's rate and change are small differences of porosities, judged on its scale.
+QStringList differences(const QByteArray &want, const QByteArray &got)
+{
+    QStringList bad;
+    const QList<QByteArray> a = want.split('\n'), b = got.split('\n');
+    if (a.size() != b.size())
+        return {QString("%1 lines and %2").arg(a.size()).arg(b.size())};
+    for (qsizetype n = 0; n < a.size(); ++n) {
+        const QList<QByteArray> x = a[n].split(' '), y = b[n].split(' ');
+        if (x.size() != y.size()) {
+            bad << QString("line %1: %2 words and %3").arg(n).arg(x.size()).arg(y.size());
+            continue;
+        }
+        for (qsizetype w = 0; w < x.size(); ++w) {
+            const double u = x[w].toDouble(), v = y[w].toDouble();
+            // Words 0 and 1 are x and depth; variable 9 (the porosity) is word 10.
+            const double scale = std::max({std::fabs(u), std::fabs(v), w == 11 || w == 12 ? x[10].toDouble() : 0.0});
+            if (std::fabs(u - v) > 2e-5 * scale && std::fabs(u - v) >= 1e-30)
+                bad << QString("line %1 word %2: %3 and %4").arg(n).arg(w).arg(u).arg(v);
+        }
+    }
+    return bad;
+}
 
 const reference &whole_run()
 {
@@ -157,6 +192,7 @@ const reference &whole_run()
         out.ms = clock.elapsed();
         QString why;
         out.blocks = blocks_of(f.file(".dout"), cells, why);
+        out.last = last_block(f.file(".dout"));
         return out;
     }();
     return r;
@@ -182,6 +218,9 @@ void check_recovered(const folder &f, const reference &whole)
     QVERIFY(repeats <= 1);
     QCOMPARE(b.back().time_yrs, whole.blocks.back().time_yrs);
     QVERIFY(b.size() >= whole.blocks.size() / 2);
+    // It ends with the state the run that was not killed ended with.
+    const QStringList bad = differences(whole.last, last_block(f.file(".dout")));
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 20).join("\n")));
 }
 
 constexpr int trials = 6;
@@ -197,6 +236,7 @@ private slots:
     void snapshot_stays_whole();
     void recovery_from_the_data_file();
     void stale_snapshot_gives_way();
+    void recovery_after_the_last_block();
 };
 
 void test_sim_kill::initTestCase()
@@ -297,6 +337,29 @@ void test_sim_kill::stale_snapshot_gives_way()
     QVERIFY2(console.contains("\t>>  RECOVER: DATA SEGMENT 7 IS NEWER THAN THE SNAPSHOT (3); RESUMING FROM IT.\n"),
              qPrintable(console.left(3000)));
     check_recovered(f, whole);
+}
+
+void test_sim_kill::recovery_after_the_last_block()
+{
+    // A kill after the last block leaves the files of a whole run: a recovery from that
+    // block, or from the snapshot of the end, takes no step and leaves every file as it was.
+    const reference &whole = whole_run();
+    folder f;
+    QCOMPARE(f.run(), 0);
+    const char *const suffixes[] = {".lout", ".dout", ".sout", "-stat.txt"};
+    QByteArrayList before;
+    for (const char *suffix : suffixes)
+        before << f.file(suffix);
+    QCOMPARE(last_block(before[1]), whole.last);
+    for (const QStringList &how : {QStringList{"-recover", "dout", QString::number(whole.blocks.back().count)},
+                                   QStringList{"-recover", "sout"}}) {
+        QCOMPARE(f.run(how), 0);
+        QVERIFY2(f.last_output.contains("\t>>  RECOVER: THE RUN IS COMPLETE, SEGMENT "), qPrintable(f.last_output));
+        for (qsizetype n = 0; n < before.size(); ++n) {
+            QVERIFY(!before[n].isEmpty());
+            QVERIFY2(f.file(suffixes[n]) == before[n], suffixes[n]);
+        }
+    }
 }
 
 TOVU_TEST_CORE_MAIN(test_sim_kill)

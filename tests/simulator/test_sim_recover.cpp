@@ -4,8 +4,11 @@
 #include "tovu_test.h"
 
 #include "run_folder.h"
+#include "simulator/sim_output_columns.h"
 
 #include <QHash>
+
+#include <cmath>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,7 +72,10 @@ QString edit_block_3(const QString &dout, const QString &fault)
         lines.removeAt(cell);
     else if (fault == "short")
         lines[cell] = " " + words.mid(0, 20).join(' ');
-    else if (variable.contains(change[0]) && change.size() == 2) {
+    else if (change[0] == "var" && change.size() == 3) {
+        words[1 + change[1].toInt()] = change[2];
+        lines[cell] = " " + words.join(' ');
+    } else if (variable.contains(change[0]) && change.size() == 2) {
         words[1 + variable.value(change[0])] = change[1];
         lines[cell] = " " + words.join(' ');
     } else if (clock.contains(change[0]) && change.size() == 2) {
@@ -78,6 +84,17 @@ QString edit_block_3(const QString &dout, const QString &fault)
         lines[segment] = head.join(' ');
     }
     return lines.join('\n');
+}
+
+// Builds every cell's collector again, after a flag that changes the columns was set.
+void collectors_again(tovubk &s)
+{
+    s.collectors.clear();
+    s.collector_grid.clear();
+    for (std::size_t p = 1; p < s.cell_list.size(); ++p)
+        s.setup_output_collector(s.cell_list[p].cell);
+    if (s.wcol)
+        s.setup_output_collector_wcol(s.wcol.get());
 }
 
 } // namespace
@@ -95,6 +112,12 @@ private slots:
     void older_layout_data();
     void older_layout();
     void three_dimensional_lines();
+    void every_column_round_trip_data();
+    void every_column_round_trip();
+    void damaged_value_of_each_column_data();
+    void damaged_value_of_each_column();
+    void recovery_at_the_end_changes_nothing_data();
+    void recovery_at_the_end_changes_nothing();
 };
 
 void test_sim_recover::resumes_from_the_block_asked_for()
@@ -476,6 +499,196 @@ void test_sim_recover::three_dimensional_lines()
     QCOMPARE(last.y, 60.0);
     QCOMPARE(last.values[1], 600.0);
     QCOMPARE(last.values[2], 601.0);
+}
+
+void test_sim_recover::every_column_round_trip_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("eqn_terms");
+    QTest::newRow("batch") << "quartz_batch.sdb" << false;
+    QTest::newRow("batch with the balance terms") << "quartz_batch.sdb" << true;
+    QTest::newRow("batch under a water column") << "quartz_wcol.sdb" << false;
+    QTest::newRow("vertical column") << "quartz_column.sdb" << false;
+}
+
+void test_sim_recover::every_column_round_trip()
+{
+    // Every column of every cell gets a value of its own, the block is written and read
+    // back into cleared cells: each value returns to its place.
+    QFETCH(QString, model);
+    QFETCH(bool, eqn_terms);
+    quiet_sim q;
+    tovubk &s = q.sim;
+    QCOMPARE(q.set_up(text(model.toUtf8().constData())), std::string());
+    s.out_eqn_flag = eqn_terms;
+    collectors_again(s);
+    s.output_grain_set_counts();
+    const int nvar = s.output_variable_count();
+    s.output_nvar = nvar;
+    s.output_count = 1;
+    s.end_time = tovubk::sec_year;
+
+    // The k-th value of the block, as written: k thousandths, within every column's range.
+    struct placed
+    {
+        pt_cell *cell;
+        const output_column *column;
+        std::size_t member;
+        double kept;
+    };
+    std::vector<placed> all;
+    int k = 0;
+    for (int i = 1; i <= s.NX; ++i)
+        for (int kk = 1; kk <= s.NZ; ++kk) {
+            pt_cell *cell = s.cell_at(i, 1, kk);
+            pt_watercolumn_property *wcol = cell == s.batch_cell ? s.wcol.get() : nullptr;
+            for (const output_column &c : output_columns()) {
+                if (!column_written(s, c) || c.ivalue)
+                    continue;
+                const int members = c.block() ? column_members(s, c) : 1;
+                for (int m = c.block() ? 1 : 0; m <= (c.block() ? members : 0); ++m) {
+                    double *field = c.value(*cell, wcol, static_cast<std::size_t>(m));
+                    QVERIFY(field);
+                    // A cell's place is the grid's: it keeps its own.
+                    if (std::string_view(c.spc) != "z")
+                        *field = (++k % 900 + 1) / 1000.0 / c.scale;
+                    all.push_back({cell, &c, static_cast<std::size_t>(m), *field});
+                }
+            }
+        }
+    QVERIFY(k > 0);
+    std::ostringstream block;
+    QCOMPARE(q.stop_of([&](tovubk &t) { t.output_data_dout(block); }), std::string());
+    // Each line holds its coordinates and the header's count of values.
+    const QStringList lines = QString::fromStdString(block.str()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2 + s.NX * s.NZ);
+    for (qsizetype n = 2; n < lines.size(); ++n)
+        QCOMPARE(lines[n].split(' ', Qt::SkipEmptyParts).size(), 2 + nvar);
+
+    for (const placed &p : all)
+        if (p.column->restored && std::string_view(p.column->spc) != "z")
+            *p.column->value(*p.cell, p.cell == s.batch_cell ? s.wcol.get() : nullptr, p.member) = 0.0;
+    s.recover_source = "dout";
+    s.recover_segment = 1;
+    std::istringstream list("FORMAT 20131104 0 D # header\nBEGIN : data header, variables list\n"
+                            "  1 VAR a\n  1 END LIST\n");
+    std::istringstream data(block.str());
+    const std::string stop = q.stop_of([&](tovubk &t) {
+        t.recover_get_space(t.recover_from_output_header(list, data));
+        t.recover_data_read(data, false, nvar);
+        t.recover_data_sorter_20131104();
+        t.recover_set_global_data();
+    });
+    QVERIFY2(stop.empty(), stop.c_str());
+    for (const placed &p : all) {
+        if (!p.column->restored)
+            continue;
+        const double got = *p.column->value(*p.cell, p.cell == s.batch_cell ? s.wcol.get() : nullptr, p.member);
+        QVERIFY2(std::fabs(got - p.kept) <= 1e-12 * std::fabs(p.kept),
+                 qPrintable(QString("%1 %2 member %3: %4, written %5")
+                                .arg(p.column->var, p.column->spc)
+                                .arg(p.member)
+                                .arg(got)
+                                .arg(p.kept)));
+    }
+}
+
+namespace {
+
+// The name a refusal gives variable n of a list header: the SPC field of the cell's own
+// quantities, else the VAR and SPC fields.
+QString refused_name(const QString &lout, int n)
+{
+    const QRegularExpression line(QString("^ *%1 VAR (.*) SPC (.*) UNIT ").arg(n), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(lout);
+    if (!m.hasMatch())
+        return {};
+    const QString var = m.captured(1), spc = m.captured(2);
+    return var == "sediment" || var == "water" ? spc : var + " " + spc;
+}
+
+// The cell lines of the last block of a data file.
+QString last_block_lines(const QString &dout)
+{
+    const qsizetype at = dout.lastIndexOf("\nSEGMENT ");
+    return at < 0 ? QString() : dout.mid(dout.indexOf('\n', at + 1));
+}
+
+} // namespace
+
+void test_sim_recover::damaged_value_of_each_column_data()
+{
+    QTest::addColumn<int>("variable");
+    QTest::addColumn<QString>("value");
+    // quartz_batch's 70 variables, each set to a value it cannot hold: below 0, or for a
+    // quantity of either sign (the burial rate and geothermal gradient, the porosity's
+    // change, the H2O evolution, the charge balance and the rates) beyond any size; the
+    // fractions also above 1.
+    static const QList<int> signed_variables = {3, 4, 10, 11, 22, 24, 25, 60, 62};
+    for (int n = 1; n <= 70; ++n) {
+        const QString value = signed_variables.contains(n) ? "1e+31" : "-1";
+        QTest::newRow(qPrintable(QString("variable %1 at %2").arg(n).arg(value))) << n << value;
+    }
+    for (int n : {9, 56, 64, 65})
+        QTest::newRow(qPrintable(QString("variable %1 at 2").arg(n))) << n << "2";
+}
+
+void test_sim_recover::damaged_value_of_each_column()
+{
+    // One value of block 3 damaged: the recovery refuses it, naming the file, the line, the
+    // cell and the quantity as the list header names it, or ends as the undamaged one does.
+    QFETCH(int, variable);
+    QFETCH(QString, value);
+    static const QString undamaged = [] {
+        resumed r;
+        return r.start({"dout", "3"}) == tovubk::run_finished ? last_block_lines(r.second.file("case.dout"))
+                                                              : QString();
+    }();
+    QVERIFY(!undamaged.isEmpty());
+    resumed r([&](const QString &out) {
+        rewrite(out + ".dout", [&](QString t) { return edit_block_3(t, QString("var %1 %2").arg(variable).arg(value)); });
+    });
+    const QString name = refused_name(r.second.file("case.lout"), variable);
+    QVERIFY(!name.isEmpty());
+    const int result = r.start({"dout", "3"});
+    if (result == tovubk::run_terminated) {
+        const QString refusal =
+            QString("RECOVERY FILE [ out/case.dout ] LINE 9 : CELL (1, 1, 1) %1 [ %2 ] IS ").arg(name, value);
+        QVERIFY2(r.stop().startsWith(refusal), qPrintable(r.stop()));
+        return;
+    }
+    QCOMPARE(result, int(tovubk::run_finished));
+    QCOMPARE(last_block_lines(r.second.file("case.dout")), undamaged);
+}
+
+void test_sim_recover::recovery_at_the_end_changes_nothing_data()
+{
+    QTest::addColumn<QStringList>("source");
+    QTest::newRow("the last data block") << QStringList{"dout", "15"};
+    QTest::newRow("the snapshot of the end") << QStringList{"sout"};
+}
+
+void test_sim_recover::recovery_at_the_end_changes_nothing()
+{
+    // A run recovered from the state of its end takes no step and writes nothing.
+    QFETCH(QStringList, source);
+    resumed r;
+    QCOMPARE(r.first.sim->output_count, 15);
+    const QStringList files = {"case.lout", "case.dout", "case.sout", "case-stat.txt"};
+    QStringList before;
+    for (const QString &f : files)
+        before << r.second.file(f);
+    QCOMPARE(r.start(source), int(tovubk::run_finished));
+    const QString console = r.second.console();
+    QVERIFY2(console.contains("\t>>  RECOVER: THE RUN IS COMPLETE, SEGMENT 15 IS AT ITS END TIME 1 (yrs); NO STEP IS "
+                              "TAKEN AND ITS FILES STAY AS THEY ARE.\n"),
+             qPrintable(console.right(2000)));
+    QVERIFY(!console.contains("RECOVERY-POINT"));
+    QCOMPARE(r.second.sim->step_count, r.first.sim->step_count);
+    for (qsizetype n = 0; n < files.size(); ++n) {
+        QVERIFY(!before[n].isEmpty());
+        QCOMPARE(r.second.file(files[n]), before[n]);
+    }
 }
 
 TOVU_TEST_CORE_MAIN(test_sim_recover)
