@@ -19,14 +19,9 @@ namespace model_generator {
 class draw
 {
 public:
-    explicit draw(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    // The seed is mixed before use, so that neighbouring seeds give unrelated streams.
+    explicit draw(std::uint64_t seed) : state(mix(seed + 0x632BE59BD9B4E019ull)) {}
+    std::uint64_t next() { return mix(state += 0x9E3779B97F4A7C15ull); }
     // Uniform in [0, 1).
     double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
     double between(double low, double high) { return low + (high - low) * unit(); }
@@ -36,6 +31,12 @@ public:
     bool chance(double p) { return unit() < p; }
 
 private:
+    static std::uint64_t mix(std::uint64_t z)
+    {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
     std::uint64_t state;
 };
 
@@ -90,8 +91,8 @@ struct model
 // Families: what each one is about; the seed draws the rest.
 inline const std::vector<std::string> &families()
 {
-    static const std::vector<std::string> all = {"row dissolving", "row growing",     "row both",
-                                                 "row running out", "one-cell row",   "2-D uneven",
+    static const std::vector<std::string> all = {"row dissolving", "row soluble",     "row growing",
+                                                 "row both",       "row running out", "one-cell row",  "2-D uneven",
                                                  "3-D",             "imposed outlet", "changing inlet",
                                                  "filling"};
     return all;
@@ -134,7 +135,7 @@ inline model generate(const std::string &family, std::uint64_t seed)
     m.bounds = static_cast<boundary>(d.pick(3));
     m.rate_salt = d.log_between(1e-8, 1e-1);
     m.rate_bloom = d.log_between(1e-8, 1e-1);
-    m.logk_salt = d.between(-2.0, 0.0);
+    m.logk_salt = d.between(-4.0, -2.0);
     m.logk_bloom = d.between(-4.0, -2.5);
     m.vf_quartz = d.between(0.05, 0.6);
     m.vf_salt = d.log_between(1e-4, 0.9 - m.vf_quartz);
@@ -143,8 +144,9 @@ inline model generate(const std::string &family, std::uint64_t seed)
     m.gr_bloom = d.log_between(1e-3, 3e-2);
     m.s_formation = d.log_between(1e-7, 1e-5);
     m.s_inflow = d.log_between(1e-7, 1e-5);
-    m.tr_formation = d.log_between(1e-9, 1e-4);
     m.tr_inflow = d.log_between(1e-6, 1e-3);
+    // The formation holds enough tracer that its start is a measure of the closure.
+    m.tr_formation = m.tr_inflow * d.log_between(1e-2, 10.0);
     m.years = d.between(0.2, 0.6);
     m.dt_max = d.between(0.02, 0.06);
 
@@ -155,6 +157,14 @@ inline model generate(const std::string &family, std::uint64_t seed)
         m.p_inlet = still ? 1.0 : 1.0 + d.log_between(0.002, 0.02);
     };
     flows();
+    // A grid instead of the row: x intervals along the flow, the others across it.
+    auto as_grid = [&](int dims, int along) {
+        m.dims = dims;
+        m.widths.clear();
+        m.xs = nodes(d, along);
+        m.ys = dims == 3 ? nodes(d, 1 + d.pick(2)) : std::vector<double>{};
+        m.zs = nodes(d, dims == 3 ? 2 : 1 + d.pick(2));
+    };
 
     // The boundary families keep their solids slow, so that what they show is the boundary's.
     if (family == "one-cell row" || family == "imposed outlet" || family == "changing inlet") {
@@ -171,24 +181,28 @@ inline model generate(const std::string &family, std::uint64_t seed)
         // The salt dissolves into a water the bloom grows from.
         m.vf_bloom = d.log_between(1e-4, std::min(0.1, 0.95 - m.vf_quartz - m.vf_salt));
         m.s_formation = std::pow(10.0, m.logk_bloom) * d.log_between(0.5, 5.0);
+    } else if (family == "row soluble") {
+        // A salt of high solubility: the water takes up to about 1 mol/L of it.
+        m.logk_salt = d.between(-1.0, 0.0);
+        m.vf_salt = d.log_between(1e-3, 0.9 - m.vf_quartz);
     } else if (family == "row running out") {
         // Little salt, fast, in undersaturated water: it is gone long before the end.
         m.vf_salt = d.log_between(1e-6, 1e-4);
         m.gr_salt = d.log_between(1e-4, 1e-3);
         m.rate_salt = d.log_between(1e-4, 1e-1);
     } else if (family == "one-cell row") {
+        // A row of one cell, or a grid one cell long, mostly beside an open inlet.
         m.widths = {widths[d.pick(3)]};
         m.bounds = d.chance(0.6) ? boundary::inlet_open : static_cast<boundary>(d.pick(3));
         flows();
-        if (m.bounds == boundary::inlet_open && m.flux == 0.0)
+        if (m.bounds == boundary::inlet_open && m.flux == 0.0) {
             m.flux = d.log_between(1.0, 30.0);
+            m.p_inlet = 1.0 + d.log_between(0.002, 0.02);
+        }
+        if (d.chance(0.3))
+            as_grid(2 + d.pick(2), 1);
     } else if (family == "2-D uneven" || family == "3-D") {
-        m.dims = family == "3-D" ? 3 : 2;
-        m.widths.clear();
-        m.xs = nodes(d, m.dims == 3 ? 2 : 2 + d.pick(2));
-        if (m.dims == 3)
-            m.ys = nodes(d, 2);
-        m.zs = nodes(d, m.dims == 3 ? 2 : 1 + d.pick(2));
+        as_grid(family == "3-D" ? 3 : 2, family == "3-D" ? 2 : 2 + d.pick(2));
         m.vf_bloom = d.chance(0.5) ? d.log_between(1e-4, 0.05) : 0.0;
         if (m.vf_bloom > 0.0)
             m.s_inflow = std::pow(10.0, m.logk_bloom) * d.log_between(0.5, 10.0);
@@ -201,16 +215,20 @@ inline model generate(const std::string &family, std::uint64_t seed)
         m.tr_outlet = d.log_between(1e-7, 1e-2);
         if (m.widths.size() < 2)
             m.widths.push_back(1.0);
+        if (d.chance(0.3))
+            as_grid(2, 2);
     } else if (family == "changing inlet") {
         // The burial history switches the inlet water during the run.
         m.inlet_changes = true;
         m.change_at = d.between(0.2, 0.8) * m.years;
-        m.s_second = d.log_between(1e-7, 1e-1);
+        m.s_second = d.log_between(1e-7, 1e-2);
         m.tr_second = d.log_between(1e-7, 1e-2);
         if (m.bounds == boundary::closed) {
             m.bounds = boundary::inlet_open;
             flows();
         }
+        if (d.chance(0.3))
+            as_grid(2, 2);
     } else if (family == "filling") {
         // A strongly supersaturated inflow into pores that are nearly full of the bloom.
         m.bounds = boundary::inlet_open;
@@ -233,9 +251,10 @@ inline std::string species(const model &m)
                "\n  END\n  SEGMENT_EQK\n    EQN_TYPE STD\n    NSP 1\n    SP " + number(logk) +
                " 0\n  END\n  SEGMENT_RATE\n    RATEKDPE " + number(rate) + "\n    RATEKDEA 0\n    RATEADJ 1\n  END\n";
     };
-    auto solid = [](const char *name, const char *element, double dmolar) {
+    auto solid = [](const char *name, const char *element, double dmolar, double molwt) {
         return std::string("DATA_SOLID\n  NAME ") + name + "\n  SEGMENT_COMPOSITION\n    NSP 1\n    SP 1.0 " + element +
-               "\n  END\n  SEGMENT_PROP\n    DMOLAR " + number(dmolar) + "\n  END\n  SEGMENT_TEXTURE\n  END\n";
+               "\n  END\n  SEGMENT_PROP\n    DMOLAR " + number(dmolar) + "\n    DMASS " + number(dmolar * molwt) +
+               "\n    MOLWT " + number(molwt) + "\n  END\n  SEGMENT_TEXTURE\n    NUCLTH 100\n  END\n";
     };
     auto solute = [](const char *name, const std::string &composition, const std::string &prop) {
         return std::string("DATA_SOLUTE\n  NAME ") + name + "\n  SEGMENT_COMPOSITION\n" + composition +
@@ -253,9 +272,9 @@ inline std::string species(const model &m)
     out += "DATA_SOLID\n  NAME quartz\n  SEGMENT_COMPOSITION\n    NSP 2\n    SP 1.0 si\n    SP 2.0 o\n  END\n"
            "  SEGMENT_PROP\n    DMOLAR 0.0441\n    DMASS 2.65\n    MOLWT 60.08\n  END\n"
            "  SEGMENT_TEXTURE\n    STYPE QUARTZ\n  END\n";
-    out += solid("salt", "y", 0.0372);
-    out += solid("bloom", "y", 0.03);
-    out += solid("trace", "x", 0.01);
+    out += solid("salt", "y", 0.0372, 58.44);
+    out += solid("bloom", "y", 0.03, 58.44);
+    out += solid("trace", "x", 0.01, 100.0);
     out += solute("s", "    NSP 1\n    SP 1 y\n", "    MOLWT 58.44\n");
     out += solute("h2o", "    NSP 2\n    SP 2 h\n    SP 1 o\n", "    MOLWT 18.015\n");
     out += solute("h+", "    NSP 1\n    SP 1 h\n", "    ICHARGE 1\n    BDOTR 9\n    MOLWT 1.008\n");

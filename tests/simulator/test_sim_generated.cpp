@@ -11,12 +11,15 @@
 #include "model_generator.h"
 #include "run_folder.h"
 
+#include <cfloat>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 const double closure_bound = 1e-10;
+// Every model reaches its end in a few hundred steps; one held to tiny steps is stopped
+// here, so that the test stays fast, and fails.
+const int step_budget = 2000;
 
 // Moles of one element in the pore water and the solids of every cell, from the cells'
 // concentrations, porosities and solid volumes.
@@ -118,19 +121,25 @@ void test_sim_generated::generated_models_close()
     sim_fixture::quiet_sim before;
     const std::string refused = before.set_up(sdb, grid_path.toStdString());
     QVERIFY2(refused.empty(), context("the start refused: " + QString::fromStdString(refused)).constData());
+    r.prepare = [](tovubk &run) {
+        run.on_progress = [&run](const tovubk_progress &p) {
+            if (p.step_count >= step_budget)
+                run.request_stop();
+        };
+    };
     const int result = r.start(name);
     const tovubk &s = *r.sim;
+    QStringList bad;
+    if (s.step_count >= step_budget)
+        bad << QString("stopped after %1 steps at %2 of %3 yr").arg(s.step_count).arg(s.sim_time_yrs).arg(m.years);
     // Only pores that fill may end a run early, and never with exit 0.
-    if (!m.may_fill)
-        QVERIFY2(result == int(tovubk::run_finished),
-                 context(QString("exit %1: %2").arg(result).arg(r.console().right(600))).constData());
+    else if (!m.may_fill && result != int(tovubk::run_finished))
+        bad << QString("exit %1: %2").arg(result).arg(r.console().right(600));
     if (result == int(tovubk::run_finished)) {
         const auto [filled, cell] = fullest(s);
-        QVERIFY2(filled <= 1.0 + 1e-9,
-                 context(QString("exit 0 with porosity plus solids %1 in cell %2").arg(filled, 0, 'g', 8).arg(cell)).constData());
+        if (filled > 1.0 + 1e-9)
+            bad << QString("exit 0 with porosity plus solids %1 in cell %2").arg(filled, 0, 'g', 8).arg(cell);
     }
-
-    QStringList bad;
     double model_worst = 0.0;
     for (int e = 1; e <= s.NELEM; ++e) {
         const std::size_t x = static_cast<std::size_t>(e);
@@ -141,7 +150,7 @@ void test_sim_generated::generated_models_close()
         const double dissolved = s.closure_dissolved(e);
         const double start = s.closure_start[x];
         // The cells' own count: what they hold less what they held less what crossed the
-        // boundaries; its sums of whole inventories carry their rounding.
+        // boundaries; its sums of whole inventories carry a few ulps of what the model holds.
         const double held = inventory(before.sim, e);
         const double own = inventory(s, e) - held - s.closure_exchange[x];
         const double of_water = std::fabs(closure) / dissolved;
@@ -154,9 +163,12 @@ void test_sim_generated::generated_models_close()
                                  .arg(start > 0.0 ? closure / start : 0.0, 0, 'g', 3)
                                  .arg(own / dissolved, 0, 'g', 3)
                                  .arg(s.closure_exchange[x], 0, 'g', 3);
+        // Nothing crosses a closed model's boundary; the inflow's tracer crosses an open inlet.
         const bool closed_exchanged = !m.open() && s.closure_exchange[x] != 0.0;
+        const bool inlet_idle = m.bounds == model_generator::boundary::inlet_open && element == "x" &&
+                                s.closure_exchange[x] == 0.0;
         if (!(of_water <= closure_bound && of_start <= closure_bound) ||
-            !(std::fabs(own) <= closure_bound * dissolved + 1e-15 * (held + start)) || closed_exchanged)
+            !(std::fabs(own) <= closure_bound * dissolved + 4 * DBL_EPSILON * held) || closed_exchanged || inlet_idle)
             bad << line;
     }
     qInfo("%s: worst closure %.3g (exit %d, %d steps)", QTest::currentDataTag(), model_worst, result, s.step_count);
