@@ -41,22 +41,20 @@ double inventory(const tovubk &s, int element)
     return total;
 }
 
-// The fullest cell: its porosity plus its solids' volume fractions, and where it is.
-std::pair<double, std::size_t> fullest(const tovubk &s)
+// The fullest cell's porosity plus its solids' volume fractions, and where it is.
+std::pair<double, QString> fullest(const tovubk &s)
 {
-    std::pair<double, std::size_t> worst{0.0, 0};
+    std::pair<double, QString> worst{0.0, QString()};
     for (std::size_t p = 1; p < s.cell_list.size(); ++p) {
-        const pt_cell &cell = *s.cell_list[p].cell;
-        double filled = cell.sed.porosity;
+        const pt_cell_entry &at = s.cell_list[p];
+        double filled = at.cell->sed.porosity;
         for (int j = 1; j <= s.NSOLID; ++j)
-            filled += cell.solid[j].volume;
+            filled += at.cell->solid[j].volume;
         if (filled > worst.first)
-            worst = {filled, p};
+            worst = {filled, QString("(%1, %2, %3)").arg(at.i).arg(at.j).arg(at.k)};
     }
     return worst;
 }
-
-QByteArray setting(const char *name) { return qgetenv(name); }
 
 } // namespace
 
@@ -79,12 +77,12 @@ void test_sim_generated::generated_models_close_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("seed");
     int first = 1, count = 4;
-    const QList<QByteArray> seeds = setting("TOVU_GEN_SEEDS").split(':');
+    const QList<QByteArray> seeds = qgetenv("TOVU_GEN_SEEDS").split(':');
     if (seeds.size() == 2) {
         first = seeds[0].toInt();
         count = seeds[1].toInt();
     }
-    const QString only = QString::fromUtf8(setting("TOVU_GEN_FAMILY"));
+    const QString only = QString::fromUtf8(qgetenv("TOVU_GEN_FAMILY"));
     for (const std::string &f : model_generator::families()) {
         const QString family = QString::fromStdString(f);
         if (!only.isEmpty() && !family.contains(only))
@@ -112,7 +110,7 @@ void test_sim_generated::generated_models_close()
     }
     // A failure names the seed and the model and keeps its folder.
     const QString model = QString::fromStdString(model_generator::describe(m));
-    r.dir.setAutoRemove(!setting("TOVU_GEN_KEEP").toInt());
+    r.dir.setAutoRemove(!qgetenv("TOVU_GEN_KEEP").toInt());
     auto context = [&](const QString &what) {
         r.dir.setAutoRemove(false);
         return QString("%1\n  model: %2\n  kept in %3").arg(what, model, r.dir.path()).toLocal8Bit();
