@@ -45,38 +45,43 @@ enum class boundary { inlet_open, outlet_only, closed };
 inline const char *boundary_name(boundary b)
 {
     switch (b) {
-    case boundary::inlet_open: return "inlet open";
-    case boundary::outlet_only: return "outlet only";
-    case boundary::closed: return "closed";
+    case boundary::inlet_open:
+        return "inlet open";
+    case boundary::outlet_only:
+        return "outlet only";
+    case boundary::closed:
+        return "closed";
     }
     return "?";
 }
 
 // One generated model. Solids: quartz (inert, si), salt and bloom (both of element y, in
-// the solute s); the tracer tr (element x) is in the waters only, its solid in no cell.
+// the solute s); the tracer tr (element x) is in the waters only, its solid in no cell, and
+// so is o2aq (element z) in the models that hold it fixed.
 struct model
 {
     std::string family;
     std::uint64_t seed = 0;
-    int dims = 1;                        // 1 a row, 2 a grid in x and z, 3 a grid in x, y and z
-    std::vector<double> widths;          // a row's cells, cm
-    std::vector<double> xs, ys, zs;      // a grid's node coordinates, cm
+    int dims = 1;                   // 1 a row, 2 a grid in x and z, 3 a grid in x, y and z
+    std::vector<double> widths;     // a row's cells, cm
+    std::vector<double> xs, ys, zs; // a grid's node coordinates, cm
     boundary bounds = boundary::closed;
-    double flux = 0.0;                   // a row's flux, cm/yr
-    double p_inlet = 1.0;                // a grid's inlet pressure, atm (outlet 1)
+    double flux = 0.0;                          // a row's flux, cm/yr
+    double p_inlet = 1.0;                       // a grid's inlet pressure, atm (outlet 1)
     double rate_salt = 1e-6, rate_bloom = 1e-6; // RATEKDPE
     double logk_salt = -0.5, logk_bloom = -3.0;
     double vf_quartz = 0.5, vf_salt = 0.1, vf_bloom = 0.0;
     double gr_salt = 0.01, gr_bloom = 0.01;
     double s_formation = 1e-6, s_inflow = 1e-6, s_second = 1e-6, s_outlet = 1e-6; // mol/L
     double tr_formation = 1e-9, tr_inflow = 1e-3, tr_second = 1e-5, tr_outlet = 1e-4;
-    bool imposed_outlet = false;         // an OUTLET IMPOSE water
-    double outlet_from = 0.0;            // when it starts, yr
-    bool top_water = false;              // a TOP IMPOSE water (grids)
-    bool inlet_changes = false;          // the burial history switches the inlet water
-    double change_at = 0.0;              // yr
+    bool imposed_outlet = false;              // an OUTLET IMPOSE water
+    double outlet_from = 0.0;                 // when it starts, yr
+    bool top_water = false;                   // a TOP IMPOSE water (grids)
+    double cbc_inlet = 0.0, cbc_outlet = 0.0; // o2aq held in the first and the last cells (0: not)
+    bool inlet_changes = false;               // the burial history switches the inlet water
+    double change_at = 0.0;                   // yr
     double years = 0.5, dt_max = 0.05;
-    bool may_fill = false;               // its solids may fill the pores during the run
+    bool may_fill = false; // its solids may fill the pores during the run
 
     int cells() const
     {
@@ -86,15 +91,15 @@ struct model
         return (static_cast<int>(xs.size()) - 1) * ny * (static_cast<int>(zs.size()) - 1);
     }
     bool open() const { return bounds != boundary::closed; }
+    bool fixed() const { return cbc_inlet > 0.0 || cbc_outlet > 0.0; }
 };
 
 // Families: what each one is about; the seed draws the rest.
 inline const std::vector<std::string> &families()
 {
-    static const std::vector<std::string> all = {"row dissolving", "row soluble",     "row growing",
-                                                 "row both",       "row running out", "one-cell row",  "2-D uneven",
-                                                 "3-D",             "imposed outlet", "changing inlet",
-                                                 "filling"};
+    static const std::vector<std::string> all = {"row dissolving",  "row soluble",         "row growing",    "row both",
+                                                 "row running out", "one-cell row",        "2-D uneven",     "3-D",
+                                                 "imposed outlet",  "fixed concentration", "changing inlet", "filling"};
     return all;
 }
 
@@ -167,7 +172,8 @@ inline model generate(const std::string &family, std::uint64_t seed)
     };
 
     // The boundary families keep their solids slow, so that what they show is the boundary's.
-    if (family == "one-cell row" || family == "imposed outlet" || family == "changing inlet") {
+    if (family == "one-cell row" || family == "imposed outlet" || family == "fixed concentration"
+        || family == "changing inlet") {
         m.rate_salt = d.log_between(1e-8, 1e-7);
         m.rate_bloom = d.log_between(1e-8, 1e-7);
     }
@@ -217,6 +223,15 @@ inline model generate(const std::string &family, std::uint64_t seed)
             m.widths.push_back(1.0);
         if (d.chance(0.3))
             as_grid(2, 2);
+    } else if (family == "fixed concentration") {
+        // Dissolved oxygen held in the first cells, the last or both.
+        const int which = d.pick(3);
+        m.cbc_inlet = which != 1 ? d.log_between(1e-7, 1e-3) : 0.0;
+        m.cbc_outlet = which != 0 ? d.log_between(1e-7, 1e-3) : 0.0;
+        if (m.widths.size() < 2)
+            m.widths.push_back(1.0);
+        if (d.chance(0.3))
+            as_grid(2, 2);
     } else if (family == "changing inlet") {
         // The burial history switches the inlet water during the run.
         m.inlet_changes = true;
@@ -247,26 +262,30 @@ inline model generate(const std::string &family, std::uint64_t seed)
 inline std::string species(const model &m)
 {
     auto slow = [](const char *name, const char *solute, double logk, double rate) {
-        return std::string("DATA_RXN_SLOW\n  NAME ") + name + "\n  SEGMENT_STOICH\n    NSP 1\n    SP 1.0 " + solute +
-               "\n  END\n  SEGMENT_EQK\n    EQN_TYPE STD\n    NSP 1\n    SP " + number(logk) +
-               " 0\n  END\n  SEGMENT_RATE\n    RATEKDPE " + number(rate) + "\n    RATEKDEA 0\n    RATEADJ 1\n  END\n";
+        return std::string("DATA_RXN_SLOW\n  NAME ") + name + "\n  SEGMENT_STOICH\n    NSP 1\n    SP 1.0 " + solute
+               + "\n  END\n  SEGMENT_EQK\n    EQN_TYPE STD\n    NSP 1\n    SP " + number(logk)
+               + " 0\n  END\n  SEGMENT_RATE\n    RATEKDPE " + number(rate) + "\n    RATEKDEA 0\n    RATEADJ 1\n  END\n";
     };
     auto solid = [](const char *name, const char *element, double dmolar, double molwt) {
-        return std::string("DATA_SOLID\n  NAME ") + name + "\n  SEGMENT_COMPOSITION\n    NSP 1\n    SP 1.0 " + element +
-               "\n  END\n  SEGMENT_PROP\n    DMOLAR " + number(dmolar) + "\n    DMASS " + number(dmolar * molwt) +
-               "\n    MOLWT " + number(molwt) + "\n  END\n  SEGMENT_TEXTURE\n    NUCLTH 100\n  END\n";
+        return std::string("DATA_SOLID\n  NAME ") + name + "\n  SEGMENT_COMPOSITION\n    NSP 1\n    SP 1.0 " + element
+               + "\n  END\n  SEGMENT_PROP\n    DMOLAR " + number(dmolar) + "\n    DMASS " + number(dmolar * molwt)
+               + "\n    MOLWT " + number(molwt) + "\n  END\n  SEGMENT_TEXTURE\n    NUCLTH 100\n  END\n";
     };
     auto solute = [](const char *name, const std::string &composition, const std::string &prop) {
-        return std::string("DATA_SOLUTE\n  NAME ") + name + "\n  SEGMENT_COMPOSITION\n" + composition +
-               "  END\n  SEGMENT_PROP\n" + prop + "  END\n";
+        return std::string("DATA_SOLUTE\n  NAME ") + name + "\n  SEGMENT_COMPOSITION\n" + composition
+               + "  END\n  SEGMENT_PROP\n" + prop + "  END\n";
     };
-    std::string out = "REACTIONS_KINETIC_LIST\n  NRXN 4\n  ID quartz\n  ID salt\n  ID bloom\n  ID trace\nEND\n"
-                      "REACTIONS_EQUILIBRIUM_LIST\n  NRXN 1\n  ID h2o_ion\nEND\n";
+    std::string out = std::string("REACTIONS_KINETIC_LIST\n  NRXN ") + (m.fixed() ? "5" : "4")
+                      + "\n  ID quartz\n  ID salt\n  ID bloom\n  ID trace\n" + (m.fixed() ? "  ID oxide\n" : "")
+                      + "END\nREACTIONS_EQUILIBRIUM_LIST\n  NRXN 1\n  ID h2o_ion\nEND\n";
     out += slow("quartz", "sio2aq", -4.0, 0.0);
     out += slow("salt", "s", m.logk_salt, m.rate_salt);
     out += slow("bloom", "s", m.logk_bloom, m.rate_bloom);
     // The tracer's solid is in no cell; its reaction gives the tracer its place.
     out += slow("trace", "tr", -4.0, 0.0);
+    // Dissolved oxygen stands for an element z of its own, so that its closure is counted.
+    if (m.fixed())
+        out += slow("oxide", "o2aq", -4.0, 0.0);
     out += "DATA_RXN_FAST\n  NAME h2o_ion\n  SEGMENT_STOICH\n    NSP 3\n    SP -1.0 h2o\n    SP 1.0 h+\n"
            "    SP 1.0 oh-\n  END\n  SEGMENT_EQK\n    EQN_TYPE STD\n    NPC 1\n    PC -14.0 0\n  END\n";
     out += "DATA_SOLID\n  NAME quartz\n  SEGMENT_COMPOSITION\n    NSP 2\n    SP 1.0 si\n    SP 2.0 o\n  END\n"
@@ -275,12 +294,16 @@ inline std::string species(const model &m)
     out += solid("salt", "y", 0.0372, 58.44);
     out += solid("bloom", "y", 0.03, 58.44);
     out += solid("trace", "x", 0.01, 100.0);
+    if (m.fixed())
+        out += solid("oxide", "z", 0.01, 32.0);
     out += solute("s", "    NSP 1\n    SP 1 y\n", "    MOLWT 58.44\n");
     out += solute("h2o", "    NSP 2\n    SP 2 h\n    SP 1 o\n", "    MOLWT 18.015\n");
     out += solute("h+", "    NSP 1\n    SP 1 h\n", "    ICHARGE 1\n    BDOTR 9\n    MOLWT 1.008\n");
     out += solute("oh-", "    NSP 2\n    SP 1 o\n    SP 1 h\n", "    ICHARGE -1\n    BDOTR 3.5\n    MOLWT 17.007\n");
     out += solute("sio2aq", "    NSP 2\n    SP 1 si\n    SP 2 o\n", "    MOLWT 60.08\n");
     out += solute("tr", "    NSP 1\n    SP 1 x\n", "    MOLWT 100\n");
+    if (m.fixed())
+        out += solute("o2aq", "    NSP 1\n    SP 1 z\n", "    MOLWT 32\n");
     return out;
 }
 
@@ -297,16 +320,18 @@ inline std::string waters(const model &m)
                                {"ID 0 formation :", "formation", m.s_formation, m.tr_formation},
                                {"ID 0 second :", "second", m.s_second, m.tr_second}};
     if (m.imposed_outlet)
-        list.push_back({"ID 0 sea OUTLET IMPOSE WTYRS " + number(m.outlet_from) + " :", "sea", m.s_outlet, m.tr_outlet});
+        list.push_back(
+            {"ID 0 sea OUTLET IMPOSE WTYRS " + number(m.outlet_from) + " :", "sea", m.s_outlet, m.tr_outlet});
     if (m.top_water)
         list.push_back({"ID 0 rain TOP IMPOSE :", "rain", m.s_outlet, m.tr_outlet});
     std::string out = "WATER_COMPOSITION_LIST\n  NDATA " + std::to_string(list.size()) + "\n";
     for (const water &w : list)
         out += "  " + w.id + "\n";
     for (const water &w : list)
-        out += "DATA_WATER\n  NAME " + w.name + "\n  SEGMENT_COMPOSITION\n    NSP 5\n    SP 1 1.0 s C " + number(w.s) +
-               "\n    SP 1 1.0 tr C " + number(w.tr) +
-               "\n    SP 1 1.0 sio2aq C 1e-6\n    SP 1 1.0 h+ C 1e-7\n    SP 1 1.0 h2o C 1.0\n  END\n";
+        out += "DATA_WATER\n  NAME " + w.name + "\n  SEGMENT_COMPOSITION\n    NSP " + (m.fixed() ? "6" : "5")
+               + "\n    SP 1 1.0 s C " + number(w.s) + "\n    SP 1 1.0 tr C " + number(w.tr)
+               + (m.fixed() ? "\n    SP 1 1.0 o2aq C 1e-6" : "")
+               + "\n    SP 1 1.0 sio2aq C 1e-6\n    SP 1 1.0 h+ C 1e-7\n    SP 1 1.0 h2o C 1.0\n  END\n";
     return out;
 }
 
@@ -315,14 +340,21 @@ inline std::string grid_name(const model &m) { return "gen" + std::to_string(m.s
 // The sdb text of a model.
 inline std::string sdb(const model &m)
 {
-    std::string out = "20040323 TOVU 1.1 1.1\n#=====  generated: " + m.family + ", seed " + std::to_string(m.seed) +
-                      "\nSIMULATION_CONTROL\n";
+    std::string out = "20040323 TOVU 1.1 1.1\n#=====  generated: " + m.family + ", seed " + std::to_string(m.seed)
+                      + "\nSIMULATION_CONTROL\n";
     out += m.dims == 1 ? "  OPT_SIMTYPE   2\n" : m.dims == 2 ? "  OPT_SIMTYPE   3\n" : "  OPT_SIMTYPE   4\n";
     out += "  OPT_DIR1D     1\n  OPT_T         0\n  OPT_DIFF_COEF 1 1e-5\n";
     out += std::string("  OPT_BCINLET   ") + (m.bounds == boundary::inlet_open ? "1" : "0") + "\n";
     out += "  SYS_DTINIT    0.01\n  SYS_DTMAX     " + number(m.dt_max) + "\n  OUT_STEP      1000\nEND\n";
-    if (m.dims > 1)
-        out += "SIMULATION_CONSTANTS\n  BC_P_INLET " + number(m.p_inlet) + "\n  BC_P_OUTLET 1\n  PERM_FIXED 1\nEND\n";
+    if (m.dims > 1 || m.fixed()) {
+        out += "SIMULATION_CONSTANTS\n";
+        if (m.dims > 1)
+            out += "  BC_P_INLET " + number(m.p_inlet) + "\n  BC_P_OUTLET 1\n  PERM_FIXED 1\n";
+        if (m.fixed())
+            out += "  CBC_CONFIG 1\n  CBC_O2G_INLET " + number(m.cbc_inlet) + "\n  CBC_O2G_OUTLET "
+                   + number(m.cbc_outlet) + "\n";
+        out += "END\n";
+    }
     out += species(m);
     out += waters(m);
     out += "LITHOLOGY_LIST\n";
@@ -339,12 +371,12 @@ inline std::string sdb(const model &m)
         runs = {{1.0, 1}};
     out += "  NDATA " + std::to_string(runs.size()) + "\n";
     for (std::size_t l = 0; l < runs.size(); ++l)
-        out += "  LITH sand" + std::to_string(l + 1) + " THICK " + number(runs[l].first * runs[l].second / 100.0) +
-               " NCELLS " + std::to_string(runs[l].second) + " WATER 2 :\n";
+        out += "  LITH sand" + std::to_string(l + 1) + " THICK " + number(runs[l].first * runs[l].second / 100.0)
+               + " NCELLS " + std::to_string(runs[l].second) + " WATER 2 :\n";
     out += "END\n";
     for (std::size_t l = 0; l < runs.size(); ++l) {
-        out += "DATA_LITH\n  NAME sand" + std::to_string(l + 1) + "\n  TYPE sand\n  SEGMENT_COMP\n    SP quartz VF " +
-               number(m.vf_quartz) + " GR 0.01\n";
+        out += "DATA_LITH\n  NAME sand" + std::to_string(l + 1) + "\n  TYPE sand\n  SEGMENT_COMP\n    SP quartz VF "
+               + number(m.vf_quartz) + " GR 0.01\n";
         if (m.vf_salt > 0.0)
             out += "    SP salt VF " + number(m.vf_salt) + " GR " + number(m.gr_salt) + "\n";
         if (m.vf_bloom > 0.0)
@@ -354,12 +386,12 @@ inline std::string sdb(const model &m)
     const std::string flux = number(m.dims == 1 ? m.flux : 0.0);
     out += "SECTION_START DATA_SUBS\n  DEPTH 1000\n  TEMP_INIT 25\n";
     if (m.inlet_changes)
-        out += "  NSP 3\n  SUBS 0 TC 25 DEPTH 0 FLUX " + flux + " WATER 1 :\n  SUBS " + number(m.change_at) +
-               " TC 25 DEPTH 0 FLUX " + flux + " WATER 3 :\n  SUBS " + number(m.years) + " TC 25 DEPTH 0 FLUX " +
-               flux + " WATER 3 :\n";
+        out += "  NSP 3\n  SUBS 0 TC 25 DEPTH 0 FLUX " + flux + " WATER 1 :\n  SUBS " + number(m.change_at)
+               + " TC 25 DEPTH 0 FLUX " + flux + " WATER 3 :\n  SUBS " + number(m.years) + " TC 25 DEPTH 0 FLUX " + flux
+               + " WATER 3 :\n";
     else
-        out += "  NSP 2\n  SUBS 0 TC 25 DEPTH 0 FLUX " + flux + " WATER 1 :\n  SUBS " + number(m.years) +
-               " TC 25 DEPTH 0 FLUX " + flux + " WATER 1 :\n";
+        out += "  NSP 2\n  SUBS 0 TC 25 DEPTH 0 FLUX " + flux + " WATER 1 :\n  SUBS " + number(m.years)
+               + " TC 25 DEPTH 0 FLUX " + flux + " WATER 1 :\n";
     out += "SECTION_END DATA_SUBS\n";
     return out;
 }
@@ -371,18 +403,18 @@ inline std::string grid(const model &m)
     if (m.dims == 1)
         return {};
     draw d(m.seed * 7919 + 17);
-    std::string out = "generated grid, " + m.family + ", seed " + std::to_string(m.seed) +
-                      "\nSDB gen\nNSP 3\nPROP 1 VF 2 salt\nPROP 2 GR 2 salt\nPROP 3 WATERIDX 0 water\n";
+    std::string out = "generated grid, " + m.family + ", seed " + std::to_string(m.seed)
+                      + "\nSDB gen\nNSP 3\nPROP 1 VF 2 salt\nPROP 2 GR 2 salt\nPROP 3 WATERIDX 0 water\n";
     const std::vector<double> plane = m.dims == 3 ? m.ys : std::vector<double>{0.0};
-    out += m.dims == 3 ? "COORDINATES " + std::to_string(m.xs.size()) + " " + std::to_string(m.ys.size()) + " " +
-                             std::to_string(m.zs.size()) + "\n"
+    out += m.dims == 3 ? "COORDINATES " + std::to_string(m.xs.size()) + " " + std::to_string(m.ys.size()) + " "
+                             + std::to_string(m.zs.size()) + "\n"
                        : "COORDINATES " + std::to_string(m.xs.size()) + " " + std::to_string(m.zs.size()) + "\n";
     for (double z : m.zs)
         for (double y : plane)
             for (double x : m.xs) {
                 const double vf = m.vf_salt > 0.0 ? m.vf_salt * d.between(0.2, 1.0) : 0.0;
-                out += number(x) + " " + (m.dims == 3 ? number(y) + " " : std::string()) + number(z) + " " +
-                       number(vf) + " " + number(m.gr_salt) + " 2\n";
+                out += number(x) + " " + (m.dims == 3 ? number(y) + " " : std::string()) + number(z) + " " + number(vf)
+                       + " " + number(m.gr_salt) + " 2\n";
             }
     return out + "END\n";
 }
@@ -394,10 +426,10 @@ inline std::string describe(const model &m)
     out << m.family << ", seed " << m.seed << ": " << m.dims << "-D, " << m.cells() << " cells, "
         << boundary_name(m.bounds) << ", flux " << m.flux << " cm/yr, p_inlet " << m.p_inlet << ", k salt "
         << m.rate_salt << " bloom " << m.rate_bloom << ", log K " << m.logk_salt << " / " << m.logk_bloom
-        << ", VF quartz " << m.vf_quartz << " salt " << m.vf_salt << " bloom " << m.vf_bloom << ", s "
-        << m.s_formation << " / in " << m.s_inflow << (m.imposed_outlet ? ", imposed outlet" : "")
-        << (m.top_water ? ", top water" : "") << (m.inlet_changes ? ", inlet changes" : "") << ", " << m.years
-        << " yr";
+        << ", VF quartz " << m.vf_quartz << " salt " << m.vf_salt << " bloom " << m.vf_bloom << ", s " << m.s_formation
+        << " / in " << m.s_inflow << (m.imposed_outlet ? ", imposed outlet" : "") << (m.top_water ? ", top water" : "")
+        << (m.fixed() ? ", o2aq held at " + number(m.cbc_inlet) + " / " + number(m.cbc_outlet) : std::string())
+        << (m.inlet_changes ? ", inlet changes" : "") << ", " << m.years << " yr";
     return out.str();
 }
 

@@ -32,11 +32,11 @@ double inventory(const tovubk &s, int element)
         const pt_cell &cell = *s.cell_list[p].cell;
         for (int m = 1; m <= s.NSOLUTE; ++m)
             if (m != water)
-                total += s.elements[e].stoich_solute[static_cast<std::size_t>(m)] * cell.sed.porosity *
-                         cell.solute[m].molar * 1e-3 * cell.vol.bulk;
+                total += s.elements[e].stoich_solute[static_cast<std::size_t>(m)] * cell.sed.porosity
+                         * cell.solute[m].molar * 1e-3 * cell.vol.bulk;
         for (int j = 1; j <= s.NSOLID; ++j)
-            total += s.elements[e].stoich_solid[static_cast<std::size_t>(j)] * cell.solid[j].volume *
-                     s.solids[j].dmolar * cell.vol.bulk;
+            total += s.elements[e].stoich_solid[static_cast<std::size_t>(j)] * cell.solid[j].volume * s.solids[j].dmolar
+                     * cell.vol.bulk;
     }
     return total;
 }
@@ -163,10 +163,11 @@ void test_sim_generated::generated_models_close()
                                  .arg(s.closure_exchange[x], 0, 'g', 3);
         // Nothing crosses a closed model's boundary; the inflow's tracer crosses an open inlet.
         const bool closed_exchanged = !m.open() && s.closure_exchange[x] != 0.0;
-        const bool inlet_idle = m.bounds == model_generator::boundary::inlet_open && element == "x" &&
-                                s.closure_exchange[x] == 0.0;
-        if (!(of_water <= closure_bound && of_start <= closure_bound) ||
-            !(std::fabs(own) <= closure_bound * dissolved + 4 * DBL_EPSILON * held) || closed_exchanged || inlet_idle)
+        const bool inlet_idle =
+            m.bounds == model_generator::boundary::inlet_open && element == "x" && s.closure_exchange[x] == 0.0;
+        if (!(of_water <= closure_bound && of_start <= closure_bound)
+            || !(std::fabs(own) <= closure_bound * dissolved + 4 * DBL_EPSILON * held) || closed_exchanged
+            || inlet_idle)
             bad << line;
     }
     qInfo("%s: worst closure %.3g (exit %d, %d steps)", QTest::currentDataTag(), model_worst, result, s.step_count);
