@@ -1,7 +1,8 @@
 // A generated family of small models, each run whole and held to its mass closure: every
 // element but the solvent's h and o within 1e-10 of what the water holds and of its start,
-// by the run's own closure and by an inventory of the cells taken here. No run ends with
-// its pores overfull and exit 0.
+// by the run's own closure and by an inventory of the cells taken here. Beside that: no
+// run ends with its pores overfull and exit 0, the inflow's tracer crosses an open inlet,
+// nothing crosses a closed model's boundary, and no run is held to tiny steps.
 //
 // Rerun one model:   test_sim_generated "generated_models_close:row both, seed 3"
 // Other models:      TOVU_GEN_SEEDS=first:count (default 1:4), TOVU_GEN_FAMILY=part of a name
