@@ -188,7 +188,8 @@ inline model generate(const std::string &family, std::uint64_t seed)
         m.vf_bloom = d.log_between(1e-4, std::min(0.1, 0.95 - m.vf_quartz - m.vf_salt));
         m.s_formation = std::pow(10.0, m.logk_bloom) * d.log_between(0.5, 5.0);
     } else if (family == "row soluble") {
-        // A salt of high solubility: the water takes up to about 1 mol/L of it.
+        // A salt of high solubility, up to about 1 mol/L: the bloom, far less soluble,
+        // nucleates and grows from it, so much of the salt passes through the water.
         m.logk_salt = d.between(-1.0, 0.0);
         m.vf_salt = d.log_between(1e-3, 0.9 - m.vf_quartz);
     } else if (family == "row running out") {
