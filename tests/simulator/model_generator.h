@@ -143,7 +143,9 @@ inline model generate(const std::string &family, std::uint64_t seed)
     m.logk_salt = d.between(-4.0, -2.0);
     m.logk_bloom = d.between(-4.0, -2.5);
     m.vf_quartz = d.between(0.05, 0.6);
-    m.vf_salt = d.log_between(1e-4, 0.9 - m.vf_quartz);
+    // The salt may all turn into the bloom, whose moles take a quarter more room: only the
+    // family that fills its pores may come near full.
+    m.vf_salt = d.log_between(1e-4, 0.6 * (1.0 - m.vf_quartz));
     m.vf_bloom = 0.0;
     m.gr_salt = d.log_between(1e-3, 3e-2);
     m.gr_bloom = d.log_between(1e-3, 3e-2);
@@ -181,17 +183,17 @@ inline model generate(const std::string &family, std::uint64_t seed)
         // The water is above the bloom's solubility; the salt holds back.
         m.vf_salt = 0.0;
         m.vf_bloom = d.log_between(1e-4, 0.3);
-        m.s_formation = std::pow(10.0, m.logk_bloom) * d.log_between(2.0, 50.0);
-        m.s_inflow = std::pow(10.0, m.logk_bloom) * d.log_between(2.0, 50.0);
+        m.s_formation = std::pow(10.0, m.logk_bloom) * d.log_between(2.0, 10.0);
+        m.s_inflow = std::pow(10.0, m.logk_bloom) * d.log_between(2.0, 10.0);
     } else if (family == "row both") {
         // The salt dissolves into a water the bloom grows from.
-        m.vf_bloom = d.log_between(1e-4, std::min(0.1, 0.95 - m.vf_quartz - m.vf_salt));
+        m.vf_bloom = d.log_between(1e-4, 0.05);
         m.s_formation = std::pow(10.0, m.logk_bloom) * d.log_between(0.5, 5.0);
     } else if (family == "row soluble") {
         // A salt of high solubility, up to about 1 mol/L: the bloom, far less soluble,
         // nucleates and grows from it, so much of the salt passes through the water.
         m.logk_salt = d.between(-1.0, 0.0);
-        m.vf_salt = d.log_between(1e-3, 0.9 - m.vf_quartz);
+        m.vf_salt = d.log_between(1e-3, 0.6 * (1.0 - m.vf_quartz));
     } else if (family == "row running out") {
         // Little salt, fast, in undersaturated water: it is gone long before the end.
         m.vf_salt = d.log_between(1e-6, 1e-4);
