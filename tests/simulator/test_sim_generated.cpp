@@ -109,7 +109,8 @@ void test_sim_generated::generated_models_close()
         grid_path = r.dir.path() + "/" + QString::fromStdString(model_generator::grid_name(m));
         QVERIFY(sim_fixture::write_file(grid_path, QByteArray::fromStdString(grid)));
     }
-    // A failure names the seed and the model and keeps its folder.
+    // A failure names the seed and the model and keeps its folder (the message is made
+    // only for a failure).
     const QString model = QString::fromStdString(model_generator::describe(m));
     r.dir.setAutoRemove(!qgetenv("TOVU_GEN_KEEP").toInt());
     auto context = [&](const QString &what) {
@@ -119,7 +120,8 @@ void test_sim_generated::generated_models_close()
 
     sim_fixture::quiet_sim before;
     const std::string refused = before.set_up(sdb, grid_path.toStdString());
-    QVERIFY2(refused.empty(), context("the start refused: " + QString::fromStdString(refused)).constData());
+    if (!refused.empty())
+        QFAIL(context("the start refused: " + QString::fromStdString(refused)).constData());
     r.prepare = [](tovubk &run) {
         run.on_progress = [&run](const tovubk_progress &p) {
             if (p.step_count >= step_budget)
@@ -176,7 +178,8 @@ void test_sim_generated::generated_models_close()
         worst = model_worst;
         worst_row = QTest::currentDataTag();
     }
-    QVERIFY2(bad.isEmpty(), context(bad.join("\n  ")).constData());
+    if (!bad.isEmpty())
+        QFAIL(context(bad.join("\n  ")).constData());
 }
 
 void test_sim_generated::cleanupTestCase()
