@@ -90,8 +90,9 @@ struct model
         const int ny = dims == 3 ? static_cast<int>(ys.size()) - 1 : 1;
         return (static_cast<int>(xs.size()) - 1) * ny * (static_cast<int>(zs.size()) - 1);
     }
-    bool open() const { return bounds != boundary::closed; }
     bool fixed() const { return cbc_inlet > 0.0 || cbc_outlet > 0.0; }
+    // Moles may cross its boundary: an open face, or a water or concentration written there.
+    bool open() const { return bounds != boundary::closed || imposed_outlet || top_water || fixed(); }
 };
 
 // Families: what each one is about; the seed draws the rest.

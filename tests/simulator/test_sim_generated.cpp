@@ -164,7 +164,8 @@ void test_sim_generated::generated_models_close()
                                  .arg(start > 0.0 ? closure / start : 0.0, 0, 'g', 3)
                                  .arg(own / dissolved, 0, 'g', 3)
                                  .arg(s.closure_exchange[x], 0, 'g', 3);
-        // Nothing crosses a closed model's boundary; the inflow's tracer crosses an open inlet.
+        // Nothing crosses the boundary of a model closed all round; the inflow's tracer
+        // crosses an open inlet.
         const bool closed_exchanged = !m.open() && s.closure_exchange[x] != 0.0;
         const bool inlet_idle =
             m.bounds == model_generator::boundary::inlet_open && element == "x" && s.closure_exchange[x] == 0.0;
