@@ -1,9 +1,10 @@
 #pragma once
 // A seeded generator of small simulator models: rows, uneven 2-D grids and 3-D grids of
 // a sand in which a salt dissolves and a second salt of the same element grows, with the
-// inlet open, the outlet alone open or everything closed, and boundary waters that are
-// imposed or change during the run. Each model is its sdb text and, for a grid, its grid
-// file; the same family and seed always give the same model.
+// inlet open, the outlet alone open or everything closed, boundary waters that are imposed
+// or change during the run, and concentrations held in the first or last cells. Each model
+// is its sdb text and, for a grid, its grid file; the same family and seed always give the
+// same model.
 
 #include <algorithm>
 #include <cmath>
