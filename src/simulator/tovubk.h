@@ -766,6 +766,9 @@ public:
     int texture_driver_std(double dt);
     // Grows or dissolves solid m's grain sets in a cell by the step's volume change; always 1.
     int texture_update_geometric_models(double dt, double scale, pt_cell &cell, int m);
+    // Takes the moles of a nucleus of kinetic reaction l's solid, of the volume given, from
+    // the cell's water; false, and nothing taken, where the water cannot give them.
+    bool texture_nucleus_from_water(pt_cell &cell, int l, double volume);
     // A cell's grain-set totals after the texture step; always 1.
     int texture_update_core(pt_cell &cell);
     // Shares a volume change among the sphere grain sets of a solid.

@@ -377,6 +377,15 @@ void test_sim_mass::models_keep_every_element_data()
     // One solid dissolves while another of its element grows on what it gives.
     QTest::newRow("salt to crust, row, inlet open") << "salt_crust_sand" << "" << QStringList() << 1e-10 << 1e-10;
     QTest::newRow("salt to crust, closed row") << "salt_crust_sand" << "" << inlet_closed << 1e-10 << 1e-10;
+    // The crust absent at the start: it nucleates where the salt's water reaches its
+    // threshold, and the grains of its nuclei come out of that water.
+    const QStringList nucleates = {"    SP crust VF 0.01 GR 0.01\n", "", "    SP crust VF 0.01 GR 0.01\n", "",
+                                   "MOLWT 80\n  END\n  SEGMENT_TEXTURE\n    NUCLTH 100",
+                                   "MOLWT 80\n  END\n  SEGMENT_TEXTURE\n    NUCLTH 1.5"};
+    QTest::newRow("salt to a crust that nucleates, row, inlet open")
+        << "salt_crust_sand" << "" << nucleates << 1e-10 << 1e-10;
+    QTest::newRow("salt to a crust that nucleates, closed row")
+        << "salt_crust_sand" << "" << nucleates + inlet_closed << 1e-10 << 1e-10;
 }
 
 void test_sim_mass::models_keep_every_element()
