@@ -634,6 +634,10 @@ public:
     void sediment_porosity_batch(pt_cell &cell);
     // A cell's porosity from its solids; one outside (0, 1) marks the run failed.
     void sediment_porosity(pt_cell &cell);
+    // Ends the run, naming the cell, the time and its solids' part of its volume.
+    [[noreturn]] void sediment_filled(const pt_cell &cell, double total);
+    // Ends the run, the step undone, where a cell's solids would fill it after the step.
+    void sediment_fill_check(double dt);
     // A cell's tortuosity by OPT_TORTUOSITY.
     void sediment_tortuosity(pt_cell &cell);
     // A cell's permeability by PERM_MODEL.

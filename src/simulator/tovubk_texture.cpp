@@ -70,6 +70,7 @@ int tovubk::texture_driver_batch(double dt)
 
 int tovubk::texture_driver_std(double dt)
 {
+    sediment_fill_check(dt);
     for (std::size_t p = 1; p < cell_list.size(); ++p)
         for (int m = 1; m <= NSOLID; ++m)
             texture_update_geometric_models(dt, 1.0, *cell_list[p].cell, m);
