@@ -156,6 +156,7 @@ public:
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
     std::vector<double> closure_gain;                    // [1..NELEM] moles the cells gained, step by step
     std::vector<double> closure_rounding;                // the rounding of the gain's and the exchange's sums
+    std::vector<double> closure_carried;                 // [1..NELEM] moles the solids' carried bits held at the last commit
     std::vector<double> step_exchange;                   // carried in by the last coupling
     // A failed pass leaves nothing: what it changed goes back to the step's start.
     void pass_state_keep();
