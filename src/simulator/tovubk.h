@@ -157,6 +157,7 @@ public:
     std::vector<double> closure_start, closure_exchange; // [1..NELEM] moles
     std::vector<double> closure_gain;                    // [1..NELEM] moles the cells gained, step by step
     std::vector<double> closure_rounding;                // the rounding of the gain's and the exchange's sums
+    std::vector<double> closure_carried;                 // [1..NELEM] moles the solids' carried bits held at the last commit
     std::vector<double> step_exchange;                   // carried in by the last coupling
     // A failed pass leaves nothing: what it changed goes back to the step's start.
     void pass_state_keep();
@@ -640,6 +641,10 @@ public:
     void sediment_porosity_batch(pt_cell &cell);
     // A cell's porosity from its solids; one outside (0, 1) marks the run failed.
     void sediment_porosity(pt_cell &cell);
+    // Ends the run, naming the cell, the time and its solids' part of its volume.
+    [[noreturn]] void sediment_filled(const pt_cell &cell, double total);
+    // Ends the run, the step undone, where a cell's solids would fill it after the step.
+    void sediment_fill_check(double dt);
     // A cell's tortuosity by OPT_TORTUOSITY.
     void sediment_tortuosity(pt_cell &cell);
     // A cell's permeability by PERM_MODEL.
@@ -740,6 +745,9 @@ public:
     int texture_driver_std(double dt);
     // Grows or dissolves solid m's grain sets in a cell by the step's volume change; always 1.
     int texture_update_geometric_models(double dt, double scale, pt_cell &cell, int m);
+    // Takes the moles of a nucleus of kinetic reaction l's solid, of the volume given, from
+    // the cell's water; false, and nothing taken, where the water cannot give them.
+    bool texture_nucleus_from_water(pt_cell &cell, int l, double volume);
     // A cell's grain-set totals after the texture step; always 1.
     int texture_update_core(pt_cell &cell);
     // Shares a volume change among the sphere grain sets of a solid.

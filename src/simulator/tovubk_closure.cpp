@@ -28,6 +28,28 @@ double cells_inventory(const tovubk &s, int element, bool water_only)
     return total;
 }
 
+// Moles of one element that the cells' sphere sets hold in the bits their volumes could
+// not take yet; they are the solids' own, and go into their volumes with later changes.
+double carried_moles(const tovubk &s, int element)
+{
+    const bool batch = s.OPT_SIMTYPE == simtype_batch || s.OPT_SIMTYPE == simtype_batch_wcol;
+    const pt_element &e = s.elements[static_cast<std::size_t>(element)];
+    double total = 0.0;
+    for (std::size_t p = 1; p < s.cell_list.size(); ++p) {
+        const pt_cell &cell = *s.cell_list[p].cell;
+        double moles = 0.0;
+        for (int j = 1; j <= s.NSOLID; ++j) {
+            if (e.stoich_solid[j] == 0.0)
+                continue;
+            const pt_solids_property &solid = cell.solid[j];
+            for (int g = 1; g <= solid.nset; ++g)
+                moles += e.stoich_solid[j] * solid.set[g].volume_carry * s.solids[j].dmolar;
+        }
+        total += moles * (batch ? 1.0 : cell.vol.bulk);
+    }
+    return total;
+}
+
 // Adds x to a sum kept with its rounding error (Neumaier).
 void add_compensated(double &sum, double &error, double x)
 {
@@ -50,12 +72,15 @@ void tovubk::closure_reset()
     closure_gain.assign(size, 0.0);
     closure_rounding.assign(2 * size, 0.0);
     step_exchange.assign(size, 0.0);
+    closure_carried.assign(size, 0.0);
     // A recovered batch cell holds the inventories of its data file, rounded; the start is
     // what its concentrations hold, and the first output shows that too.
     if (batch_cell && (OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol))
         elemental_mass_batch(*batch_cell);
-    for (int e = 1; e <= NELEM; ++e)
+    for (int e = 1; e <= NELEM; ++e) {
         closure_start[static_cast<std::size_t>(e)] = closure_inventory(e);
+        closure_carried[static_cast<std::size_t>(e)] = carried_moles(*this, e);
+    }
 }
 
 void tovubk::closure_commit()
@@ -64,19 +89,29 @@ void tovubk::closure_commit()
     if (closure_exchange.size() != static_cast<std::size_t>(NELEM) + 1)
         closure_reset();
     // Each cell's change since the step's start, its water's and its solids' apart: where
-    // nothing changed nothing is added.
+    // nothing changed nothing is added. A solid's change is taken from its volume's, which
+    // is exact, and not as the difference of two inventories, which carries the rounding
+    // of a matrix that may hold far more than the water.
     const bool batch = OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol;
     const std::size_t size = closure_start.size();
     for (std::size_t e = 1; e < size && e < step_exchange.size(); ++e) {
+        const pt_element &element = elements[e];
         double gain = 0.0;
         for (std::size_t p = 1; p < cell_list.size(); ++p) {
             const pt_cell &cell = *cell_list[p].cell;
             if (e >= cell.elem.size())
                 continue;
             const pt_cell_element &x = cell.elem[e];
-            gain += ((x.moles_water - x.moles_water_prev) + (x.moles_matrix - x.moles_matrix_prev))
-                    * (batch ? 1.0 : cell.vol.bulk);
+            double matrix = 0.0;
+            for (int j = 1; j <= NSOLID; ++j)
+                if (element.stoich_solid[j] != 0.0)
+                    matrix += element.stoich_solid[j] * (cell.solid[j].volume - cell.solid[j].volume_prev)
+                              * solids[j].dmolar;
+            gain += ((x.moles_water - x.moles_water_prev) + matrix) * (batch ? 1.0 : cell.vol.bulk);
         }
+        const double carried = carried_moles(*this, static_cast<int>(e));
+        gain += carried - closure_carried[e];
+        closure_carried[e] = carried;
         add_compensated(closure_gain[e], closure_rounding[e], gain);
         add_compensated(closure_exchange[e], closure_rounding[size + e], step_exchange[e]);
     }

@@ -5,6 +5,7 @@
 
 #include "sim_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,13 +99,39 @@ void tovubk::sediment_porosity(pt_cell &cell)
         // The solids fill the cell: its water would stand in pores that are not there, and
         // every solute would gain from then on. The run ends here, before such a state is
         // taken or written.
-        const double t = (sim_time + time_step) / sec_year;
-        say("\t##  SOLIDS FILL CELL (%d, %d, %d) AT %lg (yrs) : %lg OF ITS VOLUME.\n", cell.i, cell.j, cell.k, t, total);
-        simulation_terminate(
-            sim_text::format("SOLIDS FILL CELL (%d, %d, %d) AT %lg (yrs)", cell.i, cell.j, cell.k, t));
+        sediment_filled(cell, total);
     }
     porosity_tail(cell);
     cell.vol.pore = cell.sed.porosity * cell.vol.bulk;
+}
+
+void tovubk::sediment_filled(const pt_cell &cell, double total)
+{
+    const double t = (sim_time + time_step) / sec_year;
+    say("\t##  SOLIDS FILL CELL (%d, %d, %d) AT %lg (yrs) : %lg OF ITS VOLUME.\n", cell.i, cell.j, cell.k, t, total);
+    simulation_terminate(sim_text::format("SOLIDS FILL CELL (%d, %d, %d) AT %lg (yrs)", cell.i, cell.j, cell.k, t));
+}
+
+void tovubk::sediment_fill_check(double dt)
+{
+    // The solids' volume each cell would hold after the step's rates. Where it fills the
+    // cell the run ends before any texture is taken, the step undone, so that the state
+    // it leaves is the last one its closure booked.
+    for (std::size_t p = 1; p < cell_list.size(); ++p) {
+        const pt_cell &cell = *cell_list[p].cell;
+        double total = 0.0;
+        for (int m = 1; m <= NSOLID; ++m) {
+            const pt_solids_property &solid = cell.solid[m];
+            double held = 0.0;
+            for (int n = 1; n <= solid.nset; ++n)
+                held += solid.set[n].volume;
+            total += std::max(held - rxn_rate_one_solid_ff(cell, m) * solid.area_ff * dt, 0.0);
+        }
+        if (total >= 1.0) {
+            pass_state_restore();
+            sediment_filled(cell, total);
+        }
+    }
 }
 
 void tovubk::sediment_tortuosity(pt_cell &cell)

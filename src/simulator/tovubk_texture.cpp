@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,15 @@ double nucleation_density(int stype_code)
     default:
         return 2e7;
     }
+}
+
+// The volume of all of a solid's grain sets.
+double set_volume(const pt_solids_property &p)
+{
+    double v = 0.0;
+    for (int g = 1; g <= p.nset; ++g)
+        v += p.set[g].volume;
+    return v;
 }
 
 } // namespace
@@ -60,6 +70,7 @@ int tovubk::texture_driver_batch(double dt)
 
 int tovubk::texture_driver_std(double dt)
 {
+    sediment_fill_check(dt);
     for (std::size_t p = 1; p < cell_list.size(); ++p)
         for (int m = 1; m <= NSOLID; ++m)
             texture_update_geometric_models(dt, 1.0, *cell_list[p].cell, m);
@@ -82,12 +93,23 @@ int tovubk::texture_update_geometric_models(double dt, double scale, pt_cell &ce
     const pt_solid &s = solids[m];
     double r = rxn_rate_one_solid_ff(cell, m);
     double dv = -r * p.area_ff * dt * scale;
+    // What the water's balance gave the solid; a nucleus's grains come on top of it.
+    const double booked = dv;
+    int nucleated = 0;
+    std::optional<pt_solids_property> before;
+    std::vector<double> rates_before;
 
     // Nucleation where the solid precipitates without volume, once saturated enough.
     for (int n = 1; n <= s.nrxn; ++n) {
         const int l = s.rxn[n];
         if (!(r < 0.0 && p.volume <= 0.0 && s.nuclth <= cell.rxn_kin[l].saturation))
             continue;
+        if (!before) {
+            before = p;
+            for (const pt_cell_rxn &k : cell.rxn_kin)
+                rates_before.push_back(k.rate_ff);
+        }
+        nucleated = l;
         texture_nucleation_driver(cell, m);
         p.area_ff = 0.0;
         for (int g = 1; g <= p.nset; ++g)
@@ -101,10 +123,8 @@ int tovubk::texture_update_geometric_models(double dt, double scale, pt_cell &ce
         cell.rxn_kin[l].rate_ff = NRXN_KIN > 0 ? r / NRXN_KIN : 0.0;
     }
     p.moles_change = s.dmolar * dv;
-    if (r == 0.0)
-        return 1;
 
-    switch (p.geometry) {
+    switch (r == 0.0 ? -1 : p.geometry) {
     case 2:
         texture_update_cement(cell, p, dv);
         break;
@@ -117,7 +137,68 @@ int tovubk::texture_update_geometric_models(double dt, double scale, pt_cell &ce
     default:
         break;
     }
+    // The grains a nucleus brings are taken from the cell's water; where it cannot give
+    // them, nothing nucleates in this step.
+    if (nucleated != 0 && !texture_nucleus_from_water(cell, nucleated, set_volume(p) - set_volume(*before) - booked)) {
+        p = *before;
+        for (std::size_t l = 0; l < rates_before.size(); ++l)
+            cell.rxn_kin[l].rate_ff = rates_before[l];
+    }
     return 1;
+}
+
+bool tovubk::texture_nucleus_from_water(pt_cell &cell, int l, double volume)
+{
+    if (!(volume > 0.0))
+        return true;
+    const int s = rxn_kin[l].solid;
+    const std::vector<double> &coef = rxn_kin[l].coef_by_solute;
+    const double moles = volume * solids[s].dmolar;
+    const double rho = cell.wat.density;
+    const bool batch = OPT_SIMTYPE == simtype_batch || OPT_SIMTYPE == simtype_batch_wcol;
+    if (batch) {
+        // Whole amounts: the moles of the cell's water, its volume untouched.
+        if (&cell != batch_cell || !(cell.wat.mass_h2o > 0.0))
+            return true;
+        const double per_molal = 0.001 * cell.wat.mass_h2o;
+        for (int j = 1; j <= NSOLUTE; ++j)
+            if (j != idaq_h2o && coef[j] > 0.0 && !(cell.solute[j].molal - coef[j] * moles / per_molal > 0.0))
+                return false;
+        for (int j = 1; j <= NSOLUTE; ++j) {
+            if (j == idaq_h2o || coef[j] == 0.0)
+                continue;
+            pt_cell_solute &c = cell.solute[j];
+            c.molal -= coef[j] * moles / per_molal;
+            c.molar = c.molal * rho;
+            c.activity = c.molar * c.gamma;
+        }
+        return true;
+    }
+    // Per cm3 of bulk: the water held what its balance gave it in the pores of its last
+    // solve; it keeps that, less the nucleus, in the pores the nucleus leaves.
+    std::size_t at = 0;
+    for (std::size_t q = 1; q < cell_list.size() && at == 0; ++q)
+        if (cell_list[q].cell == &cell)
+            at = q;
+    if (at == 0 || at >= rxn_c.size())
+        return true;
+    const double phi = rxn_c[at].porosity;
+    const double phi_to = phi - volume;
+    if (!(phi_to > 0.0))
+        return false;
+    for (int j = 1; j <= NSOLUTE; ++j)
+        if (j != idaq_h2o && coef[j] > 0.0 && !(phi * cell.solute[j].molar - 1000.0 * coef[j] * moles > 0.0))
+            return false;
+    for (int j = 1; j <= NSOLUTE; ++j) {
+        if (j == idaq_h2o)
+            continue;
+        pt_cell_solute &c = cell.solute[j];
+        c.molar = (phi * c.molar - 1000.0 * coef[j] * moles) / phi_to;
+        c.molal = c.molar / rho;
+        c.activity = c.molar * c.gamma;
+    }
+    rxn_c[at].porosity = phi_to;
+    return true;
 }
 
 void tovubk::texture_update_spheres(pt_solids_property &p, double dv)

@@ -377,6 +377,15 @@ void test_sim_mass::models_keep_every_element_data()
     // One solid dissolves while another of its element grows on what it gives.
     QTest::newRow("salt to crust, row, inlet open") << "salt_crust_sand" << "" << QStringList() << 1e-10 << 1e-10;
     QTest::newRow("salt to crust, closed row") << "salt_crust_sand" << "" << inlet_closed << 1e-10 << 1e-10;
+    // The crust absent at the start: it nucleates where the salt's water reaches its
+    // threshold, and the grains of its nuclei come out of that water.
+    const QStringList nucleates = {"    SP crust VF 0.01 GR 0.01\n", "", "    SP crust VF 0.01 GR 0.01\n", "",
+                                   "MOLWT 80\n  END\n  SEGMENT_TEXTURE\n    NUCLTH 100",
+                                   "MOLWT 80\n  END\n  SEGMENT_TEXTURE\n    NUCLTH 1.5"};
+    QTest::newRow("salt to a crust that nucleates, row, inlet open")
+        << "salt_crust_sand" << "" << nucleates << 1e-10 << 1e-10;
+    QTest::newRow("salt to a crust that nucleates, closed row")
+        << "salt_crust_sand" << "" << nucleates + inlet_closed << 1e-10 << 1e-10;
 }
 
 void test_sim_mass::models_keep_every_element()
@@ -474,6 +483,20 @@ void test_sim_mass::filled_pores_end_the_run()
     QVERIFY(said.captured(2).toDouble() >= 1.0);
     QVERIFY(at < 1.0);
     QVERIFY(r.console().contains("ERROR STATUS : SOLIDS FILL CELL (1, 1, 1) AT "));
+    // What the cells hold is what the closure booked: the step that would fill is undone,
+    // its water and its solids alike.
+    QStringList bad;
+    for (int e = 1; e <= s.NELEM; ++e) {
+        const std::size_t x = static_cast<std::size_t>(e);
+        const std::string &element = s.elements[x].name;
+        if (element == "h" || element == "o")
+            continue;
+        const double held = water_moles(s, e) + matrix_moles(s, e);
+        const double gained = held - s.closure_start[x] - s.closure_exchange[x];
+        if (!(std::fabs(gained - s.closure_of(e)) <= 1e-10 * water_moles(s, e) + 4e-16 * s.closure_start[x]))
+            bad << QString("%1: the cells gained %2 mol, the closure %3").arg(element.c_str()).arg(gained).arg(s.closure_of(e));
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join("; ")));
 }
 
 void test_sim_mass::two_grain_sets_transfer_what_one_set_does()
