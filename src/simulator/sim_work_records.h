@@ -79,6 +79,7 @@ struct pt_transport_face
     double to_a = 0.0, to_b = 0.0; // cm from each centre; the boundary water stands at its cell's centre
     std::size_t coefs = 0;         // where its conductances [1..NSOLUTE] (cm3/s) start in conductance
     double flow = 0.0;             // cm3/s of water from a to the other side, negative the other way
+    int patch = -1;                // its patch in the transport's patches, an open face's only
 };
 
 // A face's flux of one solute from its side a to its other side, cm3/s x mol/L.
@@ -86,6 +87,29 @@ struct pt_face_flux
 {
     double diffusive = 0.0, advective = 0.0;
     double total() const { return diffusive + advective; }
+};
+
+// A face's flux of one solute as its linear coefficients and a constant part, each with
+// its diffusive and its advective share: flux = a x (side a) + b x (side b) + constant.
+// Across an open face b is 0: what stands across it either follows the cell (in a) or
+// stays through the step (in the constant).
+struct pt_face_coefs
+{
+    pt_face_flux a, b, constant;
+};
+
+// What stands across an open face for one solute: the face's own cell's water, a boundary
+// water (the inlet's, a grid's top or bottom water), or the water beyond the outlet, which
+// enters only where the flow turns back.
+enum class pt_patch_condition : unsigned char { follows, boundary_water, outflow };
+
+// The open faces of one side of the model, made once from the boundary description, with
+// what stands across them as data, per solute.
+struct pt_boundary_patch
+{
+    pt_face_kind kind = pt_face_kind::inlet;
+    std::vector<std::size_t> faces;               // its faces in the transport's faces
+    std::vector<pt_patch_condition> condition;    // [1..NSOLUTE]
 };
 
 // One neighbour's share of a cell's transport source in a pass: the neighbour's molar

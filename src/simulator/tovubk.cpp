@@ -23,6 +23,44 @@ tovubk::tovubk() : console(&std::cout), console_in(&std::cin) {}
 
 tovubk::~tovubk() = default;
 
+sim_transport_view tovubk::transport_view()
+{
+    return {NX,
+            NY,
+            NZ,
+            NSOLUTE,
+            NELEM,
+            NRXN_KIN,
+            NTRELEM,
+            OPT_DIR1D,
+            OPT_WRI,
+            OPT_BCINLET,
+            OPT_SIMTYPE,
+            OPT_P1D,
+            OPT_VZ,
+            OPT_WRMT,
+            idaq_h2o,
+            idaq_co2aq,
+            top_water_count,
+            bottom_water_count,
+            cell_list,
+            nodes,
+            elements,
+            solids,
+            rxn_kin,
+            rxn_c,
+            bcinlet_flag,
+            step_exchange,
+            [this](int i, int j, int k) { return cell_at(i, j, k); },
+            [this](int axis) { return pv_spacing(axis); },
+            [this] { return burial_entry(); },
+            [this](const pt_cell &cell, int l) { return rate_held(cell, l); },
+            [this](const std::string &message) {
+                say("\n\t####  %s\n", message.c_str());
+                simulation_terminate(message);
+            }};
+}
+
 void tovubk::set_command_argv(int argc, const char *const *argv)
 {
     argc_ = argc;

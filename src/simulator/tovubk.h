@@ -19,6 +19,7 @@
 #include "sim_linear.h"
 #include "sim_message_log.h"
 #include "sim_options.h"
+#include "sim_transport.h"
 #include "sim_cell_records.h"
 #include "sim_work_records.h"
 
@@ -536,7 +537,12 @@ public:
     // Gives the inlet's boundary cells the inlet water, or the first cells' values.
     void update_bcinlet_water();
     // Visits each inlet boundary cell with the model cell next to it.
-    void for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit);
+    void for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit)
+    {
+        transport.for_each_inlet(visit);
+    }
+    // Imposes a water on a model cell; the moles that moves are booked as exchange.
+    void impose_in_cell(pt_cell *cell, const pt_water &water);
     // Applies the CBC_ fixed concentrations to the boundary waters.
     void update_const_cbc_water();
     // Commits a pass: every value kept with a previous value takes the current one.
@@ -671,9 +677,8 @@ public:
     // Every cell's charge balance of its solutes.
     void set_solute_charge_balance();
     // The transport terms of the step, one- or two-dimensional.
-    void set_terms_mass_transfer(double dt);
-    // The transport terms of the step, three-dimensional.
-    void set_terms_mass_transfer3D(double dt);
+    void set_terms_mass_transfer(double dt) { transport.set_terms_mass_transfer(dt); }
+    void set_terms_mass_transfer3D(double dt) { transport.set_terms_mass_transfer(dt); }
     // Test seam: when set, a result of 0 or more replaces the chemistry of the step.
     std::function<int(double dt)> rxn_result_hook;
 
@@ -710,39 +715,8 @@ public:
     // Revises the host reactions' stoichiometry for the cell's trace elements.
     void trace_element_stoich_revise(pt_cell &cell, double dt);
 
-    // ---- Finite volumes (tovubk_fdm.cpp) ----
-    // The discretisations below make the faces once, give them the step's conductances and
-    // water, and from their flux the cells' diagonal terms, the sources' fixed parts and the
-    // links to the neighbours; fdm_sources then gives the sources.
     // Position of cell (i, j, k) in the flat cell list.
     int cell_position(int i, int j, int k) const;
-    // A face's flux of solute m from its side a to its other side, for the molar values a
-    // and b on them (cm3/s x mol/L): linear in both, its diffusive and its advective part.
-    pt_face_flux fdm_flux(const pt_transport_face &f, int m, double a, double b) const;
-    // The same at the cells' present values, the boundary water's across an open face.
-    pt_face_flux fdm_flux_now(const pt_transport_face &f, int m) const;
-    // Every cell's sources from the fixed parts and its links to its neighbours.
-    void fdm_sources();
-    // Diffusive terms of a horizontal column.
-    void fdmx_discretize_diffusive_090616();
-    // Advective terms of a horizontal column.
-    void fdmx_discretize_advective_090616();
-    // Diffusive terms of a vertical column.
-    void fdmz_discretize_diffusive_091027();
-    // Advective terms of a vertical column.
-    void fdmz_discretize_advective_091027();
-    // Diffusive terms of a two-dimensional grid.
-    void fdm2d_discretize_diffusive();
-    // Advective terms of a two-dimensional grid.
-    void fdm2d_discretize_advective();
-    // Diffusive terms of a two-dimensional grid, 2013-10-18 form.
-    void fdm2d_discretize_diffusive_131018();
-    // Advective terms of a two-dimensional grid, 2009-06-16 form.
-    void fdm2d_discretize_advective_090616();
-    // Diffusive terms of a three-dimensional grid.
-    void fdm3d_discretize_diffusive();
-    // Advective terms of a three-dimensional grid.
-    void fdm3d_discretize_advective();
 
     // ---- Dense linear solvers (free functions of sim_linear.h), by their old names ----
     static constexpr int lu_done = sim_linear::lu_done;
@@ -991,8 +965,6 @@ public:
     pt_rxn_C rxn_c_setup;                // as rxn_c, for the water compositions
     pt_rxn_DH rxn_dh_setup;              // as rxn_dh, for the water compositions
     pt_numeric_mat rxn_mat_setup;        // as rxn_mat, for the water compositions
-    pt_transport_terms transport_terms;  // the faces and the transport terms of the step, per cell and solute
-    pt_coupling coupling;                // the coupling passes and their correction
     pt_nucl_solids nucl_solids;          // the grain set a nucleation starts with
     double dh_coef[3][9] = {}; // A, B, B-dot: coefficients 1..8 of a polynomial in T
 
@@ -1006,40 +978,19 @@ public:
     // Factors on BC_P_INLET and BC_P_OUTLET over the inlet and outlet faces.
     sim_array_2d pv_inlet_pattern, pv_outlet_pattern; // [1..NY][1..NZ]
 
+    // The transport of the run; the chemistry reads its terms, the passes its coupling.
+    sim_transport transport{transport_view()};
+    pt_transport_terms &transport_terms = transport.transport_terms;
+    pt_coupling &coupling = transport.coupling;
+
 private:
+    // What the transport sees of the run.
+    sim_transport_view transport_view();
     // Coupling kinds of the sequential transport-chemistry passes.
-    static constexpr int coupling_1dx = 0, coupling_1dz = 1, coupling_2d = 2, coupling_3d = 3;
+    static constexpr int coupling_1dx = sim_transport::coupling_1dx, coupling_1dz = sim_transport::coupling_1dz;
+    static constexpr int coupling_2d = sim_transport::coupling_2d, coupling_3d = sim_transport::coupling_3d;
     // Coupling passes until the solutes settle and the mass closes; 1 settled, 0 failed.
     int rxn_sequential(double dt, int kind);
-    // The transport terms of a coupling kind, built afresh for a step.
-    void coupling_build_terms(int kind);
-    // The step's terms with new sources for the next pass.
-    void coupling_refresh_terms();
-    // The solutes of each element held to the closure, found once.
-    void coupling_held_elements();
-    // The faces' flux of the neighbours' last change that each cell's solve missed, and
-    // whether the pass just settled may be corrected (under coupling.closure_tolerance).
-    bool coupling_closes(double dt);
-    // Adds into each cell, for solute m, the faces' flux of a change y of the cells, per
-    // litre of bulk.
-    void coupling_faces_apply(const double *y, double *into, int m) const;
-    // The correction's kinetic slopes and damping of every cell.
-    void coupling_fix_reactions();
-    // The correction's diagonal of a cell and solute, without the transport.
-    double coupling_pivot(std::size_t p, std::size_t at) const;
-    // What each cell's balance misses with the change y; the largest as a part of its terms.
-    double coupling_residual(double dt, bool first);
-    // The step s of y that the residual asks for, in a row of cells, and on a grid.
-    void coupling_row_solve(double dt);
-    void coupling_grid_solve(double dt);
-    // Gives every cell of an accepted coupling the state its corrected balance holds;
-    // false, giving nothing, when a solute would fall below half its value.
-    bool coupling_fix_apply();
-    // Gives every cell of an accepted coupling the faces' one flux of its end state; false
-    // when a solute would fall too far, and another pass is due.
-    bool coupling_conserve(double dt);
-    // The step's exchange across the open faces at the cells' end state, into step_exchange.
-    void coupling_exchange(double dt);
     // Copies the activity coefficients of one cell to another.
     void copy_gamma(const pt_cell &from, pt_cell &to);
     // Zeroes a system's matrix and right-hand side.
@@ -1060,39 +1011,6 @@ private:
     void csolver_pores_follow_rates(int position, pt_rxn_C &c, double phi_from, double phi_to, double dt) const;
     // The rates' derivatives by the solutes of a cell.
     void csolver_rate_derivatives(const pt_cell &cell, pt_rxn_C &c);
-    // Which solutes the inlet's boundary cells copy from the first cells in this pass.
-    void fdm_boundary_setup();
-    // The axis along which water enters: z in a vertical model, x in every other.
-    int inlet_axis() const;
-    // Whether an open face's boundary water follows its cell in this solute (an inlet
-    // whose boundary cells copy the first cells).
-    bool fdm_follows(const pt_transport_face &f, int m) const;
-    // The value of the boundary water across an open face, for its cell's value.
-    double fdm_outside(const pt_transport_face &f, int m, double inside) const;
-    // What an open face passes per mol/L of its cell.
-    pt_face_flux fdm_open_slope(const pt_transport_face &f, int m) const;
-    // A model cell's extent along an axis, from its nodes.
-    double fdm_width(const pt_cell &c, int axis) const;
-    // The area of a model cell's face across an axis, on its lower or upper side.
-    double fdm_face_area(const pt_cell &c, int axis, bool upper) const;
-    // How far apart in the flat cell list two neighbours along an axis are.
-    int fdm_stride(int axis) const;
-    // The faces that pass anything and the cells' links across them, made once a run.
-    void fdm_build_faces(int kind);
-    // The open faces: inlet and outlet of every line, a grid's top and bottom waters.
-    void fdm_build_open_faces(int kind);
-    // Two links a face between cells, grouped by cell.
-    void fdm_build_links();
-    // The faces' diffusive conductances, and the cells' diffusive terms.
-    void fdm_diffusive_faces();
-    // Whether the flow along an axis comes from a solved pressure field.
-    bool fdm_pressure_flow(int axis) const;
-    // The Darcy flux (cm/s) across the face between two model cells, from a to b.
-    double fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const;
-    // The faces' water, and the cells' advective terms and links.
-    void fdm_advective_faces();
-    // One part of every face's flux into the cells' diagonal and fixed terms.
-    void fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixed, double pt_face_flux::*part);
     // Every cell's temperature from the burial history's geotherm.
     void temperature_geotherm();
     // Marks the run failed when a cell's porosity left (0, 1).

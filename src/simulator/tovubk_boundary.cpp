@@ -21,6 +21,14 @@ void impose_water(pt_cell *cell, const pt_water &water, int nsolute)
 
 } // namespace
 
+void tovubk::impose_in_cell(pt_cell *cell, const pt_water &water)
+{
+    if (!cell)
+        return;
+    for (int m = 1; m <= NSOLUTE; ++m)
+        transport.write_into_cell(*cell, m, water.conc[m]);
+}
+
 pt_water *tovubk::inlet_water() const
 {
     return inlet_water_pos >= 1 && inlet_water_pos <= NWATER_INLET ? waters_inlet[inlet_water_pos] : nullptr;
@@ -194,6 +202,8 @@ void tovubk::update_boundary_conditions_water()
     const double pressure = reference->flow.pressure;
     const double temperature = reference->flow.temperature;
     const double density = reference->wat.density;
+    // What a pass that was not committed wrote is gone with it.
+    transport.writes_begin();
 
     // A water is composed again when its temperature moved, or once after a recovery.
     auto refresh = [&](pt_water &water) {
@@ -242,7 +252,7 @@ void tovubk::update_bc_water_vertical()
         if (outlet.impose)
             for (int i = 1; i <= NX; ++i)
                 for (int j = 1; j <= NY; ++j)
-                    impose_water(cell_at(i, j, NZ), outlet, NSOLUTE);
+                    impose_in_cell(cell_at(i, j, NZ), outlet);
     }
 }
 
@@ -257,7 +267,7 @@ void tovubk::update_bc_water_horizontal()
         if (outlet.impose)
             for (int j = 1; j <= NY; ++j)
                 for (int k = 1; k <= NZ; ++k)
-                    impose_water(cell_at(NX, j, k), outlet, NSOLUTE);
+                    impose_in_cell(cell_at(NX, j, k), outlet);
     }
     // Top and bottom waters reach the rows outside the model, a column at a time.
     auto rows = [&](const std::vector<pt_water *> &list, int cursor, int k) {
@@ -291,7 +301,7 @@ void tovubk::update_bcinlet_water()
             if (OPT_BCINLET != 0) {
                 if (inlet)
                     boundary.solute[m].molar = inlet->conc[m];
-            } else if (!(static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m])) {
+            } else if (transport.inlet_copies(m)) {
                 boundary.solute[m].molar = first.solute[m].molar;
             }
         }
@@ -307,7 +317,7 @@ void tovubk::update_const_cbc_water()
     auto fix = [this](int i, int j, int k, int solute, double value) {
         pt_cell *cell = cell_at(i, j, k);
         if (value > 0.0 && cell && solute >= 1)
-            cell->solute[solute].molar = cell->solute[solute].molar_prev = value;
+            transport.write_into_cell(*cell, solute, value);
     };
     for (int j = 1; j <= NY; ++j)
         for (int k = 1; k <= NZ; ++k) {

@@ -5,14 +5,16 @@
 // balance hold with the faces' flux of the state it ends with: its water, its pores and
 // its solids' rates. The exchange the closure counts is then that flux across the open
 // faces, and the terms the status file reports are the faces' fluxes of that state.
-#include "tovubk.h"
+#include "sim_transport.h"
 
 #include <algorithm>
 #include <cmath>
 
-void tovubk::coupling_build_terms(int kind)
+void sim_transport::coupling_build_terms(int kind)
 {
     transport_terms.clear();
+    // The faces and their patches first: the patches' conditions are set on them.
+    fdm_build_faces(kind);
     fdm_boundary_setup();
     switch (kind) {
     case coupling_1dx:
@@ -35,7 +37,7 @@ void tovubk::coupling_build_terms(int kind)
     coupling_refresh_terms();
 }
 
-void tovubk::coupling_refresh_terms()
+void sim_transport::coupling_refresh_terms()
 {
     // The inlet's boundary cells take the activity coefficients of the first cells.
     for_each_inlet([this](pt_cell &boundary, pt_cell &first) { copy_gamma(first, boundary); });
@@ -43,7 +45,13 @@ void tovubk::coupling_refresh_terms()
     fdm_sources();
 }
 
-void tovubk::coupling_held_elements()
+void sim_transport::copy_gamma(const pt_cell &from, pt_cell &to) const
+{
+    for (int m = 1; m <= NSOLUTE; ++m)
+        to.solute[m].gamma = from.solute[m].gamma;
+}
+
+void sim_transport::coupling_held_elements()
 {
     // Each element's solutes with their coefficients; the solvent is no inventory of one.
     // The elements of the solvent are not held to the closure: water's own dissociation
@@ -74,7 +82,7 @@ void tovubk::coupling_held_elements()
     }
 }
 
-void tovubk::coupling_faces_apply(const double *y, double *into, int m) const
+void sim_transport::coupling_faces_apply(const double *y, double *into, int m) const
 {
     // Every face's flux of a change y of the cells, into each side: the flux leaves a and
     // enters b, and an open face's boundary water changes only where it follows its cell.
@@ -84,19 +92,21 @@ void tovubk::coupling_faces_apply(const double *y, double *into, int m) const
     for (const pt_transport_face &f : t.faces) {
         const std::size_t a = static_cast<std::size_t>(f.a) * width + mm;
         const double ya = y[a];
+        const pt_face_coefs c = fdm_coefs(f, m);
         if (f.b == 0) {
-            const double flux = fdm_flux(f, m, ya, fdm_follows(f, m) ? ya : 0.0).total();
+            // The constant part does not answer a change of the cells.
+            const double flux = c.a.total() * ya;
             into[a] -= flux / cell_list[static_cast<std::size_t>(f.a)].cell->vol.bulk;
             continue;
         }
         const std::size_t b = static_cast<std::size_t>(f.b) * width + mm;
-        const double flux = fdm_flux(f, m, ya, y[b]).total();
+        const double flux = c.a.total() * ya + c.b.total() * y[b];
         into[a] -= flux / cell_list[static_cast<std::size_t>(f.a)].cell->vol.bulk;
         into[b] += flux / cell_list[static_cast<std::size_t>(f.b)].cell->vol.bulk;
     }
 }
 
-bool tovubk::coupling_closes(double dt)
+bool sim_transport::coupling_closes(double dt)
 {
     // d, per cell and kept solute: what the faces pass into the cell at the settled state
     // less what its solve took, which had the neighbours of the pass before. By the flux's
@@ -116,8 +126,9 @@ bool tovubk::coupling_closes(double dt)
         const double vb = cell_list[static_cast<std::size_t>(f.b)].cell->vol.bulk;
         for (int m : k.kept) {
             const std::size_t mm = static_cast<std::size_t>(m);
-            d[a + mm] -= fdm_flux(f, m, 0.0, k.last_change[b + mm]).total() / va;
-            d[b + mm] += fdm_flux(f, m, k.last_change[a + mm], 0.0).total() / vb;
+            const pt_face_coefs c = fdm_coefs(f, m);
+            d[a + mm] -= c.b.total() * k.last_change[b + mm] / va;
+            d[b + mm] += c.a.total() * k.last_change[a + mm] / vb;
         }
     }
     if (!std::isfinite(k.closure_tolerance))
@@ -156,7 +167,7 @@ bool tovubk::coupling_closes(double dt)
     return true;
 }
 
-void tovubk::coupling_fix_reactions()
+void sim_transport::coupling_fix_reactions()
 {
     // How each kinetic reaction's amount over the step, surface_factor x rate (mol per
     // litre of bulk), follows a change of each kept solute's molar value: the rate's own
@@ -214,12 +225,12 @@ void tovubk::coupling_fix_reactions()
     }
 }
 
-double tovubk::coupling_pivot(std::size_t p, std::size_t at) const
+double sim_transport::coupling_pivot(std::size_t p, std::size_t at) const
 {
     return rxn_c[p].porosity + std::max(coupling.damping[at], 0.0);
 }
 
-double tovubk::coupling_residual(double dt, bool first)
+double sim_transport::coupling_residual(double dt, bool first)
 {
     // R of every cell and kept solute for the change y: the water the cell holds at C + y
     // in the pores its reactions then leave, less what it held as solved, the faces' flux
@@ -275,7 +286,7 @@ double tovubk::coupling_residual(double dt, bool first)
     return worst;
 }
 
-void tovubk::coupling_row_solve(double dt)
+void sim_transport::coupling_row_solve(double dt)
 {
     // A row of cells, each linked to the one before and the one after: the bands of
     // (phi + damping - dt A) from the faces' flux, eliminated once for every kept solute.
@@ -297,8 +308,9 @@ void tovubk::coupling_row_solve(double dt)
         const double vlo = cell_list[lo / width].cell->vol.bulk, vhi = cell_list[hi / width].cell->vol.bulk;
         for (int m : k.kept) {
             const std::size_t mm = static_cast<std::size_t>(m);
-            k.upper[lo + mm] -= fdm_flux(f, m, 0.0, 1.0).total() / vlo;
-            k.lower[hi + mm] += fdm_flux(f, m, 1.0, 0.0).total() / vhi;
+            const pt_face_coefs c = fdm_coefs(f, m);
+            k.upper[lo + mm] -= c.b.total() / vlo;
+            k.lower[hi + mm] += c.a.total() / vhi;
         }
     }
     for (int m : k.kept) {
@@ -323,7 +335,7 @@ void tovubk::coupling_row_solve(double dt)
     }
 }
 
-void tovubk::coupling_grid_solve(double dt)
+void sim_transport::coupling_grid_solve(double dt)
 {
     // A grid: (phi + damping - dt A) s = -R for every kept solute by BiCGSTAB, with the
     // diagonal as its preconditioner and the faces' flux as its operator.
@@ -413,7 +425,7 @@ void tovubk::coupling_grid_solve(double dt)
     }
 }
 
-bool tovubk::coupling_fix_apply()
+bool sim_transport::coupling_fix_apply()
 {
     // Each cell's water takes what its balance gives with the change y: what it held as
     // solved, the faces' flux of y and d over the step and its reactions' answer, in the
@@ -461,7 +473,7 @@ bool tovubk::coupling_fix_apply()
     return true;
 }
 
-bool tovubk::coupling_conserve(double dt)
+bool sim_transport::coupling_conserve(double dt)
 {
     // The change y of every cell and kept solute that makes R vanish: each cell's water
     // then holds what its faces' flux of the end state and its reactions give it. R is
@@ -498,7 +510,7 @@ bool tovubk::coupling_conserve(double dt)
     return coupling_fix_apply();
 }
 
-void tovubk::coupling_exchange(double dt)
+void sim_transport::coupling_exchange(double dt)
 {
     // What the open faces pass at the state the cells end the step with, into the model.
     const pt_coupling &k = coupling;
@@ -511,9 +523,7 @@ void tovubk::coupling_exchange(double dt)
     }
 }
 
-void tovubk::set_terms_mass_transfer3D(double dt) { set_terms_mass_transfer(dt); }
-
-void tovubk::set_terms_mass_transfer(double dt)
+void sim_transport::set_terms_mass_transfer(double dt)
 {
     if (OPT_WRMT == 0)
         return;

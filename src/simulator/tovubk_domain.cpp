@@ -332,6 +332,11 @@ int tovubk::setup_domain_nD(const std::string &)
         OPT_P1D = 0;
         say("\t##  BATCH: OPT_P1D set to default %d.\n", 0);
     }
+    // A grid one cell long holds both fixed pressures in its one column: it runs, but
+    // nothing along x moves its water, which its user should know.
+    if ((OPT_SIMTYPE == simtype_2d || OPT_SIMTYPE == simtype_3d) && NX == 1)
+        say("\t##  P : GRID ONE CELL LONG IN X: BC_P_INLET AND BC_P_OUTLET HOLD THE SAME CELLS, "
+            "NO PRESSURE DIFFERENCE DRIVES ITS WATER.\n");
     check_nzmax();
     for (int i = 1; i <= NX; ++i)
         for (int j = 1; j <= NY; ++j)
@@ -475,3 +480,5 @@ int tovubk::setup_domain_patch_nD()
         elemental_mass_unit_volume(*cell_list[p].cell);
     return 1;
 }
+
+int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }

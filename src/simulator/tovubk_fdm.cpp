@@ -2,14 +2,18 @@
 // volume and linear in its own molar concentration. The faces that pass anything are made
 // once a run: between two model cells, and between a cell and the water of an open
 // boundary (the inlet, the outlet, a grid's top or bottom where such water stands); a
-// closed outer face is no face, and where the inlet is is decided there. Each step gives
-// a face its diffusive conductances (both sides' porosity and diffusion coefficient in
-// series) and its water (the Darcy flux between cells; across an open face what its cell
-// passes on through its others). One function, fdm_flux, gives a face's flux of a solute
-// from its two sides: the cells' terms here, the coupling's correction, the exchange the
-// closure counts and the reported terms all take it from there, so what a face takes from
-// one side it gives to the other or to the boundary water.
-#include "tovubk.h"
+// closed outer face is no face, and where the inlet is is decided there. The open faces
+// of one side of the model form a patch, which holds what stands across them, solute by
+// solute. Each step gives a face its diffusive conductances (both sides' porosity and
+// diffusion coefficient in series) and its water (the Darcy flux between cells; across an
+// open face what its cell passes on through its others). One function, fdm_coefs, gives
+// a face's flux of a solute as its coefficients on its two sides and a constant part: the
+// cells' terms here, the coupling's correction, the exchange the closure counts and the
+// reported terms all take it from there, so what a face takes from one side it gives to
+// the other or to the boundary water.
+#include "sim_transport.h"
+
+#include "sim_options.h"
 
 #include <cmath>
 
@@ -26,11 +30,9 @@ double velocity_of(const pt_cell &c, int axis) { return axis == 0 ? c.flow.vx : 
 
 } // namespace
 
-int tovubk::cell_position(int i, int j, int k) const { return (i - 1) * NY * NZ + (j - 1) * NZ + k; }
+int sim_transport::inlet_axis() const { return OPT_DIR1D == 0 ? 2 : 0; }
 
-int tovubk::inlet_axis() const { return OPT_DIR1D == 0 ? 2 : 0; }
-
-void tovubk::for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit)
+void sim_transport::for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell &first)> &visit)
 {
     // The row k = 0 below a vertical model, the column i = 0 before any other.
     if (inlet_axis() == 2) {
@@ -46,28 +48,50 @@ void tovubk::for_each_inlet(const std::function<void(pt_cell &boundary, pt_cell 
                 visit(*boundary, *first);
 }
 
-void tovubk::fdm_boundary_setup()
+bool sim_transport::inlet_copies(int m) const
 {
-    // The inlet's boundary cells copy the first cells' value of every solute that is not
-    // held fixed (nor the CO2 a burial entry imposes) at the start of every pass. Within
-    // the implicit solve they follow those cells, so no such solute diffuses across that
-    // face, and water flowing in brings the first cell's own concentration.
+    // Every solute that is not held fixed, nor the CO2 a burial entry imposes.
+    if (OPT_BCINLET != 0)
+        return false;
     const pt_burial *entry = burial_entry();
-    const bool copies = (OPT_WRI == 1 || OPT_WRI == 3) && OPT_BCINLET == 0;
+    const bool fixed = static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m];
+    const bool imposed = m == idaq_co2aq && entry && entry->pco2_set;
+    return !fixed && !imposed;
+}
+
+void sim_transport::fdm_boundary_setup()
+{
+    // Where the boundary waters are written every pass, the inlet's boundary cells copy
+    // the first cells' value of the solutes inlet_copies names. Within the implicit solve
+    // they follow those cells, so no such solute diffuses across that face, and water
+    // flowing in brings the first cell's own concentration.
+    const bool each_pass = OPT_WRI == 1 || OPT_WRI == 3;
     inlet_follows.assign(static_cast<std::size_t>(NSOLUTE) + 1, 0);
-    for (int m = 1; m <= NSOLUTE && copies; ++m) {
-        const bool fixed = static_cast<std::size_t>(m) < bcinlet_flag.size() && bcinlet_flag[m];
-        const bool imposed = m == idaq_co2aq && entry && entry->pco2_set;
-        inlet_follows[static_cast<std::size_t>(m)] = !fixed && !imposed;
+    for (int m = 1; m <= NSOLUTE && each_pass; ++m)
+        inlet_follows[static_cast<std::size_t>(m)] = inlet_copies(m);
+    // Each patch's condition, solute by solute: beyond the outlet stands the water that a
+    // flow turning back brings; top and bottom hold their boundary waters.
+    for (pt_boundary_patch &patch : patches) {
+        patch.condition.assign(static_cast<std::size_t>(NSOLUTE) + 1, pt_patch_condition::boundary_water);
+        for (int m = 1; m <= NSOLUTE; ++m) {
+            pt_patch_condition &c = patch.condition[static_cast<std::size_t>(m)];
+            if (patch.kind == pt_face_kind::inlet && inlet_follows[static_cast<std::size_t>(m)])
+                c = pt_patch_condition::follows;
+            else if (patch.kind == pt_face_kind::outlet)
+                c = pt_patch_condition::outflow;
+        }
     }
 }
 
-bool tovubk::fdm_follows(const pt_transport_face &f, int m) const
+bool sim_transport::fdm_follows(const pt_transport_face &f, int m) const
 {
-    return f.kind == pt_face_kind::inlet && static_cast<std::size_t>(m) < inlet_follows.size() && inlet_follows[m];
+    if (f.patch < 0)
+        return false;
+    const std::vector<pt_patch_condition> &c = patches[static_cast<std::size_t>(f.patch)].condition;
+    return static_cast<std::size_t>(m) < c.size() && c[static_cast<std::size_t>(m)] == pt_patch_condition::follows;
 }
 
-double tovubk::fdm_width(const pt_cell &c, int axis) const
+double sim_transport::fdm_width(const pt_cell &c, int axis) const
 {
     const pt_node &n = nodes[c.i][c.j][c.k];
     switch (axis) {
@@ -80,7 +104,7 @@ double tovubk::fdm_width(const pt_cell &c, int axis) const
     }
 }
 
-double tovubk::fdm_face_area(const pt_cell &c, int axis, bool upper) const
+double sim_transport::fdm_face_area(const pt_cell &c, int axis, bool upper) const
 {
     // The face lies on the nodes of the cell's lower corner, or of its neighbour's above.
     const int i = c.i + (upper && axis == 0 ? 1 : 0);
@@ -97,9 +121,9 @@ double tovubk::fdm_face_area(const pt_cell &c, int axis, bool upper) const
     }
 }
 
-int tovubk::fdm_stride(int axis) const { return axis == 0 ? NY * NZ : axis == 1 ? NZ : 1; }
+int sim_transport::fdm_stride(int axis) const { return axis == 0 ? NY * NZ : axis == 1 ? NZ : 1; }
 
-void tovubk::fdm_build_faces(int kind)
+void sim_transport::fdm_build_faces(int kind)
 {
     // The grid does not move within a run: its faces and links are made once.
     pt_transport_terms &t = transport_terms;
@@ -139,7 +163,7 @@ void tovubk::fdm_build_faces(int kind)
     fdm_build_links();
 }
 
-void tovubk::fdm_build_open_faces(int kind)
+void sim_transport::fdm_build_open_faces(int kind)
 {
     // Along the inlet's axis every line of cells has its inlet face, which diffuses and
     // passes water, and its outlet face, which passes water only. A grid's top and bottom
@@ -148,6 +172,14 @@ void tovubk::fdm_build_open_faces(int kind)
     const int line = inlet_axis();
     const int count[3] = {NX, NY, NZ};
     t.line_faces.assign(cell_list.size(), 0);
+    patches.clear();
+    auto patch_of = [this](pt_face_kind face_kind) {
+        for (std::size_t i = 0; i < patches.size(); ++i)
+            if (patches[i].kind == face_kind)
+                return static_cast<int>(i);
+        patches.push_back({face_kind, {}, {}});
+        return static_cast<int>(patches.size()) - 1;
+    };
     auto open = [&](std::size_t p, int axis, int step, pt_face_kind face_kind, bool diffuses, bool advects) {
         pt_cell &cell = *cell_list[p].cell;
         pt_cell *outer =
@@ -166,6 +198,8 @@ void tovubk::fdm_build_open_faces(int kind)
         f.advects = advects;
         if (!(f.area > 0.0) || !(f.diffuses || f.advects))
             return;
+        f.patch = patch_of(face_kind);
+        patches[static_cast<std::size_t>(f.patch)].faces.push_back(t.faces.size());
         t.faces.push_back(f);
         if (advects)
             ++t.line_faces[p];
@@ -184,7 +218,7 @@ void tovubk::fdm_build_open_faces(int kind)
     }
 }
 
-void tovubk::fdm_build_links()
+void sim_transport::fdm_build_links()
 {
     // Two links a face between cells, grouped by cell; an open face has none, as the
     // boundary water stays as it is through the step.
@@ -214,34 +248,38 @@ void tovubk::fdm_build_links()
     }
 }
 
-pt_face_flux tovubk::fdm_flux(const pt_transport_face &f, int m, double a, double b) const
+pt_face_coefs sim_transport::fdm_coefs(const pt_transport_face &f, int m) const
 {
     // Diffusion through the face's conductance, and its water with the upstream side's
     // value. Solute 0 has no conductance: its flux is the water's part alone.
     const double g = transport_terms.conductance[f.coefs + static_cast<std::size_t>(m)];
-    return {g * (a - b), f.flow > 0.0 ? f.flow * a : f.flow * b};
+    const bool from_a = f.flow > 0.0;
+    pt_face_coefs c{{g, from_a ? f.flow : 0.0}, {-g, from_a ? 0.0 : f.flow}, {}};
+    if (f.b != 0)
+        return c;
+    // Across an open face: the water that follows the cell is the cell's own; any other
+    // stands through the step.
+    if (fdm_follows(f, m)) {
+        c.a.diffusive += c.b.diffusive;
+        c.a.advective += c.b.advective;
+    } else {
+        const double outside = f.outer->solute[m].molar;
+        c.constant = {c.b.diffusive * outside, c.b.advective * outside};
+    }
+    c.b = {};
+    return c;
 }
 
-double tovubk::fdm_outside(const pt_transport_face &f, int m, double inside) const
+pt_face_flux sim_transport::fdm_flux_now(const pt_transport_face &f, int m) const
 {
-    // An inlet whose boundary cells follow the first cells holds their water.
-    return fdm_follows(f, m) ? inside : f.outer->solute[m].molar;
-}
-
-pt_face_flux tovubk::fdm_flux_now(const pt_transport_face &f, int m) const
-{
+    const pt_face_coefs c = fdm_coefs(f, m);
     const double a = cell_list[static_cast<std::size_t>(f.a)].cell->solute[m].molar;
-    const double b = f.b != 0 ? cell_list[static_cast<std::size_t>(f.b)].cell->solute[m].molar : fdm_outside(f, m, a);
-    return fdm_flux(f, m, a, b);
+    const double b = f.b != 0 ? cell_list[static_cast<std::size_t>(f.b)].cell->solute[m].molar : 0.0;
+    return {c.a.diffusive * a + c.b.diffusive * b + c.constant.diffusive,
+            c.a.advective * a + c.b.advective * b + c.constant.advective};
 }
 
-pt_face_flux tovubk::fdm_open_slope(const pt_transport_face &f, int m) const
-{
-    // What an open face passes per mol/L of its cell: the boundary water follows it or not.
-    return fdm_flux(f, m, 1.0, fdm_follows(f, m) ? 1.0 : 0.0);
-}
-
-void tovubk::fdm_diffusive_faces()
+void sim_transport::fdm_diffusive_faces()
 {
     // Between cells the two sides in series: each one's share of the distance between
     // their centres through its own porosity and diffusion coefficient (a harmonic mean).
@@ -263,7 +301,7 @@ void tovubk::fdm_diffusive_faces()
     fdm_cell_terms(t.diffusive_diag, t.fixed_diffusive, &pt_face_flux::diffusive);
 }
 
-bool tovubk::fdm_pressure_flow(int axis) const
+bool sim_transport::fdm_pressure_flow(int axis) const
 {
     // A solved pressure field along the axis; otherwise the cells' prescribed velocities.
     if (OPT_SIMTYPE == simtype_2d || OPT_SIMTYPE == simtype_3d)
@@ -271,7 +309,7 @@ bool tovubk::fdm_pressure_flow(int axis) const
     return OPT_SIMTYPE == simtype_1d && OPT_P1D == 1 && (OPT_DIR1D == 1 ? axis == 0 : OPT_DIR1D == 0 && axis == 2);
 }
 
-double tovubk::fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const
+double sim_transport::fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const
 {
     // Darcy flux from a to b (cm/s): the pressure difference over the solve's spacing with
     // the mean of the two permeabilities the solve took, or the mean of the two cells'.
@@ -285,7 +323,7 @@ double tovubk::fdm_darcy(const pt_cell &a, const pt_cell &b, int axis) const
     return 0.5 * (a.sed.porosity * velocity_of(a, axis) + b.sed.porosity * velocity_of(b, axis));
 }
 
-void tovubk::fdm_advective_faces()
+void sim_transport::fdm_advective_faces()
 {
     // The faces between cells pass their Darcy flux; each cell's net outflow through them.
     pt_transport_terms &t = transport_terms;
@@ -322,17 +360,17 @@ void tovubk::fdm_advective_faces()
             const pt_transport_face &f = t.faces[t.link_face[i]];
             pt_transport_link &l = t.links[i];
             const bool side_a = static_cast<std::size_t>(f.a) == p;
-            l.inflow =
-                (side_a ? -fdm_flux(f, 0, 0.0, 1.0).advective : fdm_flux(f, 0, 1.0, 0.0).advective) * l.inverse_volume;
+            const pt_face_coefs water = fdm_coefs(f, 0);
+            l.inflow = (side_a ? -water.b.advective : water.a.advective) * l.inverse_volume;
         }
 }
 
-void tovubk::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixed, double pt_face_flux::*part)
+void sim_transport::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixed, double pt_face_flux::*part)
 {
-    // Each face's flux, linear in its two sides: a cell's diagonal is what the flux takes
-    // from it per mol/L of its own value; an open face's fixed part is what it passes with
-    // its cell at 0. Into a the flux's negative, into b the flux itself. The water's part
-    // is alike for every solute between cells.
+    // Each face's flux, linear in its two sides: a cell's diagonal is the coefficient of
+    // its own value; an open face's fixed part is its constant. Into a the flux's
+    // negative, into b the flux itself. The water's part is alike for every solute
+    // between cells.
     const pt_transport_terms &t = transport_terms;
     const bool water = part == &pt_face_flux::advective;
     for (const pt_transport_face &f : t.faces) {
@@ -341,16 +379,18 @@ void tovubk::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixe
         if (f.b == 0) {
             double *xa = fixed.data() + t.at(f.a, 0);
             for (int m = 1; m <= NSOLUTE; ++m) {
-                da[m] -= fdm_open_slope(f, m).*part * va;
-                xa[m] -= fdm_flux(f, m, 0.0, fdm_outside(f, m, 0.0)).*part * va;
+                const pt_face_coefs c = fdm_coefs(f, m);
+                da[m] -= c.a.*part * va;
+                xa[m] -= c.constant.*part * va;
             }
             continue;
         }
         double *db = diag.data() + t.at(f.b, 0);
         const double vb = 1.0 / cell_list[static_cast<std::size_t>(f.b)].cell->vol.bulk;
         if (water) {
-            const double from_a = fdm_flux(f, 0, 1.0, 0.0).advective * va;
-            const double from_b = fdm_flux(f, 0, 0.0, 1.0).advective * vb;
+            const pt_face_coefs c = fdm_coefs(f, 0);
+            const double from_a = c.a.advective * va;
+            const double from_b = c.b.advective * vb;
             for (int m = 1; m <= NSOLUTE; ++m) {
                 da[m] -= from_a;
                 db[m] += from_b;
@@ -358,13 +398,14 @@ void tovubk::fdm_cell_terms(std::vector<double> &diag, std::vector<double> &fixe
             continue;
         }
         for (int m = 1; m <= NSOLUTE; ++m) {
-            da[m] -= fdm_flux(f, m, 1.0, 0.0).*part * va;
-            db[m] += fdm_flux(f, m, 0.0, 1.0).*part * vb;
+            const pt_face_coefs c = fdm_coefs(f, m);
+            da[m] -= c.a.*part * va;
+            db[m] += c.b.*part * vb;
         }
     }
 }
 
-void tovubk::fdm_sources()
+void sim_transport::fdm_sources()
 {
     // The fixed parts and each link's neighbour: by the flux's form the diffusive share of
     // a link is the face's conductance, on both sides.
@@ -389,58 +430,57 @@ void tovubk::fdm_sources()
     }
 }
 
-void tovubk::fdmx_discretize_diffusive_090616()
+void sim_transport::fdmx_discretize_diffusive_090616()
 {
     fdm_build_faces(coupling_1dx);
     fdm_diffusive_faces();
 }
 
-void tovubk::fdmx_discretize_advective_090616()
+void sim_transport::fdmx_discretize_advective_090616()
 {
     fdm_build_faces(coupling_1dx);
     fdm_advective_faces();
 }
 
-void tovubk::fdmz_discretize_diffusive_091027()
+void sim_transport::fdmz_discretize_diffusive_091027()
 {
     fdm_build_faces(coupling_1dz);
     fdm_diffusive_faces();
 }
 
-void tovubk::fdmz_discretize_advective_091027()
+void sim_transport::fdmz_discretize_advective_091027()
 {
     // The setting names the column's inflow side; each face's own flux gives its upstream.
     if (OPT_VZ == 0) {
-        say("\n\t####  discretize_advective : flow direction unknown.\n");
-        simulation_terminate("discretize_advective : flow direction unknown.");
+        terminate("discretize_advective : flow direction unknown.");
     }
     fdm_build_faces(coupling_1dz);
     fdm_advective_faces();
 }
 
-void tovubk::fdm2d_discretize_diffusive() { fdm2d_discretize_diffusive_131018(); }
+void sim_transport::fdm2d_discretize_diffusive() { fdm2d_discretize_diffusive_131018(); }
 
-void tovubk::fdm2d_discretize_advective() { fdm2d_discretize_advective_090616(); }
+void sim_transport::fdm2d_discretize_advective() { fdm2d_discretize_advective_090616(); }
 
-void tovubk::fdm2d_discretize_diffusive_131018()
+void sim_transport::fdm2d_discretize_diffusive_131018()
 {
     fdm_build_faces(coupling_2d);
     fdm_diffusive_faces();
 }
 
-void tovubk::fdm2d_discretize_advective_090616()
+void sim_transport::fdm2d_discretize_advective_090616()
 {
     fdm_build_faces(coupling_2d);
     fdm_advective_faces();
 }
 
-void tovubk::fdm3d_discretize_diffusive()
+void sim_transport::fdm3d_discretize_diffusive()
 {
     fdm_build_faces(coupling_3d);
     fdm_diffusive_faces();
 }
 
-void tovubk::fdm3d_discretize_advective()
+void sim_transport::fdm3d_discretize_advective()
 {
     fdm_build_faces(coupling_3d);
     fdm_advective_faces();

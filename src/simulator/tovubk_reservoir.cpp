@@ -91,7 +91,7 @@ double tovubk::model_storage(long long allocated_cells) const
     // at most two open ones, each with its conductances; two links and their faces for a
     // face between cells; the cell's first link, outflow and count of open faces.
     const double faces = dimensions + 2.0;
-    const double transport = dbl * 6 * ns + faces * (dbl * ns + sizeof(pt_transport_face))
+    const double transport_bytes = dbl * 6 * ns + faces * (dbl * ns + sizeof(pt_transport_face))
                              + dimensions * 2.0 * (sizeof(pt_transport_link) + sizeof(std::size_t))
                              + 2 * dbl + 1.0;
     // The coupling's correction: eight vectors a solute, the damping, the reactions'
@@ -99,7 +99,7 @@ double tovubk::model_storage(long long allocated_cells) const
     const bool grid = OPT_SIMTYPE >= simtype_2d;
     const double correction = dbl * ((9.0 + (grid ? 7.0 : 0.0)) * ns + nk * ns + nk);
     const double output = (28.0 + 12 * ne + 4 * ns + 2 * nk + 9 * nm) * sizeof(pt_output_ref) + block;
-    const double work = chemistry + transport + correction + output + sizeof(pt_cell_entry);
+    const double work = chemistry + transport_bytes + correction + output + sizeof(pt_cell_entry);
     // The flow vectors, and the dense pressure matrix of a run that solves the pressure.
     const bool solves = OPT_SIMTYPE >= simtype_2d || (OPT_SIMTYPE == simtype_1d && OPT_P1D == 1);
     const double flow = 6 * dbl * (d + 1) + (solves ? (d + 1) * (dbl * (d + 2) + v + block) : 0.0);
@@ -134,8 +134,6 @@ int tovubk::setup_reservoir_1D()
         say("\t##  OPT_DIR1D %d : a column is vertical (0) or horizontal (1).\n", OPT_DIR1D);
         simulation_terminate("OPT_DIR1D NOT VERTICAL OR HORIZONTAL");
     }
-    if (NX == 1 && NZ == 1)
-        OPT_WRMT = 0;
     return 1;
 }
 
@@ -215,8 +213,10 @@ int tovubk::setup_reservoir_1D_vertical()
         cell_centre(cell);
         cell_volume_initial(cell);
     }
-    if (NZ > 1) {
-        double d = OPT_BC_LENGTH_BOTTOM > 0 ? bc_length_bottom : cell_at(1, 1, 2)->z - cell_at(1, 1, 1)->z;
+    // A column of one cell has its boundary waters one cell height below and above it.
+    if (NZ >= 1) {
+        const double spacing = NZ > 1 ? cell_at(1, 1, 2)->z - cell_at(1, 1, 1)->z : z[2] - z[1];
+        const double d = OPT_BC_LENGTH_BOTTOM > 0 ? bc_length_bottom : spacing;
         bc_length_bottom = d;
         for (int i = 1; i <= NX; ++i)
             for (int j = 1; j <= NY; ++j) {
@@ -230,7 +230,7 @@ int tovubk::setup_reservoir_1D_vertical()
                 pt_cell &top = *cell_at(i, j, NZ + 1);
                 top.x = top.x_init = last.x;
                 top.y = top.y_init = last.y;
-                top.z = top.z_init = last.z + (last.z - cell_at(i, j, NZ - 1)->z);
+                top.z = top.z_init = last.z + (NZ > 1 ? last.z - cell_at(i, j, NZ - 1)->z : spacing);
             }
     }
     return 1;
@@ -297,11 +297,12 @@ int tovubk::setup_reservoir_1D_horizontal()
             cell_centre(cell);
             cell_volume_initial(cell);
         }
-    if (NX > 1) {
-        const double d = OPT_BC_LENGTH > 0 ? bc_length : cell_at(2, 1, 1)->x - cell_at(1, 1, 1)->x;
-        bc_length = d;
-        place_inlet_ghosts(d);
-    }
+    // A row of one cell has its inlet water one cell width before it.
+    const double d = OPT_BC_LENGTH > 0 ? bc_length
+                     : NX > 1          ? cell_at(2, 1, 1)->x - cell_at(1, 1, 1)->x
+                                       : x[2] - x[1];
+    bc_length = d;
+    place_inlet_ghosts(d);
     place_outlet_ghosts();
     return 1;
 }

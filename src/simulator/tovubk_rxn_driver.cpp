@@ -40,6 +40,8 @@ int tovubk::rxn_driver_std(double dt)
             result = rxn_sequential_1DX(dt);
         else if (NX == 1 && NZ >= 2)
             result = rxn_sequential_1DZ(dt);
+        else if (NX == 1 && NZ == 1)
+            result = OPT_DIR1D == 0 ? rxn_sequential_1DZ(dt) : rxn_sequential_1DX(dt);
         break;
     case simtype_2d:
         result = rxn_sequential_2D(dt);
@@ -76,9 +78,9 @@ int tovubk::rxn_sequential(double dt, int kind)
         ++coupling.passes;
         if (builds) {
             if (pass == 0)
-                coupling_build_terms(kind);
+                transport.coupling_build_terms(kind);
             else
-                coupling_refresh_terms();
+                transport.coupling_refresh_terms();
         }
         for (std::size_t p = 1; p < cell_list.size(); ++p)
             if (rxn_csolver_std(static_cast<int>(p), dt) == 0)
@@ -110,9 +112,10 @@ int tovubk::rxn_sequential(double dt, int kind)
         if (!diverged && measure < SYS_CVG_MT) {
             // Settled by the measure; the correction then gives every face one flux. Where
             // it cannot, another pass follows.
-            if (!closes || (coupling_closes(dt) && coupling_conserve(dt))) {
+            if (!closes || (transport.coupling_closes(dt) && transport.coupling_conserve(dt))) {
                 if (closes)
-                    coupling_exchange(dt);
+                    transport.coupling_exchange(dt);
+                transport.book_writes();
                 result = 1;
                 break;
             }

@@ -4,8 +4,10 @@
 // and the commit of a pass.
 #include "tovu_test.h"
 
+#include "run_folder.h"
 #include "sim_fixture.h"
 
+#include <cmath>
 #include <memory>
 
 using sim_fixture::quiet_sim;
@@ -72,6 +74,10 @@ private slots:
     void boundary_waters_of_a_horizontal_column();
     void boundary_waters_of_a_vertical_column();
     void commit_of_a_pass();
+    void writes_into_model_cells_are_booked_data();
+    void writes_into_model_cells_are_booked();
+    void row_of_one_cell_passes_its_inlet_water_data();
+    void row_of_one_cell_passes_its_inlet_water();
 };
 
 void test_sim_boundary::step_rule_data()
@@ -396,6 +402,101 @@ void test_sim_boundary::commit_of_a_pass()
     QCOMPARE(c.solid[1].set[1].radius_prev, 0.02);
     QCOMPARE(c.rxn_kin[1].saturation_prev, 3.0);
     QCOMPARE(c.h2o_evol_total, total + 20.0);
+}
+
+void test_sim_boundary::writes_into_model_cells_are_booked_data()
+{
+    QTest::addColumn<std::string>("sdb");
+    QTest::addColumn<double>("sign");
+    // The closed tracer row, whose first steps fail and are retried: what a boundary
+    // condition writes into its first or last cell is the only way in or out. The
+    // tracer is "fe++" where the fixed concentrations name it.
+    const std::string row =
+        replaced(text("closed_tracer.sdb"), {{"  OUT_STEP      1000\n", "  OUT_STEP      1000\n  OPT_WRI       1\n"}});
+    const std::string outlet_water =
+        replaced(row, {{"  NDATA 2\n  ID 0 high :\n  ID 0 low :\n",
+                        "  NDATA 3\n  ID 0 high :\n  ID 0 low :\n  ID 0 out OUTLET IMPOSE :\n"},
+                       {"LITHOLOGY_LIST", "DATA_WATER\n  NAME out\n  SEGMENT_COMPOSITION\n    NSP 3\n"
+                                          "    SP 1 1.0 tr C 1e-5\n    SP 1 1.0 h+ C 1e-7\n    SP 1 1.0 h2o C 1.0\n"
+                                          "  END\nLITHOLOGY_LIST"}});
+    const std::string iron = replaced(row, {{"SP 1.0 tr\n", "SP 1.0 fe++\n"},
+                                            {"  NAME tr\n", "  NAME fe++\n"},
+                                            {"SP 1 1.0 tr C 1e-3", "SP 1 1.0 fe++ C 1e-3"},
+                                            {"SP 1 1.0 tr C 1e-9", "SP 1 1.0 fe++ C 1e-9"}});
+    auto fixed = [&](const std::string &lines) {
+        return replaced(iron, {{"SECTION_START DATA_SUBS",
+                                "SIMULATION_CONSTANTS\n  CBC_CONFIG 1\n" + lines + "END\nSECTION_START DATA_SUBS"}});
+    };
+    // 1e-5 in the last cell, above the 1e-9 there, brings tracer in; in the first,
+    // below the 1e-3 there, takes it out.
+    QTest::newRow("imposed outlet water") << outlet_water << 1.0;
+    QTest::newRow("CBC_FE2_OUTLET, above the row") << fixed("  CBC_FE2_OUTLET 1e-5\n") << 1.0;
+    QTest::newRow("CBC_FE2_INLET, below the first cells") << fixed("  CBC_FE2_INLET 1e-5\n") << -1.0;
+}
+
+void test_sim_boundary::writes_into_model_cells_are_booked()
+{
+    QFETCH(std::string, sdb);
+    QFETCH(double, sign);
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("written", sdb);
+    QCOMPARE(r.start("written"), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    const int x = s.index_chem_element("x");
+    // The moles the writes moved are exchange, and nothing else moved the element.
+    double dissolved = 0.0;
+    for (std::size_t p = 1; p < s.cell_list.size(); ++p)
+        dissolved += s.cell_list[p].cell->elem[x].moles_water * s.cell_list[p].cell->vol.bulk;
+    QVERIFY(sign * s.closure_exchange[x] > 1e-3 * dissolved);
+    QVERIFY2(std::fabs(s.closure_of(x)) < 1e-12 * dissolved,
+             qPrintable(QString("closure %1 of the dissolved").arg(s.closure_of(x) / dissolved)));
+}
+
+void test_sim_boundary::row_of_one_cell_passes_its_inlet_water_data()
+{
+    QTest::addColumn<double>("flux");
+    QTest::addColumn<int>("orientation");
+    // Water through it, and none: the inlet water then enters by diffusion alone; as a
+    // row and as a column, whose inlet lies below it.
+    QTest::newRow("row, 10 cm/yr through it") << 10.0 << 1;
+    QTest::newRow("row, no flow") << 0.0 << 1;
+    QTest::newRow("column, 10 cm/yr through it") << 10.0 << 0;
+    QTest::newRow("column, no flow") << 0.0 << 0;
+}
+
+void test_sim_boundary::row_of_one_cell_passes_its_inlet_water()
+{
+    QFETCH(double, flux);
+    QFETCH(int, orientation);
+    // One cell of 0.1 mm at 1e-9 beside an imposed inlet water at 1e-3: in a tenth of a
+    // year the inlet water fills it, and every mole that came in crossed the inlet.
+    const std::string f = QByteArray::number(flux).toStdString();
+    const std::string sdb = replaced(
+        text("closed_tracer.sdb"),
+        {{"  OPT_BCINLET   0\n", "  OPT_BCINLET   1\n  OPT_WRI       1\n"},
+         {"OPT_DIR1D     1", "OPT_DIR1D     " + std::to_string(orientation)},
+         {"SYS_DTINIT    0.001", "SYS_DTINIT    0.0001"},
+         {"  NDATA 2\n  LITH open THICK 0.3 NCELLS 30 WATER 1 :\n  LITH open2 THICK 0.3 NCELLS 30 WATER 2 :\n",
+          "  NDATA 1\n  LITH open THICK 0.01 NCELLS 1 WATER 2 :\n"},
+         {"FLUX 0 WATER 1 :\n  SUBS 0.1", "FLUX " + f + " WATER 1 :\n  SUBS 0.1"},
+         {"DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END", "DEPTH 0 FLUX " + f + " WATER 1 :\nSECTION_END"}});
+    QVERIFY(!sdb.empty());
+    run_folder::run r;
+    r.put("one", sdb);
+    QCOMPARE(r.start("one"), int(tovubk::run_finished));
+    const tovubk &s = *r.sim;
+    QCOMPARE(s.NX, 1);
+    QCOMPARE(s.NZ, 1);
+    const pt_cell &cell = *s.cell_at(1, 1, 1);
+    const int x = s.index_chem_element("x");
+    const double molar = cell.solute[s.index_solute("tr")].molar;
+    QVERIFY2(std::fabs(molar / 1e-3 - 1.0) < 1e-2, qPrintable(QString::number(molar)));
+    // What the cell's water gained is what crossed its inlet.
+    const double gained = (molar - 1e-9) * cell.sed.porosity * 1e-3 * cell.vol.bulk;
+    QVERIFY2(std::fabs(s.closure_exchange[x] / gained - 1.0) < 1e-6,
+             qPrintable(QString("exchange %1, gained %2").arg(s.closure_exchange[x]).arg(gained)));
+    QVERIFY2(std::fabs(s.closure_of(x)) < 1e-10 * gained, qPrintable(QString::number(s.closure_of(x) / gained)));
 }
 
 TOVU_TEST_CORE_MAIN(test_sim_boundary)

@@ -244,8 +244,10 @@ void test_sim_domain::one_cell_columns()
     quiet_sim q;
     QCOMPARE(q.set_up(one), std::string());
     QCOMPARE(q.sim.NZ, 1);
-    QCOMPARE(q.sim.OPT_WRMT, 0); // one cell: no transport
-    QCOMPARE(q.sim.cell_at(1, 1, 0)->z, 0.0); // no bottom-boundary position
+    QCOMPARE(q.sim.OPT_WRMT, 1); // one cell still exchanges with its inlet water
+    // Its boundary waters stand one cell height (1 m) below and above it.
+    QVERIFY(near(q.sim.cell_at(1, 1, 1)->z - q.sim.cell_at(1, 1, 0)->z, 100.0));
+    QVERIFY(near(q.sim.cell_at(1, 1, 2)->z - q.sim.cell_at(1, 1, 1)->z, 100.0));
     QVERIFY(q.printed("\t##  BATCH: OPT_P1D set to default 0.\n"));
 
     quiet_sim none;

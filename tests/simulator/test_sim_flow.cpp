@@ -55,6 +55,8 @@ private slots:
     void three_cell_column();
     void band_solve_of_a_tall_grid_data();
     void band_solve_of_a_tall_grid();
+    void grid_one_cell_long_says_no_pressure_drives_it_data();
+    void grid_one_cell_long_says_no_pressure_drives_it();
     void re_solve_test();
     void velocities_and_speed();
     void flux_velocities_data();
@@ -99,6 +101,29 @@ void test_sim_flow::band_solve_of_a_tall_grid_data()
     QTest::addColumn<int>("nz");
     QTest::newRow("NZ > NX + 1") << 3 << 6;
     QTest::newRow("NZ < NX") << 6 << 3;
+}
+
+void test_sim_flow::grid_one_cell_long_says_no_pressure_drives_it_data()
+{
+    QTest::addColumn<int>("nx");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("one cell long") << 1 << true;
+    QTest::newRow("two cells long") << 2 << false;
+}
+
+void test_sim_flow::grid_one_cell_long_says_no_pressure_drives_it()
+{
+    QFETCH(int, nx);
+    QFETCH(bool, said);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/short.grd";
+    QVERIFY(write_file(path, QByteArray::fromStdString(grid(nx, 3))));
+    quiet_sim q;
+    QCOMPARE(q.set_up(text("quartz_grid.sdb"), path.toStdString()), std::string());
+    QCOMPARE(q.sim.NX, nx);
+    // Both fixed pressures fall on the one column: the run is told, by their keywords.
+    QCOMPARE(q.printed("BC_P_INLET AND BC_P_OUTLET HOLD THE SAME CELLS, NO PRESSURE DIFFERENCE DRIVES ITS WATER"),
+             said);
 }
 
 void test_sim_flow::band_solve_of_a_tall_grid()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 using sim_fixture::quiet_sim;
@@ -72,6 +73,8 @@ private slots:
     void discretisation_of_a_vertical_column();
     void discretisation_of_a_grid();
     void solved_flow_passes_a_uniform_water_unchanged();
+    void open_faces_take_what_their_patch_holds_data();
+    void open_faces_take_what_their_patch_holds();
     void one_cell_long_grid_takes_its_inlet_water();
     void reported_transport_is_the_solves();
     void vertical_flow_needs_a_direction();
@@ -100,9 +103,9 @@ void test_sim_transport::discretisation_of_a_vertical_column()
     for (int k = 0; k <= s.NZ + 1; ++k)
         s.cell_at(1, 1, k)->solute[tr].molar = 1e-3 * k;
     s.transport_terms.clear();
-    s.fdmz_discretize_diffusive_091027();
-    s.fdmz_discretize_advective_091027();
-    s.fdm_sources();
+    s.transport.fdmz_discretize_diffusive_091027();
+    s.transport.fdmz_discretize_advective_091027();
+    s.transport.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     // Interior: centred diffusion and upwind advection.
     const std::size_t mid = t.at(s.cell_position(1, 1, 10), tr);
@@ -125,8 +128,8 @@ void test_sim_transport::discretisation_of_a_vertical_column()
     for (int k = 1; k <= s.NZ; ++k)
         s.cell_at(1, 1, k)->flow.vz = -v;
     s.transport_terms.clear();
-    s.fdmz_discretize_advective_091027();
-    s.fdm_sources();
+    s.transport.fdmz_discretize_advective_091027();
+    s.transport.fdm_sources();
     QVERIFY(std::fabs(t.advective_diag[last] + v / h) < 1e-15);
     QVERIFY(std::fabs(t.advective_source[last] - v * 61e-3 / h) < 1e-18);
 }
@@ -144,9 +147,9 @@ void test_sim_transport::discretisation_of_a_grid()
     const pt_transport_terms &t = s.transport_terms;
     auto build = [&] {
         s.transport_terms.clear();
-        s.fdm2d_discretize_diffusive();
-        s.fdm2d_discretize_advective();
-        s.fdm_sources();
+        s.transport.fdm2d_discretize_diffusive();
+        s.transport.fdm2d_discretize_advective();
+        s.transport.fdm_sources();
     };
     // A uniform field, equal in the ghost cells, has no diffusive rate anywhere.
     for (const std::unique_ptr<pt_cell> &c : s.cell_store)
@@ -187,7 +190,7 @@ void test_sim_transport::discretisation_of_a_grid()
         // What the open faces' flux brings in, each face once.
         for (const pt_transport_face &f : t.faces)
             if (f.b == 0)
-                crossed -= s.fdm_flux_now(f, m).total();
+                crossed -= s.transport.fdm_flux_now(f, m).total();
         QVERIFY(moved > 0.0);
         QVERIFY2(std::fabs(gained - crossed) < 1e-12 * moved, qPrintable(QString("%1 %2").arg(gained).arg(crossed)));
     }
@@ -195,6 +198,84 @@ void test_sim_transport::discretisation_of_a_grid()
     // face but those between cells touches it.
     for (const pt_transport_face &f : t.faces)
         QVERIFY(f.b != 0 || s.cell_list[static_cast<std::size_t>(f.a)].cell->i != 2);
+}
+
+void test_sim_transport::open_faces_take_what_their_patch_holds_data()
+{
+    QTest::addColumn<QString>("bcinlet");
+    QTest::addColumn<bool>("follows");
+    // The inlet's boundary cells hold the inlet water, or copy the first cells.
+    QTest::newRow("inlet water") << "  OPT_BCINLET   1\n" << false;
+    QTest::newRow("inlet follows its cells") << "  OPT_BCINLET   0\n" << true;
+}
+
+void test_sim_transport::open_faces_take_what_their_patch_holds()
+{
+    QFETCH(QString, bcinlet);
+    QFETCH(bool, follows);
+    const std::string sdb =
+        replaced(text("quartz_grid.sdb"), {{"  OPT_T         0\n", "  OPT_T         0\n" + bcinlet.toStdString()}});
+    quiet_sim q;
+    QCOMPARE(q.set_up(sdb, sim_fixture::path("quartz_grid.grd").toStdString()), std::string());
+    tovubk &s = q.sim;
+    QCOMPARE(s.OPT_BCINLET, follows ? 0 : 1);
+    QCOMPARE(s.PV_driver(1e5, 1), 1);
+    // Unlike values everywhere, the boundary cells' apart from the model's.
+    for (const std::unique_ptr<pt_cell> &c : s.cell_store)
+        for (int m = 1; m <= s.NSOLUTE; ++m)
+            c->solute[m].molar = c->i == 0 || c->i > s.NX ? 2e-3 * m : 1e-4 * m * (1 + c->i + 3 * c->k);
+    s.transport.coupling_build_terms(sim_transport::coupling_2d);
+    const pt_transport_terms &t = s.transport_terms;
+    // Every open face lies in the one patch of its side; the inlet and the outlet have one.
+    int inlets = 0, outlets = 0;
+    for (std::size_t i = 0; i < t.faces.size(); ++i) {
+        const pt_transport_face &f = t.faces[i];
+        if (f.b != 0) {
+            QCOMPARE(f.patch, -1);
+            continue;
+        }
+        QVERIFY(f.patch >= 0);
+        const pt_boundary_patch &patch = s.transport.patches[static_cast<std::size_t>(f.patch)];
+        QVERIFY(patch.kind == f.kind);
+        QVERIFY(std::find(patch.faces.begin(), patch.faces.end(), i) != patch.faces.end());
+        inlets += f.kind == pt_face_kind::inlet;
+        outlets += f.kind == pt_face_kind::outlet;
+    }
+    QCOMPARE(inlets, s.NZ);
+    QCOMPARE(outlets, s.NZ);
+    // Each face's flux from its coefficients is the flux of its two sides: diffusion by
+    // the conductance, the water with its upstream side's value, and across an open face
+    // the boundary water or, where it follows, the cell's own.
+    for (const pt_transport_face &f : t.faces)
+        for (int m = 1; m <= s.NSOLUTE; ++m) {
+            const double a = s.cell_list[static_cast<std::size_t>(f.a)].cell->solute[m].molar;
+            double b = f.b != 0 ? s.cell_list[static_cast<std::size_t>(f.b)].cell->solute[m].molar
+                                : f.outer->solute[m].molar;
+            if (f.kind == pt_face_kind::inlet && follows)
+                b = a;
+            const double g = t.conductance[f.coefs + static_cast<std::size_t>(m)];
+            const double expected = g * (a - b) + (f.flow > 0.0 ? f.flow * a : f.flow * b);
+            const pt_face_flux got = s.transport.fdm_flux_now(f, m);
+            const double scale = std::fabs(g * a) + std::fabs(f.flow * a) + 1e-300;
+            QVERIFY2(std::fabs(got.total() - expected) <= 1e-12 * scale,
+                     qPrintable(QString("face %1-%2 solute %3: %4 against %5")
+                                    .arg(f.a)
+                                    .arg(f.b)
+                                    .arg(m)
+                                    .arg(got.total())
+                                    .arg(expected)));
+            // Where the boundary water stands, the flux with the cell at 0 is its constant
+            // part, which the cell's fixed term holds.
+            const pt_face_coefs c = s.transport.fdm_coefs(f, m);
+            if (f.b == 0 && !(f.kind == pt_face_kind::inlet && follows))
+                QVERIFY(std::fabs(c.constant.total() - (-g * b + (f.flow > 0.0 ? 0.0 : f.flow * b))) <=
+                        1e-12 * (std::fabs(g * b) + std::fabs(f.flow * b) + 1e-300));
+        }
+    // Water enters at the inlet; where the inlet follows, it brings the first cells' own.
+    bool inflow = false;
+    for (const pt_transport_face &f : t.faces)
+        inflow = inflow || (f.kind == pt_face_kind::inlet && f.flow < 0.0);
+    QVERIFY(inflow);
 }
 
 void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
@@ -213,8 +294,8 @@ void test_sim_transport::solved_flow_passes_a_uniform_water_unchanged()
         for (int m = 1; m <= s.NSOLUTE; ++m)
             c->solute[m].molar = 1e-3 * m;
     s.transport_terms.clear();
-    s.fdm2d_discretize_advective();
-    s.fdm_sources();
+    s.transport.fdm2d_discretize_advective();
+    s.transport.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     // Each face passes one flux and every cell passes on the water it takes in, so the
     // water stays as it is: the solved field, its inlet and outlet faces, and no flow
@@ -266,8 +347,8 @@ void test_sim_transport::one_cell_long_grid_takes_its_inlet_water()
         s.cell_at(0, 1, k)->solute[tr].molar = inlet;
     QVERIFY(s.cell_at(1, 1, 2)->solute[tr].molar > 1e3 * inlet);
     s.transport_terms.clear();
-    s.fdm2d_discretize_advective();
-    s.fdm_sources();
+    s.transport.fdm2d_discretize_advective();
+    s.transport.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     for (int k = 1; k <= 3; ++k) {
         const pt_cell &c = *s.cell_at(1, 1, k);
@@ -307,7 +388,7 @@ void test_sim_transport::reported_transport_is_the_solves()
     const int tr = s.index_solute("tr"), x = s.index_chem_element("x");
     QVERIFY(s.cell_at(10, 1, 1)->solute[tr].gamma < 0.9);
     // The cells' terms with their neighbours' end values.
-    s.fdm_sources();
+    s.transport.fdm_sources();
     const pt_transport_terms &t = s.transport_terms;
     for (int i = 1; i <= s.NX; ++i) {
         const pt_cell &c = *s.cell_at(i, 1, 1);
