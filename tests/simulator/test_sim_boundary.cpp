@@ -562,6 +562,7 @@ void test_sim_boundary::imposed_water_far_from_its_solids()
     const int unhindered = run(false, 2000)->sim->step_count;
     const std::unique_ptr<run_folder::run> r = run(true, 2 * unhindered + 1);
     const tovubk &s = *r->sim;
+    qInfo("%d cells: %d steps, %d without the imposed water", int(s.cell_list.size()) - 1, s.step_count, unhindered);
     QVERIFY2(std::fabs(s.sim_time_yrs / m.years - 1.0) < 1e-9 && s.step_count <= 2 * unhindered,
              qPrintable(QString("%1 steps to %2 of %3 yr, %4 without the imposed water")
                             .arg(s.step_count)
