@@ -4,9 +4,14 @@
 // inside the transport coupling; the batch variant the single cell of a batch model.
 #include "tovubk.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The largest step in ln molality an iterate takes where the whole step would leave the
+// range the solve keeps.
+constexpr double max_log_step = 5.0;
 
 // Whether every entry of a Newton step is a number; NaN must never pass for convergence.
 bool finite_step(const std::vector<double> &d, int n)
@@ -222,10 +227,19 @@ int tovubk::rxn_csolver_std(int position, double dt)
             c.molal_old[m] = c.molal[m];
             c.molar_old[m] = c.molar[m];
             const double x = std::fabs(d) < 1e-2 ? c.molal[m] * (1.0 - d) : std::exp(std::log(c.molal[m]) - d);
-            if (x >= low && x <= SYS_CVG_CHIGH && std::isfinite(x))
+            // A step that would leave the range is cut to 5 in ln molality: left where it
+            // was, the solute made every later iteration repeat this one, so a water far
+            // from its solids (an imposed water, every step) failed at any longer step.
+            auto in_range = [low, this](double v) { return v >= low && v <= SYS_CVG_CHIGH && std::isfinite(v); };
+            const double cut = std::clamp(d, -max_log_step, max_log_step);
+            if (in_range(x)) {
                 c.molal[m] = x;
-            else
+            } else if (const double y = std::exp(std::log(c.molal[m]) - cut); in_range(y)) {
+                c.molal[m] = y;
+                mat.rhs[m] = cut;
+            } else {
                 mat.rhs[m] = 0.0;
+            }
             largest_step = std::max(largest_step, std::fabs(d));
             const double change = std::fabs(x / c.molal_old[m] - 1.0);
             if (!std::isnan(change))

@@ -4,6 +4,7 @@
 // and the commit of a pass.
 #include "tovu_test.h"
 
+#include "model_generator.h"
 #include "run_folder.h"
 #include "sim_fixture.h"
 
@@ -78,6 +79,8 @@ private slots:
     void writes_into_model_cells_are_booked();
     void row_of_one_cell_passes_its_inlet_water_data();
     void row_of_one_cell_passes_its_inlet_water();
+    void imposed_water_far_from_its_solids_data();
+    void imposed_water_far_from_its_solids();
 };
 
 void test_sim_boundary::step_rule_data()
@@ -497,6 +500,84 @@ void test_sim_boundary::row_of_one_cell_passes_its_inlet_water()
     QVERIFY2(std::fabs(s.closure_exchange[x] / gained - 1.0) < 1e-6,
              qPrintable(QString("exchange %1, gained %2").arg(s.closure_exchange[x]).arg(gained)));
     QVERIFY2(std::fabs(s.closure_of(x)) < 1e-10 * gained, qPrintable(QString::number(s.closure_of(x) / gained)));
+}
+
+void test_sim_boundary::imposed_water_far_from_its_solids_data()
+{
+    QTest::addColumn<int>("cells"); // of a row; 0 a 2-D grid
+    QTest::newRow("row of 2 cells") << 2;
+    QTest::newRow("row of 7 cells") << 7;
+    QTest::newRow("2-D grid of 3 x 2 cells") << 0;
+}
+
+void test_sim_boundary::imposed_water_far_from_its_solids()
+{
+    QFETCH(int, cells);
+    // A closed model whose salt dissolves fast into a formation water far below its
+    // solubility, with a water of still less salt imposed on its last cells: every step
+    // starts those cells thousands of times below what their salt gives them within it.
+    // The run takes no more steps than the same model without the imposed water would
+    // take twice over, and closes.
+    model_generator::model m;
+    m.family = "imposed outlet";
+    m.seed = 1;
+    for (int i = 0; i < cells; ++i)
+        m.widths.push_back(i % 2 == 0 ? 2.0 : 0.5);
+    if (cells == 0) {
+        m.dims = 2;
+        m.xs = {0.0, 2.0, 2.5, 3.5};
+        m.zs = {0.0, 1.0, 3.0};
+    }
+    m.bounds = model_generator::boundary::closed;
+    m.rate_salt = 1.4e-8;
+    m.rate_bloom = 2.2e-8;
+    m.logk_salt = m.logk_bloom = -3.4;
+    m.vf_quartz = 0.22;
+    m.vf_salt = 0.025;
+    m.gr_salt = 0.025;
+    m.s_formation = 1.5e-6;
+    m.tr_formation = 1.3e-5;
+    m.years = 0.2;
+    m.dt_max = 0.05;
+    auto run = [&m](bool imposed, int budget) {
+        m.imposed_outlet = imposed;
+        m.s_outlet = 1e-7;
+        m.tr_outlet = 1e-6;
+        auto r = std::make_unique<run_folder::run>();
+        r->put("far", model_generator::sdb(m));
+        const std::string grid = model_generator::grid(m);
+        if (!grid.empty())
+            sim_fixture::write_file(r->dir.path() + "/" + QString::fromStdString(model_generator::grid_name(m)),
+                                    QByteArray::fromStdString(grid));
+        // A run held to tiny steps is stopped at its budget.
+        r->prepare = [budget](tovubk &s) {
+            s.on_progress = [&s, budget](const tovubk_progress &p) {
+                if (p.step_count >= budget)
+                    s.request_stop();
+            };
+        };
+        r->start("far");
+        return r;
+    };
+    const int unhindered = run(false, 2000)->sim->step_count;
+    const std::unique_ptr<run_folder::run> r = run(true, 2 * unhindered + 1);
+    const tovubk &s = *r->sim;
+    qInfo("%d cells: %d steps, %d without the imposed water", int(s.cell_list.size()) - 1, s.step_count, unhindered);
+    QVERIFY2(std::fabs(s.sim_time_yrs / m.years - 1.0) < 1e-9 && s.step_count <= 2 * unhindered,
+             qPrintable(QString("%1 steps to %2 of %3 yr, %4 without the imposed water")
+                            .arg(s.step_count)
+                            .arg(s.sim_time_yrs)
+                            .arg(m.years)
+                            .arg(unhindered)));
+    for (const char *element : {"x", "y"}) {
+        const int e = s.index_chem_element(element);
+        const double of_water = s.closure_of(e) / s.closure_dissolved(e);
+        QVERIFY2(std::fabs(of_water) < 1e-10,
+                 qPrintable(QString("%1: closure %2 of the water").arg(element).arg(of_water)));
+    }
+    // The imposed water holds less of both than the model: they leave through it.
+    QVERIFY(s.closure_exchange[s.index_chem_element("x")] < 0.0);
+    QVERIFY(s.closure_exchange[s.index_chem_element("y")] < 0.0);
 }
 
 TOVU_TEST_CORE_MAIN(test_sim_boundary)
