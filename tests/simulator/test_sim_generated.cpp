@@ -165,10 +165,11 @@ void test_sim_generated::generated_models_close()
                                  .arg(own / dissolved, 0, 'g', 3)
                                  .arg(s.closure_exchange[x], 0, 'g', 3);
         // Nothing crosses the boundary of a model closed all round; the inflow's tracer
-        // crosses an open inlet.
+        // crosses an open inlet in any step the run keeps (a run whose pores fill in its
+        // first step keeps none).
         const bool closed_exchanged = !m.open() && s.closure_exchange[x] != 0.0;
-        const bool inlet_idle =
-            m.bounds == model_generator::boundary::inlet_open && element == "x" && s.closure_exchange[x] == 0.0;
+        const bool inlet_idle = m.bounds == model_generator::boundary::inlet_open && element == "x"
+                                && s.closure_exchange[x] == 0.0 && s.step_count > 0;
         if (!(of_water <= closure_bound && of_start <= closure_bound)
             || !(std::fabs(own) <= closure_bound * dissolved + 4 * DBL_EPSILON * held) || closed_exchanged
             || inlet_idle)
