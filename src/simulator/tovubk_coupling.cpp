@@ -275,12 +275,16 @@ double sim_transport::coupling_residual(double dt, bool first)
                 given += k.coef[l * kept + j] * amount[l];
             const double faces = dt * (k.delta[at] + r[at]);
             r[at] = phi * (molar + y[m]) - rxn_c[p].porosity * molar - faces - given;
-            const double scale = rxn_c[p].porosity * molar
-                                 + dt
-                                       * (std::fabs((t.diffusive_diag[at] + t.advective_diag[at]) * molar)
-                                          + std::fabs(t.diffusive_source[at] + t.advective_source[at]));
+            const double diag = t.diffusive_diag[at] + t.advective_diag[at];
+            const double scale =
+                rxn_c[p].porosity * molar
+                + dt * (std::fabs(diag * molar) + std::fabs(t.diffusive_source[at] + t.advective_source[at]));
+            // R left is taken from the water alone, which its faces do not answer: in a cell
+            // its flow flushes many times a step that grows by the flushes, and the open
+            // faces carry it out of the closure.
+            const double flushes = rxn_c[p].porosity > 0.0 ? dt * std::fabs(diag) / rxn_c[p].porosity : 0.0;
             if (scale > 0.0)
-                worst = std::max(worst, std::fabs(r[at]) / scale);
+                worst = std::max(worst, std::fabs(r[at]) * (1.0 + flushes) / scale);
         }
     }
     return worst;

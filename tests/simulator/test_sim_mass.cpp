@@ -8,6 +8,7 @@
 // exit status of runs that end before their end time.
 #include "tovu_test.h"
 
+#include "model_generator.h"
 #include "run_folder.h"
 
 #include <QProcess>
@@ -315,6 +316,12 @@ void test_sim_mass::models_keep_every_element_data()
                        "FLUX 10 WATER 1 :\n  SUBS 20", "DEPTH 0 FLUX 0 WATER 1 :\nSECTION_END",
                        "DEPTH 0 FLUX 10 WATER 1 :\nSECTION_END"}
         << 1e-8 << 1e-6;
+    // Pores nearly full of a growing bloom under a strong flow, which flushes each cell
+    // many times a step: the tracer, which no reaction touches, keeps what crossed.
+    QTest::newRow("row of nearly full pores, strong flow")
+        << "generated filling 7" << "" << QStringList() << 1e-10 << 1e-10;
+    QTest::newRow("row of nearly full pores, stronger flow")
+        << "generated filling 15" << "" << QStringList() << 1e-10 << 1e-10;
     // A closed row whose quartz dissolves: the pores grow, the tracer must not.
     QTest::newRow("closed row, dissolving quartz")
         << "tracer_sand" << ""
@@ -395,12 +402,18 @@ void test_sim_mass::models_keep_every_element()
     QFETCH(QStringList, edits);
     QFETCH(double, of_start);
     QFETCH(double, of_dissolved);
-    std::string sdb = text((name + ".sdb").toUtf8().constData());
+    // "generated <family> <seed>": a model of the generator, its sdb made here.
+    const QStringList generated = name.split(' ');
+    std::string sdb = generated.size() == 3 && generated[0] == "generated"
+                          ? model_generator::sdb(model_generator::generate(generated[1].toStdString(),
+                                                                           generated[2].toULongLong()))
+                          : text((name + ".sdb").toUtf8().constData());
+    const QString run_name = generated.size() == 3 ? "gen" + generated[2] : name;
     for (qsizetype e = 0; e + 1 < edits.size(); e += 2)
         sdb = replaced(sdb, {{edits[e].toStdString(), edits[e + 1].toStdString()}});
     QVERIFY(!sdb.empty());
     run_folder::run r;
-    r.put(name, sdb);
+    r.put(run_name, sdb);
     QString cells;
     if (name == "quartz_grid") {
         // Every cell of the sand, or the shipped grid.
@@ -430,7 +443,7 @@ void test_sim_mass::models_keep_every_element()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(cells.toUtf8());
     }
-    QVERIFY2(r.start(name) == int(tovubk::run_finished), qPrintable(r.console().right(1500)));
+    QVERIFY2(r.start(run_name) == int(tovubk::run_finished), qPrintable(r.console().right(1500)));
     const tovubk &s = *r.sim;
     QVERIFY(s.step_count > 1);
     // The pore water's own elements grow and shrink with the porosity; the rest must keep,
