@@ -148,10 +148,6 @@ void long_texts(const QJsonObject &top, QStringList &out)
     walk_object(top, state, out);
 }
 
-} // namespace jsdb
-
-namespace jsdb {
-
 void not_finite_numbers(const QJsonObject &top, QStringList &out)
 {
     walk_state state;
